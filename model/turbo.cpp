@@ -66,7 +66,9 @@ void temp::setDeltaF(double x) {
     c = x * fiveNinths;
 }
 
-void brenvik::init() { density_drop_intercooler = 1.0; }
+void brenvik::init() {
+    density_drop_intercooler = 1.0;
+}
 
 void brenvik::computeAll() {
     computeCfm();
@@ -82,17 +84,20 @@ void brenvik::computeAll() {
 }
 
 // A four-stroke engine fills its displacement once every two revolutions.
-void brenvik::computeCfm() { cfm = rpm * vol.cf * 0.5; }
+void brenvik::computeCfm() {
+    cfm = rpm * vol.cf * 0.5;
+}
 
-void brenvik::computeCfmEff() { cfmEff = volEff * cfm / 100; }
+void brenvik::computeCfmEff() {
+    cfmEff = volEff * cfm / 100;
+}
 
 void brenvik::computeTempAdiabatic() {
     temp_adiabatic.setR(std::pow(presRatio, adiabaticExponent) * temp_air.r);
 }
 
 void brenvik::computeTempBeforeIntercooler() {
-    temp_before_intercooler.setF(temp_air.f +
-                                 (temp_adiabatic.f - temp_air.f) / (0.01 * turbo_eff));
+    temp_before_intercooler.setF(temp_air.f + (temp_adiabatic.f - temp_air.f) / (0.01 * turbo_eff));
 }
 
 void brenvik::computeTempDrop() {
@@ -119,8 +124,8 @@ void brenvik::computeCfmTurbo() {
 
 // Computed afresh rather than from cfmTurbo, so the rounding is that of one chain.
 void brenvik::computeCfmInter() {
-    cfmInter = (temp_air.r / temp_before_intercooler.r) * (presRatio * cfmEff) *
-               density_after_intercooler;
+    cfmInter =
+        (temp_air.r / temp_before_intercooler.r) * (presRatio * cfmEff) * density_after_intercooler;
 }
 
 void brenvik::print() {

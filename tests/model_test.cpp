@@ -89,8 +89,8 @@ TEST(Pressure, FourteenPointSevenPsiPerBarWithNoOffset) {
         bool fromBar;
         double in, bar, psia;
     } cases[] = {
-        {true, 1, 1, 14.7},  {false, 14.7, 1, 14.7},  {false, 29.4, 2, 29.4},
-        {true, 0.1, 0.1, 1.47}, {true, -1, -1, -14.7}, {true, 0, 0, 0},
+        {true, 1, 1, 14.7},     {false, 14.7, 1, 14.7}, {false, 29.4, 2, 29.4},
+        {true, 0.1, 0.1, 1.47}, {true, -1, -1, -14.7},  {true, 0, 0, 0},
     };
     for (const Case& c : cases) {
         pressure p{};
@@ -278,8 +278,7 @@ TEST(Brenvik, LimitingCases) {
     EXPECT_EQ(noCooler.temp_drop.c, 0);
     EXPECT_EQ(noCooler.temp_after_intercooler.f, noCooler.temp_before_intercooler.f);
     EXPECT_EQ(noCooler.density_after_intercooler, noCooler.density_drop_intercooler);
-    EXPECT_NEAR(noCooler.cfmInter, noCooler.cfmTurbo * noCooler.density_drop_intercooler,
-                1e-12);
+    EXPECT_NEAR(noCooler.cfmInter, noCooler.cfmTurbo * noCooler.density_drop_intercooler, 1e-12);
 
     brenvik perfectCooler = example();
     perfectCooler.inter_eff = 100;
@@ -338,19 +337,20 @@ TEST(Brenvik, PrintWritesThirteenLines) {
     std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
     m.print();
     std::cout.rdbuf(old);
-    EXPECT_EQ(captured.str(), "Volume : 122 ci 1999.22 cc 0.0706019 cf \n"
-                              "Rpm : 6000\n"
-                              "Cfm : 211.806 Cfm Eff. 180.035 Cfm Turbo. 274.945 Cfm Inter.  304.372\n"
-                              "Vol. eff: 85\n"
-                              "Pressure Ratio: 2\n"
-                              "Temp air: 77 F \n"
-                              "Temp adiabatic: 193.38 F \n"
-                              "Temp before intercooler : 243.257 F \n"
-                              "Temp drop: 99.7542 F \n"
-                              "Temp after intercooler : 143.503 F \n"
-                              "Turbo efficiency : 70 Intercooler efficiency : 60\n"
-                              "Density after intercooler : 1.10703\n"
-                              "Density drop after intercooler : 0.95\n");
+    EXPECT_EQ(captured.str(),
+              "Volume : 122 ci 1999.22 cc 0.0706019 cf \n"
+              "Rpm : 6000\n"
+              "Cfm : 211.806 Cfm Eff. 180.035 Cfm Turbo. 274.945 Cfm Inter.  304.372\n"
+              "Vol. eff: 85\n"
+              "Pressure Ratio: 2\n"
+              "Temp air: 77 F \n"
+              "Temp adiabatic: 193.38 F \n"
+              "Temp before intercooler : 243.257 F \n"
+              "Temp drop: 99.7542 F \n"
+              "Temp after intercooler : 143.503 F \n"
+              "Turbo efficiency : 70 Intercooler efficiency : 60\n"
+              "Density after intercooler : 1.10703\n"
+              "Density drop after intercooler : 0.95\n");
 }
 
 TEST(Brenvik, PrintSpellsTheStartState) {

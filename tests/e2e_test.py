@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""End-to-end tests: the built program in a real window, driven with real X input.
+
+Run on an X display (tests/with_xvfb.sh gives one). BRENVIK names the program;
+ARTIFACTS names the folder that receives the screenshot.
+"""
+import os
+import subprocess
+import time
+import unittest
+
+BRENVIK = os.environ["BRENVIK"]
+ARTIFACTS = os.environ.get("ARTIFACTS", ".")
+
+# Where a person clicks: the middle of each field, by label (window coordinates).
+LEFT, RIGHT = 5, 200
+FIELDS = {
+    "Cubic inches": (LEFT, 30), "Cc": (LEFT, 60), "Cf": (LEFT, 90), "RPM": (LEFT, 120),
+    "CFM": (LEFT, 150), "Vol. Eff. %": (LEFT, 180), "Psi": (LEFT, 210), "Bar": (LEFT, 240),
+    "Pres. Ratio": (LEFT, 270), "Air Temp. F": (LEFT, 300), "Air Temp. C": (LEFT, 330),
+    "Adia. Temp. F": (LEFT, 360), "Adia. Temp. C": (LEFT, 390), "F.Density": (LEFT, 420),
+    "Turbo Eff. %": (RIGHT, 30), "B.Inter. F": (RIGHT, 60), "B.Inter. C": (RIGHT, 90),
+    "Inter Eff. %": (RIGHT, 120), "Temp. Drop F": (RIGHT, 150), "Temp. Drop C": (RIGHT, 180),
+    "A. Inter. F": (RIGHT, 210), "A. Inter. C": (RIGHT, 240), "Pres. Drop. Psi": (RIGHT, 270),
+    "Pres. Drop. Bar": (RIGHT, 300), "A.I.Density": (RIGHT, 330),
+    "CFM with  Inter.": (RIGHT, 360), "CFM without Inter.": (RIGHT, 390),
+    "CFM Atmospheric": (RIGHT, 420),
+}
+BUTTONS = {"Exit": (140, 470), "Compute": (250, 470)}
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=10)
+
+
+class Brenvik:
+    """One running program and its window."""
+
+    def __init__(self, *args):
+        self.proc = subprocess.Popen([BRENVIK, *args], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, text=True)
+        self.wid = self._find_window()
+
+    def _find_window(self):
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brenvik$"],
+                                   capture_output=True, text=True)
+            ids = found.stdout.split()
+            if ids:
+                time.sleep(0.1)  # let the first expose finish drawing
+                return ids[0]
+            if self.proc.poll() is not None:
+                raise AssertionError("brenvik ended before showing its window")
+            time.sleep(0.05)
+        raise AssertionError("no window titled Brenvik appeared")
+
+    def geometry(self):
+        info = subprocess.run(["xwininfo", "-id", self.wid], capture_output=True,
+                              text=True, check=True).stdout
+        values = {}
+        for line in info.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return int(values["Width"]), int(values["Height"])
+
+    def click(self, x, y):
+        xdo("mousemove", "--window", self.wid, str(x), str(y), "click", "1")
+        time.sleep(0.05)
+
+    def click_field(self, label):
+        x, y = FIELDS[label]
+        self.click(x + 50, y + 12)
+
+    def click_button(self, label):
+        self.click(*BUTTONS[label])
+
+    def type_into(self, label, text):
+        """Clicks the field, replaces its text by typing; the field keeps focus."""
+        self.click_field(label)
+        xdo("key", "--clearmodifiers", "ctrl+a")
+        if text:
+            xdo("type", "--delay", "5", text)
+        else:
+            xdo("key", "BackSpace")
+
+    def read_field(self, label):
+        """Reads a field as a person copies it: focus, select all, copy."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
+        self.click_field(label)
+        xdo("key", "--clearmodifiers", "ctrl+a")
+        xdo("key", "--clearmodifiers", "ctrl+c")
+        time.sleep(0.05)
+        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                             text=True, timeout=5)
+        return out.stdout
+
+    def pixels(self):
+        return subprocess.run(["import", "-window", self.wid, "rgb:-"], capture_output=True,
+                              check=True).stdout
+
+    def wm_class(self):
+        return subprocess.run(["xprop", "-id", self.wid, "WM_CLASS"], capture_output=True,
+                              text=True, check=True).stdout.strip()
+
+    def finish(self, timeout=5):
+        """Waits for the program to end; returns (status, standard output lines)."""
+        out, _ = self.proc.communicate(timeout=timeout)
+        return self.proc.returncode, out.splitlines()
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.communicate()
+
+
+class ProgramTest(unittest.TestCase):
+    def start(self, *args):
+        app = Brenvik(*args)
+        self.addCleanup(app.kill)
+        return app
+
+
+class WindowTest(ProgramTest):
+    def test_window_opens_with_title_and_size_and_saves_a_screenshot(self):
+        app = self.start()
+        self.assertEqual(app.geometry(), (435, 495))
+        self.assertIn('"brenvik", "Brenvik"', app.wm_class())
+        path = os.path.join(ARTIFACTS, "brenvik-window.png")
+        subprocess.run(["import", "-window", app.wid, path], check=True)
+        self.assertGreater(os.path.getsize(path), 0)
+
+    def test_exit_button_writes_two_lines_and_ends_with_status_0(self):
+        app = self.start()
+        app.click_button("Exit")
+        self.assertEqual(app.finish(), (0, ["onExit()", "Bye !"]))
+
+    def test_escape_closes_the_window_silently_with_status_0(self):
+        app = self.start()
+        app.click_field("CFM")
+        xdo("key", "Escape")
+        self.assertEqual(app.finish(), (0, []))
+
+    def test_command_line_arguments_change_nothing(self):
+        plain = self.start()
+        plain_pixels = plain.pixels()
+        plain.click_button("Exit")
+        plain.finish()
+
+        app = self.start("-geometry", "50x50", "-bg", "red", "-title", "Other", "stray", "words")
+        self.assertEqual(app.geometry(), (435, 495))
+        self.assertEqual(app.pixels(), plain_pixels)
+        app.click_button("Exit")
+        self.assertEqual(app.finish(), (0, ["onExit()", "Bye !"]))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
