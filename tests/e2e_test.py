@@ -154,5 +154,65 @@ class WindowTest(ProgramTest):
         self.assertEqual(app.finish(), (0, ["onExit()", "Bye !"]))
 
 
+class TypingTest(ProgramTest):
+    def test_bar_typed_and_left_rewrites_psi_and_ratio(self):
+        app = self.start()
+        app.type_into("Bar", "1")
+        app.click_field("RPM")
+        self.assertEqual(app.read_field("Psi"), "14.7")
+        self.assertEqual(app.read_field("Pres. Ratio"), "2")
+        self.assertEqual(app.read_field("Bar"), "1")
+        app.click_button("Exit")
+        self.assertEqual(app.finish(),
+                         (0, ["setBar()", "input was : 1", "onExit()", "Bye !"]))
+
+    def test_enter_moves_on_and_runs_the_handler_once(self):
+        app = self.start()
+        app.type_into("Air Temp. C", "20")
+        xdo("key", "Return")
+        app.click_field("RPM")
+        self.assertEqual(app.read_field("Air Temp. F"), "68")
+        app.click_button("Exit")
+        self.assertEqual(app.finish(),
+                         (0, ["setAirTempC()", "input was : 20", "onExit()", "Bye !"]))
+
+
+EXAMPLE_INPUT = [("Cc", "2000"), ("RPM", "6000"), ("Vol. Eff. %", "90"), ("Bar", "1"),
+                 ("Air Temp. C", "25"), ("Turbo Eff. %", "70"), ("Inter Eff. %", "70"),
+                 ("Pres. Drop. Bar", "0.1")]
+TRACE_NAMES = {"Cc": "setCc()", "RPM": "setRpm()", "Vol. Eff. %": "setVolEff()",
+               "Bar": "setBar()", "Air Temp. C": "setAirTempC()",
+               "Turbo Eff. %": "setTurboEff()", "Inter Eff. %": "setInterEff()",
+               "Pres. Drop. Bar": "setPresDropBar()"}
+EXAMPLE_OUTPUT = [
+    ("Cc", "2000"), ("Cubic inches", "122.047"), ("Cf", "0.0706293"), ("CFM", "211.888"),
+    ("Air Temp. F", "77"), ("Adia. Temp. F", "193.38"), ("Adia. Temp. C", "89.6555"),
+    ("B.Inter. F", "243.257"), ("B.Inter. C", "117.365"), ("Temp. Drop F", "116.38"),
+    ("Temp. Drop C", "64.6555"), ("A. Inter. F", "126.877"), ("A. Inter. C", "52.7095"),
+    ("A.I.Density", "1.13839"), ("CFM without Inter.", "291.232"),
+    ("CFM with  Inter.", "331.535"), ("CFM Atmospheric", "190.699"), ("F.Density", "2.27678"),
+]
+
+
+class ComputeTest(ProgramTest):
+    def test_example_typed_and_computed_as_a_person_does(self):
+        app = self.start()
+        for label, text in EXAMPLE_INPUT:
+            app.type_into(label, text)
+        # The last value is still being edited: clicking Compute stores it first.
+        app.click_button("Compute")
+        shown = [(label, app.read_field(label)) for label, _ in EXAMPLE_OUTPUT]
+        self.assertEqual(shown, EXAMPLE_OUTPUT)
+        subprocess.run(["import", "-window", app.wid,
+                        os.path.join(ARTIFACTS, "brenvik-computed.png")], check=True)
+        app.click_button("Exit")
+        status, lines = app.finish()
+        expected = []
+        for label, text in EXAMPLE_INPUT:
+            expected += [TRACE_NAMES[label], "input was : " + text]
+        expected += ["onCompute()", "onExit()", "Bye !"]
+        self.assertEqual((status, lines), (0, expected))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

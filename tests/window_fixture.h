@@ -76,13 +76,30 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         if (!window->shown())
             window->show();
+        oldCout = std::cout.rdbuf(trace.rdbuf());
+        resetState();
+    }
+
+    void resetState() {
         Fl::focus(nullptr);
         my = brenvik{};
         my.init();
         for (const FieldRef& f : allFields())
             (*f.field)->value("");
         Fl::check();
-        oldCout = std::cout.rdbuf(trace.rdbuf());
+        trace.str("");
+    }
+
+    // Texts of every field but the ones named, for checking that nothing else changed.
+    static std::vector<std::string> textsExcept(const std::vector<Fl_Input*>& skip) {
+        std::vector<std::string> texts;
+        for (const FieldRef& f : allFields()) {
+            bool skipped = false;
+            for (Fl_Input* s : skip)
+                skipped = skipped || s == *f.field;
+            texts.push_back(skipped ? "(skipped)" : (*f.field)->value());
+        }
+        return texts;
     }
 
     void TearDown() override { std::cout.rdbuf(oldCout); }
