@@ -51,7 +51,8 @@ class Brenvik:
                 time.sleep(0.1)  # let the first expose finish drawing
                 return ids[0]
             if self.proc.poll() is not None:
-                raise AssertionError("brenvik ended before showing its window")
+                raise AssertionError("brenvik ended before showing its window, status %d: %s"
+                                     % (self.proc.returncode, self.proc.stderr.read()))
             time.sleep(0.05)
         raise AssertionError("no window titled Brenvik appeared")
 
@@ -105,7 +106,9 @@ class Brenvik:
 
     def finish(self, timeout=5):
         """Waits for the program to end; returns (status, standard output lines)."""
-        out, _ = self.proc.communicate(timeout=timeout)
+        out, err = self.proc.communicate(timeout=timeout)
+        if self.proc.returncode != 0:
+            print(err)
         return self.proc.returncode, out.splitlines()
 
     def kill(self):

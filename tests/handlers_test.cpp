@@ -232,3 +232,28 @@ TEST(D2s, WritesWhatADefaultStreamWrites) {
     for (const auto& c : cases)
         EXPECT_EQ(d2s(c.value), c.text);
 }
+
+TEST_F(WindowTest, FullLengthTextsArriveWhole) {
+    Fl_Input* inputs[] = {GUI_cubicinches, GUI_cc,         GUI_cf,       GUI_Rpm,
+                          GUI_VolEff,      GUI_Psi,        GUI_Bar,      GUI_PresRatio,
+                          GUI_AirTempF,    GUI_AirTempC,   GUI_TurboEff, GUI_InterEff,
+                          GUI_PresDropPsi, GUI_PresDropBar};
+    for (Fl_Input* field : inputs) {
+        SCOPED_TRACE(field->label());
+        ASSERT_EQ(field->maximum_size(), 32767);
+        // A long number in exponent-free form, then a long tail of other text.
+        std::string text = "1." + std::string(20000, '5');
+        text += std::string(field->maximum_size() - text.size(), 'x');
+        resetState();
+        Fl::focus(field);
+        Fl::e_text = const_cast<char*>(text.c_str()); // pasted, as Ctrl+V delivers it
+        Fl::e_length = static_cast<int>(text.size());
+        field->handle(FL_PASTE); // the toolkit hands a paste to the requesting widget
+        focus(GUI_Cfm);
+        EXPECT_EQ(std::string(field->value()), text);
+        const auto lines = takeTrace();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "input was : " + text);
+        EXPECT_EQ(std::atof(field->value()), 1.5555555555555556);
+    }
+}

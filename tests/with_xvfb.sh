@@ -1,8 +1,9 @@
 #!/bin/bash
 # Runs a command on a private virtual X server of its own, then stops the server.
+# -noreset: the server must keep accepting clients while programs come and go.
 set -u
 fdfile="$(mktemp)"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$fdfile" 2>/dev/null &
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>"$fdfile" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$fdfile" ] && break
