@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds Brenvik and runs every test: the normal build,
-# the same suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzz targets for a bounded time.
+# the fuzz targets for a bounded time, then the same suite under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -12,10 +12,10 @@ cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
+echo "== fuzzing"
+bash "$root/tests/fuzz/run.sh" 45 15
+
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build-san" -DBRENVIK_SANITIZE=ON >/dev/null
 cmake --build "$root/build-san" -j"$jobs"
 (cd "$root/build-san" && ctest --output-on-failure -j"$jobs")
-
-echo "== fuzzing"
-bash "$root/tests/fuzz/run.sh" 45 15
