@@ -1,0 +1,55 @@
+#!/bin/bash
+# Builds the Debian package from a build folder, checks its contents, installs it
+# on this machine, starts the installed program, then removes it and checks that
+# none of its files stay. Needs root and an X display.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build="$1"
+source="$2"
+fail() { echo "package_test: $*" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || { echo "package_test: needs root, skipped"; exit 77; }
+
+desktop-file-validate "$source/desktop/brenvik.desktop" || fail "desktop entry is not valid"
+warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$source/desktop/brenvik.1" 2>&1 >/dev/null)"
+[ -z "$warnings" ] || fail "manual page warnings: $warnings"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G DEB -B "$work" >/dev/null)
+deb="$(ls "$work"/brenvik_*.deb)"
+
+expected="./usr/bin/brenvik
+./usr/share/applications/brenvik.desktop
+./usr/share/icons/hicolor/scalable/apps/brenvik.svg
+./usr/share/man/man1/brenvik.1.gz"
+files="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
+[ "$files" = "$expected" ] || fail "package files differ:"$'\n'"$files"
+dpkg-deb -f "$deb" Depends | grep -q 'libfltk1.3' || fail "no dependency on the toolkit"
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 ||
+    fail "apt-get install failed"
+trap 'apt-get remove -y -qq brenvik >/dev/null 2>&1; rm -rf "$work"' EXIT
+installed="$(dpkg -L brenvik | sort)"
+for f in $expected; do
+    grep -qx "${f#.}" <<<"$installed" || fail "not installed: ${f#.}"
+done
+[ "$(command -v brenvik)" = /usr/bin/brenvik ] || fail "brenvik is not on the PATH"
+man -w brenvik >/dev/null || fail "man cannot find the installed page"
+
+brenvik >/dev/null &
+pid=$!
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --name '^Brenvik$' >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdotool search --onlyvisible --name '^Brenvik$' >/dev/null || fail "installed program opened no window"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq brenvik >/dev/null 2>&1 ||
+    fail "apt-get remove failed"
+trap 'rm -rf "$work"' EXIT
+for f in $expected; do
+    [ ! -e "${f#.}" ] || fail "left behind after removal: ${f#.}"
+done
+echo "package_test: $(basename "$deb") built, installed, started and removed"
