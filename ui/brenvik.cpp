@@ -1,5 +1,6 @@
 // The model instance, the input handlers and the button callbacks.
 #include "brenvik.h"
+#include "boost.h"
 #include "window.h"
 
 #include <cstdlib>
@@ -15,8 +16,6 @@ std::string d2s(double x) {
 }
 
 namespace {
-
-const double psiPerBar = 14.7;
 
 // Writes the handler's two trace lines and converts the field's text as it stands.
 double traceAndRead(const char* traceName, Fl_Input* w) {
@@ -58,32 +57,23 @@ void setVolEff(Fl_Input* w, void*) {
     my.volEff = traceAndRead("setVolEff()", w);
 }
 
-// Boost is above an atmosphere of 1 bar (14.7 psi), so the ratio is the absolute
-// outlet pressure in atmospheres.
 void setPsi(Fl_Input* w, void*) {
-    double v = traceAndRead("setPsi()", w);
-    my.pres.psia = v;
-    my.presRatio = (v + psiPerBar) / psiPerBar;
-    my.pres.bar = v / psiPerBar;
+    setBoostPsi(my, traceAndRead("setPsi()", w));
     show(GUI_Bar, my.pres.bar);
     show(GUI_PresRatio, my.presRatio);
 }
 
 void setBar(Fl_Input* w, void*) {
-    double v = traceAndRead("setBar()", w);
-    my.pres.bar = v;
-    my.presRatio = v + 1;
-    my.pres.psia = v * psiPerBar;
+    setBoostBar(my, traceAndRead("setBar()", w));
     show(GUI_Psi, my.pres.psia);
     show(GUI_PresRatio, my.presRatio);
 }
 
-// Only the ratio is stored; the boost it implies is shown, not kept.
 void setPresRatio(Fl_Input* w, void*) {
     double v = traceAndRead("setPresRatio()", w);
-    my.presRatio = v;
-    show(GUI_Psi, v * psiPerBar - psiPerBar);
-    show(GUI_Bar, my.presRatio - 1);
+    setBoostRatio(my, v);
+    show(GUI_Psi, psiFromRatio(v));
+    show(GUI_Bar, barFromRatio(my.presRatio));
 }
 
 void setAirTempF(Fl_Input* w, void*) {
