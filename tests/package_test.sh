@@ -19,6 +19,7 @@ trap 'rm -rf "$work"' EXIT
 deb="$(ls "$work"/brenvik_*.deb)"
 
 expected="./usr/bin/brenvik
+./usr/bin/brenvik-sweep
 ./usr/share/applications/brenvik.desktop
 ./usr/share/icons/hicolor/scalable/apps/brenvik.svg
 ./usr/share/man/man1/brenvik.1.gz"
