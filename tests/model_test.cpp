@@ -330,14 +330,18 @@ TEST(Brenvik, SingleStepReadsWhatTheFieldsHold) {
     EXPECT_EQ(m.cfmEff, 1350);
 }
 
-TEST(Brenvik, PrintWritesThirteenLines) {
-    brenvik m = example();
+// What print writes after computeAll.
+std::string printedAfterCompute(brenvik m) {
     m.computeAll();
     std::ostringstream captured;
     std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
     m.print();
     std::cout.rdbuf(old);
-    EXPECT_EQ(captured.str(),
+    return captured.str();
+}
+
+TEST(Brenvik, PrintWritesThirteenLines) {
+    EXPECT_EQ(printedAfterCompute(example()),
               "Volume : 122 ci 1999.22 cc 0.0706019 cf \n"
               "Rpm : 6000\n"
               "Cfm : 211.806 Cfm Eff. 180.035 Cfm Turbo. 274.945 Cfm Inter.  304.372\n"
@@ -354,23 +358,18 @@ TEST(Brenvik, PrintWritesThirteenLines) {
 }
 
 TEST(Brenvik, PrintSpellsTheStartState) {
-    brenvik m = startModel();
-    m.computeAll();
-    std::ostringstream captured;
-    std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-    m.print();
-    std::cout.rdbuf(old);
-    EXPECT_EQ(captured.str(), "Volume : 0 ci 0 cc 0 cf \n"
-                              "Rpm : 0\n"
-                              "Cfm : 0 Cfm Eff. 0 Cfm Turbo. -0 Cfm Inter.  -nan\n"
-                              "Vol. eff: 0\n"
-                              "Pressure Ratio: 0\n"
-                              "Temp air: 0 F \n"
-                              "Temp adiabatic: -460 F \n"
-                              "Temp before intercooler : -inf F \n"
-                              "Temp drop: -nan F \n"
-                              "Temp after intercooler : -nan F \n"
-                              "Turbo efficiency : 0 Intercooler efficiency : 0\n"
-                              "Density after intercooler : -nan\n"
-                              "Density drop after intercooler : -nan\n");
+    EXPECT_EQ(printedAfterCompute(startModel()),
+              "Volume : 0 ci 0 cc 0 cf \n"
+              "Rpm : 0\n"
+              "Cfm : 0 Cfm Eff. 0 Cfm Turbo. -0 Cfm Inter.  -nan\n"
+              "Vol. eff: 0\n"
+              "Pressure Ratio: 0\n"
+              "Temp air: 0 F \n"
+              "Temp adiabatic: -460 F \n"
+              "Temp before intercooler : -inf F \n"
+              "Temp drop: -nan F \n"
+              "Temp after intercooler : -nan F \n"
+              "Turbo efficiency : 0 Intercooler efficiency : 0\n"
+              "Density after intercooler : -nan\n"
+              "Density drop after intercooler : -nan\n");
 }
