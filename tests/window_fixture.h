@@ -3,8 +3,7 @@
 #ifndef BRENVIK_TESTS_WINDOW_FIXTURE_H
 #define BRENVIK_TESTS_WINDOW_FIXTURE_H
 
-#include "brenvik.h"
-#include "window.h"
+#include "main_window.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
@@ -63,12 +62,7 @@ class WindowTest : public ::testing::Test {
     static void SetUpTestSuite() {
         if (window)
             return;
-        window = make_window();
-        my.init();
-        char name[] = "brenvik";
-        char* argv[] = {name, nullptr};
-        window->show(1, argv);
-        Fl::check();
+        window = openMainWindow();
     }
 
     // Every test starts from the program's start state: model zeroed then init,

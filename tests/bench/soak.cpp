@@ -1,8 +1,7 @@
 // Soak run: many rounds of "type a value, leave the field, press Compute" on the
 // real window, with the resident memory at the start and at the end.
 // Usage: soak [ROUNDS]   (needs an X display)
-#include "brenvik.h"
-#include "window.h"
+#include "main_window.h"
 
 #include <FL/Fl.H>
 
@@ -27,10 +26,7 @@ long residentKiB() {
 
 int main(int argc, char** argv) {
     const long rounds = argc > 1 ? std::atol(argv[1]) : 100000;
-    Fl_Double_Window* window = make_window();
-    my.init();
-    window->show(1, argv);
-    Fl::check();
+    Fl_Double_Window* window = openMainWindow();
     std::ostringstream sink;
     std::streambuf* console = std::cout.rdbuf(sink.rdbuf());
 

@@ -9,8 +9,7 @@
 //   leaves the field.
 // After every step it checks the trace, the fired field, every field the step
 // wrote against the model, and that no other field changed.
-#include "brenvik.h"
-#include "window.h"
+#include "main_window.h"
 
 #include <FL/Fl.H>
 
@@ -241,12 +240,7 @@ void pressCompute() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    window = make_window();
-    my.init();
-    char name[] = "brenvik";
-    char* argv[] = {name, nullptr};
-    window->show(1, argv);
-    Fl::check();
+    window = openMainWindow();
     if (std::string(window->child(27)->label()) != "Compute")
         fail("the Compute button is not where it is expected");
     std::cout.rdbuf(trace.rdbuf());
