@@ -30,12 +30,15 @@ dpkg-deb -f "$deb" Depends | grep -q 'libfltk1.3' || fail "no dependency on the 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 ||
     fail "apt-get install failed"
 trap 'apt-get remove -y -qq brenvik >/dev/null 2>&1; rm -rf "$work"' EXIT
-installed="$(dpkg -L brenvik | sort)"
+# Minimal images may tell dpkg to leave manual pages out.
+man_excluded=false
+grep -rqs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d && man_excluded=true
 for f in $expected; do
-    grep -qx "${f#.}" <<<"$installed" || fail "not installed: ${f#.}"
+    [[ $man_excluded == true && $f == ./usr/share/man/* ]] && continue
+    [ -f "${f#.}" ] || fail "not installed: ${f#.}"
 done
 [ "$(command -v brenvik)" = /usr/bin/brenvik ] || fail "brenvik is not on the PATH"
-man -w brenvik >/dev/null || fail "man cannot find the installed page"
+$man_excluded || man -w brenvik >/dev/null || fail "man cannot find the installed page"
 
 brenvik >/dev/null &
 pid=$!
