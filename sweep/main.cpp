@@ -47,11 +47,13 @@ int main(int argc, char** argv) {
         return fail(parsed.error);
     const SweepRequest& request = parsed.request;
 
+    // The boost, and so the pressure ratio, is the same at every speed.
+    const double pressureRatio = modelFor(request, request.speeds.front()).presRatio;
     std::vector<std::vector<double>> rows;
     std::vector<OperatingPoint> points;
     for (double rpm : request.speeds) {
         rows.push_back(computeRow(request, rpm));
-        points.push_back({rpm, rows.back().back(), modelFor(request, rpm).presRatio});
+        points.push_back({rpm, rows.back().back(), pressureRatio});
     }
     if (!request.svgPath.empty() && !writeWhole(request.svgPath, operatingLineSvg(points)))
         return fail("--svg \"" + request.svgPath + "\": cannot be written");

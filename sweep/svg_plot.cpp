@@ -1,5 +1,7 @@
 #include "svg_plot.h"
 
+#include "sweep.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -29,12 +31,6 @@ Axis axisFor(double origin, double maxValue) {
     double span = std::max(maxValue - origin, 1e-9);
     double step = niceStep(span * 1.1);
     return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
-}
-
-std::string number(double x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
 }
 
 } // namespace
@@ -75,10 +71,10 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
     svg << "<g class=\"ticks\" fill=\"black\">\n";
     for (double v = x.from; v <= x.to + x.step / 2; v += x.step)
         svg << "<text x=\"" << px(v) << "\" y=\"" << top + plotH + 20
-            << "\" text-anchor=\"middle\">" << number(v) << "</text>\n";
+            << "\" text-anchor=\"middle\">" << formatNumber(v) << "</text>\n";
     for (double v = y.from; v <= y.to + y.step / 2; v += y.step)
         svg << "<text x=\"" << left - 8 << "\" y=\"" << py(v) + 4 << "\" text-anchor=\"end\">"
-            << number(v) << "</text>\n";
+            << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
     svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << height - 20
         << "\" text-anchor=\"middle\">Corrected mass flow (lb/min)</text>\n"
@@ -100,7 +96,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
         const double labelY = i % 2 ? cy + 20 : cy - 10;
         svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy
             << "\" r=\"4\" fill=\"#d62728\"/><text x=\"" << cx << "\" y=\"" << labelY
-            << "\" text-anchor=\"middle\" font-size=\"11\">" << number(p.rpm)
+            << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
             << " rpm</text></g>\n";
     }
     svg << "</g>\n</svg>\n";

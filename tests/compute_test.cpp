@@ -3,33 +3,20 @@
 
 namespace {
 
-struct Shown {
-    Fl_Input** field;
-    const char* text;
-};
-
 using Texts = std::vector<std::pair<std::string, std::string>>;
-
-// The eighteen fields Compute writes, in the order it writes them.
-Fl_Input** const computedFields[] = {
-    &GUI_cc,           &GUI_cubicinches,    &GUI_cf,       &GUI_Cfm,       &GUI_AirTempF,
-    &GUI_AdiaTempF,    &GUI_AdiaTempC,      &GUI_BInterF,  &GUI_BInterC,   &GUI_TempDropF,
-    &GUI_TempDropC,    &GUI_AInterF,        &GUI_AInterC,  &GUI_AIDensity, &GUI_CFMwithoutInter,
-    &GUI_CFMwithInter, &GUI_CFMatmospheric, &GUI_FDensity,
-};
 
 Texts computedTexts() {
     Texts texts;
-    for (Fl_Input** f : computedFields)
-        texts.emplace_back((*f)->label(), (*f)->value());
+    for (Fl_Input* f : computedFields())
+        texts.emplace_back(f->label(), f->value());
     return texts;
 }
 
 Texts expectedTexts(const std::vector<const char*>& values) {
     Texts texts;
     size_t i = 0;
-    for (Fl_Input** f : computedFields)
-        texts.emplace_back((*f)->label(), values.at(i++));
+    for (Fl_Input* f : computedFields())
+        texts.emplace_back(f->label(), values.at(i++));
     return texts;
 }
 

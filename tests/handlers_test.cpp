@@ -234,11 +234,7 @@ TEST(D2s, WritesWhatADefaultStreamWrites) {
 }
 
 TEST_F(WindowTest, FullLengthTextsArriveWhole) {
-    Fl_Input* inputs[] = {GUI_cubicinches, GUI_cc,         GUI_cf,       GUI_Rpm,
-                          GUI_VolEff,      GUI_Psi,        GUI_Bar,      GUI_PresRatio,
-                          GUI_AirTempF,    GUI_AirTempC,   GUI_TurboEff, GUI_InterEff,
-                          GUI_PresDropPsi, GUI_PresDropBar};
-    for (Fl_Input* field : inputs) {
+    for (Fl_Input* field : inputFields()) {
         SCOPED_TRACE(field->label());
         ASSERT_EQ(field->maximum_size(), 32767);
         // A long number in exponent-free form, then a long tail of other text.

@@ -57,14 +57,6 @@ const EquivalenceCase equivalenceCases[] = {
       {&GUI_PresDropBar, "0.25"}}},
 };
 
-// The fields Compute writes, in the order the sweep's row holds them after the speed.
-Fl_Input** const shownInOrder[] = {
-    &GUI_cc,           &GUI_cubicinches,    &GUI_cf,       &GUI_Cfm,       &GUI_AirTempF,
-    &GUI_AdiaTempF,    &GUI_AdiaTempC,      &GUI_BInterF,  &GUI_BInterC,   &GUI_TempDropF,
-    &GUI_TempDropC,    &GUI_AInterF,        &GUI_AInterC,  &GUI_AIDensity, &GUI_CFMwithoutInter,
-    &GUI_CFMwithInter, &GUI_CFMatmospheric, &GUI_FDensity,
-};
-
 } // namespace
 
 TEST_F(WindowTest, SweepRowShowsWhatTheWindowShows) {
@@ -80,9 +72,11 @@ TEST_F(WindowTest, SweepRowShowsWhatTheWindowShows) {
         ASSERT_EQ(parsed.request.speeds.size(), 1u);
         const std::vector<double> row = computeRow(parsed.request, parsed.request.speeds[0]);
         EXPECT_EQ(formatNumber(row[0]), GUI_Rpm->value());
-        for (size_t i = 0; i < std::size(shownInOrder); ++i)
-            EXPECT_EQ(formatNumber(row[i + 1]), (*shownInOrder[i])->value())
-                << (*shownInOrder[i])->label();
+        // After the speed, the row holds the fields Compute writes, in its order.
+        const std::vector<Fl_Input*> shown = computedFields();
+        ASSERT_EQ(row.size(), shown.size() + 4);
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(formatNumber(row[i + 1]), shown[i]->value()) << shown[i]->label();
         // Not only the same text: the same doubles as the model behind the window.
         EXPECT_EQ(row[16], my.cfmInter);
         EXPECT_EQ(row[6], my.temp_adiabatic.f);

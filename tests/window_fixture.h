@@ -9,51 +9,12 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The 28 fields in creation order, with their labels, for tables and messages.
-struct FieldRef {
-    Fl_Input** field;
-    const char* label;
-};
-
-inline const std::vector<FieldRef>& allFields() {
-    static const std::vector<FieldRef> fields = {
-        {&GUI_cubicinches, "Cubic inches"},
-        {&GUI_cc, "Cc"},
-        {&GUI_cf, "Cf"},
-        {&GUI_Rpm, "RPM"},
-        {&GUI_Cfm, "CFM"},
-        {&GUI_VolEff, "Vol. Eff. %"},
-        {&GUI_Psi, "Psi"},
-        {&GUI_Bar, "Bar"},
-        {&GUI_PresRatio, "Pres. Ratio"},
-        {&GUI_AirTempF, "Air Temp. F"},
-        {&GUI_AirTempC, "Air Temp. C"},
-        {&GUI_AdiaTempF, "Adia. Temp. F"},
-        {&GUI_AdiaTempC, "Adia. Temp. C"},
-        {&GUI_TurboEff, "Turbo Eff. %"},
-        {&GUI_BInterF, "B.Inter. F"},
-        {&GUI_BInterC, "B.Inter. C"},
-        {&GUI_InterEff, "Inter Eff. %"},
-        {&GUI_TempDropF, "Temp. Drop F"},
-        {&GUI_TempDropC, "Temp. Drop C"},
-        {&GUI_AInterF, "A. Inter. F"},
-        {&GUI_AInterC, "A. Inter. C"},
-        {&GUI_PresDropPsi, "Pres. Drop. Psi"},
-        {&GUI_PresDropBar, "Pres. Drop. Bar"},
-        {&GUI_AIDensity, "A.I.Density"},
-        {&GUI_CFMwithoutInter, "CFM without Inter."},
-        {&GUI_CFMatmospheric, "CFM Atmospheric"},
-        {&GUI_CFMwithInter, "CFM with  Inter."},
-        {&GUI_FDensity, "F.Density"},
-    };
-    return fields;
-}
 
 class WindowTest : public ::testing::Test {
   protected:
@@ -78,8 +39,8 @@ class WindowTest : public ::testing::Test {
         Fl::focus(nullptr);
         my = brenvik{};
         my.init();
-        for (const FieldRef& f : allFields())
-            (*f.field)->value("");
+        for (Fl_Input* f : allFields())
+            f->value("");
         Fl::check();
         trace.str("");
     }
@@ -87,11 +48,9 @@ class WindowTest : public ::testing::Test {
     // Texts of every field but the ones named, for checking that nothing else changed.
     static std::vector<std::string> textsExcept(const std::vector<Fl_Input*>& skip) {
         std::vector<std::string> texts;
-        for (const FieldRef& f : allFields()) {
-            bool skipped = false;
-            for (Fl_Input* s : skip)
-                skipped = skipped || s == *f.field;
-            texts.push_back(skipped ? "(skipped)" : (*f.field)->value());
+        for (Fl_Input* f : allFields()) {
+            bool skipped = std::find(skip.begin(), skip.end(), f) != skip.end();
+            texts.push_back(skipped ? "(skipped)" : f->value());
         }
         return texts;
     }

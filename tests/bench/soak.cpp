@@ -30,16 +30,13 @@ int main(int argc, char** argv) {
     std::ostringstream sink;
     std::streambuf* console = std::cout.rdbuf(sink.rdbuf());
 
-    Fl_Input* inputs[] = {GUI_cubicinches, GUI_cc,         GUI_cf,       GUI_Rpm,
-                          GUI_VolEff,      GUI_Psi,        GUI_Bar,      GUI_PresRatio,
-                          GUI_AirTempF,    GUI_AirTempC,   GUI_TurboEff, GUI_InterEff,
-                          GUI_PresDropPsi, GUI_PresDropBar};
+    const std::vector<Fl_Input*> inputs = inputFields();
     const char* texts[] = {"2000", "6000", "90",    "1",  "25",  "70",  "0.1",
                            "",     "abc",  "1e308", "-0", "nan", "3.5", "122"};
     Fl_Widget* compute = window->child(27);
     long start = 0;
     for (long round = 0; round < rounds; ++round) {
-        Fl_Input* field = inputs[round % 14];
+        Fl_Input* field = inputs[round % inputs.size()];
         const char* text = texts[(round / 14 + round) % 14];
         Fl::focus(field);
         field->replace(0, field->size(), text);

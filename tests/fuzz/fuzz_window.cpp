@@ -43,16 +43,6 @@ bool sameDouble(double a, double b) {
     return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-std::vector<Fl_Input*> allFields() {
-    return {
-        GUI_cubicinches,    GUI_cc,           GUI_cf,          GUI_Rpm,       GUI_Cfm,
-        GUI_VolEff,         GUI_Psi,          GUI_Bar,         GUI_PresRatio, GUI_AirTempF,
-        GUI_AirTempC,       GUI_AdiaTempF,    GUI_AdiaTempC,   GUI_TurboEff,  GUI_BInterF,
-        GUI_BInterC,        GUI_InterEff,     GUI_TempDropF,   GUI_TempDropC, GUI_AInterF,
-        GUI_AInterC,        GUI_PresDropPsi,  GUI_PresDropBar, GUI_AIDensity, GUI_CFMwithoutInter,
-        GUI_CFMatmospheric, GUI_CFMwithInter, GUI_FDensity};
-}
-
 std::vector<std::string> texts() {
     std::vector<std::string> all;
     for (Fl_Input* f : allFields())
