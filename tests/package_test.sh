@@ -10,8 +10,12 @@ fail() { echo "package_test: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "package_test: needs root, skipped"; exit 77; }
 
 desktop-file-validate "$source/desktop/brenvik.desktop" || fail "desktop entry is not valid"
-warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$source/desktop/brenvik.1" 2>&1 >/dev/null)"
-[ -z "$warnings" ] || fail "manual page warnings: $warnings"
+appstreamcli validate --no-net "$source/desktop/io.github.brenvik.Brenvik.metainfo.xml" ||
+    fail "AppStream metainfo is not valid"
+for page in brenvik.1 brenvik-sweep.1; do
+    warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$source/desktop/$page" 2>&1 >/dev/null)"
+    [ -z "$warnings" ] || fail "manual page $page warnings: $warnings"
+done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -21,24 +25,36 @@ deb="$(ls "$work"/brenvik_*.deb)"
 expected="./usr/bin/brenvik
 ./usr/bin/brenvik-sweep
 ./usr/share/applications/brenvik.desktop
+./usr/share/doc/brenvik/changelog.gz
+./usr/share/doc/brenvik/copyright
 ./usr/share/icons/hicolor/scalable/apps/brenvik.svg
-./usr/share/man/man1/brenvik.1.gz"
+./usr/share/man/man1/brenvik-sweep.1.gz
+./usr/share/man/man1/brenvik.1.gz
+./usr/share/metainfo/io.github.brenvik.Brenvik.metainfo.xml"
 files="$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)"
 [ "$files" = "$expected" ] || fail "package files differ:"$'\n'"$files"
 dpkg-deb -f "$deb" Depends | grep -q 'libfltk1.3' || fail "no dependency on the toolkit"
+# Debian's own checker: no error and no warning (lintian warns on stderr about root).
+lintian_out="$(lintian --fail-on error,warning "$deb" 2>/dev/null)" ||
+    fail "lintian reports:"$'\n'"$lintian_out"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 ||
     fail "apt-get install failed"
 trap 'apt-get remove -y -qq brenvik >/dev/null 2>&1; rm -rf "$work"' EXIT
-# Minimal images may tell dpkg to leave manual pages out.
+# Minimal images may tell dpkg to leave manual pages and documents out.
 man_excluded=false
 grep -rqs '^path-exclude.*/usr/share/man' /etc/dpkg/dpkg.cfg.d && man_excluded=true
+doc_excluded=false
+grep -rqs '^path-exclude.*/usr/share/doc' /etc/dpkg/dpkg.cfg.d && doc_excluded=true
 for f in $expected; do
     [[ $man_excluded == true && $f == ./usr/share/man/* ]] && continue
+    [[ $doc_excluded == true && $f == ./usr/share/doc/* ]] && continue
     [ -f "${f#.}" ] || fail "not installed: ${f#.}"
 done
 [ "$(command -v brenvik)" = /usr/bin/brenvik ] || fail "brenvik is not on the PATH"
-$man_excluded || man -w brenvik >/dev/null || fail "man cannot find the installed page"
+for page in brenvik brenvik-sweep; do
+    $man_excluded || man -w "$page" >/dev/null || fail "man cannot find the installed page $page"
+done
 
 brenvik >/dev/null &
 pid=$!
