@@ -1,6 +1,7 @@
 #include "sweep.h"
 
 #include "boost.h"
+#include "density.h"
 
 #include <algorithm>
 #include <cctype>
@@ -312,7 +313,7 @@ std::vector<double> computeRow(const SweepRequest& r, double rpm) {
             m.cfmTurbo,
             m.cfmInter,
             m.volEff * m.cfm / 100,
-            m.presRatio * m.density_after_intercooler,
+            finalDensity(m),
             massFlow,
             massFlow * lbToKg,
             corrected};

@@ -193,7 +193,7 @@ EXAMPLE_OUTPUT = [
     ("B.Inter. F", "243.257"), ("B.Inter. C", "117.365"), ("Temp. Drop F", "116.38"),
     ("Temp. Drop C", "64.6555"), ("A. Inter. F", "126.877"), ("A. Inter. C", "52.7095"),
     ("A.I.Density", "1.13839"), ("CFM without Inter.", "291.232"),
-    ("CFM with  Inter.", "331.535"), ("CFM Atmospheric", "190.699"), ("F.Density", "2.27678"),
+    ("CFM with  Inter.", "331.535"), ("CFM Atmospheric", "190.699"), ("F.Density", "1.73852"),
 ]
 
 

@@ -1,6 +1,7 @@
 // Unit records and the charge-air model: exact doubles where the order of
 // operations is fixed, reference values computed independently in double
 // arithmetic by the same formulas.
+#include "density.h"
 #include "turbo.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,23 @@ TEST(Brenvik, WorkedExampleGivesTheExactDoubles) {
     EXPECT_EQ(m.density_after_intercooler, 1.107027431806915);
     EXPECT_EQ(m.cfmTurbo, 274.94541693808793);
     EXPECT_EQ(m.cfmInter, 304.372118800053);
+}
+
+// The charge after the intercooler against the ambient air: the pressure ratio, the
+// temperature ratio and the loss factor, in that order (figures from Python).
+TEST(FinalDensity, IsTheChargeDensityRelativeToAmbientAir) {
+    brenvik m = example();
+    m.computeAll();
+    EXPECT_EQ(finalDensity(m), 1.6906300909241128);
+    // What a user checks: the intercooled flow over the flow after volumetric efficiency.
+    EXPECT_NEAR(finalDensity(m), m.cfmInter / m.cfmEff, 1e-15);
+    // Hotter than ambient, so below the pressure ratio.
+    EXPECT_LT(finalDensity(m), m.presRatio);
+
+    brenvik start{};
+    start.init();
+    start.computeAll();
+    EXPECT_TRUE(std::isnan(finalDensity(start)));
 }
 
 TEST(Brenvik, WorkedExampleToThreeSignificantDigits) {

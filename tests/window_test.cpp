@@ -1,7 +1,12 @@
 // The main window as built: widgets, settings, focus order, resizing.
+#include "paste_safe_input.h"
 #include "window_fixture.h"
 
 #include <FL/Fl_Button.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <string>
 
 #include <typeinfo>
 
@@ -88,7 +93,8 @@ TEST_F(WindowTest, WidgetsMatchTheTableInCreationOrder) {
             EXPECT_EQ(w->callback(), row.callback);
             continue;
         }
-        EXPECT_EQ(typeid(*w), typeid(Fl_Input));
+        // An Fl_Input whose only addition is the repair of pasted text.
+        EXPECT_EQ(typeid(*w), typeid(PasteSafeInput));
         EXPECT_EQ(w, *row.pointer);
         Fl_Input* field = *row.pointer;
         EXPECT_EQ(field->box(), FL_FLAT_BOX);
@@ -160,4 +166,86 @@ TEST_F(WindowTest, TypingIntoAnOutputFieldRunsNothing) {
     EXPECT_STREQ(GUI_Cfm->value(), "123");
     EXPECT_TRUE(takeTrace().empty());
     EXPECT_EQ(my.cfm, 0);
+}
+
+// Every label is drawn whole: it ends, with a few pixels to spare, before the next
+// widget to its right in the same row or before the window's edge.
+TEST_F(WindowTest, EveryLabelEndsBeforeTheNextWidgetOrTheEdge) {
+    const int spare = 3;
+    for (Fl_Input* field : allFields()) {
+        SCOPED_TRACE(field->label());
+        int limit = window->w();
+        for (int i = 0; i < window->children(); ++i) {
+            Fl_Widget* other = window->child(i);
+            const bool sameRow =
+                other->y() < field->y() + field->h() && field->y() < other->y() + other->h();
+            if (sameRow && other->x() > field->x())
+                limit = std::min(limit, other->x());
+        }
+        fl_font(field->labelfont(), field->labelsize());
+        int width = 0, height = 0;
+        fl_measure(field->label(), width, height, 0);
+        EXPECT_LE(field->x() + field->w() + width + spare, limit)
+            << "label is " << width << " px wide at size " << field->labelsize();
+        EXPECT_EQ(field->labelsize(), GUI_cubicinches->labelsize()) << "all fields alike";
+    }
+}
+
+namespace {
+
+// How far a field's text is scrolled to the left when drawn; 0 shows its first character.
+int scrolledBy(Fl_Input* field) {
+    struct Peek : Fl_Input {
+        using Fl_Input_::xscroll;
+    };
+    int (Fl_Input_::*xscroll)() const = &Peek::xscroll;
+    return (field->*xscroll)();
+}
+
+} // namespace
+
+TEST_F(WindowTest, AWrittenTextWiderThanItsFieldShowsItsFirstCharacter) {
+    // Cubic inches -1.23456789e-300 makes Cc -2.02308e-299, wider than the field.
+    enter(GUI_cubicinches, "-1.23456789e-300");
+    const char* text = GUI_cc->value();
+    fl_font(GUI_cc->textfont(), GUI_cc->textsize());
+    ASSERT_GT(fl_width(text), GUI_cc->w()) << text;
+    window->redraw();
+    Fl::flush();
+    EXPECT_EQ(scrolledBy(GUI_cc), 0) << text;
+    EXPECT_EQ(scrolledBy(GUI_cf), 0) << GUI_cf->value();
+
+    // Compute writes the same way.
+    press("Compute");
+    window->redraw();
+    Fl::flush();
+    for (Fl_Input* field : computedFields())
+        EXPECT_EQ(scrolledBy(field), 0) << field->label() << " " << field->value();
+}
+
+// Tab and Enter move the focus on before the field left behind runs its handler; when
+// that handler rewrites the field now focused, its whole text is selected again.
+TEST_F(WindowTest, AFocusedFieldThatIsRewrittenHasItsWholeTextSelected) {
+    struct Case {
+        Fl_Input** from;
+        Fl_Input** to;
+    } cases[] = {{&GUI_cubicinches, &GUI_cc},
+                 {&GUI_Psi, &GUI_Bar},
+                 {&GUI_AirTempF, &GUI_AirTempC},
+                 {&GUI_PresDropPsi, &GUI_PresDropBar}};
+    for (const Case& c : cases)
+        for (int leaveKey : {FL_Tab, FL_Enter}) {
+            SCOPED_TRACE(std::string((*c.from)->label()) +
+                         (leaveKey == FL_Tab ? " Tab" : " Enter"));
+            resetState();
+            type(*c.from, "100");
+            key(leaveKey, leaveKey == FL_Tab ? "\t" : "\r");
+            ASSERT_EQ(Fl::focus(), *c.to);
+            const int size = (*c.to)->size();
+            ASSERT_GT(size, 0);
+            EXPECT_EQ(std::min((*c.to)->position(), (*c.to)->mark()), 0);
+            EXPECT_EQ(std::max((*c.to)->position(), (*c.to)->mark()), size);
+            key('7', "7");
+            EXPECT_STREQ((*c.to)->value(), "7");
+        }
 }

@@ -1,7 +1,10 @@
 // The model instance, the input handlers and the button callbacks.
 #include "brenvik.h"
 #include "boost.h"
+#include "density.h"
 #include "window.h"
+
+#include <FL/Fl.H>
 
 #include <cstdlib>
 #include <iostream>
@@ -25,8 +28,15 @@ double traceAndRead(const char* traceName, Fl_Input* w) {
 }
 
 // Setting a text through value() runs no callback, so companions never cascade.
+// The text is shown from its first character. In the field that has the keyboard
+// focus (Tab or Enter may just have moved there) the whole text is selected, as Tab
+// leaves it, so that the next key replaces it.
 void show(Fl_Input* field, double x) {
     field->value(d2s(x).c_str());
+    if (Fl::focus() == field)
+        field->position(0, field->size());
+    else
+        field->position(0);
 }
 
 } // namespace
@@ -124,7 +134,7 @@ void onCompute(Fl_Button*, void*) {
     show(GUI_CFMwithoutInter, my.cfmTurbo);
     show(GUI_CFMwithInter, my.cfmInter);
     show(GUI_CFMatmospheric, my.volEff * my.cfm / 100);
-    show(GUI_FDensity, my.presRatio * my.density_after_intercooler);
+    show(GUI_FDensity, finalDensity(my));
 }
 
 void onExit(Fl_Button*, void*) {

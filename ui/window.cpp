@@ -1,4 +1,5 @@
 #include "window.h"
+#include "paste_safe_input.h"
 
 Fl_Input* GUI_cubicinches;
 Fl_Input* GUI_cc;
@@ -39,11 +40,14 @@ const Fl_Color boostColor = 132;
 const Fl_Color airTempColor = 13;
 const Fl_Color pressureDropColor = 172;
 const Fl_Color windowColor = 29;
+// Small enough that every label ends before the next column and the window's edge.
+const Fl_Fontsize fieldLabelSize = 12;
 
 Fl_Input* outputField(int x, int y, const char* label) {
-    Fl_Input* field = new Fl_Input(x, y, 100, 25, label);
+    Fl_Input* field = new PasteSafeInput(x, y, 100, 25, label);
     field->box(FL_FLAT_BOX);
     field->align(FL_ALIGN_RIGHT);
+    field->labelsize(fieldLabelSize);
     return field;
 }
 

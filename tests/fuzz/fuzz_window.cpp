@@ -9,6 +9,7 @@
 //   leaves the field.
 // After every step it checks the trace, the fired field, every field the step
 // wrote against the model, and that no other field changed.
+#include "density.h"
 #include "main_window.h"
 
 #include <FL/Fl.H>
@@ -224,7 +225,7 @@ void pressCompute() {
                  {GUI_CFMwithoutInter, my.cfmTurbo},
                  {GUI_CFMwithInter, my.cfmInter},
                  {GUI_CFMatmospheric, my.volEff * my.cfm / 100},
-                 {GUI_FDensity, my.presRatio * my.density_after_intercooler}});
+                 {GUI_FDensity, finalDensity(my)}});
 }
 
 } // namespace
