@@ -27,6 +27,16 @@ FIELDS = {
     "CFM Atmospheric": (RIGHT, 420),
 }
 BUTTONS = {"Exit": (140, 470), "Compute": (250, 470)}
+HANDLERS = {
+    "Cubic inches": "setCubicInches()", "Cc": "setCc()", "Cf": "setCf()", "RPM": "setRpm()",
+    "Vol. Eff. %": "setVolEff()", "Psi": "setPsi()", "Bar": "setBar()",
+    "Pres. Ratio": "setPresRatio()", "Air Temp. F": "setAirTempF()",
+    "Air Temp. C": "setAirTempC()", "Turbo Eff. %": "setTurboEff()",
+    "Inter Eff. %": "setInterEff()", "Pres. Drop. Psi": "setPresDropPsi()",
+    "Pres. Drop. Bar": "setPresDropBar()",
+}
+ICON_SVG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop",
+                        "brenvik.svg")
 
 
 def xdo(*args):
@@ -87,18 +97,40 @@ class Brenvik:
 
     def read_field(self, label):
         """Reads a field as a person copies it: focus, select all, copy."""
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
         self.click_field(label)
+        return self.copy_focused_field().decode("utf-8")
+
+    def copy_focused_field(self):
+        """Selects and copies the focused field's whole text; returns its bytes."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
         xdo("key", "--clearmodifiers", "ctrl+a")
         xdo("key", "--clearmodifiers", "ctrl+c")
         time.sleep(0.05)
         out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                             text=True, timeout=5)
+                             timeout=5)
         return out.stdout
+
+    def paste_into(self, label, raw, settle=0.2):
+        """Puts raw bytes on the clipboard as UTF8_STRING, as any program may, and
+        pastes them over the field's text with Ctrl+V; the field keeps focus."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
+                       input=raw, check=True, timeout=10)
+        self.click_field(label)
+        xdo("key", "--clearmodifiers", "ctrl+a")
+        xdo("key", "--clearmodifiers", "ctrl+v")
+        time.sleep(settle)  # the toolkit fetches the clipboard after the key
 
     def pixels(self):
         return subprocess.run(["import", "-window", self.wid, "rgb:-"], capture_output=True,
                               check=True).stdout
+
+    def net_wm_icon(self):
+        """The _NET_WM_ICON property as its list of cardinals."""
+        out = subprocess.run(["xprop", "-id", self.wid, "-notype", "-f", "_NET_WM_ICON", "32c",
+                              " = $0+", "_NET_WM_ICON"], capture_output=True, text=True,
+                             check=True).stdout
+        _, _, values = out.partition(" = ")
+        return [int(v) for v in values.split(",") if v.strip()]
 
     def wm_class(self):
         return subprocess.run(["xprop", "-id", self.wid, "WM_CLASS"], capture_output=True,
@@ -107,9 +139,10 @@ class Brenvik:
     def finish(self, timeout=5):
         """Waits for the program to end; returns (status, standard output lines)."""
         out, err = self.proc.communicate(timeout=timeout)
+        self.stderr = err
         if self.proc.returncode != 0:
             print(err)
-        return self.proc.returncode, out.splitlines()
+        return self.proc.returncode, out.split("\n")[:-1] if out else []
 
     def kill(self):
         if self.proc.poll() is None:
@@ -178,6 +211,97 @@ class TypingTest(ProgramTest):
         app.click_button("Exit")
         self.assertEqual(app.finish(),
                          (0, ["setAirTempC()", "input was : 20", "onExit()", "Bye !"]))
+
+
+    def test_typing_after_tab_or_enter_replaces_the_rewritten_next_field(self):
+        # (field typed into, the field the key moves to and the handler rewrites,
+        #  and what the next field's own handler shows from the model for 7)
+        cases = [
+            ("Cubic inches", "Cc", [("Cubic inches", "%g" % (7 / 16.387064)),
+                                    ("Cf", "%g" % (7 / 28316.846592))]),
+            ("Psi", "Bar", [("Psi", "102.9"), ("Pres. Ratio", "8")]),
+            ("Air Temp. F", "Air Temp. C", [("Air Temp. F", "44.6")]),
+            ("Pres. Drop. Psi", "Pres. Drop. Bar", [("Pres. Drop. Psi", "102.9")]),
+        ]
+        app = self.start()
+        expected_trace = []
+        for key in ("Tab", "Return"):
+            for field, next_field, companions in cases:
+                with self.subTest(field=field, key=key):
+                    app.type_into(field, "100")
+                    xdo("key", key)
+                    xdo("type", "7")
+                    app.click_field("CFM")
+                    self.assertEqual(app.read_field(next_field), "7")
+                    for label, text in companions:
+                        self.assertEqual(app.read_field(label), text, label)
+                expected_trace += [HANDLERS[field], "input was : 100",
+                                   HANDLERS[next_field], "input was : 7"]
+        app.click_button("Exit")
+        self.assertEqual(app.finish(), (0, expected_trace + ["onExit()", "Bye !"]))
+
+
+class PasteTest(ProgramTest):
+    """Raw bytes from the clipboard, as any program on the desktop may put there."""
+
+    MEGABYTE_MID_SEQUENCE = b"6" * (2 ** 20 - 3) + b"\xf0\x9f\x98"
+    CASES = [
+        ("reported bytes", b"\x04\x30\xff\xff\xff\xff"),
+        ("lone continuation bytes", b"1\x80\xbf2"),
+        ("2-byte sequence cut short", b"3\xc3"),
+        ("3-byte sequences cut after 1 and 2", b"4\xe2\xe2\x82"),
+        ("4-byte sequences cut after 1, 2 and 3", b"5\xf0\xf0\x9f\xf0\x9f\x98"),
+        ("cut sequence inside the text", b"6\xe2\x827"),
+        ("overlong forms", b"\xc0\xaf\xc1\xbf\xe0\x80\xaf\xf0\x80\x80\xaf8"),
+        ("surrogates", b"9\xed\xa0\x80\xed\xbf\xbf"),
+        ("beyond U+10FFFF", b"\xf4\x90\x80\x80\xf5\x80\x80\x80\xf8\x88\x80\x80\x80"),
+        ("NUL bytes", b"1\x002\x00"),
+        ("valid characters kept", "2.5 \u00b0C \u20ac \U0001f600".encode()),
+        ("a megabyte ending mid-sequence", MEGABYTE_MID_SEQUENCE),
+    ]
+
+    def test_any_bytes_pasted_into_any_input_field_become_valid_utf8(self):
+        app = self.start()
+        expected_trace = []
+        for name, raw in self.CASES:
+            repaired = raw.decode("utf-8", errors="replace")
+            big = len(raw) > 100000
+            for label in HANDLERS:
+                with self.subTest(case=name, field=label):
+                    app.paste_into(label, raw, settle=1.0 if big else 0.2)
+                    held = app.copy_focused_field()
+                    text = held.decode("utf-8")  # strict: the field holds valid UTF-8
+                    if big:  # the field keeps what fits, cut at a whole character
+                        self.assertGreater(len(text), 30000)
+                        self.assertTrue(repaired.startswith(text))
+                    else:
+                        self.assertEqual(text, repaired)
+                    app.click_button("Compute")  # leaves the field: its handler, then Compute
+                    self.assertIsNone(app.proc.poll(), "the program ended")
+                expected_trace += [HANDLERS[label], "input was : " + text.split("\0")[0],
+                                   "onCompute()"]
+        app.click_button("Exit")
+        status, lines = app.finish(timeout=30)
+        self.assertNotIn("Sanitizer", app.stderr)
+        self.assertNotIn("runtime error", app.stderr)
+        self.assertEqual(status, 0)
+        self.assertEqual(lines, expected_trace + ["onExit()", "Bye !"])
+
+
+class IconTest(ProgramTest):
+    def test_window_carries_the_installed_icon_artwork(self):
+        app = self.start()
+        icon = app.net_wm_icon()
+        self.assertEqual(icon[:2], [64, 64])
+        png = subprocess.run(["rsvg-convert", "-w", "64", "-h", "64", ICON_SVG],
+                             capture_output=True, check=True).stdout
+        rgba = subprocess.run(["convert", "png:-", "-depth", "8", "rgba:-"], input=png,
+                              capture_output=True, check=True).stdout
+        argb = [(rgba[i + 3] << 24) | (rgba[i] << 16) | (rgba[i + 1] << 8) | rgba[i + 2]
+                for i in range(0, len(rgba), 4)]
+        self.assertEqual(len(argb), 64 * 64)
+        self.assertEqual(icon[2:], argb)
+        self.assertGreater(len(set(argb)), 10)  # a picture, not a blank square
 
 
 EXAMPLE_INPUT = [("Cc", "2000"), ("RPM", "6000"), ("Vol. Eff. %", "90"), ("Bar", "1"),

@@ -5,6 +5,7 @@
 
 #include "brenvik.h"
 #include "window.h"
+#include "window_icon.h"
 
 #include <FL/Fl.H>
 
@@ -39,6 +40,7 @@ inline std::vector<Fl_Input*> computedFields() {
 inline Fl_Double_Window* openMainWindow() {
     Fl_Double_Window* window = make_window();
     my.init();
+    setWindowIcon(window);
     static char name[] = "brenvik";
     static char* argv[] = {name, nullptr};
     window->show(1, argv);
