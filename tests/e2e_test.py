@@ -6,6 +6,7 @@ ARTIFACTS names the folder that receives the screenshot.
 """
 import os
 import subprocess
+import tempfile
 import time
 import unittest
 
@@ -47,8 +48,10 @@ class Brenvik:
     """One running program and its window."""
 
     def __init__(self, *args):
-        self.proc = subprocess.Popen([BRENVIK, *args], stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, text=True)
+        # Files, not pipes: a full pipe would block the program on its trace lines.
+        self.out = tempfile.TemporaryFile()
+        self.err = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([BRENVIK, *args], stdout=self.out, stderr=self.err)
         self.wid = self._find_window()
 
     def _find_window(self):
@@ -62,7 +65,7 @@ class Brenvik:
                 return ids[0]
             if self.proc.poll() is not None:
                 raise AssertionError("brenvik ended before showing its window, status %d: %s"
-                                     % (self.proc.returncode, self.proc.stderr.read()))
+                                     % (self.proc.returncode, self._read(self.err)))
             time.sleep(0.05)
         raise AssertionError("no window titled Brenvik appeared")
 
@@ -100,25 +103,30 @@ class Brenvik:
         self.click_field(label)
         return self.copy_focused_field().decode("utf-8")
 
-    def copy_focused_field(self):
-        """Selects and copies the focused field's whole text; returns its bytes."""
+    def copy_focused_field(self, patience=0.0):
+        """Selects and copies the focused field's whole text; returns its bytes. With
+        patience, waits up to that many seconds for a busy program to copy something."""
         subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
         xdo("key", "--clearmodifiers", "ctrl+a")
         xdo("key", "--clearmodifiers", "ctrl+c")
-        time.sleep(0.05)
-        out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                             timeout=5)
-        return out.stdout
+        deadline = time.time() + patience
+        while True:
+            time.sleep(0.05)
+            out = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
+                                 capture_output=True, timeout=5).stdout
+            if out or time.time() > deadline:
+                return out
 
-    def paste_into(self, label, raw, settle=0.2):
+    def paste_into(self, label, raw):
         """Puts raw bytes on the clipboard as UTF8_STRING, as any program may, and
-        pastes them over the field's text with Ctrl+V; the field keeps focus."""
+        pastes them over the field's text with Ctrl+V; the field keeps focus. The
+        program fetches the text while it handles the key, so keys sent after this
+        one see the pasted text."""
         subprocess.run(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
                        input=raw, check=True, timeout=10)
         self.click_field(label)
         xdo("key", "--clearmodifiers", "ctrl+a")
         xdo("key", "--clearmodifiers", "ctrl+v")
-        time.sleep(settle)  # the toolkit fetches the clipboard after the key
 
     def pixels(self):
         return subprocess.run(["import", "-window", self.wid, "rgb:-"], capture_output=True,
@@ -136,9 +144,15 @@ class Brenvik:
         return subprocess.run(["xprop", "-id", self.wid, "WM_CLASS"], capture_output=True,
                               text=True, check=True).stdout.strip()
 
+    @staticmethod
+    def _read(f):
+        f.seek(0)
+        return f.read().decode("utf-8")
+
     def finish(self, timeout=5):
         """Waits for the program to end; returns (status, standard output lines)."""
-        out, err = self.proc.communicate(timeout=timeout)
+        self.proc.wait(timeout=timeout)
+        out, err = self._read(self.out), self._read(self.err)
         self.stderr = err
         if self.proc.returncode != 0:
             print(err)
@@ -147,7 +161,9 @@ class Brenvik:
     def kill(self):
         if self.proc.poll() is None:
             self.proc.kill()
-            self.proc.communicate()
+            self.proc.wait()
+        self.out.close()
+        self.err.close()
 
 
 class ProgramTest(unittest.TestCase):
@@ -268,8 +284,8 @@ class PasteTest(ProgramTest):
             big = len(raw) > 100000
             for label in HANDLERS:
                 with self.subTest(case=name, field=label):
-                    app.paste_into(label, raw, settle=1.0 if big else 0.2)
-                    held = app.copy_focused_field()
+                    app.paste_into(label, raw)
+                    held = app.copy_focused_field(patience=5)
                     text = held.decode("utf-8")  # strict: the field holds valid UTF-8
                     if big:  # the field keeps what fits, cut at a whole character
                         self.assertGreater(len(text), 30000)

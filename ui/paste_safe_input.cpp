@@ -21,8 +21,7 @@ bool isPasteKey() {
 int PasteSafeInput::handle(int event) {
     switch (event) {
     case FL_PASTE:
-        return pasteRepaired(Fl::e_text,
-                             Fl::e_length > 0 ? static_cast<size_t>(Fl::e_length) : 0);
+        return pasteRepaired(Fl::e_text, Fl::e_length > 0 ? static_cast<size_t>(Fl::e_length) : 0);
     case FL_KEYBOARD:
         if (isPasteKey() && !readonly())
             return pasteFromServer(true);
@@ -32,7 +31,7 @@ int PasteSafeInput::handle(int event) {
             // Middle click: the cursor goes where the pointer is, then the primary text.
             take_focus();
             Fl_Input_::handle_mouse(x() + Fl::box_dx(box()), y() + Fl::box_dy(box()),
-                         w() - Fl::box_dw(box()), h() - Fl::box_dh(box()), 0);
+                                    w() - Fl::box_dw(box()), h() - Fl::box_dh(box()), 0);
             return pasteFromServer(false);
         }
         break;

@@ -20,8 +20,8 @@ using Clock = std::chrono::steady_clock;
 Window receiver() {
     static Window window = 0;
     if (!window) {
-        window = XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, 1, 1,
-                                     0, 0, 0);
+        window =
+            XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, 1, 1, 0, 0, 0);
         XSelectInput(fl_display, window, PropertyChangeMask);
     }
     return window;

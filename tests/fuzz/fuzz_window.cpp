@@ -1,20 +1,24 @@
 // Fuzz target: the real window, its handlers and Compute, fed with steps.
 //
 // Input format, a sequence of steps:
-//   byte op; op % 15 == 14 presses Compute, otherwise op % 15 picks one of the
-//   14 input fields. For a field step the text's length follows, one byte, or
-//   two (little endian) when op >= 128, then the text itself, of which whole
-//   UTF-8 characters other than NUL are kept, as a keyboard gives. The text replaces
-//   the field's contents through the editing path typing uses, then focus
-//   leaves the field.
+//   byte op; op % 29 == 28 presses Compute, otherwise op % 29 picks one of the
+//   14 input fields, typed into (0..13) or pasted into (14..27). For a field step
+//   the text's length follows, one byte, or two (little endian) when op >= 128,
+//   then the text itself. Typed, only whole UTF-8 characters other than NUL are
+//   kept, as a keyboard gives, and the text replaces the field's contents through
+//   the editing path typing uses. Pasted, the raw bytes replace the selected
+//   contents through the paste event, as the clipboard or a drop delivers them.
+//   Then focus leaves the field.
 // After every step it checks the trace, the fired field, every field the step
 // wrote against the model, and that no other field changed.
 #include "density.h"
 #include "main_window.h"
+#include "utf8_repair.h"
 
 #include <FL/Fl.H>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -176,14 +180,37 @@ std::string typeable(const uint8_t* p, const uint8_t* end) {
     return text;
 }
 
-void enterText(int n, const std::string& text) {
+bool validUtf8(const std::string& text) {
+    return repairUtf8(text.data(), text.size()) == text;
+}
+
+void enterText(int n, const std::string& text, bool pasted) {
     Fl_Input* field = *handlers[n].field;
     const std::vector<std::string> before = texts();
     Fl::focus(field);
-    field->replace(0, field->size(), text.data(), static_cast<int>(text.size()));
+    if (pasted) {
+        field->position(0, field->size()); // Ctrl+A, then the paste replaces it all
+        std::string delivered = text;
+        Fl::e_text = &delivered[0];
+        Fl::e_length = static_cast<int>(delivered.size());
+        field->handle(FL_PASTE);
+        const std::string held(field->value(), field->size());
+        if (!validUtf8(held))
+            fail("a paste left text that is not UTF-8");
+        // The toolkit drops trailing white space from a paste into a one-line field,
+        // and an empty paste leaves the field as it was.
+        std::string repaired = repairUtf8(text.data(), text.size());
+        while (!repaired.empty() && std::isspace(static_cast<unsigned char>(repaired.back())))
+            repaired.pop_back();
+        if (!repaired.empty() && repaired.size() <= size_t(field->maximum_size()) &&
+            held != repaired)
+            fail("the field did not take the whole repaired paste");
+    } else {
+        field->replace(0, field->size(), text.data(), static_cast<int>(text.size()));
+    }
     const bool changed = field->changed();
     const std::string kept = field->value();
-    if (text.size() <= size_t(field->maximum_size()) && kept != text)
+    if (!pasted && text.size() <= size_t(field->maximum_size()) && kept != text)
         fail("the field did not take the whole text");
     trace.str("");
     Fl::focus(GUI_Cfm); // leaving the field runs its handler if the text changed
@@ -249,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t pos = 0;
     while (pos < size) {
         const uint8_t op = data[pos++];
-        if (op % 15 == 14) {
+        if (op % 29 == 28) {
             pressCompute();
             continue;
         }
@@ -259,7 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (op >= 128 && pos < size)
             length |= size_t(data[pos++]) << 8;
         const size_t end = std::min(size, pos + length);
-        enterText(op % 15, typeable(data + pos, data + end));
+        const int step = op % 29;
+        if (step < 14)
+            enterText(step, typeable(data + pos, data + end), false);
+        else
+            enterText(step - 14, std::string(data + pos, data + end), true);
         pos = end;
     }
     return 0;
