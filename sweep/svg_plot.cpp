@@ -10,6 +10,8 @@ namespace {
 
 const double width = 800, height = 600;
 const double left = 80, right = 30, top = 40, bottom = 70;
+// Centre to centre, in pixels: room for a label such as "10000 rpm".
+const double minLabelSpacing = 60;
 
 // A tick step of 1, 2 or 5 times a power of ten giving about five intervals.
 double niceStep(double span) {
@@ -54,7 +56,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
         << "\" viewBox=\"0 0 " << width << " " << height
         << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
         << "<title>Brenvik operating line</title>\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"white\" fill-opacity=\"0\"/>\n";
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 
     svg << "<g class=\"grid\" stroke=\"#cccccc\" stroke-width=\"1\">\n";
     for (double v = x.from; v <= x.to + x.step / 2; v += x.step)
@@ -87,17 +89,41 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
         if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio))
             svg << px(p.correctedFlow) << "," << py(p.pressureRatio) << " ";
     svg << "\"/>\n";
+    // Every point gets a marker; labels go only where they keep clear of the last
+    // one, so crowded points stay readable. The first and last speeds always show.
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (std::isfinite(points[i].correctedFlow) && std::isfinite(points[i].pressureRatio))
+            drawn.push_back(i);
+    std::vector<bool> labelled(points.size(), false);
+    size_t lastLabelled = 0;
+    auto apart = [&](size_t a, size_t b) {
+        return std::hypot(px(points[a].correctedFlow) - px(points[b].correctedFlow),
+                          py(points[a].pressureRatio) - py(points[b].pressureRatio)) >=
+               minLabelSpacing;
+    };
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (k == 0 || apart(drawn[k], lastLabelled)) {
+            labelled[drawn[k]] = true;
+            lastLabelled = drawn[k];
+        }
+    // The last speed shows, in place of a crowding label before it (never the first).
+    if (!drawn.empty() && !labelled[drawn.back()]) {
+        if (lastLabelled != drawn.front())
+            labelled[lastLabelled] = false;
+        labelled[drawn.back()] = true;
+    }
     svg << "<g class=\"markers\">\n";
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (size_t i : drawn) {
         const OperatingPoint& p = points[i];
-        const double cx = std::isfinite(p.correctedFlow) ? px(p.correctedFlow) : left;
-        const double cy = std::isfinite(p.pressureRatio) ? py(p.pressureRatio) : top + plotH;
-        // Labels alternate above and below so neighbours on a flat line stay readable.
-        const double labelY = i % 2 ? cy + 20 : cy - 10;
+        const double cx = px(p.correctedFlow), cy = py(p.pressureRatio);
         svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy
-            << "\" r=\"4\" fill=\"#d62728\"/><text x=\"" << cx << "\" y=\"" << labelY
-            << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
-            << " rpm</text></g>\n";
+            << "\" r=\"4\" fill=\"#d62728\"/>";
+        if (labelled[i])
+            svg << "<text x=\"" << cx << "\" y=\"" << cy - 10
+                << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
+                << " rpm</text>";
+        svg << "</g>\n";
     }
     svg << "</g>\n</svg>\n";
     return svg.str();

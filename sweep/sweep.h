@@ -1,60 +1,39 @@
-// brenvik-sweep: the window's calculation over a range of engine speeds, with the
-// air mass flow and the compressor's corrected flow for compressor maps.
+// brenvik-sweep's calculation: one row of columns for each engine speed.
 #ifndef BRENVIK_SWEEP_SWEEP_H
 #define BRENVIK_SWEEP_SWEEP_H
 
-#include "turbo.h"
+#include "options.h"
 
 #include <string>
 #include <vector>
 
-enum class OutputFormat { table, csv, json };
-
-// One quantity as given on the command line: the option that gave it and its value.
-struct GivenValue {
-    std::string option; // empty when not given
+// A number, a value that does not exist for this row (empty in CSV, null in JSON),
+// or a word.
+struct Cell {
+    enum Kind { number, missing, text } kind = number;
     double value = 0;
+    std::string word; // for text, and what the table shows for a missing value
 };
 
-struct SweepRequest {
-    GivenValue displacement; // --cc, --ci or --cf
-    std::vector<double> speeds;
-    GivenValue volEff;
-    GivenValue boost;   // --psi, --bar or --ratio
-    GivenValue airTemp; // --temp-f or --temp-c
-    GivenValue turboEff;
-    GivenValue interEff;
-    GivenValue drop; // --drop-psi or --drop-bar; none means no loss
-    OutputFormat format = OutputFormat::table;
-    std::string svgPath;
-    bool help = false;
+struct Column {
+    std::string name;       // CSV and JSON, with its unit
+    std::string tableLabel; // the table's header
+    int tableRank;          // place in the table without --all; 0: not shown
 };
 
-struct ParseResult {
-    SweepRequest request;
-    std::string error; // empty when the arguments are good
+struct SweepTable {
+    std::vector<Column> columns;
+    std::vector<std::vector<Cell>> rows;
 };
 
-// Reads and checks the arguments (without the program name).
-ParseResult parseArguments(const std::vector<std::string>& args);
+SweepTable computeSweep(const SweepRequest& request);
 
-// The model with the request's inputs stored as the window's handlers store them.
-brenvik modelFor(const SweepRequest& request, double rpm);
-
-// The columns of a row: the speed, the window's eighteen values in the order
-// Compute writes them, the air mass flow and the corrected flow.
-const std::vector<std::string>& columnNames();
-
-// One row for one speed, in the order of columnNames().
+// The row's first 22 numbers at one speed: the speed, the window's eighteen values in
+// the order Compute writes them, the mass flow in lb/min and kg/min and the corrected
+// flow (per compressor).
 std::vector<double> computeRow(const SweepRequest& request, double rpm);
 
 // Six significant digits, as the window shows numbers.
 std::string formatNumber(double x);
-
-std::string renderTable(const std::vector<std::vector<double>>& rows);
-std::string renderCsv(const std::vector<std::vector<double>>& rows);
-std::string renderJson(const std::vector<std::vector<double>>& rows);
-
-const char* usageText();
 
 #endif

@@ -20,7 +20,12 @@ COLUMNS = ["rpm", "displacement_cc", "displacement_ci", "displacement_cf", "cfm"
            "before_inter_temp_c", "temp_drop_f", "temp_drop_c", "after_inter_temp_f",
            "after_inter_temp_c", "ai_density", "cfm_without_inter", "cfm_with_inter",
            "cfm_atmospheric", "f_density", "mass_flow_lb_min", "mass_flow_kg_min",
-           "corrected_flow_lb_min"]
+           "corrected_flow_lb_min", "ve_pct", "turbo_eff_pct", "inter_eff_pct", "boost_psi",
+           "boost_bar", "pressure_ratio", "ambient_psia", "inlet_psia", "outlet_psia",
+           "manifold_psia", "engine_mass_flow_lb_min"]
+POWER_COLUMNS = ["power_hp", "power_kw"]
+TABLE_HEADER = ["rpm", "boost psi", "PR", "VE %", "comp out F", "ic out F", "lb/min",
+                "corr lb/min"]
 
 # The window shows these for the example; the last three follow from its intercooled
 # flow (331.5351597910295 cfm) and 537 R by the stated formulas.
@@ -30,7 +35,9 @@ EXAMPLE_ROW = ["6000", "2000", "122.047", "0.0706293", "211.888", "77", "193.38"
                "243.257", "117.365", "116.38", "64.6555", "126.877", "52.7095", "1.13839",
                "291.232", "331.535", "190.699", "1.73852", "%g" % MASS_LB,
                "%g" % (MASS_LB * 0.45359237),
-               "%g" % (MASS_LB * (537 / 545) ** 0.5 / (14.7 / 13.95))]
+               "%g" % (MASS_LB * (537 / 545) ** 0.5 / (14.7 / 13.95)),
+               "90", "70", "70", "14.7", "1", "2", "14.7", "14.7", "29.4", "27.93",
+               "%g" % MASS_LB]
 
 
 def run(*args):
@@ -49,11 +56,11 @@ def with_option(option, value):
 
 
 class GoodInvocations(unittest.TestCase):
-    def csv_rows(self, *args):
+    def csv_rows(self, *args, columns=COLUMNS):
         done = run(*args, "--csv")
         self.assertEqual((done.returncode, done.stderr), (0, ""))
         rows = list(csv.reader(io.StringIO(done.stdout)))
-        self.assertEqual(rows[0], COLUMNS)
+        self.assertEqual(rows[0], columns)
         return rows[1:]
 
     def test_window_example_row(self):
@@ -91,7 +98,7 @@ class GoodInvocations(unittest.TestCase):
         self.assertEqual(len(done.stdout.splitlines()), 10001)
 
     def test_table_is_aligned_with_a_header(self):
-        done = run(*with_option("--rpm", "900:1100:100"))
+        done = run(*with_option("--rpm", "900:1100:100"), "--all")
         self.assertEqual(done.returncode, 0)
         lines = done.stdout.splitlines()
         self.assertEqual(lines[0].split(), COLUMNS)
@@ -113,37 +120,187 @@ class GoodInvocations(unittest.TestCase):
         self.assertEqual([r["rpm"] for r in rows], [2000, 4000, 6000])
         self.assertEqual([str(r["cfm_with_inter"]) for r in rows[2:]], ["331.535"])
 
-    def test_help_prints_usage_with_an_example(self):
+    def test_default_table_holds_the_tuners_columns_in_120_characters(self):
+        args = ["--cc", "2000", "--rpm", "1000:10000:250", "--ve", "2000:85,4500:98,7000:92",
+                "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--turbo-eff", "72",
+                "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.55"]
+        done = run(*args)
+        self.assertEqual(done.returncode, 0)
+        lines = done.stdout.splitlines()
+        self.assertEqual([h.strip() for h in lines[0].split("  ") if h.strip()],
+                         TABLE_HEADER + ["hp", "kW"])
+        self.assertLessEqual(max(len(line) for line in lines), 120)
+        target = run(*args[:6], "--target-hp", "250", *args[8:])
+        self.assertEqual(target.returncode, 0, target.stderr)
+        self.assertLessEqual(max(len(line) for line in target.stdout.splitlines()), 120)
+
+    def test_help_prints_usage_whose_examples_run(self):
         done = run("--help")
         self.assertEqual(done.returncode, 0)
         self.assertIn("Usage: brenvik-sweep", done.stdout)
-        self.assertIn("Example:", done.stdout)
-        example = done.stdout.split("Example:")[1].replace("\\\n", " ").split()
-        self.assertEqual(example[0], "brenvik-sweep")
+        examples = done.stdout.split("Examples:")[1].split("\n\n")[0].replace("\\\n", " ")
+        commands = [line.split() for line in examples.splitlines() if line.strip()]
+        self.assertGreaterEqual(len(commands), 3)
+        with tempfile.TemporaryDirectory() as folder:
+            for words in commands:
+                self.assertEqual(words[0], "brenvik-sweep")
+                args = [os.path.join(folder, w) if w.endswith(".svg") else w for w in words[1:]]
+                with self.subTest(example=" ".join(words)):
+                    example = run(*args)
+                    self.assertEqual((example.returncode, example.stderr), (0, ""))
+
+    def test_version_and_no_arguments(self):
+        done = run("--version")
+        self.assertEqual((done.returncode, done.stdout), (0, "brenvik-sweep 1.0.0\n"))
+        bare = run()
+        self.assertEqual(bare.returncode, 2)
+        self.assertEqual(bare.stdout, "")
+        self.assertIn("Usage: brenvik-sweep", bare.stderr)
+
+
+def column(rows, name, columns=COLUMNS):
+    return [r[columns.index(name)] for r in rows]
+
+
+class Matching(unittest.TestCase):
+    """Curves, altitude, power and twin turbos, read back from the CSV."""
+
+    def csv(self, *args):
+        done = run(*args, "--csv")
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        rows = list(csv.reader(io.StringIO(done.stdout)))
+        return rows[0], rows[1:]
+
+    def test_curves_are_read_at_each_speed(self):
+        args = with_option("--rpm", "1000:8000:1000")
+        args[args.index("--ve") + 1] = "2000:85,4500:98,7000:92"
+        args[args.index("--bar") + 1] = "2000:0.2,4000:1.2"
+        header, rows = self.csv(*args)
+        self.assertEqual(column(rows, "ve_pct", header),
+                         ["85", "85", "90.2", "95.4", "96.8", "94.4", "92", "92"])
+        self.assertEqual(column(rows, "boost_bar", header),
+                         ["0.2", "0.2", "0.7", "1.2", "1.2", "1.2", "1.2", "1.2"])
+        self.assertEqual(column(rows, "pressure_ratio", header),
+                         ["1.2", "1.2", "1.7", "2.2", "2.2", "2.2", "2.2", "2.2"])
+
+    def test_altitude_in_metres_feet_and_barometer_agree(self):
+        by_feet = self.csv(*EXAMPLE, "--altitude-ft", "5000")[1]
+        by_metres = self.csv(*EXAMPLE, "--altitude-m", "1524")[1]
+        by_psi = self.csv(*EXAMPLE, "--baro-psi", "12.231184091391526")[1]
+        self.assertEqual(by_feet, by_metres)
+        self.assertEqual(by_feet, by_psi)
+        self.assertEqual(column(by_feet, "ambient_psia"), ["12.2312"])
+        # 1 bar of boost over 12.23 psi: (12.2312 + 14.7) / 12.2312.
+        self.assertEqual(column(by_feet, "pressure_ratio"),
+                         ["%g" % ((12.231184091391526 + 14.7) / 12.231184091391526)])
+        inhg = self.csv(*EXAMPLE, "--baro-inhg", "29.92")[1]
+        self.assertEqual(column(inhg, "ambient_psia"), ["%g" % (29.92 * 0.4911541)])
+
+    def test_no_intercooler_when_its_efficiency_is_left_out(self):
+        args = with_option("--inter-eff", None)
+        args = args[:args.index("--drop-bar")]
+        header, rows = self.csv(*args)
+        self.assertEqual(column(rows, "inter_eff_pct", header), ["0"])
+        self.assertEqual(column(rows, "after_inter_temp_f", header),
+                         column(rows, "before_inter_temp_f", header))
+
+    def test_power_from_the_air_and_twin_turbos(self):
+        header, one = self.csv(*EXAMPLE, "--afr", "12.5", "--bsfc", "0.55")
+        self.assertEqual(header, COLUMNS + POWER_COLUMNS)
+        engine_flow = float(column(one, "engine_mass_flow_lb_min", header)[0])
+        hp = float(column(one, "power_hp", header)[0])
+        self.assertAlmostEqual(hp / (engine_flow * 60 / (12.5 * 0.55)), 1, delta=1e-5)
+        self.assertAlmostEqual(float(column(one, "power_kw", header)[0]) / (hp * 0.745699872),
+                               1, delta=1e-5)
+        _, two = self.csv(*EXAMPLE, "--afr", "12.5", "--bsfc", "0.55", "--turbos", "2")
+        for name in ["mass_flow_lb_min", "corrected_flow_lb_min"]:
+            self.assertAlmostEqual(float(column(two, name, header)[0]) * 2,
+                                   float(column(one, name, header)[0]), delta=1e-4)
+        self.assertEqual(column(two, "power_hp", header), column(one, "power_hp", header))
+
+    def test_target_power_boost_fed_forward_gives_the_target(self):
+        target = ["--cc", "2000", "--rpm", "3000:7000:1000", "--ve", "2000:85,4500:98,7000:92",
+                  "--temp-c", "30", "--turbo-eff", "72", "--inter-eff", "75", "--drop-psi", "1",
+                  "--altitude-ft", "5000", "--inlet-loss-psi", "0.5", "--afr", "12.5",
+                  "--bsfc", "0.55"]
+        header, rows = self.csv(*target, "--target-hp", "220")
+        self.assertEqual(header, COLUMNS + POWER_COLUMNS + ["target"])
+        self.assertEqual(column(rows, "target", header), ["reached"] * 5)
+        for row in rows:
+            boost = row[header.index("boost_psi")]
+            rpm = row[0]
+            args = list(target)
+            args[args.index("--rpm") + 1] = rpm
+            h, fed = self.csv(*args, "--psi", boost)
+            with self.subTest(rpm=rpm):
+                self.assertAlmostEqual(float(fed[0][h.index("power_hp")]) / 220, 1, delta=1e-4)
+
+    def test_an_unreachable_speed_says_so_and_the_run_succeeds(self):
+        args = ["--cc", "1000", "--rpm", "2000:6000:2000", "--ve", "90", "--temp-c", "25",
+                "--turbo-eff", "70", "--afr", "12.5", "--bsfc", "0.55", "--target-kw", "120"]
+        header, rows = self.csv(*args)
+        self.assertEqual(column(rows, "target", header),
+                         ["unreachable", "unreachable", "reached"])
+        self.assertEqual(column(rows, "boost_psi", header)[:2], ["", ""])
+        done = run(*args, "--json")
+        self.assertEqual(done.returncode, 0)
+        objects = json.loads(done.stdout)
+        self.assertIsNone(objects[0]["boost_psi"])
+        self.assertIsNone(objects[0]["power_hp"])
+        self.assertEqual(objects[0]["target"], "unreachable")
+        self.assertAlmostEqual(objects[2]["power_kw"], 120, delta=0.01)
+        table = run(*args)
+        self.assertEqual(table.returncode, 0)
+        self.assertEqual(table.stdout.splitlines()[1].split()[:2], ["2000", "unreachable"])
 
 
 class SvgPlot(unittest.TestCase):
-    def test_one_labelled_marker_per_row_with_axes(self):
+    def plot(self, *args):
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "map.svg")
-            done = run(*with_option("--rpm", "2000:7000:500"), "--svg", path)
-            self.assertEqual(done.returncode, 0)
-            self.assertEqual(len(done.stdout.splitlines()), 12)
-            root = ET.parse(path).getroot()
-            ns = {"s": "http://www.w3.org/2000/svg"}
-            markers = root.findall(".//s:g[@class='marker']", ns)
-            self.assertEqual(len(markers), 11)
-            labels = [m.find("s:text", ns).text for m in markers]
-            self.assertEqual(labels[0], "2000 rpm")
-            self.assertEqual(labels[-1], "7000 rpm")
-            texts = [t.text for t in root.iter("{http://www.w3.org/2000/svg}text")]
-            self.assertIn("Corrected mass flow (lb/min)", texts)
-            self.assertIn("Pressure ratio (outlet / inlet)", texts)
-            # Markers move right with speed and sit on one pressure ratio.
-            xs = [float(m.find("s:circle", ns).get("cx")) for m in markers]
-            ys = {m.find("s:circle", ns).get("cy") for m in markers}
-            self.assertEqual(xs, sorted(xs))
-            self.assertEqual(len(ys), 1)
+            done = run(*args, "--svg", path)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            return done, ET.parse(path).getroot()
+
+    def test_one_marker_per_row_on_an_opaque_white_page_with_axes(self):
+        done, root = self.plot(*with_option("--rpm", "2000:7000:500"))
+        self.assertEqual(len(done.stdout.splitlines()), 12)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        background = root.find("s:rect", ns)
+        self.assertEqual(background.get("fill"), "white")
+        self.assertIsNone(background.get("fill-opacity"))
+        markers = root.findall(".//s:g[@class='marker']", ns)
+        self.assertEqual(len(markers), 11)
+        texts = [t.text for t in root.iter("{http://www.w3.org/2000/svg}text")]
+        self.assertIn("Corrected mass flow (lb/min)", texts)
+        self.assertIn("Pressure ratio (outlet / inlet)", texts)
+        # Markers move right with speed and sit on one pressure ratio.
+        xs = [float(m.find("s:circle", ns).get("cx")) for m in markers]
+        ys = {m.find("s:circle", ns).get("cy") for m in markers}
+        self.assertEqual(xs, sorted(xs))
+        self.assertEqual(len(ys), 1)
+
+    def test_crowded_points_keep_readable_labels_and_every_marker(self):
+        args = with_option("--rpm", "1500:9700:100")  # 83 points
+        args[args.index("--bar") + 1] = "2000:0.2,5000:1.2,9700:1.0"
+        done, root = self.plot(*args)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        markers = root.findall(".//s:g[@class='marker']", ns)
+        self.assertEqual(len(markers), 83)
+        labelled = [m for m in markers if m.find("s:text", ns) is not None]
+        labels = [m.find("s:text", ns).text for m in labelled]
+        self.assertEqual(labels[0], "1500 rpm")
+        self.assertEqual(labels[-1], "9700 rpm")
+        self.assertLess(len(labelled), 40)
+        # No two labels closer than the room one takes.
+        spots = [(float(m.find("s:text", ns).get("x")), float(m.find("s:text", ns).get("y")))
+                 for m in labelled]
+        for i, a in enumerate(spots):
+            for b in spots[i + 1:]:
+                self.assertGreaterEqual(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5, 59.9)
+        # A curved line: the pressure ratio follows the boost curve.
+        ys = {m.find("s:circle", ns).get("cy") for m in markers}
+        self.assertGreater(len(ys), 10)
 
 
 class BadInvocations(unittest.TestCase):
@@ -175,7 +332,32 @@ class BadInvocations(unittest.TestCase):
             (with_option("--cc", "0"), ["--cc", '"0"']),
             (with_option("--cc", "-2000"), ["--cc", '"-2000"']),
             (with_option("--ve", "0"), ["--ve", '"0"']),
-            (with_option("--ve", "100.5"), ["--ve", '"100.5"']),
+            (with_option("--ve", "200.5"), ["--ve", '"200.5"', "(0, 200]"]),
+            (with_option("--ve", "3000:90,2000:95"), ["--ve", '"3000:90,2000:95"', "rise"]),
+            (with_option("--ve", "2000:90,2000:95"), ["--ve", "2000", "twice"]),
+            (with_option("--ve", "2000:,3000:95"), ["--ve", '"2000:"', "no value"]),
+            (with_option("--bar", "2000:1,3000:-0.2"), ["--bar", "below 1"]),
+            (with_option("--turbo-eff", "2000:70,6000:101"), ["--turbo-eff", "(0, 100]"]),
+            (with_option("--inter-eff", "-1"), ["--inter-eff", '"-1"']),
+            (with_option("--drop-bar", "-1"), ["--drop-bar", '"-1"', "negative"]),
+            (with_option("--drop-bar", "1"), ["--drop-bar", '"1"', "at or above the boost"]),
+            (with_option("--drop-bar", "1.5"), ["--drop-bar", '"1.5"', "at or above the boost"]),
+            (EXAMPLE + ["--inlet-loss-psi", "-0.1"], ["--inlet-loss-psi", '"-0.1"']),
+            (EXAMPLE + ["--inlet-loss-bar", "1"], ["--inlet-loss-bar", '"1"', "ambient"]),
+            (EXAMPLE + ["--baro-kpa", "0"], ["--baro-kpa", '"0"']),
+            (EXAMPLE + ["--baro-psi", "14", "--altitude-ft", "300"],
+             ["--altitude-ft", '"300"', "--baro-psi"]),
+            (EXAMPLE + ["--altitude-m", "30000"], ["--altitude-m", '"30000"']),
+            (EXAMPLE + ["--turbos", "9"], ["--turbos", '"9"']),
+            (EXAMPLE + ["--turbos", "1.5"], ["--turbos", '"1.5"']),
+            (EXAMPLE + ["--afr", "12.5"], ["--bsfc", "missing"]),
+            (EXAMPLE + ["--bsfc", "0.55"], ["--afr", "missing"]),
+            (with_option("--bar", None) + ["--target-hp", "300"], ["--target-hp", '"300"',
+                                                                    "--afr"]),
+            (EXAMPLE + ["--target-hp", "300", "--afr", "12.5", "--bsfc", "0.55"],
+             ["--target-hp", '"300"', "--bar"]),
+            (with_option("--bar", None) + ["--target-kw", "0", "--afr", "12", "--bsfc", "0.5"],
+             ["--target-kw", '"0"']),
             (with_option("--turbo-eff", "-70"), ["--turbo-eff", '"-70"']),
             (with_option("--inter-eff", "101"), ["--inter-eff", '"101"']),
             (with_option("--bar", "-0.5"), ["--bar", '"-0.5"', "below 1"]),

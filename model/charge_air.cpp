@@ -1,0 +1,107 @@
+#include "charge_air.h"
+
+#include "boost.h"
+#include "density.h"
+
+#include <cmath>
+
+namespace {
+
+const double psiPerBar = 14.7;
+const double airGasConstant = 53.35; // ft·lbf/(lb·°R)
+const double squareInchesPerSquareFoot = 144;
+const double referenceRankine = 545;
+const double referencePsia = 13.95;
+
+bool standardConditions(const ChargeAirInputs& in) {
+    return in.ambientPsia == standardPsia && in.inletLossPsi == 0;
+}
+
+// The boost exactly as the window's handlers store it.
+double storeWindowBoost(const ChargeAirInputs& in, brenvik& m) {
+    switch (in.boostUnit) {
+    case BoostUnit::psi:
+        setBoostPsi(m, in.boost);
+        return m.pres.psia;
+    case BoostUnit::bar:
+        setBoostBar(m, in.boost);
+        return m.pres.psia;
+    case BoostUnit::ratio:
+        break;
+    }
+    setBoostRatio(m, in.boost);
+    return psiFromRatio(in.boost);
+}
+
+// The boost over a compressor inlet below the standard atmosphere.
+double storeBoost(const ChargeAirInputs& in, double inletPsia, brenvik& m) {
+    double boostPsi = in.boost;
+    if (in.boostUnit == BoostUnit::bar)
+        boostPsi = in.boost * psiPerBar;
+    if (in.boostUnit == BoostUnit::ratio) {
+        boostPsi = in.boost * inletPsia - in.ambientPsia;
+        m.presRatio = in.boost;
+    } else {
+        m.presRatio = (in.ambientPsia + boostPsi) / inletPsia;
+    }
+    m.pres.setPsia(boostPsi);
+    return boostPsi;
+}
+
+} // namespace
+
+ChargeAir computeChargeAir(const ChargeAirInputs& in) {
+    ChargeAir out{};
+    brenvik& m = out.model;
+    m.init();
+    switch (in.displacementUnit) {
+    case DisplacementUnit::cc:
+        m.vol.setCc(in.displacement);
+        break;
+    case DisplacementUnit::ci:
+        m.vol.setCi(in.displacement);
+        break;
+    case DisplacementUnit::cf:
+        m.vol.setCf(in.displacement);
+        break;
+    }
+    m.rpm = in.rpm;
+    m.volEff = in.volEff;
+    if (in.airTempUnit == TemperatureUnit::f)
+        m.temp_air.setF(in.airTemp);
+    else
+        m.temp_air.setC(in.airTemp);
+    m.turbo_eff = in.turboEff;
+    m.inter_eff = in.interEff;
+    const double dropPsi = in.dropUnit == PressureUnit::psi ? in.drop : in.drop * psiPerBar;
+    out.inletPsia = in.ambientPsia - in.inletLossPsi;
+    if (standardConditions(in)) {
+        out.boostPsi = storeWindowBoost(in, m);
+        if (in.dropUnit == PressureUnit::psi)
+            m.pres_drop.setPsia(in.drop);
+        else
+            m.pres_drop.setBar(in.drop);
+    } else {
+        out.boostPsi = storeBoost(in, out.inletPsia, m);
+        // The model counts the loss in compressor inlet pressures, so that its loss
+        // factor is (outlet - loss) / outlet.
+        m.pres_drop.psia = dropPsi;
+        m.pres_drop.bar = dropPsi / out.inletPsia;
+    }
+    m.computeAll();
+
+    out.outletPsia = in.ambientPsia + out.boostPsi;
+    out.manifoldPsia = out.outletPsia - dropPsi;
+    out.pressureRatio = m.presRatio;
+    out.engineMassFlow = m.cfmEff * out.manifoldPsia * squareInchesPerSquareFoot /
+                         (airGasConstant * m.temp_after_intercooler.r);
+    out.massFlow = out.engineMassFlow / in.compressors;
+    out.correctedFlow =
+        out.massFlow * std::sqrt(m.temp_air.r / referenceRankine) / (out.inletPsia / referencePsia);
+    out.finalDensity = finalDensity(m);
+    return out;
+}
+
+double pressureAtAltitudeFt(double feet) {
+    return standardPsia * std::pow(1 - 6.87535e-6 * feet, 5.25588);
+}
