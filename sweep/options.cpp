@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "boost.h"
+#include "map_file.h"
 
 #include <CLI/CLI.hpp>
 
@@ -52,6 +53,10 @@ const std::vector<Quantity> quantities = {
     {"brake specific fuel consumption", {"--bsfc"}, false},
     {"output format", {"--csv", "--json"}, false},
     {"SVG file", {"--svg"}, false},
+    {"PNG file", {"--png"}, false},
+    {"ranking CSV file", {"--rank-csv"}, false},
+    {"map flow unit", {"--map-flow-unit"}, false},
+    {"map reference", {"--map-reference"}, false},
 };
 
 // What the user gave: each option's text, in the order given.
@@ -161,6 +166,9 @@ std::string readValues(const Given& given, SweepRequest& r, double& targetValue)
                 option == "--temp-f" ? r.airTemp + 460 : r.airTemp * 1.8 + 32 + 460;
             if (error.empty() && !(rankine > 0))
                 error = badValue(option, text, "at or below absolute zero");
+        } else if (option == "--turbo-eff" && text == "map") {
+            r.turboEffFromMap = true;
+            r.turboEff.points = {{0, 0}}; // read from the map at each point
         } else if (option == "--turbo-eff") {
             error = curve(option, text, r.turboEff);
             if (error.empty())
@@ -209,14 +217,59 @@ std::string readValues(const Given& given, SweepRequest& r, double& targetValue)
                 error = badValue(option, text, "must be above 0");
         } else if (option == "--csv" || option == "--json") {
             r.format = option == "--csv" ? OutputFormat::csv : OutputFormat::json;
-        } else if (option == "--svg") {
-            r.svgPath = text;
+        } else if (option == "--svg" || option == "--png" || option == "--rank-csv") {
+            (option == "--svg" ? r.svgPath : option == "--png" ? r.pngPath : r.rankCsvPath) = text;
             if (text.empty())
                 error = badValue(option, text, "an empty path");
         }
         if (!error.empty())
             return error;
     }
+    return "";
+}
+
+// The map files, once the options that say how to read them are known.
+std::string readMaps(const Given& given, const std::vector<std::string>& paths, SweepRequest& r) {
+    MapFileDefaults defaults;
+    for (const auto& [option, text] : given.options) {
+        if (option == "--map-flow-unit") {
+            if (text != "lb_min" && text != "kg_s")
+                return badValue(option, text, "the unit is lb_min or kg_s");
+            defaults.flowInKgPerS = text == "kg_s";
+        }
+        if (option == "--map-reference") {
+            const std::string why =
+                parseReference(text, defaults.referenceRankine, defaults.referencePsia);
+            if (!why.empty())
+                return badValue(option, text, why);
+        }
+    }
+    if (paths.size() > mostMaps)
+        return badValue("--map", paths[mostMaps], "at most 8 maps");
+    for (const std::string& path : paths) {
+        if (path.empty())
+            return badValue("--map", path, "an empty path");
+        MapLoad load = loadMapFile(path, defaults);
+        if (!load.error.empty())
+            return "--map " + load.error;
+        // Named in the rows by its file's name without folder and extension.
+        std::string name = path.substr(path.find_last_of('/') + 1);
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csv") == 0)
+            name.resize(name.size() - 4);
+        load.map.name = name;
+        r.maps.push_back(load.map);
+    }
+    for (const auto& [option, text] : given.options) {
+        const bool needsMap = option == "--rank-csv" || option == "--map-flow-unit" ||
+                              option == "--map-reference" ||
+                              (option == "--turbo-eff" && text == "map");
+        if (needsMap && r.maps.empty())
+            return badValue(option, text, "needs --map");
+    }
+    if (r.turboEffFromMap)
+        for (const CompressorMap& map : r.maps)
+            if (map.islands.empty())
+                return badValue("--turbo-eff", "map", map.name + " has no efficiency islands");
     return "";
 }
 
@@ -271,6 +324,7 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     app.add_flag("--all", all);
     // Every occurrence is kept, so that one given twice is named with its text.
     std::map<std::string, std::vector<std::string>> texts;
+    app.add_option("--map", texts["--map"])->allow_extra_args(false)->expected(1)->take_all();
     for (const Quantity& q : quantities)
         for (const char* o : q.options)
             if (std::string(o) != "--csv" && std::string(o) != "--json")
@@ -297,6 +351,8 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     std::map<std::string, size_t> seen;
     for (const CLI::Option* o : app.parse_order()) {
         const std::string name = o->get_name();
+        if (name == "--map")
+            continue; // may be given up to 8 times; read with the files
         const size_t n = seen[name]++;
         const std::string text =
             name == "--csv" || name == "--json" || n >= texts[name].size() ? "" : texts[name][n];
@@ -332,6 +388,9 @@ ParseResult parseArguments(const std::vector<std::string>& args) {
     if (!result.error.empty())
         return result;
     r.power = r.afr > 0 && r.bsfc > 0;
+    result.error = readMaps(given, texts["--map"], r);
+    if (!result.error.empty())
+        return result;
     if (r.target)
         r.boostUnit = BoostUnit::psi; // solved for at every speed
     if (r.interEff.points.empty())

@@ -3,6 +3,7 @@
 #define BRENVIK_SWEEP_OPTIONS_H
 
 #include "charge_air.h"
+#include "compressor_map.h"
 #include "curve.h"
 
 #include <string>
@@ -30,9 +31,11 @@ struct SweepRequest {
     double afr = 0, bsfc = 0;
     bool target = false; // --target-hp or --target-kw given
     double targetHp = 0;
+    std::vector<CompressorMap> maps; // --map, up to 8, read and checked
+    bool turboEffFromMap = false;    // --turbo-eff map
     OutputFormat format = OutputFormat::table;
     bool allColumns = false;
-    std::string svgPath;
+    std::string svgPath, pngPath, rankCsvPath;
     bool help = false, version = false;
 };
 
@@ -41,7 +44,9 @@ struct ParseResult {
     std::string error; // empty when the arguments are good
 };
 
-// Reads and checks the arguments (without the program name).
+const size_t mostMaps = 8;
+
+// Reads and checks the arguments (without the program name), and the map files.
 ParseResult parseArguments(const std::vector<std::string>& args);
 
 // The calculation's inputs at one speed, the curves read there.

@@ -21,6 +21,56 @@ std::string cellText(const Cell& cell) {
     return cell.word;
 }
 
+size_t mapColumn(const SweepTable& table) {
+    for (size_t c = 0; c < table.columns.size(); ++c)
+        if (table.columns[c].name == "map")
+            return c;
+    return 0;
+}
+
+// Right-aligned columns: a header, then the rows.
+std::string alignedColumns(const std::vector<std::string>& header,
+                           const std::vector<std::vector<std::string>>& rows) {
+    std::vector<size_t> widths;
+    for (size_t c = 0; c < header.size(); ++c) {
+        size_t width = header[c].size();
+        for (const auto& row : rows)
+            width = std::max(width, row[c].size());
+        widths.push_back(width);
+    }
+    std::ostringstream out;
+    auto line = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (size_t c = 0; c < cells.size(); ++c)
+            text += (c ? "  " : "") + std::string(widths[c] - cells[c].size(), ' ') + cells[c];
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out << text << "\n";
+    };
+    line(header);
+    for (const auto& row : rows)
+        line(row);
+    return out.str();
+}
+
+std::vector<std::string> rankingHeader() {
+    return {
+        "rank", "map", "ok_share_pct", "min_surge_margin_pct", "avg_eff_pct", "max_comp_out_temp_f",
+        "zones"};
+}
+
+std::vector<std::vector<std::string>> rankingRows(const SweepTable& table) {
+    std::vector<std::vector<std::string>> rows;
+    auto text = [](double x) { return std::isnan(x) ? std::string() : formatNumber(x); };
+    for (size_t i = 0; i < table.ranking.size(); ++i) {
+        const MapRank& m = table.ranking[i];
+        rows.push_back({std::to_string(i + 1), m.map, text(m.okSharePct),
+                        text(m.smallestSurgeMarginPct), text(m.averageEfficiencyPct),
+                        text(m.highestOutletTempF), m.zones});
+    }
+    return rows;
+}
+
 } // namespace
 
 std::string renderTable(const SweepTable& table, bool allColumns) {
@@ -32,30 +82,33 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
         std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) {
             return table.columns[a].tableRank < table.columns[b].tableRank;
         });
-    auto header = [&](size_t c) {
-        return allColumns ? table.columns[c].name : table.columns[c].tableLabel;
-    };
-    auto text = [&](const Cell& cell) {
+    std::vector<std::string> header;
+    for (size_t c : shown)
+        header.push_back(allColumns ? table.columns[c].name : table.columns[c].tableLabel);
+    auto text = [](const Cell& cell) {
         return cell.kind == Cell::missing ? cell.word : cellText(cell);
     };
-    std::vector<size_t> widths;
-    for (size_t c : shown) {
-        size_t width = header(c).size();
-        for (const auto& row : table.rows)
-            width = std::max(width, text(row[c]).size());
-        widths.push_back(width);
-    }
+    // With several maps, each map's rows make a block of their own.
+    const size_t blocks = std::max<size_t>(1, table.ranking.size());
+    const size_t perBlock = table.rows.size() / blocks;
     std::ostringstream out;
-    auto line = [&](auto textOf) {
-        for (size_t i = 0; i < shown.size(); ++i) {
-            const std::string t = textOf(shown[i]);
-            out << (i ? "  " : "") << std::string(widths[i] - t.size(), ' ') << t;
+    for (size_t b = 0; b < blocks; ++b) {
+        std::vector<std::vector<std::string>> rows;
+        for (size_t r = b * perBlock; r < (b + 1) * perBlock; ++r) {
+            std::vector<std::string> cells;
+            for (size_t c : shown)
+                cells.push_back(text(table.rows[r][c]));
+            rows.push_back(cells);
         }
-        out << "\n";
-    };
-    line(header);
-    for (const auto& row : table.rows)
-        line([&](size_t c) { return text(row[c]); });
+        if (blocks > 1)
+            out << (b ? "\n" : "") << "map " << table.rows[b * perBlock][mapColumn(table)].word
+                << ":\n";
+        out << alignedColumns(header, rows);
+    }
+    if (blocks > 1)
+        out << "\nRanking, best first (by the share of speeds in the ok zone, then the average "
+               "efficiency):\n"
+            << alignedColumns(rankingHeader(), rankingRows(table));
     return out.str();
 }
 
@@ -75,8 +128,13 @@ std::string renderCsv(const SweepTable& table) {
 std::string renderJson(const SweepTable& table) {
     // One object per line, keys in column order; numbers carry the six significant
     // digits the other formats show, and JSON has no infinities or NaN.
-    std::ostringstream out;
-    out << "[\n";
+    auto numberOrNull = [](double x) {
+        return std::isfinite(x)
+                   ? nlohmann::ordered_json(std::strtod(formatNumber(x).c_str(), nullptr))
+                   : nlohmann::ordered_json();
+    };
+    std::ostringstream rows;
+    rows << "[\n";
     for (size_t r = 0; r < table.rows.size(); ++r) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
         for (size_t c = 0; c < table.columns.size(); ++c) {
@@ -84,11 +142,43 @@ std::string renderJson(const SweepTable& table) {
             nlohmann::ordered_json& value = object[table.columns[c].name];
             if (cell.kind == Cell::text)
                 value = cell.word;
-            else if (cell.kind == Cell::number && std::isfinite(cell.value))
-                value = std::strtod(formatNumber(cell.value).c_str(), nullptr);
+            else if (cell.kind == Cell::number)
+                value = numberOrNull(cell.value);
         }
-        out << "  " << object.dump() << (r + 1 < table.rows.size() ? "," : "") << "\n";
+        rows << "  " << object.dump() << (r + 1 < table.rows.size() ? "," : "") << "\n";
     }
-    out << "]\n";
+    rows << "]";
+    if (table.ranking.size() < 2)
+        return rows.str() + "\n";
+    std::ostringstream out;
+    out << "{\n\"rows\": " << rows.str() << ",\n\"ranking\": [\n";
+    for (size_t i = 0; i < table.ranking.size(); ++i) {
+        const MapRank& m = table.ranking[i];
+        nlohmann::ordered_json object = {
+            {"rank", i + 1},
+            {"map", m.map},
+            {"ok_share_pct", numberOrNull(m.okSharePct)},
+            {"min_surge_margin_pct", numberOrNull(m.smallestSurgeMarginPct)},
+            {"avg_eff_pct", numberOrNull(m.averageEfficiencyPct)},
+            {"max_comp_out_temp_f", numberOrNull(m.highestOutletTempF)},
+            {"zones", m.zones}};
+        out << "  " << object.dump() << (i + 1 < table.ranking.size() ? "," : "") << "\n";
+    }
+    out << "]\n}\n";
+    return out.str();
+}
+
+std::string renderRankingCsv(const SweepTable& table) {
+    std::ostringstream out;
+    const std::vector<std::string> header = rankingHeader();
+    for (size_t c = 0; c < header.size(); ++c)
+        out << (c ? "," : "") << header[c];
+    out << "\n";
+    for (const auto& row : rankingRows(table)) {
+        for (size_t c = 0; c < row.size(); ++c)
+            out << (c ? "," : "")
+                << (row[c].find(',') == std::string::npos ? row[c] : "\"" + row[c] + "\"");
+        out << "\n";
+    }
     return out.str();
 }

@@ -6,10 +6,14 @@
 
 #include <string>
 
-// Right-aligned columns under a header; the tuner's columns, or all of them.
+// Right-aligned columns under a header; the tuner's columns, or all of them. With
+// several maps, a block of rows for each, then the ranking.
 std::string renderTable(const SweepTable& table, bool allColumns);
 // Every column, named with its unit.
 std::string renderCsv(const SweepTable& table);
+// An array of rows; with several maps, an object holding the rows and the ranking.
 std::string renderJson(const SweepTable& table);
+// The ranking, best first, for --rank-csv.
+std::string renderRankingCsv(const SweepTable& table);
 
 #endif

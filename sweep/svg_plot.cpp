@@ -8,7 +8,7 @@
 
 namespace {
 
-const double width = 800, height = 600;
+const double width = plotWidth, height = plotHeight;
 const double left = 80, right = 30, top = 40, bottom = 70;
 // Centre to centre, in pixels: room for a label such as "10000 rpm".
 const double minLabelSpacing = 60;
@@ -35,50 +35,156 @@ Axis axisFor(double origin, double maxValue) {
     return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
 }
 
+const char* zoneColour(MapZone zone) {
+    switch (zone) {
+    case MapZone::ok:
+        return "#2ca02c";
+    case MapZone::surge:
+        return "#d62728";
+    case MapZone::choke:
+        return "#ff7f0e";
+    case MapZone::overspeed:
+        return "#9467bd";
+    case MapZone::offMap:
+        break;
+    }
+    return "#7f7f7f";
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+}
+
+struct Frame {
+    Axis x, y;
+    double plotW, plotH;
+    double px(double v) const { return left + (v - x.from) / (x.to - x.from) * plotW; }
+    double py(double v) const { return top + plotH - (v - y.from) / (y.to - y.from) * plotH; }
+};
+
+void writeMap(std::ostringstream& svg, const CompressorMap& map, const Frame& f) {
+    auto points = [&](const std::vector<MapPoint>& line) {
+        std::ostringstream out;
+        for (const MapPoint& p : line)
+            out << f.px(p.flow) << "," << f.py(p.ratio) << " ";
+        return out.str();
+    };
+    svg << "<g class=\"islands\" stroke=\"#5b7fa6\" stroke-width=\"1\">\n";
+    for (const EfficiencyIsland& island : map.islands) {
+        // The island's label sits at its highest point, on the outline.
+        const MapPoint top = *std::max_element(
+            island.outline.begin(), island.outline.end(),
+            [](const MapPoint& a, const MapPoint& b) { return a.ratio < b.ratio; });
+        svg << "<g class=\"island\"><polygon fill=\"#5b7fa6\" fill-opacity=\"0.08\" points=\""
+            << points(island.outline) << "\"/><text x=\"" << f.px(top.flow) << "\" y=\""
+            << f.py(top.ratio) - 3
+            << "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#2b4f76\" stroke=\"none\">"
+            << formatNumber(island.efficiency) << "%</text></g>\n";
+    }
+    svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
+    for (const SpeedLine& line : map.speedLines) {
+        const MapPoint& end = line.points.back();
+        svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points)
+            << "\"/><text x=\"" << f.px(end.flow) + 4 << "\" y=\"" << f.py(end.ratio) + 4
+            << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">"
+            << formatNumber(line.shaftRpm) << "</text></g>\n";
+    }
+    svg << "</g>\n";
+    svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2.5\" "
+           "points=\""
+        << points(map.surge) << "\"/>\n";
+    if (!map.choke.empty())
+        svg << "<polyline class=\"choke-line\" fill=\"none\" stroke=\"#000000\" "
+               "stroke-width=\"2\" stroke-dasharray=\"8,4\" points=\""
+            << points(map.choke) << "\"/>\n";
+}
+
+void writeLegend(std::ostringstream& svg, const std::string& title) {
+    const double x = left + 12, y = top + 12;
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\"150\" height=\"140\" fill=\"white\" fill-opacity=\"0.9\" "
+           "stroke=\"#999999\"/>\n"
+        << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
+        << escaped(title) << "</text>\n";
+    const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
+                             MapZone::offMap};
+    double row = y + 34;
+    for (MapZone zone : zones) {
+        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
+            << zoneColour(zone) << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
+            << zoneName(zone) << "</text>\n";
+        row += 16;
+    }
+    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
+        << row - 4 << "\" stroke=\"black\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\""
+        << row << "\">surge line</text>\n";
+    row += 16;
+    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
+        << row - 4 << "\" stroke=\"black\" stroke-width=\"2\" stroke-dasharray=\"4,2\"/><text x=\""
+        << x + 26 << "\" y=\"" << row << "\">choke line</text>\n</g>\n";
+}
+
 } // namespace
 
-std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
     double maxFlow = 0, maxRatio = 1;
-    for (const OperatingPoint& p : points) {
-        if (std::isfinite(p.correctedFlow))
-            maxFlow = std::max(maxFlow, p.correctedFlow);
-        if (std::isfinite(p.pressureRatio))
-            maxRatio = std::max(maxRatio, p.pressureRatio);
+    auto extend = [&](double flow, double ratio) {
+        if (std::isfinite(flow))
+            maxFlow = std::max(maxFlow, flow);
+        if (std::isfinite(ratio))
+            maxRatio = std::max(maxRatio, ratio);
+    };
+    for (const OperatingPoint& p : points)
+        extend(p.correctedFlow, p.pressureRatio);
+    if (map) {
+        for (const MapPoint& p : map->surge)
+            extend(p.flow, p.ratio);
+        for (const MapPoint& p : map->choke)
+            extend(p.flow, p.ratio);
+        for (const SpeedLine& line : map->speedLines)
+            for (const MapPoint& p : line.points)
+                extend(p.flow, p.ratio);
+        for (const EfficiencyIsland& island : map->islands)
+            for (const MapPoint& p : island.outline)
+                extend(p.flow, p.ratio);
     }
-    const Axis x = axisFor(0, maxFlow), y = axisFor(1, maxRatio);
-    const double plotW = width - left - right, plotH = height - top - bottom;
-    auto px = [&](double v) { return left + (v - x.from) / (x.to - x.from) * plotW; };
-    auto py = [&](double v) { return top + plotH - (v - y.from) / (y.to - y.from) * plotH; };
+    Frame f{axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
 
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
         << "\" viewBox=\"0 0 " << width << " " << height
         << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-        << "<title>Brenvik operating line</title>\n"
+        << "<title>Brenvik operating line" << (map ? " on " + escaped(map->name) : "")
+        << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 
-    svg << "<g class=\"grid\" stroke=\"#cccccc\" stroke-width=\"1\">\n";
-    for (double v = x.from; v <= x.to + x.step / 2; v += x.step)
-        svg << "<line x1=\"" << px(v) << "\" y1=\"" << top << "\" x2=\"" << px(v) << "\" y2=\""
-            << top + plotH << "\"/>\n";
-    for (double v = y.from; v <= y.to + y.step / 2; v += y.step)
-        svg << "<line x1=\"" << left << "\" y1=\"" << py(v) << "\" x2=\"" << left + plotW
-            << "\" y2=\"" << py(v) << "\"/>\n";
+    svg << "<g class=\"grid\" stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        svg << "<line x1=\"" << f.px(v) << "\" y1=\"" << top << "\" x2=\"" << f.px(v) << "\" y2=\""
+            << top + f.plotH << "\"/>\n";
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
+        svg << "<line x1=\"" << left << "\" y1=\"" << f.py(v) << "\" x2=\"" << left + f.plotW
+            << "\" y2=\"" << f.py(v) << "\"/>\n";
     svg << "</g>\n";
+    if (map)
+        writeMap(svg, *map, f);
 
     svg << "<g class=\"axes\" stroke=\"black\" stroke-width=\"1.5\" fill=\"none\">\n"
-        << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << plotW << "\" height=\""
-        << plotH << "\"/>\n</g>\n";
+        << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << f.plotW << "\" height=\""
+        << f.plotH << "\"/>\n</g>\n";
     svg << "<g class=\"ticks\" fill=\"black\">\n";
-    for (double v = x.from; v <= x.to + x.step / 2; v += x.step)
-        svg << "<text x=\"" << px(v) << "\" y=\"" << top + plotH + 20
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        svg << "<text x=\"" << f.px(v) << "\" y=\"" << top + f.plotH + 20
             << "\" text-anchor=\"middle\">" << formatNumber(v) << "</text>\n";
-    for (double v = y.from; v <= y.to + y.step / 2; v += y.step)
-        svg << "<text x=\"" << left - 8 << "\" y=\"" << py(v) + 4 << "\" text-anchor=\"end\">"
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
+        svg << "<text x=\"" << left - 8 << "\" y=\"" << f.py(v) + 4 << "\" text-anchor=\"end\">"
             << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
-    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << height - 20
+    svg << "<text x=\"" << left + f.plotW / 2 << "\" y=\"" << height - 20
         << "\" text-anchor=\"middle\">Corrected mass flow (lb/min)</text>\n"
         << "<text x=\"" << left << "\" y=\"" << top - 14
         << "\" text-anchor=\"start\">Pressure ratio (outlet / inlet)</text>\n";
@@ -87,8 +193,9 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
            "stroke-width=\"2\" points=\"";
     for (const OperatingPoint& p : points)
         if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio))
-            svg << px(p.correctedFlow) << "," << py(p.pressureRatio) << " ";
+            svg << f.px(p.correctedFlow) << "," << f.py(p.pressureRatio) << " ";
     svg << "\"/>\n";
+
     // Every point gets a marker; labels go only where they keep clear of the last
     // one, so crowded points stay readable. The first and last speeds always show.
     std::vector<size_t> drawn;
@@ -98,8 +205,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
     std::vector<bool> labelled(points.size(), false);
     size_t lastLabelled = 0;
     auto apart = [&](size_t a, size_t b) {
-        return std::hypot(px(points[a].correctedFlow) - px(points[b].correctedFlow),
-                          py(points[a].pressureRatio) - py(points[b].pressureRatio)) >=
+        return std::hypot(f.px(points[a].correctedFlow) - f.px(points[b].correctedFlow),
+                          f.py(points[a].pressureRatio) - f.py(points[b].pressureRatio)) >=
                minLabelSpacing;
     };
     for (size_t k = 0; k < drawn.size(); ++k)
@@ -116,15 +223,43 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points) {
     svg << "<g class=\"markers\">\n";
     for (size_t i : drawn) {
         const OperatingPoint& p = points[i];
-        const double cx = px(p.correctedFlow), cy = py(p.pressureRatio);
-        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy
-            << "\" r=\"4\" fill=\"#d62728\"/>";
+        const double cx = f.px(p.correctedFlow), cy = f.py(p.pressureRatio);
+        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"4\" fill=\""
+            << (map ? zoneColour(p.zone) : "#d62728") << "\"/>";
         if (labelled[i])
             svg << "<text x=\"" << cx << "\" y=\"" << cy - 10
                 << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
                 << " rpm</text>";
         svg << "</g>\n";
     }
-    svg << "</g>\n</svg>\n";
+    svg << "</g>\n";
+    if (map)
+        writeLegend(svg, map->name);
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
+                              const std::vector<CompressorMap>& maps) {
+    const size_t columns = std::min<size_t>(2, maps.size());
+    const size_t rows = (maps.size() + columns - 1) / columns;
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width * columns << "\" height=\""
+        << height * rows << "\" viewBox=\"0 0 " << width * columns << " " << height * rows
+        << "\">\n<title>Brenvik operating line on " << maps.size()
+        << " compressor maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    for (size_t i = 0; i < maps.size(); ++i) {
+        // Each panel is the single-map picture, placed as a nested picture.
+        std::string panel = operatingLineSvg(lines[i], &maps[i]);
+        panel = panel.substr(panel.find('\n') + 1);
+        const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+        std::ostringstream placed;
+        placed << "<svg class=\"panel\" x=\"" << width * (i % columns) << "\" y=\""
+               << height * (i / columns) << "\" ";
+        panel.replace(0, opening.size(), placed.str());
+        svg << panel;
+    }
+    svg << "</svg>\n";
     return svg.str();
 }

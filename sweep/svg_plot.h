@@ -1,7 +1,9 @@
-// A plain SVG plot of a compressor operating line: pressure ratio against
-// corrected mass flow, one labelled marker per engine speed.
+// An SVG plot of a compressor operating line, pressure ratio against corrected mass
+// flow, one marker per engine speed; laid on the compressor's map when there is one.
 #ifndef BRENVIK_SWEEP_SVG_PLOT_H
 #define BRENVIK_SWEEP_SVG_PLOT_H
+
+#include "compressor_map.h"
 
 #include <string>
 #include <vector>
@@ -10,8 +12,16 @@ struct OperatingPoint {
     double rpm;
     double correctedFlow; // lb/min
     double pressureRatio;
+    MapZone zone = MapZone::ok; // colours the marker when a map is drawn
 };
 
-std::string operatingLineSvg(const std::vector<OperatingPoint>& points);
+const double plotWidth = 800, plotHeight = 600;
+
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points,
+                             const CompressorMap* map = nullptr);
+
+// Several maps, each with its operating line, side by side in rows of two.
+std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
+                              const std::vector<CompressorMap>& maps);
 
 #endif

@@ -1,8 +1,11 @@
 #include "sweep.h"
 
 #include "boost_solve.h"
+#include "map_match.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -23,11 +26,11 @@ const std::vector<Column>& allColumns() {
         {"air_temp_f", "air F", 0},
         {"adiabatic_temp_f", "adia F", 0},
         {"adiabatic_temp_c", "adia C", 0},
-        {"before_inter_temp_f", "comp out F", 5},
+        {"before_inter_temp_f", "comp F", 5},
         {"before_inter_temp_c", "comp out C", 0},
         {"temp_drop_f", "ic drop F", 0},
         {"temp_drop_c", "ic drop C", 0},
-        {"after_inter_temp_f", "ic out F", 6},
+        {"after_inter_temp_f", "ic F", 6},
         {"after_inter_temp_c", "ic out C", 0},
         {"ai_density", "ai dens", 0},
         {"cfm_without_inter", "cfm no ic", 0},
@@ -36,11 +39,11 @@ const std::vector<Column>& allColumns() {
         {"f_density", "f dens", 0},
         {"mass_flow_lb_min", "lb/min", 7},
         {"mass_flow_kg_min", "kg/min", 0},
-        {"corrected_flow_lb_min", "corr lb/min", 8},
-        {"ve_pct", "VE %", 4},
-        {"turbo_eff_pct", "comp eff %", 0},
+        {"corrected_flow_lb_min", "corr", 8},
+        {"ve_pct", "VE%", 4},
+        {"turbo_eff_pct", "comp eff%", 0},
         {"inter_eff_pct", "ic eff %", 0},
-        {"boost_psi", "boost psi", 2},
+        {"boost_psi", "psi", 2},
         {"boost_bar", "boost bar", 0},
         {"pressure_ratio", "PR", 3},
         {"ambient_psia", "amb psia", 0},
@@ -52,8 +55,14 @@ const std::vector<Column>& allColumns() {
     return columns;
 }
 
-const std::vector<Column> powerColumns = {{"power_hp", "hp", 9}, {"power_kw", "kW", 10}};
-const Column targetColumn = {"target", "target", 11};
+const std::vector<Column> powerColumns = {{"power_hp", "hp", 9}, {"power_kw", "kW", 0}};
+const Column targetColumn = {"target", "target", 10};
+const std::vector<Column> mapColumns = {{"map", "map", 0},
+                                        {"map_zone", "zone", 11},
+                                        {"surge_margin_pct", "surge%", 12},
+                                        {"map_eff_pct", "eff%", 13},
+                                        {"turbo_speed_rpm", "shaft rpm", 14},
+                                        {"map_note", "note", 15}};
 
 Cell number(double x) {
     return {Cell::number, x, ""};
@@ -101,6 +110,87 @@ double horsepower(double engineMassFlow, const SweepRequest& r) {
     return engineMassFlow * 60 / (r.afr * r.bsfc);
 }
 
+Cell optional(bool has, double x) {
+    return has ? number(x) : Cell{Cell::missing, 0, ""};
+}
+
+Cell word(const std::string& text) {
+    return {Cell::text, 0, text};
+}
+
+// Only the inputs at this speed stand in a row whose target is out of reach: nothing at
+// a pressure ratio of 6 is an answer.
+void blankUnreachable(const std::vector<Column>& columns, std::vector<Cell>& row) {
+    static const std::vector<std::string> kept = {"rpm",
+                                                  "displacement_cc",
+                                                  "displacement_ci",
+                                                  "displacement_cf",
+                                                  "cfm",
+                                                  "air_temp_f",
+                                                  "ve_pct",
+                                                  "turbo_eff_pct",
+                                                  "inter_eff_pct",
+                                                  "ambient_psia",
+                                                  "inlet_psia",
+                                                  "target",
+                                                  "map"};
+    for (size_t c = 0; c < row.size(); ++c)
+        if (std::find(kept.begin(), kept.end(), columns[c].name) == kept.end())
+            row[c] = {Cell::missing, 0, columns[c].name == "boost_psi" ? "unreachable" : ""};
+}
+
+const char* targetWord(BoostSolution::Outcome outcome) {
+    return outcome == BoostSolution::solved        ? "reached"
+           : outcome == BoostSolution::unreachable ? "unreachable"
+                                                   : "no boost needed";
+}
+
+std::string noteFor(const MapMatch& match, bool fromMap) {
+    if (!match.settled)
+        return "not settled";
+    if (fromMap && match.leftIslands)
+        return "lowest island used";
+    if (!match.reading.hasEfficiency)
+        return "off the islands";
+    return "";
+}
+
+MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
+    MapRank rank;
+    rank.map = map.name;
+    rank.smallestSurgeMarginPct = std::nan("");
+    rank.highestOutletTempF = -INFINITY;
+    double efficiencySum = 0;
+    int withEfficiency = 0;
+    std::map<MapZone, int> zones;
+    for (const MapMatch& m : matches) {
+        if (m.outcome == BoostSolution::unreachable) {
+            ++zones[MapZone::offMap];
+            ++rank.points;
+            continue;
+        }
+        ++rank.points;
+        ++zones[m.reading.zone];
+        rank.okPoints += m.reading.zone == MapZone::ok;
+        if (m.reading.hasSurgeMargin && !(m.reading.surgeMarginPct >= rank.smallestSurgeMarginPct))
+            rank.smallestSurgeMarginPct = m.reading.surgeMarginPct;
+        if (m.reading.hasEfficiency) {
+            efficiencySum += m.reading.efficiencyPct;
+            ++withEfficiency;
+        }
+        rank.highestOutletTempF =
+            std::max(rank.highestOutletTempF, m.air.model.temp_before_intercooler.f);
+    }
+    rank.okSharePct = rank.points ? 100.0 * rank.okPoints / rank.points : 0;
+    rank.averageEfficiencyPct = withEfficiency ? efficiencySum / withEfficiency : std::nan("");
+    for (MapZone zone :
+         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
+        if (zones[zone])
+            rank.zones += (rank.zones.empty() ? "" : ", ") + std::string(zoneName(zone)) + " " +
+                          std::to_string(zones[zone]);
+    return rank;
+}
+
 } // namespace
 
 SweepTable computeSweep(const SweepRequest& r) {
@@ -110,49 +200,61 @@ SweepTable computeSweep(const SweepRequest& r) {
         table.columns.insert(table.columns.end(), powerColumns.begin(), powerColumns.end());
     if (r.target)
         table.columns.push_back(targetColumn);
+    if (!r.maps.empty())
+        table.columns.insert(table.columns.end(), mapColumns.begin(), mapColumns.end());
     // The air the target needs, in lb/min.
-    const double targetFlow = r.targetHp * r.afr * r.bsfc / 60;
-    for (double rpm : r.speeds) {
-        const ChargeAirInputs in = inputsAt(r, rpm);
-        ChargeAir air;
-        BoostSolution::Outcome outcome = BoostSolution::solved;
-        if (r.target) {
-            const BoostSolution solution = solveBoostForFlow(in, targetFlow);
-            air = solution.result;
-            outcome = solution.outcome;
-        } else {
-            air = computeChargeAir(in);
-        }
-        std::vector<Cell> row = cellsFor(air, in);
-        if (r.power) {
-            const double hp = horsepower(air.engineMassFlow, r);
-            row.push_back(number(hp));
-            row.push_back(number(hp * kwPerHp));
-        }
-        if (r.target) {
-            const char* said = outcome == BoostSolution::solved        ? "reached"
-                               : outcome == BoostSolution::unreachable ? "unreachable"
-                                                                       : "no boost needed";
-            row.push_back({Cell::text, 0, said});
-            if (outcome == BoostSolution::unreachable) {
-                // Only the inputs at this speed stand; nothing at a pressure ratio of 6 is
-                // an answer.
-                const std::vector<std::string> kept = {
-                    "rpm",           "displacement_cc", "displacement_ci", "displacement_cf",
-                    "cfm",           "air_temp_f",      "ve_pct",          "turbo_eff_pct",
-                    "inter_eff_pct", "ambient_psia",    "inlet_psia",      "target"};
-                for (size_t c = 0; c < row.size(); ++c) {
-                    bool keep = false;
-                    for (const std::string& k : kept)
-                        keep = keep || table.columns[c].name == k;
-                    if (!keep)
-                        row[c] = {Cell::missing, 0,
-                                  table.columns[c].name == "boost_psi" ? "unreachable" : ""};
-                }
+    const double targetFlow = r.target ? r.targetHp * r.afr * r.bsfc / 60 : 0;
+    // Without a map, one pass with none.
+    const size_t passes = std::max<size_t>(1, r.maps.size());
+    for (size_t pass = 0; pass < passes; ++pass) {
+        const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
+        std::vector<MapMatch> matches;
+        for (double rpm : r.speeds) {
+            ChargeAirInputs in = inputsAt(r, rpm);
+            MapMatch match;
+            if (map) {
+                match = matchOnMap(in, *map, r.turboEffFromMap, targetFlow);
+                in.turboEff = match.efficiencyUsed;
+            } else if (r.target) {
+                const BoostSolution solution = solveBoostForFlow(in, targetFlow);
+                match.air = solution.result;
+                match.outcome = solution.outcome;
+            } else {
+                match.air = computeChargeAir(in);
             }
+            std::vector<Cell> row = cellsFor(match.air, in);
+            if (r.power) {
+                const double hp = horsepower(match.air.engineMassFlow, r);
+                row.push_back(number(hp));
+                row.push_back(number(hp * kwPerHp));
+            }
+            if (r.target)
+                row.push_back(word(targetWord(match.outcome)));
+            if (map) {
+                const MapReading& m = match.reading;
+                row.push_back(word(map->name));
+                row.push_back(word(zoneName(m.zone)));
+                row.push_back(optional(m.hasSurgeMargin, m.surgeMarginPct));
+                row.push_back(optional(m.hasEfficiency, m.efficiencyPct));
+                row.push_back(optional(m.hasShaftSpeed, m.shaftRpm));
+                row.push_back(word(noteFor(match, r.turboEffFromMap)));
+            }
+            if (r.target && match.outcome == BoostSolution::unreachable)
+                blankUnreachable(table.columns, row);
+            table.rows.push_back(row);
+            matches.push_back(match);
         }
-        table.rows.push_back(row);
+        if (map)
+            table.ranking.push_back(rankOf(*map, matches));
     }
+    // Best first: the share of speeds in the map's good zone, then the efficiency.
+    std::stable_sort(table.ranking.begin(), table.ranking.end(), [](auto& a, auto& b) {
+        if (a.okSharePct != b.okSharePct)
+            return a.okSharePct > b.okSharePct;
+        const double ea = std::isnan(a.averageEfficiencyPct) ? -1 : a.averageEfficiencyPct;
+        const double eb = std::isnan(b.averageEfficiencyPct) ? -1 : b.averageEfficiencyPct;
+        return ea > eb;
+    });
     return table;
 }
 

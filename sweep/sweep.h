@@ -21,9 +21,21 @@ struct Column {
     int tableRank;          // place in the table without --all; 0: not shown
 };
 
+// How well one map's compressor fits the engine over the speed band.
+struct MapRank {
+    std::string map;
+    int points = 0, okPoints = 0;
+    double okSharePct = 0;
+    double smallestSurgeMarginPct; // NaN when no point has one
+    double averageEfficiencyPct;   // over the points inside an island; NaN if none
+    double highestOutletTempF;     // compressor outlet
+    std::string zones;             // such as "ok 9, surge 2"
+};
+
 struct SweepTable {
     std::vector<Column> columns;
-    std::vector<std::vector<Cell>> rows;
+    std::vector<std::vector<Cell>> rows; // with maps: each map's rows in turn
+    std::vector<MapRank> ranking;        // with maps: best first
 };
 
 SweepTable computeSweep(const SweepRequest& request);

@@ -35,7 +35,8 @@ Boost, gauge at the compressor outlet (one of):
                                  "unreachable"
 Air, compressor and intercooler:
   --temp-f X | --temp-c X        ambient air temperature
-  --turbo-eff CURVE              compressor efficiency, percent (0, 100]
+  --turbo-eff CURVE | map        compressor efficiency, percent (0, 100], or read
+                                 from the map at each point (iterated with it)
   --inter-eff CURVE              intercooler efficiency, percent [0, 100];
                                  0 or left out: no intercooler
   --drop-psi X | --drop-bar X    pressure lost across the intercooler (default 0);
@@ -56,6 +57,20 @@ Power:
                                  typically --afr 12.5 --bsfc 0.55 (turbo: 0.50-0.60)
                                  hp = mass flow x 60 / (AFR x BSFC)
 
+Compressor maps:
+  --map FILE                     a compressor map, up to 8 times (one is compared
+                                 with another): CSV with the columns curve,
+                                 corrected_flow_lb_min (or corrected_flow_kg_s) and
+                                 pressure_ratio, one point a row; curves surge,
+                                 choke, eff PERCENT (closed islands) and speed RPM;
+                                 or a plot digitizer's "export all datasets" CSV
+  --map-flow-unit lb_min|kg_s    flow unit of digitizer files (default lb_min)
+  --map-reference "T UNIT, P UNIT"
+                                 reference of corrected flow for files that state
+                                 none (default "545 R, 13.95 psia"); a file states
+                                 its own in a line "# reference: 298 K, 1 bar"
+  --rank-csv FILE                the maps' ranking as CSV
+
 Output:
   (default)                      a table of the tuner's columns: rpm, boost, PR,
                                  VE, compressor and intercooler outlet temperature,
@@ -63,7 +78,9 @@ Output:
   --all                          the table with every column
   --csv                          every column as comma-separated values
   --json                         every column, a JSON array with one object per row
-  --svg FILE                     also plot pressure ratio against corrected flow
+  --svg FILE                     also plot pressure ratio against corrected flow,
+                                 on the map when given (maps side by side)
+  --png FILE                     the same picture as PNG
   --help, --version              this text; the version
 
 Columns of --all, --csv and --json, each named with its unit: rpm; the window's
@@ -74,7 +91,12 @@ values in the order Compute shows them (displacement_cc ... f_density); then
   ve_pct, turbo_eff_pct, inter_eff_pct, boost_psi, boost_bar, pressure_ratio,
   ambient_psia, inlet_psia, outlet_psia, manifold_psia,
   engine_mass_flow_lb_min (all compressors), power_hp and power_kw (with --afr
-  and --bsfc), target (reached or unreachable, with a power target).
+  and --bsfc), target (reached, unreachable or no boost needed); with maps:
+  map, map_zone (ok, surge, choke, overspeed, off-map), surge_margin_pct,
+  map_eff_pct (empty outside every island), turbo_speed_rpm, map_note.
+With several maps the table shows each map's rows, then a ranking: the share of
+speeds in the ok zone, the smallest surge margin, the average efficiency and the
+highest compressor outlet temperature, best first.
 
 Examples:
   brenvik-sweep --cc 2000 --rpm 2000:7000:500 --ve 2000:85,4500:98,7000:92 \
@@ -85,6 +107,10 @@ Examples:
       --altitude-ft 5000 --inlet-loss-psi 0.5
   brenvik-sweep --ci 350 --rpm 2000:6000:500 --ve 90 --bar 0.8 --temp-f 86 \
       --turbo-eff 70 --turbos 2 --csv
+  brenvik-sweep --cc 2000 --rpm 2000:7000:500 --ve 2000:85,4500:98,7000:92 \
+      --psi 2500:5,4000:18,7000:16 --temp-c 25 --inter-eff 70 --drop-psi 1.5 \
+      --turbo-eff map --map examples/small-compressor.csv \
+      --map examples/large-compressor.csv --svg maps.svg
 
 Bad input gives one line on standard error naming the option and its text, exit
 status 2 and no output.

@@ -10,7 +10,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-SWEEP = os.environ["SWEEP"]
+SWEEP = os.path.abspath(os.environ["SWEEP"])
 
 EXAMPLE = ["--cc", "2000", "--rpm", "6000", "--ve", "90", "--bar", "1", "--temp-c", "25",
            "--turbo-eff", "70", "--inter-eff", "70", "--drop-bar", "0.1"]
@@ -24,8 +24,7 @@ COLUMNS = ["rpm", "displacement_cc", "displacement_ci", "displacement_cf", "cfm"
            "boost_bar", "pressure_ratio", "ambient_psia", "inlet_psia", "outlet_psia",
            "manifold_psia", "engine_mass_flow_lb_min"]
 POWER_COLUMNS = ["power_hp", "power_kw"]
-TABLE_HEADER = ["rpm", "boost psi", "PR", "VE %", "comp out F", "ic out F", "lb/min",
-                "corr lb/min"]
+TABLE_HEADER = ["rpm", "psi", "PR", "VE%", "comp F", "ic F", "lb/min", "corr"]
 
 # The window shows these for the example; the last three follow from its intercooled
 # flow (331.5351597910295 cfm) and 537 R by the stated formulas.
@@ -40,8 +39,11 @@ EXAMPLE_ROW = ["6000", "2000", "122.047", "0.0706293", "211.888", "77", "193.38"
                "%g" % MASS_LB]
 
 
-def run(*args):
-    return subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=30)
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def run(*args, cwd=None):
+    return subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=30, cwd=cwd)
 
 
 def with_option(option, value):
@@ -128,7 +130,7 @@ class GoodInvocations(unittest.TestCase):
         self.assertEqual(done.returncode, 0)
         lines = done.stdout.splitlines()
         self.assertEqual([h.strip() for h in lines[0].split("  ") if h.strip()],
-                         TABLE_HEADER + ["hp", "kW"])
+                         TABLE_HEADER + ["hp"])
         self.assertLessEqual(max(len(line) for line in lines), 120)
         target = run(*args[:6], "--target-hp", "250", *args[8:])
         self.assertEqual(target.returncode, 0, target.stderr)
@@ -146,7 +148,7 @@ class GoodInvocations(unittest.TestCase):
                 self.assertEqual(words[0], "brenvik-sweep")
                 args = [os.path.join(folder, w) if w.endswith(".svg") else w for w in words[1:]]
                 with self.subTest(example=" ".join(words)):
-                    example = run(*args)
+                    example = run(*args, cwd=ROOT)  # examples name the example maps
                     self.assertEqual((example.returncode, example.stderr), (0, ""))
 
     def test_version_and_no_arguments(self):
@@ -252,6 +254,201 @@ class Matching(unittest.TestCase):
         table = run(*args)
         self.assertEqual(table.returncode, 0)
         self.assertEqual(table.stdout.splitlines()[1].split()[:2], ["2000", "unreachable"])
+
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+LARGE = os.path.join(EXAMPLES, "large-compressor.csv")
+SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
+MAP_COLUMNS = ["map", "map_zone", "surge_margin_pct", "map_eff_pct", "turbo_speed_rpm",
+               "map_note"]
+ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
+          "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--inter-eff", "70",
+          "--drop-psi", "1.5"]
+
+
+def read_map_rows(path):
+    """(curve, flow, ratio) rows of a map in this program's format."""
+    with open(path) as f:
+        lines = [l for l in f.read().splitlines() if l and not l.startswith("#")]
+    return [(c, float(x), float(y)) for c, x, y in csv.reader(lines[1:])]
+
+
+def digitizer_export(rows):
+    """The plot digitizer's "export all datasets" layout of the same curves."""
+    names = []
+    for c, _, _ in rows:
+        if c not in names:
+            names.append(c)
+    points = {n: [(x, y) for c, x, y in rows if c == n] for n in names}
+    lines = [",".join(f"{n}," for n in names), ",".join(["X,Y"] * len(names))]
+    for i in range(max(len(p) for p in points.values())):
+        cells = []
+        for n in names:
+            cells += ([repr(points[n][i][0]), repr(points[n][i][1])] if i < len(points[n])
+                      else ["", ""])
+        lines.append(",".join(cells))
+    return "\n".join(lines) + "\n"
+
+
+class CompressorMaps(unittest.TestCase):
+    def csv(self, *args):
+        done = run(*args, "--csv")
+        self.assertEqual((done.returncode, done.stderr), (0, ""))
+        rows = list(csv.reader(io.StringIO(done.stdout)))
+        return rows[0], rows[1:]
+
+    def test_every_row_gains_zone_margin_shaft_speed_and_the_efficiency_used(self):
+        header, rows = self.csv(*ENGINE, "--turbo-eff", "map", "--map", SMALL)
+        self.assertEqual(header, COLUMNS + MAP_COLUMNS)
+        self.assertEqual(len(rows), 11)
+        zones = column(rows, "map_zone", header)
+        self.assertTrue(set(zones) <= {"ok", "surge", "choke", "overspeed", "off-map"})
+        self.assertIn("ok", zones)
+        for row in rows:
+            with self.subTest(rpm=row[0]):
+                self.assertNotEqual(row[header.index("surge_margin_pct")], "")
+                self.assertNotEqual(row[header.index("turbo_eff_pct")], "")
+                note = row[header.index("map_note")]
+                self.assertIn(note, ["", "lowest island used"])
+                if row[header.index("map_eff_pct")]:
+                    self.assertAlmostEqual(float(row[header.index("map_eff_pct")]),
+                                           float(row[header.index("turbo_eff_pct")]),
+                                           delta=0.011)
+                else:
+                    self.assertEqual(note, "lowest island used")
+                    self.assertEqual(row[header.index("turbo_eff_pct")], "60")
+        self.assertTrue(any(column(rows, "turbo_speed_rpm", header)))
+
+    def test_two_maps_are_ranked_with_the_one_that_fits_first(self):
+        args = [*ENGINE, "--turbo-eff", "72", "--map", LARGE, "--map", SMALL]
+        with tempfile.TemporaryDirectory() as folder:
+            rank_path = os.path.join(folder, "rank.csv")
+            header, rows = self.csv(*args, "--rank-csv", rank_path)
+            with open(rank_path) as f:
+                ranking = list(csv.DictReader(f))
+        self.assertEqual(column(rows, "map", header), ["large-compressor"] * 11 +
+                         ["small-compressor"] * 11)
+        self.assertEqual([r["map"] for r in ranking], ["small-compressor", "large-compressor"])
+        self.assertEqual([r["rank"] for r in ranking], ["1", "2"])
+        self.assertGreater(float(ranking[0]["ok_share_pct"]), float(ranking[1]["ok_share_pct"]))
+        done = run(*args, "--json")
+        self.assertEqual(done.returncode, 0)
+        both = json.loads(done.stdout)
+        self.assertEqual(len(both["rows"]), 22)
+        self.assertEqual([r["map"] for r in both["ranking"]],
+                         ["small-compressor", "large-compressor"])
+        one = json.loads(run(*ENGINE, "--turbo-eff", "72", "--map", SMALL, "--json").stdout)
+        self.assertIsInstance(one, list)
+        table = run(*args)
+        self.assertEqual(table.returncode, 0)
+        self.assertIn("map large-compressor:", table.stdout)
+        ranking_block = table.stdout.split("Ranking, best first")[1].splitlines()
+        self.assertEqual(ranking_block[2].split()[:2], ["1", "small-compressor"])
+        self.assertLessEqual(max(len(l) for l in table.stdout.splitlines()), 120)
+
+    def test_ranking_by_construction(self):
+        with tempfile.TemporaryDirectory() as folder:
+            roomy = os.path.join(folder, "roomy.csv")
+            tight = os.path.join(folder, "tight.csv")
+            for path, surge_flow in [(roomy, 1), (tight, 500)]:
+                with open(path, "w") as f:
+                    f.write("curve,corrected_flow_lb_min,pressure_ratio\n"
+                            f"surge,{surge_flow},1\nsurge,{surge_flow},4\n"
+                            "choke,900,1\nchoke,900,4\n")
+            done = run(*ENGINE, "--turbo-eff", "72", "--map", tight, "--map", roomy, "--json")
+            ranking = json.loads(done.stdout)["ranking"]
+        self.assertEqual([r["map"] for r in ranking], ["roomy", "tight"])
+        self.assertEqual([r["ok_share_pct"] for r in ranking], [100, 0])
+        self.assertEqual(ranking[1]["zones"], "surge 11")
+
+    def test_the_digitizers_export_gives_the_same_rows(self):
+        rows = read_map_rows(LARGE)
+        with tempfile.TemporaryDirectory() as folder:
+            exported = os.path.join(folder, "large-compressor.csv")
+            with open(exported, "w") as f:
+                f.write(digitizer_export(rows))
+            args = [*ENGINE, "--turbo-eff", "map"]
+            self.assertEqual(self.csv(*args, "--map", LARGE), self.csv(*args, "--map", exported))
+            # In kilograms a second, at another reference, named by options.
+            kg = os.path.join(folder, "kg.csv")
+            with open(kg, "w") as f:
+                f.write(digitizer_export([(c, x / 132.277, y) for c, x, y in rows]))
+            h, in_kg = self.csv(*args, "--map", kg, "--map-flow-unit", "kg_s",
+                                "--map-reference", "545 R, 13.95 psia")
+            h2, in_lb = self.csv(*args, "--map", LARGE)
+            self.assertEqual(column(in_kg, "map_zone", h), column(in_lb, "map_zone", h2))
+
+    def test_map_faults_name_file_and_line_and_write_nothing(self):
+        good = open(SMALL).read()
+        cases = [
+            (good.replace("surge,", "wall,", 1), ["wall", ":6:"]),
+            (good.replace("choke,", "choke,x", 1), ['"x', "not a number"]),
+            ("curve,corrected_flow_lb_min,pressure_ratio,colour\n", ["colour"]),
+            (good.replace("pressure_ratio\n", "pr\n", 1), ['"pr"', ":5:"]),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            svg = os.path.join(folder, "out.svg")
+            for text, words in cases:
+                path = os.path.join(folder, "bad.csv")
+                with open(path, "w") as f:
+                    f.write(text)
+                with self.subTest(words=words):
+                    done = run(*ENGINE, "--turbo-eff", "72", "--map", path, "--svg", svg)
+                    self.assertEqual((done.returncode, done.stdout), (2, ""))
+                    lines = done.stderr.splitlines()
+                    self.assertEqual(len(lines), 1)
+                    self.assertIn("--map " + path, lines[0])
+                    for word in words:
+                        self.assertIn(word, lines[0])
+                    self.assertFalse(os.path.exists(svg))
+            big = os.path.join(folder, "big.csv")
+            with open(big, "w") as f:
+                f.write(good + "#" * (10 * 1024 * 1024))
+            done = run(*ENGINE, "--turbo-eff", "72", "--map", big)
+            self.assertEqual(done.returncode, 2)
+            self.assertIn("larger than 10 MB", done.stderr)
+            for args, word in [(["--map", os.path.join(folder, "none.csv")], "cannot be read"),
+                               (["--map", SMALL] * 9, "at most 8"),
+                               (["--rank-csv", os.path.join(folder, "r.csv")], "needs --map")]:
+                done = run(*ENGINE, "--turbo-eff", "72", *args)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(word, done.stderr)
+            done = run(*ENGINE, "--turbo-eff", "map")
+            self.assertEqual(done.returncode, 2)
+            self.assertIn("needs --map", done.stderr)
+            self.assertEqual(sorted(os.listdir(folder)), ["bad.csv", "big.csv"])
+
+    def test_the_picture_holds_the_map_and_every_point_and_renders_as_png(self):
+        rows = read_map_rows(LARGE)
+        curves = {c for c, _, _ in rows}
+        with tempfile.TemporaryDirectory() as folder:
+            svg, png = os.path.join(folder, "map.svg"), os.path.join(folder, "map.png")
+            done = run(*ENGINE, "--turbo-eff", "map", "--map", LARGE, "--svg", svg, "--png", png)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            root = ET.parse(svg).getroot()
+            with open(png, "rb") as f:
+                head = f.read(24)
+            two_png = os.path.join(folder, "two.png")
+            run(*ENGINE, "--turbo-eff", "72", "--map", LARGE, "--map", SMALL, "--png", two_png)
+            with open(two_png, "rb") as f:
+                two_head = f.read(24)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        islands = root.findall(".//s:g[@class='island']", ns)
+        self.assertEqual(len(islands), len([c for c in curves if c.startswith("eff")]))
+        self.assertEqual({i.find("s:text", ns).text for i in islands},
+                         {c.split()[1] + "%" for c in curves if c.startswith("eff")})
+        speeds = root.findall(".//s:g[@class='speed-line']", ns)
+        self.assertEqual(len(speeds), len([c for c in curves if c.startswith("speed")]))
+        self.assertEqual(len(root.findall(".//s:polyline[@class='surge-line']", ns)), 1)
+        self.assertEqual(len(root.findall(".//s:polyline[@class='choke-line']", ns)), 1)
+        self.assertEqual(len(root.findall(".//s:g[@class='marker']", ns)), 11)
+        self.assertEqual(len(root.findall(".//s:g[@class='legend']", ns)), 1)
+        # A PNG signature, then the IHDR chunk's width and height.
+        self.assertEqual(head[:8], b"\x89PNG\r\n\x1a\n")
+        self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")),
+                         (800, 600))
+        self.assertEqual((int.from_bytes(two_head[16:20], "big"),
+                          int.from_bytes(two_head[20:24], "big")), (1600, 600))
 
 
 class SvgPlot(unittest.TestCase):

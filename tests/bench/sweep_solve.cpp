@@ -24,11 +24,12 @@ double bestSeconds(const SweepRequest& request, int rounds, size_t& rows) {
 }
 
 SweepRequest requestFor(const std::vector<std::string>& boost) {
-    std::vector<std::string> args = {"--cc",        "2000",   "--rpm", "1001:11000:1",
-                                     "--ve",        "2000:85,4500:98,7000:92",
-                                     "--temp-c",    "30",     "--turbo-eff", "72",
-                                     "--inter-eff", "75",     "--drop-psi",  "1",
-                                     "--afr",       "12.5",   "--bsfc",      "0.55"};
+    std::vector<std::string> args = {"--cc",         "2000",        "--rpm",
+                                     "1001:11000:1", "--ve",        "2000:85,4500:98,7000:92",
+                                     "--temp-c",     "30",          "--turbo-eff",
+                                     "72",           "--inter-eff", "75",
+                                     "--drop-psi",   "1",           "--afr",
+                                     "12.5",         "--bsfc",      "0.55"};
     args.insert(args.end(), boost.begin(), boost.end());
     const ParseResult parsed = parseArguments(args);
     if (!parsed.error.empty()) {

@@ -159,7 +159,7 @@ void checkHandler(int n, double v, const std::vector<std::string>& before) {
     checkFields(before, fired, shown);
 }
 
-// What a keyboard can put into a field: whole UTF-8 characters and no NUL.
+// What a keyboard can put into a field: whole, well-formed UTF-8 characters and no NUL.
 // Other bytes are dropped (the toolkit's editing code expects whole characters).
 std::string typeable(const uint8_t* p, const uint8_t* end) {
     std::string text;
@@ -171,8 +171,11 @@ std::string typeable(const uint8_t* p, const uint8_t* end) {
                    : lead >= 0xF0 && lead <= 0xF4 ? 4
                                                   : 0;
         bool whole = n > 0 && size_t(end - p) >= n && lead != 0;
-        for (size_t i = 1; whole && i < n; ++i)
-            whole = (p[i] & 0xC0) == 0x80;
+        // Well formed: no overlong form, surrogate or code point above U+10FFFF.
+        if (whole) {
+            const std::string one(reinterpret_cast<const char*>(p), n);
+            whole = repairUtf8(one.data(), one.size()) == one;
+        }
         if (whole)
             text.append(reinterpret_cast<const char*>(p), n);
         p += whole ? n : 1;

@@ -1,0 +1,57 @@
+// A compressor map as makers publish it and tuners digitize it: surge and choke lines,
+// efficiency islands and speed lines, in corrected flow (lb/min at 545 R and 13.95
+// psia) against pressure ratio; and what it says about one operating point.
+#ifndef BRENVIK_MODEL_COMPRESSOR_MAP_H
+#define BRENVIK_MODEL_COMPRESSOR_MAP_H
+
+#include <string>
+#include <vector>
+
+struct MapPoint {
+    double flow;  // corrected, lb/min
+    double ratio; // pressure ratio
+};
+
+struct EfficiencyIsland {
+    double efficiency;             // percent
+    std::vector<MapPoint> outline; // closed: the last point joins the first
+};
+
+struct SpeedLine {
+    double shaftRpm;
+    std::vector<MapPoint> points;
+};
+
+struct CompressorMap {
+    std::string name;
+    std::vector<MapPoint> surge; // in order along the line
+    std::vector<MapPoint> choke;
+    std::vector<EfficiencyIsland> islands; // in rising efficiency
+    std::vector<SpeedLine> speedLines;     // in rising shaft speed
+    // The map's extent, so that distances weigh flow and ratio alike as on paper.
+    double flowScale = 1, ratioScale = 1;
+};
+
+enum class MapZone { ok, surge, choke, overspeed, offMap };
+
+const char* zoneName(MapZone zone);
+
+struct MapReading {
+    MapZone zone;
+    bool hasSurgeMargin;
+    double surgeMarginPct; // flow right of the surge line, percent of the surge flow
+    bool hasEfficiency;    // false outside every island
+    double efficiencyPct;
+    bool hasShaftSpeed; // false with fewer than two speed lines or outside them
+    double shaftRpm;
+};
+
+MapReading readMap(const CompressorMap& map, MapPoint point);
+
+// The efficiency of the lowest island, used where a point leaves every island.
+double lowestIslandEfficiency(const CompressorMap& map);
+
+// Sorts islands and speed lines; call once the curves are read.
+void sortMap(CompressorMap& map);
+
+#endif

@@ -1,0 +1,34 @@
+#include "map_match.h"
+
+#include <cmath>
+
+MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
+                    double targetEngineFlow) {
+    MapMatch match;
+    const double lowest = lowestIslandEfficiency(map);
+    // The first guess is the map's lowest island: a cautious start that every point of a
+    // map with islands can fall back on.
+    double efficiency = efficiencyFromMap ? lowest : in.turboEff;
+    for (int round = 1; round <= mostMatchRounds; ++round) {
+        in.turboEff = efficiency;
+        if (targetEngineFlow > 0) {
+            const BoostSolution solution = solveBoostForFlow(in, targetEngineFlow);
+            match.air = solution.result;
+            match.outcome = solution.outcome;
+        } else {
+            match.air = computeChargeAir(in);
+        }
+        match.reading = readMap(map, {match.air.correctedFlow, match.air.pressureRatio});
+        match.efficiencyUsed = efficiency;
+        match.rounds = round;
+        if (!efficiencyFromMap)
+            return match;
+        match.leftIslands = !match.reading.hasEfficiency;
+        const double next = match.reading.hasEfficiency ? match.reading.efficiencyPct : lowest;
+        if (std::fabs(next - efficiency) < matchTolerancePct)
+            return match;
+        efficiency = next;
+    }
+    match.settled = false;
+    return match;
+}

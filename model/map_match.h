@@ -1,0 +1,28 @@
+// The engine's operating point on a compressor map, with the compressor efficiency
+// read from the map where asked: the point moves with the efficiency (outlet
+// temperature, density, flow), so the two are iterated until they agree.
+#ifndef BRENVIK_MODEL_MAP_MATCH_H
+#define BRENVIK_MODEL_MAP_MATCH_H
+
+#include "boost_solve.h"
+#include "compressor_map.h"
+
+const int mostMatchRounds = 50;
+const double matchTolerancePct = 0.01;
+
+struct MapMatch {
+    ChargeAir air;
+    BoostSolution::Outcome outcome = BoostSolution::solved; // with a flow target
+    MapReading reading;
+    double efficiencyUsed;    // percent, the compressor efficiency of `air`
+    bool leftIslands = false; // the map had no efficiency there: the lowest island's used
+    bool settled = true;      // false when the rounds ran out
+    int rounds = 0;
+};
+
+// With efficiencyFromMap, in.turboEff is ignored and taken from the map at the point;
+// with a target flow (lb/min, above 0) the boost is solved for it in every round.
+MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
+                    double targetEngineFlow = 0);
+
+#endif

@@ -1,0 +1,357 @@
+#include "map_file.h"
+
+#include "curve.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+const double lbMinPerKgS = 132.277;
+const double ourRankine = 545;
+const double ourPsia = 13.95;
+const long long largestFile = 10LL * 1024 * 1024;
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    size_t start = 0;
+    while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start])))
+        ++start;
+    s = s.substr(start);
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
+        s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> cells(const std::string& line) {
+    std::vector<std::string> out;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ','))
+        out.push_back(trimmed(cell));
+    if (!line.empty() && line.back() == ',')
+        out.push_back("");
+    return out;
+}
+
+struct Line {
+    int number;
+    std::string text;
+};
+
+// A curve as read, with the line of its first point for messages.
+struct ReadCurve {
+    std::string name;
+    int firstLine;
+    std::vector<MapPoint> points;
+};
+
+class Reader {
+  public:
+    Reader(const std::string& name, const MapFileDefaults& defaults)
+        : name_(name), rankine_(defaults.referenceRankine), psia_(defaults.referencePsia),
+          kgPerS_(defaults.flowInKgPerS) {}
+
+    std::string error;
+
+    bool fail(int line, const std::string& why) {
+        if (error.empty())
+            error = name_ + ":" + std::to_string(line) + ": " + why;
+        return false;
+    }
+
+    bool reference(const Line& line, const std::string& text) {
+        const std::string why = parseReference(text, rankine_, psia_);
+        return why.empty() || fail(line.number, why);
+    }
+
+    bool point(const Line& line, const std::string& curve, const std::string& flowText,
+               const std::string& ratioText) {
+        double flow, ratio;
+        if (!parseNumber(flowText, flow))
+            return fail(line.number, "the flow \"" + flowText + "\" is not a number");
+        if (!parseNumber(ratioText, ratio))
+            return fail(line.number, "the pressure ratio \"" + ratioText + "\" is not a number");
+        if (flow <= 0)
+            return fail(line.number, "the flow must be above 0");
+        if (ratio <= 0)
+            return fail(line.number, "the pressure ratio must be above 0");
+        const std::string key = lower(curve);
+        if (!knownCurve(key))
+            return fail(line.number,
+                        "unknown curve \"" + curve + "\" (surge, choke, eff PERCENT or speed RPM)");
+        auto found = std::find_if(curves_.begin(), curves_.end(),
+                                  [&](const ReadCurve& c) { return c.name == key; });
+        if (found == curves_.end()) {
+            curves_.push_back({key, line.number, {}});
+            found = curves_.end() - 1;
+        }
+        found->points.push_back({flow, ratio});
+        return true;
+    }
+
+    void flowInKgPerS(bool kg) { kgPerS_ = kg; }
+
+    // Checks the curves and builds the map, flows in our units and reference.
+    bool finish(int lastLine, CompressorMap& map) {
+        if (!error.empty())
+            return false;
+        const double scale =
+            (kgPerS_ ? lbMinPerKgS : 1) * std::sqrt(rankine_ / ourRankine) * (ourPsia / psia_);
+        map = CompressorMap{};
+        map.name = name_;
+        for (ReadCurve& c : curves_) {
+            for (MapPoint& p : c.points)
+                p.flow *= scale;
+            const size_t needed = c.name.rfind("eff", 0) == 0 ? 3 : 2;
+            if (c.points.size() < needed)
+                return fail(
+                    c.firstLine,
+                    "the curve \"" + c.name + "\" has " + std::to_string(c.points.size()) +
+                        (needed == 3 ? " points; an island needs 3" : " point; a line needs 2"));
+            if (c.name == "surge")
+                map.surge = c.points;
+            else if (c.name == "choke")
+                map.choke = c.points;
+            else if (c.name.rfind("eff", 0) == 0)
+                map.islands.push_back({valueOf(c.name), c.points});
+            else
+                map.speedLines.push_back({valueOf(c.name), c.points});
+        }
+        if (map.surge.empty())
+            return fail(lastLine, "no surge line");
+        sortMap(map);
+        return true;
+    }
+
+  private:
+    static double valueOf(const std::string& curve) {
+        double v = 0;
+        parseNumber(trimmed(curve.substr(curve.find(' ') + 1)), v);
+        return v;
+    }
+
+    static bool knownCurve(const std::string& key) {
+        if (key == "surge" || key == "choke")
+            return true;
+        const size_t space = key.find(' ');
+        if (space == std::string::npos)
+            return false;
+        const std::string kind = key.substr(0, space);
+        double v;
+        if (!parseNumber(trimmed(key.substr(space + 1)), v))
+            return false;
+        return (kind == "eff" && v > 0 && v <= 100) || (kind == "speed" && v > 0);
+    }
+
+    std::string name_;
+    double rankine_, psia_;
+    bool kgPerS_;
+    std::vector<ReadCurve> curves_;
+};
+
+bool isComment(const std::string& text) {
+    return trimmed(text).rfind("#", 0) == 0;
+}
+
+bool isBlank(const std::string& text) {
+    for (const std::string& c : cells(text))
+        if (!c.empty())
+            return false;
+    return true;
+}
+
+// "# reference: 298 K, 1 bar"
+bool referenceLine(const std::string& text, std::string& rest) {
+    std::string t = trimmed(text);
+    if (t.rfind("#", 0) != 0)
+        return false;
+    t = trimmed(t.substr(1));
+    if (lower(t).rfind("reference:", 0) != 0)
+        return false;
+    rest = trimmed(t.substr(10));
+    return true;
+}
+
+bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
+    const std::vector<std::string> names = cells(lines[header].text);
+    int curveColumn = -1, flowColumn = -1, ratioColumn = -1;
+    bool kg = false;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string n = lower(names[i]);
+        int* slot = n == "curve"                   ? &curveColumn
+                    : n == "corrected_flow_lb_min" ? &flowColumn
+                    : n == "corrected_flow_kg_s"   ? &flowColumn
+                    : n == "pressure_ratio"        ? &ratioColumn
+                                                   : nullptr;
+        if (!slot)
+            return reader.fail(lines[header].number, "unknown column \"" + names[i] + "\"");
+        if (*slot >= 0)
+            return reader.fail(lines[header].number,
+                               "the column \"" + names[i] + "\" is there twice, or two flows");
+        *slot = int(i);
+        if (n == "corrected_flow_kg_s")
+            kg = true;
+    }
+    if (curveColumn < 0 || flowColumn < 0 || ratioColumn < 0)
+        return reader.fail(lines[header].number,
+                           "the header needs the columns curve, corrected_flow_lb_min or "
+                           "corrected_flow_kg_s, and pressure_ratio");
+    reader.flowInKgPerS(kg);
+    for (size_t i = header + 1; i < lines.size(); ++i) {
+        const std::vector<std::string> row = cells(lines[i].text);
+        if (row.size() != names.size())
+            return reader.fail(lines[i].number, "the row has " + std::to_string(row.size()) +
+                                                    " cells; the header has " +
+                                                    std::to_string(names.size()));
+        if (!reader.point(lines[i], row[curveColumn], row[flowColumn], row[ratioColumn]))
+            return false;
+    }
+    return true;
+}
+
+// The digitizer's "export all datasets": names over X/Y pairs, then the points.
+bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first) {
+    const std::vector<std::string> names = cells(lines[first].text);
+    if (first + 1 >= lines.size())
+        return reader.fail(lines[first].number, "no X,Y row under the dataset names");
+    const std::vector<std::string> axes = cells(lines[first + 1].text);
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (lower(axes[i]) != (i % 2 ? "y" : "x"))
+            return reader.fail(lines[first + 1].number,
+                               "expected X,Y pairs, found \"" + axes[i] + "\"");
+    std::vector<std::string> datasets;
+    for (size_t i = 0; i < names.size(); i += 2)
+        datasets.push_back(names[i]);
+    if (axes.size() != 2 * datasets.size())
+        return reader.fail(lines[first + 1].number,
+                           "the X,Y row has " + std::to_string(axes.size()) + " cells for " +
+                               std::to_string(datasets.size()) + " datasets");
+    for (size_t i = first + 2; i < lines.size(); ++i) {
+        const std::vector<std::string> row = cells(lines[i].text);
+        if (row.size() > 2 * datasets.size())
+            return reader.fail(lines[i].number, "more cells than datasets");
+        for (size_t d = 0; d < datasets.size(); ++d) {
+            const std::string x = 2 * d < row.size() ? row[2 * d] : "";
+            const std::string y = 2 * d + 1 < row.size() ? row[2 * d + 1] : "";
+            if (x.empty() && y.empty())
+                continue; // this dataset has ended
+            if (x.empty() || y.empty())
+                return reader.fail(lines[i].number,
+                                   "the dataset \"" + datasets[d] + "\" has half a point");
+            if (!reader.point(lines[i], datasets[d], x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string parseReference(const std::string& text, double& rankine, double& psia) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return "a reference is TEMPERATURE UNIT, PRESSURE UNIT, such as 298 K, 1 bar";
+    std::istringstream temperature(text.substr(0, comma)), pressure(text.substr(comma + 1));
+    std::string tText, tUnit, pText, pUnit, extra;
+    temperature >> tText >> tUnit;
+    pressure >> pText >> pUnit;
+    double t, p;
+    if (!parseNumber(tText, t) || !parseNumber(pText, p) || (temperature >> extra) ||
+        (pressure >> extra))
+        return "a reference is TEMPERATURE UNIT, PRESSURE UNIT, such as 298 K, 1 bar";
+    tUnit = lower(tUnit);
+    pUnit = lower(pUnit);
+    if (tUnit == "k")
+        rankine = t * 1.8;
+    else if (tUnit == "r")
+        rankine = t;
+    else if (tUnit == "c")
+        rankine = t * 1.8 + 32 + 459.67;
+    else if (tUnit == "f")
+        rankine = t + 459.67;
+    else
+        return "the reference temperature's unit is K, R, C or F";
+    if (pUnit == "psia" || pUnit == "psi")
+        psia = p;
+    else if (pUnit == "bar")
+        psia = p * 14.5037738;
+    else if (pUnit == "kpa")
+        psia = p / 6.89475729;
+    else
+        return "the reference pressure's unit is psia, bar or kPa";
+    if (!(rankine > 0) || !(psia > 0))
+        return "the reference temperature and pressure must be above absolute zero and 0";
+    return "";
+}
+
+MapLoad parseMapText(const std::string& text, const std::string& name,
+                     const MapFileDefaults& defaults) {
+    MapLoad load;
+    Reader reader(name, defaults);
+    std::vector<Line> lines;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        std::string reference;
+        if (referenceLine(raw, reference)) {
+            if (!reader.reference({number, raw}, reference)) {
+                load.error = reader.error;
+                return load;
+            }
+            continue;
+        }
+        if (isComment(raw) || isBlank(raw))
+            continue;
+        lines.push_back({number, raw});
+    }
+    if (lines.empty()) {
+        load.error = name + ":" + std::to_string(number) + ": no header and no points";
+        return load;
+    }
+    const std::vector<std::string> first = cells(lines[0].text);
+    const bool ours = std::any_of(first.begin(), first.end(),
+                                  [](const std::string& c) { return lower(c) == "curve"; });
+    const bool read = ours ? readOurs(reader, lines, 0) : readDigitizer(reader, lines, 0);
+    if (read)
+        reader.finish(number, load.map);
+    load.error = reader.error;
+    return load;
+}
+
+MapLoad loadMapFile(const std::string& path, const MapFileDefaults& defaults) {
+    MapLoad load;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        load.error = path + ": cannot be read";
+        return load;
+    }
+    if (info.st_size > largestFile) {
+        load.error = path + ": larger than 10 MB";
+        return load;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || (info.st_size > 0 && !(text << in.rdbuf()))) {
+        load.error = path + ": cannot be read";
+        return load;
+    }
+    return parseMapText(text.str(), path, defaults);
+}

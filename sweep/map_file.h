@@ -1,0 +1,31 @@
+// Reads a compressor map file: this program's CSV (curve, flow, pressure_ratio rows)
+// or the combined CSV a plot digitizer writes with "export all datasets".
+#ifndef BRENVIK_SWEEP_MAP_FILE_H
+#define BRENVIK_SWEEP_MAP_FILE_H
+
+#include "compressor_map.h"
+
+#include <string>
+
+// What a file may leave unsaid: the digitizer's files name no flow unit, and any
+// file may leave out its reference conditions.
+struct MapFileDefaults {
+    bool flowInKgPerS = false;
+    double referenceRankine = 545;
+    double referencePsia = 13.95;
+};
+
+struct MapLoad {
+    CompressorMap map;
+    std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+};
+
+// Flows are converted to lb/min corrected to 545 R and 13.95 psia.
+MapLoad loadMapFile(const std::string& path, const MapFileDefaults& defaults);
+MapLoad parseMapText(const std::string& text, const std::string& name,
+                     const MapFileDefaults& defaults);
+
+// Reads "298 K, 1 bar" (K, R, C or F; psia, psi, bar or kPa); on a fault says why.
+std::string parseReference(const std::string& text, double& rankine, double& psia);
+
+#endif

@@ -1,0 +1,257 @@
+// Compressor maps: reading the files, the geometry of a point on a map, and the
+// efficiency read from the map and iterated with the point. The geometry runs on tiny
+// hand-made maps whose answers are plain to see.
+#include "map_file.h"
+#include "map_match.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+std::vector<MapPoint> square(double flowFrom, double flowTo, double ratioFrom, double ratioTo) {
+    return {{flowFrom, ratioFrom}, {flowTo, ratioFrom}, {flowTo, ratioTo}, {flowFrom, ratioTo}};
+}
+
+// Surge at flow 10 and choke at flow 30, from a ratio of 1 to 3; islands as nested
+// squares about (20, 2); speed lines flat at ratios 1.5 and 2.5.
+CompressorMap boxMap() {
+    CompressorMap map;
+    map.name = "box";
+    map.surge = {{10, 1}, {10, 2}, {10, 3}};
+    map.choke = {{30, 1}, {30, 3}};
+    map.islands = {{70, square(14, 26, 1.4, 2.6)},
+                   {60, square(12, 28, 1.2, 2.8)},
+                   {80, square(16, 24, 1.6, 2.4)}};
+    map.speedLines = {{200000, {{10, 2.5}, {30, 2.5}}}, {100000, {{10, 1.5}, {30, 1.5}}}};
+    sortMap(map);
+    return map;
+}
+
+MapLoad parse(const std::string& text) {
+    return parseMapText(text, "m.csv", MapFileDefaults{});
+}
+
+const std::string header = "curve,corrected_flow_lb_min,pressure_ratio\n";
+const std::string goodCurves = "surge,10,1.2\nsurge,12,2\nchoke,30,1.2\nchoke,28,2\n"
+                               "eff 70,15,1.4\neff 70,20,1.4\neff 70,18,1.8\n";
+
+} // namespace
+
+TEST(MapGeometry, ZonesOnEachSideOfTheLines) {
+    const CompressorMap map = boxMap();
+    const struct {
+        MapPoint point;
+        MapZone zone;
+    } cases[] = {
+        {{9, 2}, MapZone::surge},        {{11, 2}, MapZone::ok},       {{10, 2}, MapZone::ok},
+        {{10, 2.5}, MapZone::ok},        {{31, 2}, MapZone::choke},    {{30, 2}, MapZone::ok},
+        {{20, 2.6}, MapZone::overspeed}, {{20, 3.5}, MapZone::offMap}, {{20, 0.9}, MapZone::offMap},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zoneName(readMap(map, c.point).zone), std::string(zoneName(c.zone)))
+            << c.point.flow << ", " << c.point.ratio;
+}
+
+TEST(MapGeometry, SurgeMarginIsTheFlowRightOfTheSurgeLine) {
+    const CompressorMap map = boxMap();
+    const MapReading right = readMap(map, {15, 2});
+    ASSERT_TRUE(right.hasSurgeMargin);
+    EXPECT_DOUBLE_EQ(right.surgeMarginPct, 50);
+    EXPECT_DOUBLE_EQ(readMap(map, {8, 2}).surgeMarginPct, -20);
+    EXPECT_DOUBLE_EQ(readMap(map, {10, 2}).surgeMarginPct, 0);
+    EXPECT_FALSE(readMap(map, {20, 3.5}).hasSurgeMargin);
+}
+
+TEST(MapGeometry, EfficiencyBetweenNestedIslands) {
+    const CompressorMap map = boxMap();
+    const struct {
+        MapPoint point;
+        bool has;
+        double efficiency;
+    } cases[] = {
+        {{20, 2}, true, 80}, // inside the highest island
+        {{15, 2}, true, 75}, // halfway from the 70 outline to the 80 outline
+        {{13, 2}, true, 65}, // halfway from 60 to 70
+        {{14.5, 2}, true, 72.5}, {{11, 2}, false, 0}, // outside every island
+    };
+    for (const auto& c : cases) {
+        const MapReading reading = readMap(map, c.point);
+        EXPECT_EQ(reading.hasEfficiency, c.has) << c.point.flow;
+        if (c.has) {
+            EXPECT_NEAR(reading.efficiencyPct, c.efficiency, 1e-12) << c.point.flow;
+        }
+    }
+}
+
+TEST(MapGeometry, ShaftSpeedBetweenTheSpeedLines) {
+    const CompressorMap map = boxMap();
+    const MapReading middle = readMap(map, {20, 2});
+    ASSERT_TRUE(middle.hasShaftSpeed);
+    EXPECT_DOUBLE_EQ(middle.shaftRpm, 150000);
+    EXPECT_DOUBLE_EQ(readMap(map, {20, 1.75}).shaftRpm, 125000);
+    EXPECT_DOUBLE_EQ(readMap(map, {20, 2.5}).shaftRpm, 200000);
+    EXPECT_FALSE(readMap(map, {20, 1.2}).hasShaftSpeed); // below the lowest line
+    EXPECT_FALSE(readMap(map, {35, 2}).hasShaftSpeed);   // beyond the lines' flows
+    CompressorMap oneLine = map;
+    oneLine.speedLines.pop_back();
+    EXPECT_FALSE(readMap(oneLine, {20, 2}).hasShaftSpeed);
+}
+
+TEST(MapFile, ReadsCurvesAndConvertsUnitsAndReference) {
+    const MapLoad ours = parse("# a map\n" + header + goodCurves +
+                               "speed 90000,11,1.5\n"
+                               "speed 90000,25,1.3\n");
+    ASSERT_EQ(ours.error, "");
+    EXPECT_EQ(ours.map.surge.size(), 2u);
+    EXPECT_EQ(ours.map.choke.size(), 2u);
+    ASSERT_EQ(ours.map.islands.size(), 1u);
+    EXPECT_EQ(ours.map.islands[0].efficiency, 70);
+    ASSERT_EQ(ours.map.speedLines.size(), 1u);
+    EXPECT_EQ(ours.map.speedLines[0].shaftRpm, 90000);
+    EXPECT_EQ(ours.map.surge[1].flow, 12);
+
+    const MapLoad kg = parse("curve,pressure_ratio,corrected_flow_kg_s\n"
+                             "surge,1.2,0.1\nsurge,2,0.2\n");
+    ASSERT_EQ(kg.error, "");
+    EXPECT_NEAR(kg.map.surge[0].flow, 13.2277, 1e-12);
+    EXPECT_EQ(kg.map.surge[0].ratio, 1.2);
+
+    // 298 K and 1 bar: flows corrected to our 545 R and 13.95 psia.
+    const MapLoad other =
+        parse("# reference: 298 K, 1 bar\n" + header + "surge,10,1.2\nsurge,20,2\n");
+    ASSERT_EQ(other.error, "");
+    EXPECT_NEAR(other.map.surge[0].flow, 10 * std::sqrt(298 * 1.8 / 545) * 13.95 / 14.5037738,
+                1e-12);
+}
+
+TEST(MapFile, EveryFaultNamesItsLine) {
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "m.csv:0: no header and no points"},
+        {"curve,flow,pressure_ratio\n", "m.csv:1: unknown column \"flow\""},
+        {"curve,pressure_ratio\nsurge,1\n", "m.csv:1: the header needs the columns curve, "
+                                            "corrected_flow_lb_min or corrected_flow_kg_s, and "
+                                            "pressure_ratio"},
+        {header + "surge,10,1.2\nsurge,abc,2\n", "m.csv:3: the flow \"abc\" is not a number"},
+        {header + "surge,10,1.2\nsurge,12,\n", "m.csv:3: the pressure ratio \"\" is not a number"},
+        {header + "surge,10,1.2\nsurge,0,2\n", "m.csv:3: the flow must be above 0"},
+        {header + "surge,10,1.2\nsurge,12,-2\n", "m.csv:3: the pressure ratio must be above 0"},
+        {header + "surge,10,1.2\nsurge,12,2,4\n", "m.csv:3: the row has 4 cells; the header has 3"},
+        {header + "surge,10,1.2\nsurge,12,2\nwall,3,4\n",
+         "m.csv:4: unknown curve \"wall\" (surge, choke, eff PERCENT or speed RPM)"},
+        {header + "surge,10,1.2\nsurge,12,2\neff 70,1,1.1\n\neff 70,2,1.2\n",
+         "m.csv:4: the curve \"eff 70\" has 2 points; an island needs 3"},
+        {header + "surge,10,1.2\n", "m.csv:2: the curve \"surge\" has 1 point; a line needs 2"},
+        {header + "surge,10,1.2\nsurge,12,2\nchoke,30,1\n",
+         "m.csv:4: the curve \"choke\" has 1 point; a line needs 2"},
+        {header + "choke,30,1\nchoke,30,2\n", "m.csv:3: no surge line"},
+        {"# reference: 298 X, 1 bar\n" + header, "m.csv:1: the reference temperature's unit is "
+                                                 "K, R, C or F"},
+        {"surge,,choke,\nX,Y,X\n1,2,3\n", "m.csv:2: the X,Y row has 3 cells for 2 datasets"},
+        {"surge,,choke,\nX,Y,Y,X\n", "m.csv:2: expected X,Y pairs, found \"Y\""},
+        {"surge,,choke,\nX,Y,X,Y\n1,2,3,\n", "m.csv:3: the dataset \"choke\" has half a point"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse(c.text).error, c.error) << c.text;
+}
+
+TEST(MapFile, TheDigitizersExportReadsAsOurFormat) {
+    const MapLoad ours = parse(header + goodCurves);
+    // Names over X/Y pairs; shorter datasets leave their cells empty.
+    const MapLoad digitized = parse("surge,,choke,,eff 70,\nX,Y,X,Y,X,Y\n"
+                                    "10,1.2,30,1.2,15,1.4\n12,2,28,2,20,1.4\n,,,,18,1.8\n");
+    ASSERT_EQ(digitized.error, "");
+    ASSERT_EQ(ours.error, "");
+    auto same = [](const std::vector<MapPoint>& a, const std::vector<MapPoint>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].flow != b[i].flow || a[i].ratio != b[i].ratio)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(ours.map.surge, digitized.map.surge));
+    EXPECT_TRUE(same(ours.map.choke, digitized.map.choke));
+    EXPECT_TRUE(same(ours.map.islands[0].outline, digitized.map.islands[0].outline));
+}
+
+TEST(MapFile, MissingAndOversizedFiles) {
+    EXPECT_EQ(loadMapFile("/nonexistent/map.csv", {}).error,
+              "/nonexistent/map.csv: cannot be read");
+    EXPECT_EQ(loadMapFile("/", {}).error, "/: cannot be read");
+}
+
+namespace {
+
+ChargeAirInputs exampleEngine(double rpm) {
+    ChargeAirInputs in;
+    in.displacement = 2000;
+    in.rpm = rpm;
+    in.volEff = 95;
+    in.boostUnit = BoostUnit::psi;
+    in.boost = 17;
+    in.airTemp = 25;
+    in.interEff = 70;
+    in.dropUnit = PressureUnit::psi;
+    in.drop = 1.5;
+    return in;
+}
+
+} // namespace
+
+TEST(MapMatch, SettlesOnTheExampleMaps) {
+    for (const char* file : {"small-compressor.csv", "large-compressor.csv"}) {
+        const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
+        ASSERT_EQ(load.error, "") << file;
+        for (double rpm = 2000; rpm <= 7000; rpm += 250) {
+            const MapMatch match = matchOnMap(exampleEngine(rpm), load.map, true);
+            EXPECT_TRUE(match.settled) << file << " " << rpm;
+            EXPECT_LE(match.rounds, mostMatchRounds);
+            if (match.reading.hasEfficiency) {
+                EXPECT_NEAR(match.efficiencyUsed, match.reading.efficiencyPct, matchTolerancePct);
+            }
+        }
+    }
+}
+
+TEST(MapMatch, AFirstGuessOutsideEveryIslandFallsBackToTheLowest) {
+    // The islands lie far right of where this engine runs.
+    CompressorMap map = boxMap();
+    for (EfficiencyIsland& island : map.islands)
+        for (MapPoint& p : island.outline)
+            p.flow += 500;
+    sortMap(map);
+    const MapMatch match = matchOnMap(exampleEngine(6000), map, true);
+    EXPECT_TRUE(match.settled);
+    EXPECT_TRUE(match.leftIslands);
+    EXPECT_EQ(match.efficiencyUsed, 60);
+}
+
+TEST(MapMatch, AnEfficiencyThatNeverSettlesStopsAtTheBound) {
+    // Without an intercooler the flow follows the compressor efficiency: at 10 % the
+    // point lies left, inside a 100 % island; at 100 % it lies right, outside every
+    // island, where the lowest island's 10 % stands. The iteration swings for ever.
+    ChargeAirInputs in = exampleEngine(6000);
+    in.interEff = 0;
+    in.drop = 0;
+    in.turboEff = 10;
+    const double leftFlow = computeChargeAir(in).correctedFlow;
+    in.turboEff = 100;
+    const double rightFlow = computeChargeAir(in).correctedFlow;
+    const double ratio = computeChargeAir(in).pressureRatio;
+    ASSERT_LT(leftFlow + 1, rightFlow);
+    const double middle = (leftFlow + rightFlow) / 2;
+    CompressorMap map;
+    map.surge = {{1, 1}, {1, 5}};
+    map.islands = {{10, square(rightFlow + 500, rightFlow + 510, ratio - 0.5, ratio + 0.5)},
+                   {100, square(leftFlow - 5, middle, ratio - 0.5, ratio + 0.5)}};
+    sortMap(map);
+    const MapMatch match = matchOnMap(in, map, true);
+    EXPECT_FALSE(match.settled);
+    EXPECT_EQ(match.rounds, mostMatchRounds);
+}
