@@ -53,6 +53,27 @@ std::string alignedColumns(const std::vector<std::string>& header,
     return out.str();
 }
 
+// What the marks in the rows mean, once under the rows that use them.
+std::string footnotes(const std::vector<std::vector<std::string>>& rows) {
+    bool lowest = false, unsettled = false, noBoost = false;
+    for (const auto& row : rows)
+        for (const std::string& cell : row) {
+            lowest = lowest || (!cell.empty() && cell.back() == *lowestIslandMark);
+            unsettled = unsettled || (!cell.empty() && cell.back() == *unsettledMark);
+            noBoost = noBoost || (!cell.empty() && cell.back() == *noBoostMark);
+        }
+    std::string out;
+    if (noBoost)
+        out += std::string(noBoostMark) + " the engine makes the power target without boost\n";
+    if (lowest)
+        out += std::string(lowestIslandMark) +
+               " outside every island: the lowest island's efficiency was used\n";
+    if (unsettled)
+        out += std::string(unsettledMark) +
+               " the efficiency did not settle in 50 rounds: the last one is shown\n";
+    return out;
+}
+
 std::vector<std::string> rankingHeader() {
     return {
         "rank", "map", "ok_share_pct", "min_surge_margin_pct", "avg_eff_pct", "max_comp_out_temp_f",
@@ -86,7 +107,7 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
     for (size_t c : shown)
         header.push_back(allColumns ? table.columns[c].name : table.columns[c].tableLabel);
     auto text = [](const Cell& cell) {
-        return cell.kind == Cell::missing ? cell.word : cellText(cell);
+        return cell.kind == Cell::missing ? cell.word : cellText(cell) + cell.tableMark;
     };
     // With several maps, each map's rows make a block of their own.
     const size_t blocks = std::max<size_t>(1, table.ranking.size());
@@ -104,6 +125,7 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
             out << (b ? "\n" : "") << "map " << table.rows[b * perBlock][mapColumn(table)].word
                 << ":\n";
         out << alignedColumns(header, rows);
+        out << footnotes(rows);
     }
     if (blocks > 1)
         out << "\nRanking, best first (by the share of speeds in the ok zone, then the average "

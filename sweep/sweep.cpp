@@ -56,16 +56,16 @@ const std::vector<Column>& allColumns() {
 }
 
 const std::vector<Column> powerColumns = {{"power_hp", "hp", 9}, {"power_kw", "kW", 0}};
-const Column targetColumn = {"target", "target", 10};
+const Column targetColumn = {"target", "target", 0};
 const std::vector<Column> mapColumns = {{"map", "map", 0},
                                         {"map_zone", "zone", 11},
                                         {"surge_margin_pct", "surge%", 12},
                                         {"map_eff_pct", "eff%", 13},
                                         {"turbo_speed_rpm", "shaft rpm", 14},
-                                        {"map_note", "note", 15}};
+                                        {"map_note", "note", 0}};
 
 Cell number(double x) {
-    return {Cell::number, x, ""};
+    return {Cell::number, x, "", ""};
 }
 
 std::vector<Cell> cellsFor(const ChargeAir& air, const ChargeAirInputs& in) {
@@ -111,11 +111,11 @@ double horsepower(double engineMassFlow, const SweepRequest& r) {
 }
 
 Cell optional(bool has, double x) {
-    return has ? number(x) : Cell{Cell::missing, 0, ""};
+    return has ? number(x) : Cell{Cell::missing, 0, "", ""};
 }
 
 Cell word(const std::string& text) {
-    return {Cell::text, 0, text};
+    return {Cell::text, 0, text, ""};
 }
 
 // Only the inputs at this speed stand in a row whose target is out of reach: nothing at
@@ -136,7 +136,7 @@ void blankUnreachable(const std::vector<Column>& columns, std::vector<Cell>& row
                                                   "map"};
     for (size_t c = 0; c < row.size(); ++c)
         if (std::find(kept.begin(), kept.end(), columns[c].name) == kept.end())
-            row[c] = {Cell::missing, 0, columns[c].name == "boost_psi" ? "unreachable" : ""};
+            row[c] = {Cell::missing, 0, columns[c].name == "boost_psi" ? "unreachable" : "", ""};
 }
 
 const char* targetWord(BoostSolution::Outcome outcome) {
@@ -202,6 +202,9 @@ SweepTable computeSweep(const SweepRequest& r) {
         table.columns.push_back(targetColumn);
     if (!r.maps.empty())
         table.columns.insert(table.columns.end(), mapColumns.begin(), mapColumns.end());
+    size_t boostColumn = 0;
+    while (table.columns[boostColumn].name != "boost_psi")
+        ++boostColumn;
     // The air the target needs, in lb/min.
     const double targetFlow = r.target ? r.targetHp * r.afr * r.bsfc / 60 : 0;
     // Without a map, one pass with none.
@@ -228,14 +231,22 @@ SweepTable computeSweep(const SweepRequest& r) {
                 row.push_back(number(hp));
                 row.push_back(number(hp * kwPerHp));
             }
-            if (r.target)
+            if (r.target) {
                 row.push_back(word(targetWord(match.outcome)));
+                if (match.outcome == BoostSolution::noBoostNeeded)
+                    row[boostColumn].tableMark = noBoostMark;
+            }
             if (map) {
                 const MapReading& m = match.reading;
                 row.push_back(word(map->name));
                 row.push_back(word(zoneName(m.zone)));
                 row.push_back(optional(m.hasSurgeMargin, m.surgeMarginPct));
-                row.push_back(optional(m.hasEfficiency, m.efficiencyPct));
+                Cell efficiency = optional(m.hasEfficiency, m.efficiencyPct);
+                if (r.turboEffFromMap && match.leftIslands)
+                    efficiency.word = formatNumber(match.efficiencyUsed) + lowestIslandMark;
+                if (!match.settled)
+                    efficiency.tableMark = unsettledMark;
+                row.push_back(efficiency);
                 row.push_back(optional(m.hasShaftSpeed, m.shaftRpm));
                 row.push_back(word(noteFor(match, r.turboEffFromMap)));
             }

@@ -12,8 +12,15 @@
 struct Cell {
     enum Kind { number, missing, text } kind = number;
     double value = 0;
-    std::string word; // for text, and what the table shows for a missing value
+    std::string word;      // for text, and what the table shows for a missing value
+    std::string tableMark; // after a number in the table, explained under it
 };
+
+// The table's marks: the lowest island's efficiency stood in for a point outside every
+// island; the efficiency did not settle; the engine makes the power target without boost.
+const char* const lowestIslandMark = "*";
+const char* const unsettledMark = "~";
+const char* const noBoostMark = "+";
 
 struct Column {
     std::string name;       // CSV and JSON, with its unit
