@@ -1,15 +1,14 @@
 // brenvik-sweep: command-line entry. All checks come before any output.
+#include "files.h"
 #include "options.h"
 #include "output.h"
-#include "png_export.h"
-#include "svg_plot.h"
+#include "picture.h"
+#include "svg_render.h"
 #include "sweep.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <unistd.h>
 
 #ifndef BRENVIK_VERSION
 #define BRENVIK_VERSION "unknown"
@@ -20,73 +19,6 @@ namespace {
 int fail(const std::string& message) {
     std::cerr << "brenvik-sweep: " << message << std::endl;
     return 2;
-}
-
-// Writes next to the target and renames, so a failed write leaves nothing behind.
-bool writeWhole(const std::string& path, const std::string& content) {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << content;
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-size_t columnOf(const SweepTable& table, const std::string& name) {
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        if (table.columns[c].name == name)
-            return c;
-    return table.columns.size();
-}
-
-MapZone zoneCalled(const std::string& name) {
-    for (MapZone zone :
-         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
-        if (name == zoneName(zone))
-            return zone;
-    return MapZone::offMap;
-}
-
-// One compressor's operating line for each map (or the one line without a map):
-// corrected flow against pressure ratio, the zone colouring its markers.
-std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table) {
-    const size_t flow = columnOf(table, "corrected_flow_lb_min");
-    const size_t ratio = columnOf(table, "pressure_ratio");
-    const size_t zone = columnOf(table, "map_zone");
-    const size_t lines = std::max<size_t>(1, table.ranking.size());
-    std::vector<std::vector<OperatingPoint>> out(lines);
-    auto value = [](const Cell& cell) {
-        return cell.kind == Cell::number ? cell.value : std::nan("");
-    };
-    const size_t perLine = table.rows.size() / lines;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const auto& row = table.rows[r];
-        OperatingPoint p{row[0].value, value(row[flow]), value(row[ratio])};
-        if (zone < row.size())
-            p.zone = zoneCalled(row[zone].word);
-        out[r / perLine].push_back(p);
-    }
-    return out;
-}
-
-// The picture: the operating line, on its map when there is one, side by side with
-// several.
-std::string picture(const SweepRequest& request, const SweepTable& table) {
-    const auto lines = operatingLines(table);
-    if (request.maps.size() > 1)
-        return mapsSideBySideSvg(lines, request.maps);
-    return operatingLineSvg(lines[0], request.maps.empty() ? nullptr : &request.maps[0]);
 }
 
 } // namespace
@@ -115,7 +47,7 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> files; // option, path, then content
     std::vector<std::string> contents;
     if (!request.svgPath.empty() || !request.pngPath.empty()) {
-        const std::string svg = picture(request, table);
+        const std::string svg = sweepPicture(request, table);
         if (!request.svgPath.empty()) {
             files.push_back({"--svg", request.svgPath});
             contents.push_back(svg);

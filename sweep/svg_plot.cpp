@@ -23,13 +23,9 @@ double niceStep(double span) {
     return 10 * power;
 }
 
-struct Axis {
-    double from, to, step;
-};
-
 // Flow from 0, so the plot can be laid over a map that starts at zero flow;
 // pressure ratio from 1, no boost.
-Axis axisFor(double origin, double maxValue) {
+PlotAxis axisFor(double origin, double maxValue) {
     double span = std::max(maxValue - origin, 1e-9);
     double step = niceStep(span * 1.1);
     return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
@@ -58,14 +54,7 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-struct Frame {
-    Axis x, y;
-    double plotW, plotH;
-    double px(double v) const { return left + (v - x.from) / (x.to - x.from) * plotW; }
-    double py(double v) const { return top + plotH - (v - y.from) / (y.to - y.from) * plotH; }
-};
-
-void writeMap(std::ostringstream& svg, const CompressorMap& map, const Frame& f) {
+void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f) {
     auto points = [&](const std::vector<MapPoint>& line) {
         std::ostringstream out;
         for (const MapPoint& p : line)
@@ -129,7 +118,15 @@ void writeLegend(std::ostringstream& svg, const std::string& title) {
 
 } // namespace
 
-std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
+double PlotFrame::px(double v) const {
+    return left + (v - x.from) / (x.to - x.from) * plotW;
+}
+
+double PlotFrame::py(double v) const {
+    return top + plotH - (v - y.from) / (y.to - y.from) * plotH;
+}
+
+PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
     double maxFlow = 0, maxRatio = 1;
     auto extend = [&](double flow, double ratio) {
         if (std::isfinite(flow))
@@ -151,7 +148,11 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             for (const MapPoint& p : island.outline)
                 extend(p.flow, p.ratio);
     }
-    Frame f{axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
+    return {axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
+}
+
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
+    const PlotFrame f = plotFrameFor(points, map);
 
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -17,6 +17,20 @@ struct OperatingPoint {
 
 const double plotWidth = 800, plotHeight = 600;
 
+struct PlotAxis {
+    double from, to, step;
+};
+
+// Where the picture puts flows and ratios, in its pixels (one panel of 800 by 600).
+struct PlotFrame {
+    PlotAxis x, y;
+    double plotW, plotH;
+    double px(double flow) const;
+    double py(double ratio) const;
+};
+
+PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map);
+
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points,
                              const CompressorMap* map = nullptr);
 

@@ -1,0 +1,46 @@
+// The compressor map with the engine's operating points, drawn from the sweep's own
+// picture; hovering a point tells its row.
+#ifndef BRENVIK_MATCH_MAP_VIEW_H
+#define BRENVIK_MATCH_MAP_VIEW_H
+
+#include "options.h"
+#include "sweep.h"
+
+#include <FL/Fl_RGB_Image.H>
+#include <FL/Fl_Widget.H>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class MapView : public Fl_Widget {
+  public:
+    MapView(int x, int y, int w, int h);
+
+    // Shows the picture of these rows; the request holds the maps.
+    void show(const SweepRequest& request, const SweepTable& table, const std::string& svg);
+    // Called with the row under the pointer, or an empty text when none is.
+    std::function<void(const std::string&)> hovered;
+    // The row index of the point nearest (x, y) within a few pixels, or -1.
+    int pointAt(int x, int y) const;
+    // Where a row's point is drawn, in window coordinates; false if it is not drawn.
+    bool pointPosition(size_t row, int& x, int& y) const;
+
+    void draw() override;
+    int handle(int event) override;
+    void resize(int x, int y, int w, int h) override;
+
+  private:
+    std::string rowText(size_t row) const;
+
+    SweepRequest request_;
+    SweepTable table_;
+    std::string svg_;
+    double svgWidth_ = 800, svgHeight_ = 600;
+    std::unique_ptr<Fl_RGB_Image> image_;
+    std::vector<unsigned char> pixels_;
+    int hoveredRow_ = -1;
+};
+
+#endif

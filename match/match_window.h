@@ -1,0 +1,80 @@
+// brenvik-match's window: the engine's inputs, the compressor map with the operating
+// points, the rows and the equivalent brenvik-sweep command line.
+#ifndef BRENVIK_MATCH_MATCH_WINDOW_H
+#define BRENVIK_MATCH_MATCH_WINDOW_H
+
+#include "curve_editor.h"
+#include "form.h"
+#include "map_view.h"
+#include "options.h"
+#include "sweep.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+
+#include <string>
+#include <vector>
+
+struct MatchWindow {
+    Fl_Double_Window* window;
+    Fl_Menu_Bar* menu;
+    Fl_Choice* displacementUnit;
+    Fl_Input* displacement;
+    Fl_Input *rpmFrom, *rpmTo, *rpmStep;
+    CurveEditor* ve;
+    Fl_Choice* boostUnit;
+    CurveEditor* boost;
+    Fl_Input* targetHp;
+    Fl_Choice* temperatureUnit;
+    Fl_Input* temperature;
+    Fl_Choice* ambientUnit;
+    Fl_Input* ambient;
+    Fl_Input* inletLoss;
+    Fl_Input* turboEff;
+    Fl_Check_Button* turboEffFromMap;
+    Fl_Input *interEff, *drop, *turbos, *afr, *bsfc;
+    Fl_Box* message; // the fault in the inputs, if any
+    Fl_Box* pointer; // the row of the point under the pointer
+    MapView* view;
+    Fl_Text_Buffer* rowsText;
+    Fl_Text_Display* rows;
+    Fl_Output* command;
+
+    std::vector<std::string> maps;  // the maps shown: one, or two compared
+    std::vector<std::string> extra; // options the inputs do not show, kept as given
+    bool haveGood = false;          // the last good inputs' results
+    SweepRequest good;
+    SweepTable goodTable;
+    std::string goodSvg;
+    std::string fault; // the sweep's message for the inputs, empty when they are good
+};
+
+// Builds the window (hidden) with the inputs a sweep command line gives, and computes.
+MatchWindow* makeMatchWindow(const std::vector<std::string>& args);
+
+// Reads the inputs, computes through the sweep and shows the results; a fault is
+// marked at its field and the last good results stay.
+void recompute(MatchWindow& w);
+
+MatchForm readForm(const MatchWindow& w);
+void fillForm(MatchWindow& w, const MatchForm& form);
+
+// Replaces (slot 0) or adds the compared (slot 1) map; a faulty map keeps the
+// previous ones and says why.
+bool openMap(MatchWindow& w, const std::string& path, size_t slot);
+
+// Saves the last good rows as CSV, or the picture as SVG or PNG, by the file's
+// extension, byte for byte what brenvik-sweep writes; false with the fault shown.
+bool saveTo(MatchWindow& w, const std::string& path);
+
+// The equivalent brenvik-sweep arguments for the inputs as they stand.
+std::vector<std::string> currentArguments(const MatchWindow& w);
+
+#endif

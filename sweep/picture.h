@@ -1,0 +1,19 @@
+// The sweep's picture: the operating line of each map, or the one line without a map.
+#ifndef BRENVIK_SWEEP_PICTURE_H
+#define BRENVIK_SWEEP_PICTURE_H
+
+#include "options.h"
+#include "svg_plot.h"
+#include "sweep.h"
+
+#include <string>
+#include <vector>
+
+// One compressor's operating line for each map (or the one line without a map):
+// corrected flow against pressure ratio, the zone colouring its markers.
+std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table);
+
+// The SVG picture --svg writes: on the map when there is one, maps side by side.
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table);
+
+#endif

@@ -1,0 +1,16 @@
+// Draws an SVG picture into pixels (librsvg and cairo): PNG bytes for a file, or RGB
+// pixels for a window.
+#ifndef BRENVIK_SWEEP_SVG_RENDER_H
+#define BRENVIK_SWEEP_SVG_RENDER_H
+
+#include <string>
+#include <vector>
+
+// The picture at its own size in pixels; false, with why, when it cannot be drawn.
+bool svgToPng(const std::string& svg, std::string& png, std::string& why);
+
+// The picture scaled to fit width by height, centred on white, as rows of RGB bytes.
+bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
+              std::string& why);
+
+#endif
