@@ -294,3 +294,27 @@ TEST_F(MatchTest, SavedFilesAreWhatTheSweepWrites) {
         std::remove(theirs.c_str());
     }
 }
+
+TEST_F(MatchTest, HoveringAPointShowsItsRow) {
+    ASSERT_EQ(w->fault, "");
+    ASSERT_FALSE(w->goodTable.rows.empty());
+    int x = 0, y = 0;
+    size_t row = 0; // the first row with a point (a target may be out of reach at some)
+    while (row < w->goodTable.rows.size() && !w->view->pointPosition(row, x, y))
+        ++row;
+    ASSERT_LT(row, w->goodTable.rows.size());
+    Fl::e_x = x;
+    Fl::e_y = y;
+    w->view->handle(FL_MOVE);
+    const std::string shown = w->pointer->label() ? w->pointer->label() : "";
+    const std::string rpm = formatNumber(w->goodTable.rows[row][0].value);
+    EXPECT_NE(shown.find("rpm " + rpm + " "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("PR "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("zone "), std::string::npos) << shown;
+    EXPECT_EQ(w->view->pointAt(x, y), int(row));
+    // Away from every point, nothing is shown.
+    Fl::e_x = w->view->x() + 2;
+    Fl::e_y = w->view->y() + 2;
+    w->view->handle(FL_MOVE);
+    EXPECT_STREQ(w->pointer->label() ? w->pointer->label() : "", "");
+}

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""brenvik-match end to end: the built program in a real window, driven with real X
+input. BRENVIK_MATCH and SWEEP name the programs; ARTIFACTS the folder for screenshots."""
+import os
+import shlex
+import subprocess
+import tempfile
+import time
+import unittest
+
+MATCH = os.path.abspath(os.environ["BRENVIK_MATCH"])
+SWEEP = os.path.abspath(os.environ["SWEEP"])
+ARTIFACTS = os.environ.get("ARTIFACTS", ".")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+LARGE = os.path.realpath(os.path.join(EXAMPLES, "large-compressor.csv"))
+SMALL = os.path.realpath(os.path.join(EXAMPLES, "small-compressor.csv"))
+ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
+          "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--turbo-eff", "map",
+          "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.55"]
+
+# Where a person clicks, in window coordinates.
+FIRST_BOOST_VALUE = (294, 120)
+ROWS = (690, 600)
+COMMAND = (690, 716)
+
+
+def xdo(*args):
+    subprocess.run(["xdotool", *args], check=True, timeout=10)
+
+
+def window_named(name, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            time.sleep(0.2)  # the first expose
+            return found[0]
+        time.sleep(0.05)
+    raise AssertionError("no window named " + name)
+
+
+class Match:
+    def __init__(self, *args):
+        self.out = tempfile.TemporaryFile()
+        self.err = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([MATCH, *args], stdout=self.out, stderr=self.err)
+        self.wid = window_named("^Brenvik Match$")
+
+    def click(self, x, y):
+        xdo("mousemove", "--window", self.wid, str(x), str(y), "click", "1")
+        time.sleep(0.05)
+
+    def copy_at(self, x, y):
+        """Clicks a text, selects it all and copies it, as a person does."""
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
+        self.click(x, y)
+        xdo("key", "--clearmodifiers", "ctrl+a")
+        xdo("key", "--clearmodifiers", "ctrl+c")
+        time.sleep(0.1)
+        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
+                              text=True, timeout=5).stdout
+
+    def rows(self):
+        return self.copy_at(*ROWS)
+
+    def command(self):
+        return self.copy_at(*COMMAND)
+
+    def replace_text(self, x, y, text):
+        self.click(x, y)
+        xdo("key", "--clearmodifiers", "ctrl+a")
+        xdo("type", "--delay", "20", text)
+        time.sleep(0.2)
+
+    def choose_file(self, keys, title, path):
+        """Opens the file chooser with its shortcut and gives it a path (pasted, as
+        its completion would fight typed text)."""
+        self.click(*ROWS)
+        xdo("key", "--clearmodifiers", keys)
+        chooser = window_named(title)
+        subprocess.run(["xclip", "-selection", "clipboard"], input=path.encode(), timeout=5)
+        xdo("key", "--clearmodifiers", "ctrl+a")
+        xdo("key", "--clearmodifiers", "ctrl+v")
+        xdo("key", "Return")
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                              capture_output=True).returncode != 0:
+                time.sleep(0.2)
+                return
+            time.sleep(0.05)
+        raise AssertionError("the chooser " + chooser + " stayed open")
+
+    def screenshot(self, name):
+        subprocess.run(["import", "-window", self.wid, os.path.join(ARTIFACTS, name)], check=True)
+
+    def quit(self):
+        self.click(*ROWS)
+        xdo("key", "--clearmodifiers", "ctrl+q")
+        self.proc.wait(timeout=10)
+        self.err.seek(0)
+        return self.proc.returncode, self.err.read().decode()
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+        self.err.close()
+
+
+class MatchWindowTest(unittest.TestCase):
+    def start(self, *args):
+        app = Match(*args)
+        self.addCleanup(app.kill)
+        return app
+
+    def test_a_tuner_changes_the_boost_opens_a_map_and_saves_the_rows(self):
+        app = self.start(*ENGINE, "--map", LARGE)
+        first = app.rows()
+        self.assertIn("zone", first.splitlines()[0])
+        self.assertIn("surge", first)
+        self.assertEqual(shlex.split(app.command()), ["brenvik-sweep", *ENGINE, "--map", LARGE])
+        app.screenshot("brenvik-match-large.png")
+
+        # The first boost point, 5 psi, becomes 9: the rows follow at once.
+        app.replace_text(*FIRST_BOOST_VALUE, "9")
+        changed = app.rows()
+        self.assertNotEqual(changed, first)
+        args = shlex.split(app.command())[1:]
+        self.assertEqual(args[args.index("--psi") + 1], "2500:9,4000:18,7000:16")
+
+        app.choose_file("ctrl+o", "^Open compressor map$", SMALL)
+        args = shlex.split(app.command())[1:]
+        self.assertEqual(args[args.index("--map") + 1], SMALL)
+        self.assertNotIn(LARGE, args)
+        self.assertNotEqual(app.rows(), changed)
+        app.screenshot("brenvik-match-small.png")
+
+        with tempfile.TemporaryDirectory() as folder:
+            saved = os.path.join(folder, "rows.csv")
+            app.choose_file("ctrl+s", "^Save rows", saved)
+            with open(saved) as f:
+                mine = f.read()
+        sweep = subprocess.run([SWEEP, *args, "--csv"], capture_output=True, text=True,
+                               timeout=30)
+        self.assertEqual(sweep.returncode, 0, sweep.stderr)
+        self.assertEqual(mine, sweep.stdout)
+
+        status, errors = app.quit()
+        self.assertEqual(status, 0)
+        self.assertNotIn("Sanitizer", errors)
+        self.assertNotIn("runtime error", errors)
+
+    def test_a_faulty_option_opens_the_window_with_the_fault(self):
+        app = self.start(*ENGINE[:4], "--ve", "abc", *ENGINE[6:])
+        self.assertEqual(shlex.split(app.command())[6], "abc")
+        self.assertEqual(app.rows(), "")  # nothing good to show yet
+        app.screenshot("brenvik-match-fault.png")
+        status, errors = app.quit()
+        self.assertEqual(status, 0)
+        self.assertNotIn("Sanitizer", errors)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
