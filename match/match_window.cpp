@@ -16,7 +16,7 @@ namespace {
 const int windowWidth = 1020, windowHeight = 740;
 const int leftWidth = 360;
 const int rowStep = 28;
-const int fieldX = 160;
+const int fieldX = 170;
 const Fl_Color faultColor = fl_rgb_color(255, 200, 200);
 
 const char* const displacementOptions[] = {"--cc", "--ci", "--cf"};

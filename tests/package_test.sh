@@ -9,10 +9,12 @@ source="$2"
 fail() { echo "package_test: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || { echo "package_test: needs root, skipped"; exit 77; }
 
-desktop-file-validate "$source/desktop/brenvik.desktop" || fail "desktop entry is not valid"
+for entry in brenvik.desktop brenvik-match.desktop; do
+    desktop-file-validate "$source/desktop/$entry" || fail "desktop entry $entry is not valid"
+done
 appstreamcli validate --no-net "$source/desktop/io.github.brenvik.Brenvik.metainfo.xml" ||
     fail "AppStream metainfo is not valid"
-for page in brenvik.1 brenvik-sweep.1; do
+for page in brenvik.1 brenvik-sweep.1 brenvik-match.1; do
     warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$source/desktop/$page" 2>&1 >/dev/null)"
     [ -z "$warnings" ] || fail "manual page $page warnings: $warnings"
 done
@@ -23,11 +25,16 @@ trap 'rm -rf "$work"' EXIT
 deb="$(ls "$work"/brenvik_*.deb)"
 
 expected="./usr/bin/brenvik
+./usr/bin/brenvik-match
 ./usr/bin/brenvik-sweep
+./usr/share/applications/brenvik-match.desktop
 ./usr/share/applications/brenvik.desktop
 ./usr/share/doc/brenvik/changelog.gz
 ./usr/share/doc/brenvik/copyright
+./usr/share/doc/brenvik/examples/large-compressor.csv
+./usr/share/doc/brenvik/examples/small-compressor.csv
 ./usr/share/icons/hicolor/scalable/apps/brenvik.svg
+./usr/share/man/man1/brenvik-match.1.gz
 ./usr/share/man/man1/brenvik-sweep.1.gz
 ./usr/share/man/man1/brenvik.1.gz
 ./usr/share/metainfo/io.github.brenvik.Brenvik.metainfo.xml"
@@ -52,7 +59,7 @@ for f in $expected; do
     [ -f "${f#.}" ] || fail "not installed: ${f#.}"
 done
 [ "$(command -v brenvik)" = /usr/bin/brenvik ] || fail "brenvik is not on the PATH"
-for page in brenvik brenvik-sweep; do
+for page in brenvik brenvik-sweep brenvik-match; do
     $man_excluded || man -w "$page" >/dev/null || fail "man cannot find the installed page $page"
 done
 
