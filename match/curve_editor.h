@@ -12,8 +12,8 @@
 
 class CurveEditor : public Fl_Group {
   public:
-    static const int mostRows = 8;
-    static const int rowHeight = 24;
+    static constexpr int mostRows = 8;
+    static constexpr int rowHeight = 24;
 
     // Tells `changed` (with `data`) after every edit.
     CurveEditor(int x, int y, int w, const char* label, Fl_Callback* changed, void* data);

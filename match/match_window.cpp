@@ -309,9 +309,10 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->rpmTo = field(y, nullptr, w, fieldX, 56);
     w->rpmStep = field(y, nullptr, w, fieldX + 60, 56);
     y += rowStep + 18;
+    // Created in reading order, which is also the order Tab follows.
     w->ve = new CurveEditor(10, y, 172, "VE % (rpm, value)", changed, w);
-    w->boost = new CurveEditor(185, y, 172, "Boost", changed, w);
     w->boostUnit = choice(240, y - 22, 70, nullptr, "psi|bar|ratio", w);
+    w->boost = new CurveEditor(185, y, 172, "Boost", changed, w);
     y += CurveEditor::rowHeight * CurveEditor::mostRows + 8;
     w->targetHp = field(y, "Power target hp", w);
     w->targetHp->tooltip("instead of the boost: the boost each rpm needs for this power "

@@ -10,6 +10,7 @@
 #include <FL/Fl.H>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -92,6 +93,14 @@ class MatchTest : public ::testing::Test {
     }
 
     static std::string windowCsv() { return renderCsv(w->goodTable); }
+
+    // The rows' text as the window shows it (the buffer hands out a copy to free).
+    static std::string rowsShown() {
+        char* text = w->rowsText->text();
+        const std::string copy = text;
+        std::free(text);
+        return copy;
+    }
 };
 
 MatchWindow* MatchTest::w = nullptr;
@@ -229,7 +238,7 @@ TEST_F(MatchTest, ABadEntryIsMarkedWithTheSweepsMessageAndTheLastGoodRowsStay) {
     type(w->interEff, "70");
     ASSERT_EQ(w->fault, "");
     const std::string before = windowCsv();
-    const std::string shown = w->rowsText->text() ? w->rowsText->text() : "";
+    const std::string shown = rowsShown();
     // One key more makes "70" into "70x": the rows of 70 are the last good ones.
     Fl::focus(w->interEff);
     w->interEff->position(w->interEff->size());
@@ -239,9 +248,7 @@ TEST_F(MatchTest, ABadEntryIsMarkedWithTheSweepsMessageAndTheLastGoodRowsStay) {
     EXPECT_EQ("brenvik-sweep: " + w->fault + "\n", sweepSays);
     EXPECT_NE(w->interEff->color(), FL_BACKGROUND2_COLOR);
     EXPECT_EQ(windowCsv(), before);
-    char* now = w->rowsText->text();
-    EXPECT_EQ(std::string(now), shown);
-    free(now);
+    EXPECT_EQ(rowsShown(), shown);
     type(w->interEff, "70");
     EXPECT_EQ(w->fault, "");
     EXPECT_EQ(w->interEff->color(), FL_BACKGROUND2_COLOR);
