@@ -73,15 +73,10 @@ bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigne
 }
 
 bool svgToPng(const std::string& svg, std::string& png, std::string& why) {
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (!handle) {
-        why = error ? error->message : "the picture cannot be read";
-        if (error)
-            g_error_free(error);
+    RsvgHandle* handle = handleFor(svg, why);
+    if (!handle)
         return false;
-    }
+    GError* error = nullptr;
     double width = 0, height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width < 1 ||
         height < 1) {
