@@ -28,7 +28,8 @@ MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
     color(FL_WHITE);
 }
 
-void MapView::show(const SweepRequest& request, const SweepTable& table, const std::string& svg) {
+void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
+                         const std::string& svg) {
     request_ = request;
     table_ = table;
     svg_ = svg;

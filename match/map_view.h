@@ -19,7 +19,7 @@ class MapView : public Fl_Widget {
     MapView(int x, int y, int w, int h);
 
     // Shows the picture of these rows; the request holds the maps.
-    void show(const SweepRequest& request, const SweepTable& table, const std::string& svg);
+    void setPicture(const SweepRequest& request, const SweepTable& table, const std::string& svg);
     // Called with the row under the pointer, or an empty text when none is.
     std::function<void(const std::string&)> hovered;
     // The row index of the point nearest (x, y) within a few pixels, or -1.

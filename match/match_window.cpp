@@ -237,7 +237,7 @@ void recompute(MatchWindow& w) {
     w.goodTable = computeSweep(w.good);
     w.goodSvg = sweepPicture(w.good, w.goodTable);
     w.haveGood = true;
-    w.view->show(w.good, w.goodTable, w.goodSvg);
+    w.view->setPicture(w.good, w.goodTable, w.goodSvg);
     w.rowsText->text(renderTable(w.goodTable, false).c_str());
 }
 
