@@ -14,13 +14,6 @@ namespace {
 
 const int hoverReach = 8; // pixels from a point's centre
 
-size_t columnOf(const SweepTable& table, const std::string& name) {
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        if (table.columns[c].name == name)
-            return c;
-    return table.columns.size();
-}
-
 } // namespace
 
 MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
@@ -38,6 +31,18 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     const size_t rows = maps > 1 ? (maps + 1) / 2 : 1;
     svgWidth_ = plotWidth * columns;
     svgHeight_ = plotHeight * rows;
+    // Where the picture puts each row's point, worked out once for every pointer move.
+    const auto lines = operatingLines(table);
+    points_.clear();
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const CompressorMap* map = maps ? &request.maps[line] : nullptr;
+        const PlotFrame frame = plotFrameFor(lines[line], map);
+        const double panelX = maps > 1 ? plotWidth * double(line % 2) : 0;
+        const double panelY = maps > 1 ? plotHeight * double(line / 2) : 0;
+        for (const OperatingPoint& p : lines[line])
+            points_.push_back(
+                {panelX + frame.px(p.correctedFlow), panelY + frame.py(p.pressureRatio)});
+    }
     image_.reset();
     hoveredRow_ = -1;
     redraw();
@@ -69,24 +74,14 @@ void MapView::draw() {
 }
 
 bool MapView::pointPosition(size_t row, int& px, int& py) const {
-    const auto lines = operatingLines(table_);
-    const size_t perLine = std::max<size_t>(1, table_.rows.size() / lines.size());
-    const size_t line = row / perLine, k = row % perLine;
-    if (line >= lines.size() || k >= lines[line].size())
+    if (row >= points_.size() || !std::isfinite(points_[row].x) || !std::isfinite(points_[row].y))
         return false;
-    const OperatingPoint& p = lines[line][k];
-    if (!std::isfinite(p.correctedFlow) || !std::isfinite(p.pressureRatio))
-        return false;
-    const CompressorMap* map = request_.maps.empty() ? nullptr : &request_.maps[line];
-    const PlotFrame frame = plotFrameFor(lines[line], map);
-    const double panelX = request_.maps.size() > 1 ? plotWidth * double(line % 2) : 0;
-    const double panelY = request_.maps.size() > 1 ? plotHeight * double(line / 2) : 0;
     // The picture keeps its proportions, centred in the view.
     const double scale = std::min(w() / svgWidth_, h() / svgHeight_);
     const double left = x() + (w() - scale * svgWidth_) / 2;
     const double top = y() + (h() - scale * svgHeight_) / 2;
-    px = int(std::lround(left + scale * (panelX + frame.px(p.correctedFlow))));
-    py = int(std::lround(top + scale * (panelY + frame.py(p.pressureRatio))));
+    px = int(std::lround(left + scale * points_[row].x));
+    py = int(std::lround(top + scale * points_[row].y));
     return true;
 }
 
@@ -109,7 +104,7 @@ int MapView::pointAt(int mx, int my) const {
 std::string MapView::rowText(size_t row) const {
     const auto& cells = table_.rows[row];
     auto text = [&](const char* name, const char* label, const char* unit) -> std::string {
-        const size_t c = columnOf(table_, name);
+        const size_t c = columnIndex(table_, name);
         if (c >= cells.size())
             return "";
         const Cell& cell = cells[c];

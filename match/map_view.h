@@ -38,6 +38,10 @@ class MapView : public Fl_Widget {
     SweepTable table_;
     std::string svg_;
     double svgWidth_ = 800, svgHeight_ = 600;
+    struct PicturePoint {
+        double x, y; // in the picture's pixels; NaN where a row has no point
+    };
+    std::vector<PicturePoint> points_; // one for each row
     std::unique_ptr<Fl_RGB_Image> image_;
     std::vector<unsigned char> pixels_;
     int hoveredRow_ = -1;

@@ -9,6 +9,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Native_File_Chooser.H>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -96,63 +97,46 @@ void onQuit(Fl_Widget*, void* data) {
     static_cast<MatchWindow*>(data)->window->hide();
 }
 
-// The field a sweep message names first.
-void markFault(MatchWindow& w, const std::string& message) {
-    const std::string option = message.substr(0, message.find_first_of(" :"));
-    Fl_Widget* at = nullptr;
-    if (option == "--cc" || option == "--ci" || option == "--cf")
-        at = w.displacement;
-    else if (option == "--rpm")
-        at = w.rpmFrom;
-    else if (option == "--target-hp")
-        at = w.targetHp;
-    else if (option == "--temp-c" || option == "--temp-f")
-        at = w.temperature;
-    else if (option.rfind("--altitude", 0) == 0 || option.rfind("--baro", 0) == 0)
-        at = w.ambient;
-    else if (option == "--inlet-loss-psi")
-        at = w.inletLoss;
-    else if (option == "--turbo-eff")
-        at = w.turboEff;
-    else if (option == "--inter-eff")
-        at = w.interEff;
-    else if (option == "--drop-psi")
-        at = w.drop;
-    else if (option == "--turbos")
-        at = w.turbos;
-    else if (option == "--afr")
-        at = w.afr;
-    else if (option == "--bsfc")
-        at = w.bsfc;
-    if (option == "--ve")
-        w.ve->mark(true);
-    if (option == "--psi" || option == "--bar" || option == "--ratio")
-        w.boost->mark(true);
-    if (option == "--rpm")
-        for (Fl_Input* in : {w.rpmTo, w.rpmStep}) {
-            in->color(faultColor);
-            in->redraw();
-        }
-    if (at) {
-        at->color(faultColor);
-        at->redraw();
-    }
+// Each one-line input with the options whose faults it shows: one table for marking
+// and for clearing.
+struct FaultField {
+    Fl_Input* input;
+    std::vector<std::string> options;
+};
+
+std::vector<FaultField> faultFields(const MatchWindow& w) {
+    return {
+        {w.displacement, {"--cc", "--ci", "--cf"}},
+        {w.rpmFrom, {"--rpm"}},
+        {w.rpmTo, {"--rpm"}},
+        {w.rpmStep, {"--rpm"}},
+        {w.targetHp, {"--target-hp"}},
+        {w.temperature, {"--temp-c", "--temp-f"}},
+        {w.ambient, {"--altitude-ft", "--altitude-m", "--baro-psi", "--baro-inhg", "--baro-kpa"}},
+        {w.inletLoss, {"--inlet-loss-psi"}},
+        {w.turboEff, {"--turbo-eff"}},
+        {w.interEff, {"--inter-eff"}},
+        {w.drop, {"--drop-psi"}},
+        {w.turbos, {"--turbos"}},
+        {w.afr, {"--afr"}},
+        {w.bsfc, {"--bsfc"}}};
 }
 
-void clearFaults(MatchWindow& w) {
-    for (Fl_Widget* in :
-         {static_cast<Fl_Widget*>(w.displacement), static_cast<Fl_Widget*>(w.rpmFrom),
-          static_cast<Fl_Widget*>(w.rpmTo), static_cast<Fl_Widget*>(w.rpmStep),
-          static_cast<Fl_Widget*>(w.targetHp), static_cast<Fl_Widget*>(w.temperature),
-          static_cast<Fl_Widget*>(w.ambient), static_cast<Fl_Widget*>(w.inletLoss),
-          static_cast<Fl_Widget*>(w.turboEff), static_cast<Fl_Widget*>(w.interEff),
-          static_cast<Fl_Widget*>(w.drop), static_cast<Fl_Widget*>(w.turbos),
-          static_cast<Fl_Widget*>(w.afr), static_cast<Fl_Widget*>(w.bsfc)}) {
-        in->color(FL_BACKGROUND2_COLOR);
-        in->redraw();
+bool names(const std::vector<std::string>& options, const std::string& option) {
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+// Marks the fields of the option a sweep message names first, or clears every mark
+// when the message is empty.
+void markFault(MatchWindow& w, const std::string& message) {
+    const std::string option = message.substr(0, message.find_first_of(" :"));
+    for (const FaultField& f : faultFields(w)) {
+        f.input->color(!option.empty() && names(f.options, option) ? faultColor
+                                                                   : FL_BACKGROUND2_COLOR);
+        f.input->redraw();
     }
-    w.ve->mark(false);
-    w.boost->mark(false);
+    w.ve->mark(option == "--ve");
+    w.boost->mark(names({"--psi", "--bar", "--ratio"}, option));
 }
 
 void showFault(MatchWindow& w, const std::string& text) {
@@ -225,10 +209,9 @@ void recompute(MatchWindow& w) {
     const std::vector<std::string> args = currentArguments(w);
     const std::string line = "brenvik-sweep " + commandLine(args);
     w.command->value(line.c_str());
-    clearFaults(w);
     const ParseResult parsed = parseArguments(args);
+    markFault(w, parsed.error);
     if (!parsed.error.empty()) {
-        markFault(w, parsed.error);
         showFault(w, parsed.error);
         return; // the last good picture and rows stay
     }

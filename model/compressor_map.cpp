@@ -8,63 +8,46 @@ namespace {
 
 const double none = std::numeric_limits<double>::quiet_NaN();
 
-// Where the line crosses the ratio r, the largest flow of the crossings; NaN if the
-// line never reaches r.
+// One coordinate of a map point: its flow or its ratio.
+using Axis = double MapPoint::*;
+
+// Where the line crosses `at` on the axis `along`, the largest value on the axis
+// `across` of the crossings; NaN if the line never reaches `at`.
+double crossing(const std::vector<MapPoint>& line, Axis along, Axis across, double at) {
+    double found = none;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const MapPoint& a = line[i];
+        const MapPoint& b = line[i + 1];
+        if (at < std::min(a.*along, b.*along) || at > std::max(a.*along, b.*along))
+            continue;
+        const double value =
+            a.*along == b.*along
+                ? std::max(a.*across, b.*across)
+                : a.*across + (b.*across - a.*across) * (at - a.*along) / (b.*along - a.*along);
+        if (!(value <= found))
+            found = value;
+    }
+    return found;
+}
+
+// The same, with the line's end nearest on the axis `along` standing for it beyond
+// its ends.
+double crossingHeld(const std::vector<MapPoint>& line, Axis along, Axis across, double at) {
+    const double value = crossing(line, along, across, at);
+    if (!std::isnan(value))
+        return value;
+    auto lower = [along](const MapPoint& a, const MapPoint& b) { return a.*along < b.*along; };
+    const auto first = std::min_element(line.begin(), line.end(), lower);
+    const auto last = std::max_element(line.begin(), line.end(), lower);
+    return at < (*first).*along ? (*first).*across : (*last).*across;
+}
+
 double flowAtRatio(const std::vector<MapPoint>& line, double r) {
-    double flow = none;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const MapPoint& a = line[i];
-        const MapPoint& b = line[i + 1];
-        if (r < std::min(a.ratio, b.ratio) || r > std::max(a.ratio, b.ratio))
-            continue;
-        const double f = a.ratio == b.ratio
-                             ? std::max(a.flow, b.flow)
-                             : a.flow + (b.flow - a.flow) * (r - a.ratio) / (b.ratio - a.ratio);
-        if (!(f <= flow))
-            flow = f;
-    }
-    return flow;
+    return crossing(line, &MapPoint::ratio, &MapPoint::flow, r);
 }
 
-// Where the line crosses the flow f, the largest ratio of the crossings; NaN if the
-// line never reaches f.
 double ratioAtFlow(const std::vector<MapPoint>& line, double f) {
-    double ratio = none;
-    for (size_t i = 0; i + 1 < line.size(); ++i) {
-        const MapPoint& a = line[i];
-        const MapPoint& b = line[i + 1];
-        if (f < std::min(a.flow, b.flow) || f > std::max(a.flow, b.flow))
-            continue;
-        const double r = a.flow == b.flow
-                             ? std::max(a.ratio, b.ratio)
-                             : a.ratio + (b.ratio - a.ratio) * (f - a.flow) / (b.flow - a.flow);
-        if (!(r <= ratio))
-            ratio = r;
-    }
-    return ratio;
-}
-
-// The end of the line nearest in ratio stands for it beyond its ends.
-double flowAtRatioHeld(const std::vector<MapPoint>& line, double r) {
-    const double flow = flowAtRatio(line, r);
-    if (!std::isnan(flow))
-        return flow;
-    const auto lowest = std::min_element(line.begin(), line.end(),
-                                         [](auto& a, auto& b) { return a.ratio < b.ratio; });
-    const auto highest = std::max_element(line.begin(), line.end(),
-                                          [](auto& a, auto& b) { return a.ratio < b.ratio; });
-    return r < lowest->ratio ? lowest->flow : highest->flow;
-}
-
-double ratioAtFlowHeld(const std::vector<MapPoint>& line, double f) {
-    const double ratio = ratioAtFlow(line, f);
-    if (!std::isnan(ratio))
-        return ratio;
-    const auto leftmost = std::min_element(line.begin(), line.end(),
-                                           [](auto& a, auto& b) { return a.flow < b.flow; });
-    const auto rightmost = std::max_element(line.begin(), line.end(),
-                                            [](auto& a, auto& b) { return a.flow < b.flow; });
-    return f < leftmost->flow ? leftmost->ratio : rightmost->ratio;
+    return crossing(line, &MapPoint::flow, &MapPoint::ratio, f);
 }
 
 bool inside(const std::vector<MapPoint>& outline, MapPoint p) {
@@ -180,10 +163,12 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
         reading.surgeMarginPct = (p.flow - surgeFlow) / surgeFlow * 100;
         if (p.flow < surgeFlow)
             reading.zone = MapZone::surge;
-        else if (!map.choke.empty() && p.flow > flowAtRatioHeld(map.choke, p.ratio))
+        else if (!map.choke.empty() &&
+                 p.flow > crossingHeld(map.choke, &MapPoint::ratio, &MapPoint::flow, p.ratio))
             reading.zone = MapZone::choke;
         else if (!map.speedLines.empty() &&
-                 p.ratio > ratioAtFlowHeld(map.speedLines.back().points, p.flow))
+                 p.ratio > crossingHeld(map.speedLines.back().points, &MapPoint::flow,
+                                        &MapPoint::ratio, p.flow))
             reading.zone = MapZone::overspeed;
         else
             reading.zone = MapZone::ok;

@@ -44,31 +44,30 @@ int main(int argc, char** argv) {
     const SweepTable table = computeSweep(request);
     // Every file is made before any is written; a file that cannot be written takes
     // the ones written before it away again.
-    std::vector<std::pair<std::string, std::string>> files; // option, path, then content
-    std::vector<std::string> contents;
+    struct OutputFile {
+        const char* option;
+        std::string path, content;
+    };
+    std::vector<OutputFile> files;
     if (!request.svgPath.empty() || !request.pngPath.empty()) {
         const std::string svg = sweepPicture(request, table);
-        if (!request.svgPath.empty()) {
-            files.push_back({"--svg", request.svgPath});
-            contents.push_back(svg);
-        }
+        if (!request.svgPath.empty())
+            files.push_back({"--svg", request.svgPath, svg});
         if (!request.pngPath.empty()) {
             std::string png, why;
             if (!svgToPng(svg, png, why))
                 return fail("--png \"" + request.pngPath + "\": " + why);
-            files.push_back({"--png", request.pngPath});
-            contents.push_back(png);
+            files.push_back({"--png", request.pngPath, png});
         }
     }
-    if (!request.rankCsvPath.empty()) {
-        files.push_back({"--rank-csv", request.rankCsvPath});
-        contents.push_back(renderRankingCsv(table));
-    }
+    if (!request.rankCsvPath.empty())
+        files.push_back({"--rank-csv", request.rankCsvPath, renderRankingCsv(table)});
     for (size_t i = 0; i < files.size(); ++i)
-        if (!writeWhole(files[i].second, contents[i])) {
+        if (!writeWhole(files[i].path, files[i].content)) {
             for (size_t j = 0; j < i; ++j)
-                std::remove(files[j].second.c_str());
-            return fail(files[i].first + " \"" + files[i].second + "\": cannot be written");
+                std::remove(files[j].path.c_str());
+            return fail(std::string(files[i].option) + " \"" + files[i].path +
+                        "\": cannot be written");
         }
 
     switch (request.format) {

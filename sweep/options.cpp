@@ -16,7 +16,6 @@ const double psiPerBar = 14.7;
 const double psiPerInHg = 0.4911541;
 const double kpaPerPsi = 6.894757;
 const double feetPerMetre = 1 / 0.3048;
-const double kwPerHp = 0.745699872;
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -58,6 +57,13 @@ const std::vector<Quantity> quantities = {
     {"map flow unit", {"--map-flow-unit"}, false},
     {"map reference", {"--map-reference"}, false},
 };
+
+const Quantity& quantityNamed(const std::string& name) {
+    for (const Quantity& q : quantities)
+        if (name == q.name)
+            return q;
+    return quantities.front();
+}
 
 // What the user gave: each option's text, in the order given.
 struct Given {
@@ -162,9 +168,12 @@ std::string readValues(const Given& given, SweepRequest& r, double& targetValue)
         } else if (option == "--temp-f" || option == "--temp-c") {
             r.airTempUnit = option == "--temp-f" ? TemperatureUnit::f : TemperatureUnit::c;
             error = number(option, text, r.airTemp);
-            const double rankine =
-                option == "--temp-f" ? r.airTemp + 460 : r.airTemp * 1.8 + 32 + 460;
-            if (error.empty() && !(rankine > 0))
+            temp air{};
+            if (option == "--temp-f")
+                air.setF(r.airTemp);
+            else
+                air.setC(r.airTemp);
+            if (error.empty() && !(air.r > 0))
                 error = badValue(option, text, "at or below absolute zero");
         } else if (option == "--turbo-eff" && text == "map") {
             r.turboEffFromMap = true;
@@ -281,7 +290,7 @@ std::string speedText(double rpm) {
 
 // Checks that need several quantities: losses against the pressures they reduce.
 std::string checkTogether(const Given& given, const SweepRequest& r) {
-    const auto* inletLoss = given.of(quantities[9]);
+    const auto* inletLoss = given.of(quantityNamed("compressor inlet loss"));
     if (inletLoss && !(r.inletLossPsi < r.ambientPsia))
         return badValue(inletLoss->first, inletLoss->second,
                         "the inlet loss is at or above the ambient pressure");
@@ -289,10 +298,10 @@ std::string checkTogether(const Given& given, const SweepRequest& r) {
         return r.afr > 0 ? "--bsfc: missing, power needs both --afr and --bsfc"
                          : "--afr: missing, power needs both --afr and --bsfc";
     if (r.target && !(r.afr > 0)) {
-        const auto* target = given.of(quantities[3]);
+        const auto* target = given.of(quantityNamed("boost"));
         return badValue(target->first, target->second, "a power target needs --afr and --bsfc");
     }
-    const auto* drop = given.of(quantities[7]);
+    const auto* drop = given.of(quantityNamed("intercooler pressure loss"));
     const double dropPsi = r.dropUnit == PressureUnit::psi ? r.drop : r.drop * psiPerBar;
     // Where the compressor gives boost, the intercooler must leave some of it. A speed
     // with no boost at all (pressure ratio 1) is an unboosted engine, as the window

@@ -11,6 +11,8 @@
 
 enum class OutputFormat { table, csv, json };
 
+const double kwPerHp = 0.745699872;
+
 struct SweepRequest {
     DisplacementUnit displacementUnit = DisplacementUnit::cc;
     double displacement = 0;

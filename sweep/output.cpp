@@ -21,13 +21,6 @@ std::string cellText(const Cell& cell) {
     return cell.word;
 }
 
-size_t mapColumn(const SweepTable& table) {
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        if (table.columns[c].name == "map")
-            return c;
-    return 0;
-}
-
 // Right-aligned columns: a header, then the rows.
 std::string alignedColumns(const std::vector<std::string>& header,
                            const std::vector<std::vector<std::string>>& rows) {
@@ -122,8 +115,8 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
             rows.push_back(cells);
         }
         if (blocks > 1)
-            out << (b ? "\n" : "") << "map " << table.rows[b * perBlock][mapColumn(table)].word
-                << ":\n";
+            out << (b ? "\n" : "") << "map "
+                << table.rows[b * perBlock][columnIndex(table, "map")].word << ":\n";
         out << alignedColumns(header, rows);
         out << footnotes(rows);
     }

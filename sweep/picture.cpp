@@ -5,13 +5,6 @@
 
 namespace {
 
-size_t columnOf(const SweepTable& table, const std::string& name) {
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        if (table.columns[c].name == name)
-            return c;
-    return table.columns.size();
-}
-
 MapZone zoneCalled(const std::string& name) {
     for (MapZone zone :
          {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
@@ -23,9 +16,9 @@ MapZone zoneCalled(const std::string& name) {
 } // namespace
 
 std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table) {
-    const size_t flow = columnOf(table, "corrected_flow_lb_min");
-    const size_t ratio = columnOf(table, "pressure_ratio");
-    const size_t zone = columnOf(table, "map_zone");
+    const size_t flow = columnIndex(table, "corrected_flow_lb_min");
+    const size_t ratio = columnIndex(table, "pressure_ratio");
+    const size_t zone = columnIndex(table, "map_zone");
     const size_t lines = std::max<size_t>(1, table.ranking.size());
     std::vector<std::vector<OperatingPoint>> out(lines);
     auto value = [](const Cell& cell) {

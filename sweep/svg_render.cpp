@@ -26,6 +26,19 @@ RsvgHandle* handleFor(const std::string& svg, std::string& why) {
     return handle;
 }
 
+// Draws the whole picture into the viewport; false, with why, when it cannot.
+bool drawInto(RsvgHandle* handle, cairo_t* cr, double width, double height, std::string& why) {
+    // librsvg keeps the picture's proportions and centres it in the viewport.
+    const RsvgRectangle viewport = {0, 0, width, height};
+    GError* error = nullptr;
+    if (rsvg_handle_render_document(handle, cr, &viewport, &error))
+        return true;
+    why = error ? error->message : "the picture cannot be drawn";
+    if (error)
+        g_error_free(error);
+    return false;
+}
+
 } // namespace
 
 bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
@@ -41,15 +54,7 @@ bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigne
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    // librsvg keeps the picture's proportions and centres it in the viewport.
-    const RsvgRectangle viewport = {0, 0, double(width), double(height)};
-    GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (!drawn) {
-        why = error ? error->message : "the picture cannot be drawn";
-        if (error)
-            g_error_free(error);
-    }
+    const bool drawn = drawInto(handle, cr, width, height, why);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     if (drawn) {
@@ -76,7 +81,6 @@ bool svgToPng(const std::string& svg, std::string& png, std::string& why) {
     RsvgHandle* handle = handleFor(svg, why);
     if (!handle)
         return false;
-    GError* error = nullptr;
     double width = 0, height = 0;
     if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height) || width < 1 ||
         height < 1) {
@@ -88,13 +92,7 @@ bool svgToPng(const std::string& svg, std::string& png, std::string& why) {
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width)),
                                    static_cast<int>(std::ceil(height)));
     cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport = {0, 0, width, height};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (!drawn) {
-        why = error ? error->message : "the picture cannot be drawn";
-        if (error)
-            g_error_free(error);
-    }
+    const bool drawn = drawInto(handle, cr, width, height, why);
     cairo_destroy(cr);
     png.clear();
     const bool written = drawn && cairo_surface_write_to_png_stream(surface, appendBytes, &png) ==

@@ -11,7 +11,6 @@
 namespace {
 
 const double lbToKg = 0.45359237;
-const double kwPerHp = 0.745699872;
 const double psiPerBar = 14.7;
 
 // The columns in CSV and JSON order (the first 22 are computeRow's), and the order
@@ -202,9 +201,7 @@ SweepTable computeSweep(const SweepRequest& r) {
         table.columns.push_back(targetColumn);
     if (!r.maps.empty())
         table.columns.insert(table.columns.end(), mapColumns.begin(), mapColumns.end());
-    size_t boostColumn = 0;
-    while (table.columns[boostColumn].name != "boost_psi")
-        ++boostColumn;
+    const size_t boostColumn = columnIndex(table, "boost_psi");
     // The air the target needs, in lb/min.
     const double targetFlow = r.target ? r.targetHp * r.afr * r.bsfc / 60 : 0;
     // Without a map, one pass with none.
@@ -267,6 +264,13 @@ SweepTable computeSweep(const SweepRequest& r) {
         return ea > eb;
     });
     return table;
+}
+
+size_t columnIndex(const SweepTable& table, const std::string& name) {
+    for (size_t c = 0; c < table.columns.size(); ++c)
+        if (table.columns[c].name == name)
+            return c;
+    return table.columns.size();
 }
 
 std::vector<double> computeRow(const SweepRequest& r, double rpm) {

@@ -47,6 +47,9 @@ struct SweepTable {
 
 SweepTable computeSweep(const SweepRequest& request);
 
+// The place of the column so named, or the number of columns when there is none.
+size_t columnIndex(const SweepTable& table, const std::string& name);
+
 // The row's first 22 numbers at one speed: the speed, the window's eighteen values in
 // the order Compute writes them, the mass flow in lb/min and kg/min and the corrected
 // flow (per compressor).

@@ -180,7 +180,7 @@ TEST(MapFile, TheDigitizersExportReadsAsOurFormat) {
     EXPECT_TRUE(same(ours.map.islands[0].outline, digitized.map.islands[0].outline));
 }
 
-TEST(MapFile, MissingAndOversizedFiles) {
+TEST(MapFile, MissingFilesAndFoldersCannotBeRead) {
     EXPECT_EQ(loadMapFile("/nonexistent/map.csv", {}).error,
               "/nonexistent/map.csv: cannot be read");
     EXPECT_EQ(loadMapFile("/", {}).error, "/: cannot be read");

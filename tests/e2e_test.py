@@ -6,9 +6,10 @@ ARTIFACTS names the folder that receives the screenshot.
 """
 import os
 import subprocess
-import tempfile
 import time
 import unittest
+
+from x_program import XProgram, xdo
 
 BRENVIK = os.environ["BRENVIK"]
 ARTIFACTS = os.environ.get("ARTIFACTS", ".")
@@ -40,34 +41,11 @@ ICON_SVG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "deskt
                         "brenvik.svg")
 
 
-def xdo(*args):
-    subprocess.run(["xdotool", *args], check=True, timeout=10)
-
-
-class Brenvik:
-    """One running program and its window."""
+class Brenvik(XProgram):
+    """The calculator and its window."""
 
     def __init__(self, *args):
-        # Files, not pipes: a full pipe would block the program on its trace lines.
-        self.out = tempfile.TemporaryFile()
-        self.err = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([BRENVIK, *args], stdout=self.out, stderr=self.err)
-        self.wid = self._find_window()
-
-    def _find_window(self):
-        deadline = time.time() + 10
-        while time.time() < deadline:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Brenvik$"],
-                                   capture_output=True, text=True)
-            ids = found.stdout.split()
-            if ids:
-                time.sleep(0.1)  # let the first expose finish drawing
-                return ids[0]
-            if self.proc.poll() is not None:
-                raise AssertionError("brenvik ended before showing its window, status %d: %s"
-                                     % (self.proc.returncode, self._read(self.err)))
-            time.sleep(0.05)
-        raise AssertionError("no window titled Brenvik appeared")
+        super().__init__([BRENVIK, *args], "^Brenvik$")
 
     def geometry(self):
         info = subprocess.run(["xwininfo", "-id", self.wid], capture_output=True,
@@ -77,10 +55,6 @@ class Brenvik:
             key, _, value = line.strip().partition(":")
             values[key] = value.strip()
         return int(values["Width"]), int(values["Height"])
-
-    def click(self, x, y):
-        xdo("mousemove", "--window", self.wid, str(x), str(y), "click", "1")
-        time.sleep(0.05)
 
     def click_field(self, label):
         x, y = FIELDS[label]
@@ -101,21 +75,7 @@ class Brenvik:
     def read_field(self, label):
         """Reads a field as a person copies it: focus, select all, copy."""
         self.click_field(label)
-        return self.copy_focused_field().decode("utf-8")
-
-    def copy_focused_field(self, patience=0.0):
-        """Selects and copies the focused field's whole text; returns its bytes. With
-        patience, waits up to that many seconds for a busy program to copy something."""
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
-        xdo("key", "--clearmodifiers", "ctrl+a")
-        xdo("key", "--clearmodifiers", "ctrl+c")
-        deadline = time.time() + patience
-        while True:
-            time.sleep(0.05)
-            out = subprocess.run(["xclip", "-o", "-selection", "clipboard"],
-                                 capture_output=True, timeout=5).stdout
-            if out or time.time() > deadline:
-                return out
+        return self.copy_focused().decode("utf-8")
 
     def paste_into(self, label, raw):
         """Puts raw bytes on the clipboard as UTF8_STRING, as any program may, and
@@ -144,26 +104,14 @@ class Brenvik:
         return subprocess.run(["xprop", "-id", self.wid, "WM_CLASS"], capture_output=True,
                               text=True, check=True).stdout.strip()
 
-    @staticmethod
-    def _read(f):
-        f.seek(0)
-        return f.read().decode("utf-8")
-
     def finish(self, timeout=5):
         """Waits for the program to end; returns (status, standard output lines)."""
         self.proc.wait(timeout=timeout)
-        out, err = self._read(self.out), self._read(self.err)
+        out, err = self.output_text(), self.error_text()
         self.stderr = err
         if self.proc.returncode != 0:
             print(err)
         return self.proc.returncode, out.split("\n")[:-1] if out else []
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        self.out.close()
-        self.err.close()
 
 
 class ProgramTest(unittest.TestCase):
@@ -179,7 +127,7 @@ class WindowTest(ProgramTest):
         self.assertEqual(app.geometry(), (435, 495))
         self.assertIn('"brenvik", "Brenvik"', app.wm_class())
         path = os.path.join(ARTIFACTS, "brenvik-window.png")
-        subprocess.run(["import", "-window", app.wid, path], check=True)
+        app.screenshot(path)
         self.assertGreater(os.path.getsize(path), 0)
 
     def test_exit_button_writes_two_lines_and_ends_with_status_0(self):
@@ -285,7 +233,7 @@ class PasteTest(ProgramTest):
             for label in HANDLERS:
                 with self.subTest(case=name, field=label):
                     app.paste_into(label, raw)
-                    held = app.copy_focused_field(patience=5)
+                    held = app.copy_focused(patience=5)
                     text = held.decode("utf-8")  # strict: the field holds valid UTF-8
                     if big:  # the field keeps what fits, cut at a whole character
                         self.assertGreater(len(text), 30000)
@@ -346,8 +294,7 @@ class ComputeTest(ProgramTest):
         app.click_button("Compute")
         shown = [(label, app.read_field(label)) for label, _ in EXAMPLE_OUTPUT]
         self.assertEqual(shown, EXAMPLE_OUTPUT)
-        subprocess.run(["import", "-window", app.wid,
-                        os.path.join(ARTIFACTS, "brenvik-computed.png")], check=True)
+        app.screenshot(os.path.join(ARTIFACTS, "brenvik-computed.png"))
         app.click_button("Exit")
         status, lines = app.finish()
         expected = []

@@ -8,6 +8,8 @@ import tempfile
 import time
 import unittest
 
+from x_program import XProgram, window_named, xdo
+
 MATCH = os.path.abspath(os.environ["BRENVIK_MATCH"])
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 ARTIFACTS = os.environ.get("ARTIFACTS", ".")
@@ -24,42 +26,14 @@ ROWS = (690, 600)
 COMMAND = (690, 716)
 
 
-def xdo(*args):
-    subprocess.run(["xdotool", *args], check=True, timeout=10)
-
-
-def window_named(name, timeout=10):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            time.sleep(0.2)  # the first expose
-            return found[0]
-        time.sleep(0.05)
-    raise AssertionError("no window named " + name)
-
-
-class Match:
+class Match(XProgram):
     def __init__(self, *args):
-        self.out = tempfile.TemporaryFile()
-        self.err = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([MATCH, *args], stdout=self.out, stderr=self.err)
-        self.wid = window_named("^Brenvik Match$")
-
-    def click(self, x, y):
-        xdo("mousemove", "--window", self.wid, str(x), str(y), "click", "1")
-        time.sleep(0.05)
+        super().__init__([MATCH, *args], "^Brenvik Match$")
 
     def copy_at(self, x, y):
         """Clicks a text, selects it all and copies it, as a person does."""
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
         self.click(x, y)
-        xdo("key", "--clearmodifiers", "ctrl+a")
-        xdo("key", "--clearmodifiers", "ctrl+c")
-        time.sleep(0.1)
-        return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
-                              text=True, timeout=5).stdout
+        return self.copy_focused(patience=1.0).decode("utf-8")
 
     def rows(self):
         return self.copy_at(*ROWS)
@@ -93,21 +67,13 @@ class Match:
         raise AssertionError("the chooser " + chooser + " stayed open")
 
     def screenshot(self, name):
-        subprocess.run(["import", "-window", self.wid, os.path.join(ARTIFACTS, name)], check=True)
+        super().screenshot(os.path.join(ARTIFACTS, name))
 
     def quit(self):
         self.click(*ROWS)
         xdo("key", "--clearmodifiers", "ctrl+q")
         self.proc.wait(timeout=10)
-        self.err.seek(0)
-        return self.proc.returncode, self.err.read().decode()
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        self.out.close()
-        self.err.close()
+        return self.proc.returncode, self.error_text()
 
 
 class MatchWindowTest(unittest.TestCase):
