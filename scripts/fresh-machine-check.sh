@@ -27,15 +27,24 @@ if ! command -v mmdebstrap >/dev/null; then
     apt-get install -y -qq --no-install-recommends mmdebstrap >/dev/null
 fi
 
+# apt's sources are the machine's own, so the repository names no package host.
+sources=()
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sources+=("$f")
+done
+[ ${#sources[@]} -gt 0 ] || die "this machine has no apt sources to take"
+
+# A cache that is not a readable tar file (a directory, a cut-off download) is missing.
+cache_usable() { [ -f "$tarball" ] && [ -s "$tarball" ] && tar -tf "$tarball" >/dev/null 2>&1; }
+
 mkdir -p "$cache"
-if [ "${1:-}" = --refresh ] || [ ! -s "$tarball" ]; then
+if [ "${1:-}" = --refresh ] || ! cache_usable; then
     say "building the minimal root (cached in $tarball)"
-    mmdebstrap --quiet --variant=minbase --include=ca-certificates,git bookworm \
-        "$tarball.part" \
-        "deb http://deb.debian.org/debian bookworm main" \
-        "deb http://deb.debian.org/debian bookworm-updates main" \
-        "deb http://deb.debian.org/debian-security bookworm-security main"
+    rm -rf --one-file-system "$tarball" "$tarball.part"
+    mmdebstrap --quiet --format=tar --variant=minbase --include=ca-certificates,git bookworm \
+        "$tarball.part" "${sources[@]}"
     mv "$tarball.part" "$tarball"
+    cache_usable || die "the new root in $tarball is not a readable tar file"
 fi
 
 work="$(mktemp -d /var/tmp/brenvik-fresh.XXXXXX)"
@@ -100,11 +109,19 @@ say "test command passed in $((SECONDS - start)) s"
 
 say "README's run command: bash scripts/run.sh, on a virtual display"
 : >"$log"
-in_root Xvfb :71 -screen 0 1024x768x24 -nolisten tcp >>"$log" 2>&1 &
-in_root bash -c 'cd /brenvik && DISPLAY=:71 bash scripts/run.sh' >>"$log" 2>&1 &
+display_file="$work/display"
+# The chroot shares the host's X sockets, so the server picks a free display itself.
+in_root Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >>"$log" 2>&1 &
+start=$SECONDS
+until grep -q '^[0-9]' "$display_file" 2>/dev/null; do
+    ((SECONDS - start < 30)) || fail_with_log "the virtual display did not start"
+    sleep 0.2
+done
+display=":$(head -n 1 "$display_file" | tr -cd 0-9)"
+in_root bash -c "cd /brenvik && DISPLAY=$display bash scripts/run.sh" >>"$log" 2>&1 &
 runner=$!
 start=$SECONDS
-until in_root env DISPLAY=:71 xdotool search --onlyvisible --name '^Brenvik$' >/dev/null 2>&1; do
+until in_root env DISPLAY="$display" xdotool search --onlyvisible --name '^Brenvik$' >/dev/null 2>&1; do
     kill -0 "$runner" 2>/dev/null || fail_with_log "the run command ended without a window"
     ((SECONDS - start < window_timeout)) || fail_with_log "no window after $window_timeout s"
     sleep 0.5
