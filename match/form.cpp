@@ -4,21 +4,9 @@
 
 namespace {
 
-const std::vector<std::string> displacementOptions = {"--cc", "--ci", "--cf"};
-const std::vector<std::string> boostOptions = {"--psi", "--bar", "--ratio"};
-const std::vector<std::string> temperatureOptions = {"--temp-c", "--temp-f"};
-const std::vector<std::string> ambientOptions = {"--altitude-ft", "--altitude-m", "--baro-psi",
-                                                 "--baro-inhg", "--baro-kpa"};
-
-bool among(const std::vector<std::string>& options, const std::string& option) {
-    return std::find(options.begin(), options.end(), option) != options.end();
-}
-
-void add(std::vector<std::string>& args, const std::string& option, const std::string& text) {
-    if (!text.empty()) {
-        args.push_back(option);
-        args.push_back(text);
-    }
+void add(std::vector<GivenOption>& given, Option option, const std::string& text) {
+    if (!text.empty())
+        given.push_back({optionName(option), text});
 }
 
 std::vector<CurvePoint> pointsOf(const std::string& text) {
@@ -39,6 +27,96 @@ std::vector<CurvePoint> pointsOf(const std::string& text) {
     }
 }
 
+std::string speedsText(const MatchForm& f) {
+    return f.rpmTo.empty() && f.rpmStep.empty() ? f.rpmFrom
+                                                : f.rpmFrom + ":" + f.rpmTo + ":" + f.rpmStep;
+}
+
+void readSpeeds(const std::string& text, MatchForm& f) {
+    const size_t first = text.find(':'), second = text.find(':', first + 1);
+    if (first == std::string::npos || second == std::string::npos) {
+        f.rpmFrom = text;
+        f.rpmTo = f.rpmStep = "";
+    } else {
+        f.rpmFrom = text.substr(0, first);
+        f.rpmTo = text.substr(first + 1, second - first - 1);
+        f.rpmStep = text.substr(second + 1);
+    }
+}
+
+// Takes the option into the form's field for its quantity; false when no field shows it,
+// or when the field already holds a value (a second one stays as given, so that the
+// sweep names the clash).
+bool intoForm(MatchForm& f, const OptionSpec& s, const std::string& text, bool& seenBoost) {
+    // A required quantity's field takes an empty text too: the form gives it anyway.
+    auto entry = [&](FormEntry& e, bool required) {
+        if (!e.text.empty() || (text.empty() && !required))
+            return false;
+        e = {s.option, text};
+        return true;
+    };
+    auto plain = [&](std::string& field) {
+        if (!field.empty() || text.empty())
+            return false;
+        field = text;
+        return true;
+    };
+    switch (s.quantity) {
+    case Quantity::displacement:
+        return entry(f.displacement, true);
+    case Quantity::engineSpeed:
+        if (!f.rpmFrom.empty() || !f.rpmTo.empty() || !f.rpmStep.empty())
+            return false;
+        readSpeeds(text, f);
+        return speedsText(f) == text;
+    case Quantity::volEff:
+        if (!f.ve.empty() || curveText(pointsOf(text)) != text)
+            return false;
+        f.ve = pointsOf(text);
+        return true;
+    case Quantity::boost:
+        if (seenBoost || (text.empty() && s.kind == ValueKind::number))
+            return false;
+        if (s.kind == ValueKind::number)
+            return seenBoost = entry(f.target, false);
+        if (curveText(pointsOf(text)) != text)
+            return false;
+        seenBoost = true;
+        f.boostOption = s.option;
+        f.boost = pointsOf(text);
+        return true;
+    case Quantity::airTemp:
+        return entry(f.temperature, true);
+    case Quantity::ambient:
+        return entry(f.ambient, false);
+    case Quantity::inletLoss:
+        return entry(f.inletLoss, false);
+    case Quantity::turboEff:
+        if (!f.turboEff.empty() || f.turboEffFromMap)
+            return false;
+        f.turboEffFromMap = text == "map";
+        f.turboEff = f.turboEffFromMap ? "" : text;
+        return true;
+    case Quantity::interEff:
+        return plain(f.interEff);
+    case Quantity::interLoss:
+        return entry(f.drop, false);
+    case Quantity::turbos:
+        return plain(f.turbos);
+    case Quantity::afr:
+        return plain(f.afr);
+    case Quantity::bsfc:
+        return plain(f.bsfc);
+    case Quantity::maps:
+        if (text.empty())
+            return false;
+        f.maps.push_back(text);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::string curveText(const std::vector<CurvePoint>& points) {
@@ -54,108 +132,68 @@ std::string curveText(const std::vector<CurvePoint>& points) {
     return text;
 }
 
-std::vector<std::string> sweepArguments(const MatchForm& f) {
-    std::vector<std::string> args;
-    args.push_back(f.displacementOption);
-    args.push_back(f.displacement);
-    args.push_back("--rpm");
-    args.push_back(f.rpmTo.empty() && f.rpmStep.empty()
-                       ? f.rpmFrom
-                       : f.rpmFrom + ":" + f.rpmTo + ":" + f.rpmStep);
-    args.push_back("--ve");
-    args.push_back(curveText(f.ve));
-    if (f.targetHp.empty()) {
-        args.push_back(f.boostOption);
-        args.push_back(curveText(f.boost));
-    } else {
-        args.push_back("--target-hp");
-        args.push_back(f.targetHp);
-    }
-    args.push_back(f.temperatureOption);
-    args.push_back(f.temperature);
-    args.push_back("--turbo-eff");
-    args.push_back(f.turboEffFromMap ? "map" : f.turboEff);
-    add(args, "--inter-eff", f.interEff);
-    add(args, "--drop-psi", f.dropPsi);
-    add(args, f.ambientOption, f.ambient);
-    add(args, "--inlet-loss-psi", f.inletLossPsi);
-    add(args, "--turbos", f.turbos);
-    add(args, "--afr", f.afr);
-    add(args, "--bsfc", f.bsfc);
+std::vector<GivenOption> formOptions(const MatchForm& f) {
+    std::vector<GivenOption> given;
+    // The required quantities are always given, so that an empty field says so.
+    given.push_back({optionName(f.displacement.option), f.displacement.text});
+    given.push_back({optionName(Option::rpm), speedsText(f)});
+    given.push_back({optionName(Option::ve), curveText(f.ve)});
+    if (f.target.text.empty())
+        given.push_back({optionName(f.boostOption), curveText(f.boost)});
+    else
+        given.push_back({optionName(f.target.option), f.target.text});
+    given.push_back({optionName(f.temperature.option), f.temperature.text});
+    given.push_back({optionName(Option::turboEff), f.turboEffFromMap ? "map" : f.turboEff});
+    add(given, Option::interEff, f.interEff);
+    add(given, f.drop.option, f.drop.text);
+    add(given, f.ambient.option, f.ambient.text);
+    add(given, f.inletLoss.option, f.inletLoss.text);
+    add(given, Option::turbos, f.turbos);
+    add(given, Option::afr, f.afr);
+    add(given, Option::bsfc, f.bsfc);
     for (const std::string& map : f.maps)
-        add(args, "--map", map);
-    args.insert(args.end(), f.extra.begin(), f.extra.end());
+        add(given, Option::map, map);
+    given.insert(given.end(), f.extra.begin(), f.extra.end());
+    return given;
+}
+
+std::vector<std::string> sweepArguments(const MatchForm& form) {
+    std::vector<std::string> args;
+    for (const GivenOption& g : formOptions(form)) {
+        args.push_back(g.name);
+        const OptionSpec* s = findOption(g.name);
+        if (!s || s->kind != ValueKind::none)
+            args.push_back(g.text);
+    }
     return args;
+}
+
+std::vector<GivenOption> givenOptions(const std::vector<std::string>& args) {
+    std::vector<GivenOption> given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i], text;
+        const size_t equals = name.find('=');
+        const bool joined = name.rfind("--", 0) == 0 && equals != std::string::npos;
+        if (joined) {
+            text = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        const OptionSpec* s = findOption(name);
+        if (s && s->kind != ValueKind::none && !joined && i + 1 < args.size())
+            text = args[++i];
+        given.push_back({name, text});
+    }
+    return given;
 }
 
 MatchForm formFromArguments(const std::vector<std::string>& args) {
     MatchForm f;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string option = args[i], text;
-        const size_t equals = option.find('=');
-        const bool joined = option.rfind("--", 0) == 0 && equals != std::string::npos;
-        if (joined) {
-            text = option.substr(equals + 1);
-            option = option.substr(0, equals);
-        }
-        const bool takesValue = option.rfind("--", 0) == 0 && option != "--csv" &&
-                                option != "--json" && option != "--all" && option != "--help" &&
-                                option != "--version";
-        if (takesValue && !joined) {
-            if (i + 1 >= args.size()) {
-                f.extra.push_back(args[i]);
-                continue;
-            }
-            text = args[++i];
-        }
-        if (among(displacementOptions, option)) {
-            f.displacementOption = option;
-            f.displacement = text;
-        } else if (option == "--rpm") {
-            const size_t first = text.find(':'), second = text.find(':', first + 1);
-            if (first == std::string::npos || second == std::string::npos) {
-                f.rpmFrom = text;
-            } else {
-                f.rpmFrom = text.substr(0, first);
-                f.rpmTo = text.substr(first + 1, second - first - 1);
-                f.rpmStep = text.substr(second + 1);
-            }
-        } else if (option == "--ve") {
-            f.ve = pointsOf(text);
-        } else if (among(boostOptions, option)) {
-            f.boostOption = option;
-            f.boost = pointsOf(text);
-        } else if (option == "--target-hp") {
-            f.targetHp = text;
-        } else if (among(temperatureOptions, option)) {
-            f.temperatureOption = option;
-            f.temperature = text;
-        } else if (among(ambientOptions, option)) {
-            f.ambientOption = option;
-            f.ambient = text;
-        } else if (option == "--inlet-loss-psi") {
-            f.inletLossPsi = text;
-        } else if (option == "--turbo-eff") {
-            f.turboEffFromMap = text == "map";
-            f.turboEff = text == "map" ? "" : text;
-        } else if (option == "--inter-eff") {
-            f.interEff = text;
-        } else if (option == "--drop-psi") {
-            f.dropPsi = text;
-        } else if (option == "--turbos") {
-            f.turbos = text;
-        } else if (option == "--afr") {
-            f.afr = text;
-        } else if (option == "--bsfc") {
-            f.bsfc = text;
-        } else if (option == "--map") {
-            f.maps.push_back(text);
-        } else if (takesValue) {
-            f.extra.push_back(option);
-            f.extra.push_back(text);
-        } else {
-            f.extra.push_back(args[i]);
-        }
+    f.ve.clear();
+    bool seenBoost = false;
+    for (const GivenOption& g : givenOptions(args)) {
+        const OptionSpec* s = findOption(g.name);
+        if (!s || !intoForm(f, *s, g.text, seenBoost))
+            f.extra.push_back(g);
     }
     return f;
 }
@@ -174,4 +212,22 @@ std::string commandLine(const std::vector<std::string>& args) {
         line += (line.empty() ? "" : " ") + (plain ? a : quoted);
     }
     return line;
+}
+
+std::vector<Option> choicesOf(Quantity quantity, ValueKind kind) {
+    std::vector<Option> out;
+    for (Option o : optionsOf(quantity))
+        if (optionSpec(o).kind == kind)
+            out.push_back(o);
+    return out;
+}
+
+std::string choiceLabels(const std::vector<Option>& choices) {
+    std::string labels;
+    for (Option o : choices) {
+        const OptionSpec& s = optionSpec(o);
+        std::string label = *s.unit ? s.unit : s.name + 2;
+        labels += (labels.empty() ? "" : "|") + label;
+    }
+    return labels;
 }

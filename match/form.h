@@ -1,11 +1,13 @@
-// brenvik-match's inputs as the user types them, and the brenvik-sweep command line
-// they stand for: the window computes through the sweep's own options, so its numbers,
-// its messages and its files are the sweep's.
+// brenvik-match's inputs as the user types them, and the sweep options they stand
+// for: the window computes through the library's request, so its numbers, its
+// messages and its files are the sweep's. Options are named through the option table.
 #ifndef BRENVIK_MATCH_FORM_H
 #define BRENVIK_MATCH_FORM_H
 
+#include "options.h"
+#include "request.h"
+
 #include <string>
-#include <utility>
 #include <vector>
 
 struct CurvePoint {
@@ -13,39 +15,53 @@ struct CurvePoint {
     std::string value;
 };
 
+// A field with a unit choice: the option chosen among its quantity's, and its text.
+struct FormEntry {
+    Option option;
+    std::string text;
+};
+
 struct MatchForm {
-    std::string displacementOption = "--cc"; // --cc, --ci or --cf
-    std::string displacement;
+    FormEntry displacement{Option::cc, ""};
     std::string rpmFrom, rpmTo, rpmStep;
     std::vector<CurvePoint> ve;
-    std::string boostOption = "--psi"; // --psi, --bar or --ratio
+    Option boostOption = Option::psi; // psi, bar or ratio
     std::vector<CurvePoint> boost;
-    std::string targetHp;                       // instead of the boost when given
-    std::string temperatureOption = "--temp-c"; // --temp-c or --temp-f
-    std::string temperature;
-    std::string ambientOption = "--altitude-ft"; // or --altitude-m, --baro-psi, ...
-    std::string ambient;                         // empty: 14.7 psi
-    std::string inletLossPsi;
+    FormEntry target{Option::targetHp, ""}; // instead of the boost when given
+    FormEntry temperature{Option::tempC, ""};
+    FormEntry ambient{Option::altitudeFt, ""}; // empty: 14.7 psia
+    FormEntry inletLoss{Option::inletLossPsi, ""};
     bool turboEffFromMap = false;
     std::string turboEff;
     std::string interEff;
-    std::string dropPsi;
+    FormEntry drop{Option::dropPsi, ""};
     std::string turbos;
     std::string afr, bsfc;
     std::vector<std::string> maps;
-    std::vector<std::string> extra; // other options, passed on as they came
+    std::vector<GivenOption> extra; // other options, passed on as they came
 };
 
-// The sweep's arguments for the form, without the program name.
+// The options the form gives, in the order of the form.
+std::vector<GivenOption> formOptions(const MatchForm& form);
+
+// The same as command-line arguments, without the program name.
 std::vector<std::string> sweepArguments(const MatchForm& form);
 
-// The form a sweep command line fills; what it does not know goes to `extra`.
+// The form a sweep command line fills; what it does not show goes to `extra`.
 MatchForm formFromArguments(const std::vector<std::string>& args);
 
-// The arguments as one line a shell takes back, after "brenvik-sweep".
+// The command line's options as given, "--name=value" and "--name value" alike.
+std::vector<GivenOption> givenOptions(const std::vector<std::string>& args);
+
+// The arguments as one line a shell takes back.
 std::string commandLine(const std::vector<std::string>& args);
 
-// The curve's text for --ve and the boost options: "X" or "RPM:X,RPM:X".
+// The curve's text: "X" or "RPM:X,RPM:X".
 std::string curveText(const std::vector<CurvePoint>& points);
+
+// The choices of a field with a unit: its quantity's options of one kind (the boost
+// curves apart from the power targets), labelled by unit.
+std::vector<Option> choicesOf(Quantity quantity, ValueKind kind);
+std::string choiceLabels(const std::vector<Option>& choices); // "cc|ci|cf", for a menu
 
 #endif

@@ -1,37 +1,66 @@
 // brenvik-match: the engine's operating line on a compressor map, in a window.
 // Takes brenvik-sweep's options; a faulty option or map opens the window all the same,
-// with the fault shown in it.
+// with the fault shown in it. --help and --version print what brenvik-sweep prints.
+#include "form.h"
+#include "help.h"
 #include "match_window.h"
 
 #include <FL/Fl.H>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
+const char* const program = "brenvik-match";
+
 // Without options the window starts from an engine a tuner can change at once.
-const std::vector<std::string> startingInputs = {"--cc",        "2000",
-                                                 "--rpm",       "2000:7000:250",
-                                                 "--ve",        "2000:85,4500:98,7000:92",
-                                                 "--psi",       "2500:5,4000:18,7000:16",
-                                                 "--temp-c",    "25",
-                                                 "--turbo-eff", "72",
-                                                 "--inter-eff", "70",
-                                                 "--drop-psi",  "1.5",
-                                                 "--afr",       "12.5",
-                                                 "--bsfc",      "0.55"};
+std::vector<std::string> startingInputs() {
+    const std::vector<std::pair<Option, const char*>> inputs = {
+        {Option::cc, "2000"},
+        {Option::rpm, "2000:7000:250"},
+        {Option::ve, "2000:85,4500:98,7000:92"},
+        {Option::psi, "2500:5,4000:18,7000:16"},
+        {Option::tempC, "25"},
+        {Option::turboEff, "72"},
+        {Option::interEff, "70"},
+        {Option::dropPsi, "1.5"},
+        {Option::afr, "12.5"},
+        {Option::bsfc, "0.55"}};
+    std::vector<std::string> args;
+    for (const auto& [option, text] : inputs) {
+        args.push_back(optionName(option));
+        args.push_back(text);
+    }
+    return args;
+}
+
+// Prints to standard output, checked to the end; the exit status.
+int print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::perror(program);
+        return 2;
+    }
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    for (const GivenOption& g : givenOptions(args)) {
+        if (g.name == optionName(Option::help))
+            return print(usageText(program));
+        if (g.name == optionName(Option::version))
+            return print(versionText(program));
+    }
     if (args.empty())
-        args = startingInputs;
+        args = startingInputs();
     // The toolkit's own file chooser, the same on every desktop.
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     MatchWindow* w = makeMatchWindow(args);
-    w->window->xclass("brenvik-match");
+    w->window->xclass(program);
     static char name[] = "brenvik-match";
     static char* noArguments[] = {name, nullptr};
     w->window->show(1, noArguments);

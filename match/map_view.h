@@ -3,7 +3,7 @@
 #ifndef BRENVIK_MATCH_MAP_VIEW_H
 #define BRENVIK_MATCH_MAP_VIEW_H
 
-#include "options.h"
+#include "request.h"
 #include "sweep.h"
 
 #include <FL/Fl_RGB_Image.H>

@@ -4,6 +4,7 @@
 #include "output.h"
 #include "picture.h"
 #include "svg_render.h"
+#include "text.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
@@ -20,17 +21,25 @@ const int rowStep = 28;
 const int fieldX = 170;
 const Fl_Color faultColor = fl_rgb_color(255, 200, 200);
 
-const char* const displacementOptions[] = {"--cc", "--ci", "--cf"};
-const char* const boostOptions[] = {"--psi", "--bar", "--ratio"};
-const char* const temperatureOptions[] = {"--temp-c", "--temp-f"};
-const char* const ambientOptions[] = {"--altitude-ft", "--altitude-m", "--baro-psi", "--baro-inhg",
-                                      "--baro-kpa"};
+// The unit choices: their quantity's options in the table.
+const std::vector<Option> displacementChoices = choicesOf(Quantity::displacement, ValueKind::number);
+const std::vector<Option> boostChoices = choicesOf(Quantity::boost, ValueKind::curve);
+const std::vector<Option> targetChoices = choicesOf(Quantity::boost, ValueKind::number);
+const std::vector<Option> temperatureChoices = choicesOf(Quantity::airTemp, ValueKind::number);
+const std::vector<Option> ambientChoices = choicesOf(Quantity::ambient, ValueKind::number);
+const std::vector<Option> inletLossChoices = choicesOf(Quantity::inletLoss, ValueKind::number);
+const std::vector<Option> dropChoices = choicesOf(Quantity::interLoss, ValueKind::number);
 
-template <size_t N> int indexOf(const char* const (&options)[N], const std::string& option) {
-    for (size_t i = 0; i < N; ++i)
-        if (option == options[i])
+int indexOf(const std::vector<Option>& choices, Option option) {
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] == option)
             return int(i);
     return 0;
+}
+
+Option chosen(const std::vector<Option>& choices, const Fl_Choice* choice) {
+    const int i = choice->value();
+    return i >= 0 && size_t(i) < choices.size() ? choices[size_t(i)] : choices.front();
 }
 
 void changed(Fl_Widget*, void* data) {
@@ -44,9 +53,10 @@ Fl_Input* field(int y, const char* label, MatchWindow* w, int x = fieldX, int wi
     return in;
 }
 
-Fl_Choice* choice(int x, int y, int width, const char* label, const char* items, MatchWindow* w) {
+Fl_Choice* choice(int x, int y, int width, const char* label, const std::vector<Option>& items,
+                  MatchWindow* w) {
     Fl_Choice* c = new Fl_Choice(x, y, width, 24, label);
-    c->add(items);
+    c->add(choiceLabels(items).c_str());
     c->value(0);
     c->callback(changed, w);
     return c;
@@ -97,46 +107,42 @@ void onQuit(Fl_Widget*, void* data) {
     static_cast<MatchWindow*>(data)->window->hide();
 }
 
-// Each one-line input with the options whose faults it shows: one table for marking
+// Each one-line input with the quantity whose faults it shows: one table for marking
 // and for clearing.
 struct FaultField {
     Fl_Input* input;
-    std::vector<std::string> options;
+    Quantity quantity;
 };
 
 std::vector<FaultField> faultFields(const MatchWindow& w) {
-    return {
-        {w.displacement, {"--cc", "--ci", "--cf"}},
-        {w.rpmFrom, {"--rpm"}},
-        {w.rpmTo, {"--rpm"}},
-        {w.rpmStep, {"--rpm"}},
-        {w.targetHp, {"--target-hp"}},
-        {w.temperature, {"--temp-c", "--temp-f"}},
-        {w.ambient, {"--altitude-ft", "--altitude-m", "--baro-psi", "--baro-inhg", "--baro-kpa"}},
-        {w.inletLoss, {"--inlet-loss-psi"}},
-        {w.turboEff, {"--turbo-eff"}},
-        {w.interEff, {"--inter-eff"}},
-        {w.drop, {"--drop-psi"}},
-        {w.turbos, {"--turbos"}},
-        {w.afr, {"--afr"}},
-        {w.bsfc, {"--bsfc"}}};
+    return {{w.displacement, Quantity::displacement},
+            {w.rpmFrom, Quantity::engineSpeed},
+            {w.rpmTo, Quantity::engineSpeed},
+            {w.rpmStep, Quantity::engineSpeed},
+            {w.target, Quantity::boost},
+            {w.temperature, Quantity::airTemp},
+            {w.ambient, Quantity::ambient},
+            {w.inletLoss, Quantity::inletLoss},
+            {w.turboEff, Quantity::turboEff},
+            {w.interEff, Quantity::interEff},
+            {w.drop, Quantity::interLoss},
+            {w.turbos, Quantity::turbos},
+            {w.afr, Quantity::afr},
+            {w.bsfc, Quantity::bsfc}};
 }
 
-bool names(const std::vector<std::string>& options, const std::string& option) {
-    return std::find(options.begin(), options.end(), option) != options.end();
-}
-
-// Marks the fields of the option a sweep message names first, or clears every mark
-// when the message is empty.
-void markFault(MatchWindow& w, const std::string& message) {
-    const std::string option = message.substr(0, message.find_first_of(" :"));
+// Marks the fields of the option at fault, or clears every mark when there is none.
+void markFault(MatchWindow& w, const OptionFault& fault) {
+    const OptionSpec* s = isFault(fault) ? findOption(fault.option) : nullptr;
     for (const FaultField& f : faultFields(w)) {
-        f.input->color(!option.empty() && names(f.options, option) ? faultColor
-                                                                   : FL_BACKGROUND2_COLOR);
+        bool bad = s && s->quantity == f.quantity;
+        if (f.quantity == Quantity::boost)
+            bad = bad && s->kind == ValueKind::number; // the power target's field
+        f.input->color(bad ? faultColor : FL_BACKGROUND2_COLOR);
         f.input->redraw();
     }
-    w.ve->mark(option == "--ve");
-    w.boost->mark(names({"--psi", "--bar", "--ratio"}, option));
+    w.ve->mark(s && s->quantity == Quantity::volEff);
+    w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
 }
 
 void showFault(MatchWindow& w, const std::string& text) {
@@ -145,28 +151,30 @@ void showFault(MatchWindow& w, const std::string& text) {
     w.message->redraw();
 }
 
+void showStatus(MatchWindow& w, const std::string& text) {
+    w.status->copy_label(text.c_str());
+    w.status->redraw();
+}
+
 } // namespace
 
 MatchForm readForm(const MatchWindow& w) {
     MatchForm f;
-    f.displacementOption = displacementOptions[w.displacementUnit->value()];
-    f.displacement = w.displacement->value();
+    f.displacement = {chosen(displacementChoices, w.displacementUnit), w.displacement->value()};
     f.rpmFrom = w.rpmFrom->value();
     f.rpmTo = w.rpmTo->value();
     f.rpmStep = w.rpmStep->value();
     f.ve = w.ve->points();
-    f.boostOption = boostOptions[w.boostUnit->value()];
+    f.boostOption = chosen(boostChoices, w.boostUnit);
     f.boost = w.boost->points();
-    f.targetHp = w.targetHp->value();
-    f.temperatureOption = temperatureOptions[w.temperatureUnit->value()];
-    f.temperature = w.temperature->value();
-    f.ambientOption = ambientOptions[w.ambientUnit->value()];
-    f.ambient = w.ambient->value();
-    f.inletLossPsi = w.inletLoss->value();
+    f.target = {chosen(targetChoices, w.targetUnit), w.target->value()};
+    f.temperature = {chosen(temperatureChoices, w.temperatureUnit), w.temperature->value()};
+    f.ambient = {chosen(ambientChoices, w.ambientUnit), w.ambient->value()};
+    f.inletLoss = {chosen(inletLossChoices, w.inletLossUnit), w.inletLoss->value()};
     f.turboEffFromMap = w.turboEffFromMap->value() != 0;
     f.turboEff = w.turboEff->value();
     f.interEff = w.interEff->value();
-    f.dropPsi = w.drop->value();
+    f.drop = {chosen(dropChoices, w.dropUnit), w.drop->value()};
     f.turbos = w.turbos->value();
     f.afr = w.afr->value();
     f.bsfc = w.bsfc->value();
@@ -176,24 +184,27 @@ MatchForm readForm(const MatchWindow& w) {
 }
 
 void fillForm(MatchWindow& w, const MatchForm& f) {
-    w.displacementUnit->value(indexOf(displacementOptions, f.displacementOption));
-    w.displacement->value(f.displacement.c_str());
+    w.displacementUnit->value(indexOf(displacementChoices, f.displacement.option));
+    w.displacement->value(f.displacement.text.c_str());
     w.rpmFrom->value(f.rpmFrom.c_str());
     w.rpmTo->value(f.rpmTo.c_str());
     w.rpmStep->value(f.rpmStep.c_str());
     w.ve->setPoints(f.ve);
-    w.boostUnit->value(indexOf(boostOptions, f.boostOption));
+    w.boostUnit->value(indexOf(boostChoices, f.boostOption));
     w.boost->setPoints(f.boost);
-    w.targetHp->value(f.targetHp.c_str());
-    w.temperatureUnit->value(indexOf(temperatureOptions, f.temperatureOption));
-    w.temperature->value(f.temperature.c_str());
-    w.ambientUnit->value(indexOf(ambientOptions, f.ambientOption));
-    w.ambient->value(f.ambient.c_str());
-    w.inletLoss->value(f.inletLossPsi.c_str());
+    w.targetUnit->value(indexOf(targetChoices, f.target.option));
+    w.target->value(f.target.text.c_str());
+    w.temperatureUnit->value(indexOf(temperatureChoices, f.temperature.option));
+    w.temperature->value(f.temperature.text.c_str());
+    w.ambientUnit->value(indexOf(ambientChoices, f.ambient.option));
+    w.ambient->value(f.ambient.text.c_str());
+    w.inletLossUnit->value(indexOf(inletLossChoices, f.inletLoss.option));
+    w.inletLoss->value(f.inletLoss.text.c_str());
     w.turboEffFromMap->value(f.turboEffFromMap ? 1 : 0);
     w.turboEff->value(f.turboEff.c_str());
     w.interEff->value(f.interEff.c_str());
-    w.drop->value(f.dropPsi.c_str());
+    w.dropUnit->value(indexOf(dropChoices, f.drop.option));
+    w.drop->value(f.drop.text.c_str());
     w.turbos->value(f.turbos.c_str());
     w.afr->value(f.afr.c_str());
     w.bsfc->value(f.bsfc.c_str());
@@ -205,21 +216,42 @@ std::vector<std::string> currentArguments(const MatchWindow& w) {
     return sweepArguments(readForm(w));
 }
 
+namespace {
+
+// The request the inputs stand for, with its maps loaded; a fault when there is one.
+OptionFault requestFor(MatchWindow& w, SweepRequest& request) {
+    RequestRead read = readRequest(formOptions(readForm(w)));
+    if (isFault(read.fault))
+        return read.fault;
+    request = read.request;
+    return loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
+        return loadCached(w.mapCache, path, defaults);
+    });
+}
+
+bool endsWithAnyCase(const std::string& path, const std::string& ending) {
+    return path.size() >= ending.size() &&
+           lowerCase(path.substr(path.size() - ending.size())) == ending;
+}
+
+} // namespace
+
 void recompute(MatchWindow& w) {
-    const std::vector<std::string> args = currentArguments(w);
-    const std::string line = "brenvik-sweep " + commandLine(args);
+    const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
     w.command->value(line.c_str());
-    const ParseResult parsed = parseArguments(args);
-    markFault(w, parsed.error);
-    if (!parsed.error.empty()) {
-        showFault(w, parsed.error);
+    SweepRequest request;
+    const OptionFault fault = requestFor(w, request);
+    markFault(w, fault);
+    if (isFault(fault)) {
+        showFault(w, describe(fault));
         return; // the last good picture and rows stay
     }
-    showFault(w, "");
-    w.good = parsed.request;
+    w.good = request;
     w.goodTable = computeSweep(w.good);
     w.goodSvg = sweepPicture(w.good, w.goodTable);
     w.haveGood = true;
+    w.warnings = w.goodTable.warnings;
+    showFault(w, w.warnings.empty() ? "" : "warning: " + w.warnings.front());
     w.view->setPicture(w.good, w.goodTable, w.goodSvg);
     w.rowsText->text(renderTable(w.goodTable, false).c_str());
 }
@@ -230,11 +262,12 @@ bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
         w.maps.push_back(path);
     else
         w.maps[slot] = path;
-    const ParseResult parsed = parseArguments(currentArguments(w));
-    if (parsed.error.rfind("--map", 0) == 0) {
+    SweepRequest request;
+    const OptionFault fault = requestFor(w, request);
+    if (isFault(fault) && fault.option == optionName(Option::map)) {
         w.maps = previous;
         recompute(w);
-        showFault(w, parsed.error);
+        showFault(w, describe(fault));
         return false;
     }
     recompute(w);
@@ -246,26 +279,30 @@ bool saveTo(MatchWindow& w, const std::string& path) {
         showFault(w, "nothing to save: the inputs have a fault");
         return false;
     }
-    auto endsWith = [&](const char* ending) {
-        const std::string e = ending;
-        return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
-    };
+    const std::string shown = quotedName(path);
     std::string content;
-    if (endsWith(".svg")) {
+    if (endsWithAnyCase(path, ".svg")) {
         content = w.goodSvg;
-    } else if (endsWith(".png")) {
+    } else if (endsWithAnyCase(path, ".png")) {
         std::string why;
         if (!svgToPng(w.goodSvg, content, why)) {
-            showFault(w, path + ": " + why);
+            showFault(w, shown + ": " + why);
             return false;
         }
-    } else {
+    } else if (endsWithAnyCase(path, ".csv")) {
         content = renderCsv(w.goodTable);
-    }
-    if (!writeWhole(path, content)) {
-        showFault(w, path + ": cannot be written");
+    } else {
+        showFault(w, shown + ": not saved; the name must end in .csv (rows), .svg or .png "
+                             "(the picture)");
         return false;
     }
+    std::string why;
+    if (!writeWhole(path, content, why)) {
+        showFault(w, shown + ": not saved: " + why);
+        showStatus(w, "");
+        return false;
+    }
+    showStatus(w, "saved " + shown);
     return true;
 }
 
@@ -284,7 +321,7 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     // The inputs keep their size and place when the window grows.
     Fl_Group* inputs = new Fl_Group(0, 25, leftWidth, windowHeight - 25);
     int y = 35;
-    w->displacementUnit = choice(fieldX - 60, y, 56, "Displacement", "cc|ci|cf", w);
+    w->displacementUnit = choice(fieldX - 60, y, 56, "Displacement", displacementChoices, w);
     w->displacement = field(y, nullptr, w);
     y += rowStep;
     w->rpmFrom = field(y, "RPM", w, fieldX - 60, 56);
@@ -294,21 +331,23 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     y += rowStep + 18;
     // Created in reading order, which is also the order Tab follows.
     w->ve = new CurveEditor(10, y, 172, "VE % (rpm, value)", changed, w);
-    w->boostUnit = choice(240, y - 22, 70, nullptr, "psi|bar|ratio", w);
+    w->boostUnit = choice(240, y - 22, 70, nullptr, boostChoices, w);
     w->boost = new CurveEditor(185, y, 172, "Boost", changed, w);
     y += CurveEditor::rowHeight * CurveEditor::mostRows + 8;
-    w->targetHp = field(y, "Power target hp", w);
-    w->targetHp->tooltip("instead of the boost: the boost each rpm needs for this power "
-                         "(needs AFR and BSFC)");
+    w->targetUnit = choice(fieldX - 60, y, 56, "Power target", targetChoices, w);
+    w->target = field(y, nullptr, w);
+    w->target->tooltip("instead of the boost: the boost each rpm needs for this power "
+                       "(needs AFR and BSFC)");
     y += rowStep;
-    w->temperatureUnit = choice(fieldX - 60, y, 56, "Air temp.", "C|F", w);
+    w->temperatureUnit = choice(fieldX - 60, y, 56, "Air temp.", temperatureChoices, w);
     w->temperature = field(y, nullptr, w);
     y += rowStep;
-    w->ambientUnit = choice(fieldX - 60, y, 56, "Ambient", "ft|m|psi|inHg|kPa", w);
+    w->ambientUnit = choice(fieldX - 60, y, 56, "Ambient", ambientChoices, w);
     w->ambient = field(y, nullptr, w);
-    w->ambient->tooltip("altitude or barometric pressure; empty: 14.7 psi");
+    w->ambient->tooltip("barometric pressure or altitude; empty: 14.7 psia");
     y += rowStep;
-    w->inletLoss = field(y, "Inlet loss psi", w);
+    w->inletLossUnit = choice(fieldX - 60, y, 56, "Inlet loss", inletLossChoices, w);
+    w->inletLoss = field(y, nullptr, w);
     y += rowStep;
     w->turboEff = field(y, "Compressor eff. %", w);
     w->turboEffFromMap = new Fl_Check_Button(fieldX + 95, y, 100, 24, "from map");
@@ -316,14 +355,18 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     y += rowStep;
     w->interEff = field(y, "Intercooler eff. %", w);
     y += rowStep;
-    w->drop = field(y, "Intercooler loss psi", w);
+    w->dropUnit = choice(fieldX - 60, y, 56, "Intercooler loss", dropChoices, w);
+    w->drop = field(y, nullptr, w);
     y += rowStep;
     w->turbos = field(y, "Turbos", w);
     y += rowStep;
     w->afr = field(y, "AFR, BSFC", w, fieldX, 56);
     w->bsfc = field(y, nullptr, w, fieldX + 60, 56);
     y += rowStep + 4;
-    w->message = new Fl_Box(10, y, leftWidth - 20, windowHeight - y - 10);
+    w->status = new Fl_Box(10, windowHeight - 30, leftWidth - 20, 24);
+    w->status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    w->status->labelsize(13);
+    w->message = new Fl_Box(10, y, leftWidth - 20, windowHeight - y - 40);
     w->message->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     w->message->labelcolor(FL_DARK_RED);
     w->message->labelsize(13);

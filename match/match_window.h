@@ -5,8 +5,9 @@
 
 #include "curve_editor.h"
 #include "form.h"
+#include "map_cache.h"
 #include "map_view.h"
-#include "options.h"
+#include "request.h"
 #include "sweep.h"
 
 #include <FL/Fl_Box.H>
@@ -31,16 +32,21 @@ struct MatchWindow {
     CurveEditor* ve;
     Fl_Choice* boostUnit;
     CurveEditor* boost;
-    Fl_Input* targetHp;
+    Fl_Choice* targetUnit;
+    Fl_Input* target;
     Fl_Choice* temperatureUnit;
     Fl_Input* temperature;
     Fl_Choice* ambientUnit;
     Fl_Input* ambient;
+    Fl_Choice* inletLossUnit;
     Fl_Input* inletLoss;
     Fl_Input* turboEff;
     Fl_Check_Button* turboEffFromMap;
-    Fl_Input *interEff, *drop, *turbos, *afr, *bsfc;
+    Fl_Input* interEff;
+    Fl_Choice* dropUnit;
+    Fl_Input *drop, *turbos, *afr, *bsfc;
     Fl_Box* message; // the fault in the inputs, if any
+    Fl_Box* status;  // what the last file action did
     Fl_Box* pointer; // the row of the point under the pointer
     MapView* view;
     Fl_Text_Buffer* rowsText;
@@ -48,12 +54,14 @@ struct MatchWindow {
     Fl_Output* command;
 
     std::vector<std::string> maps;  // the maps shown: one, or two compared
-    std::vector<std::string> extra; // options the inputs do not show, kept as given
-    bool haveGood = false;          // the last good inputs' results
+    std::vector<GivenOption> extra; // options the inputs do not show, kept as given
+    MapCache mapCache;
+    bool haveGood = false; // the last good inputs' results
     SweepRequest good;
     SweepTable goodTable;
     std::string goodSvg;
     std::string fault; // the sweep's message for the inputs, empty when they are good
+    std::vector<std::string> warnings; // the sweep's warnings for the good results
 };
 
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.
@@ -70,8 +78,9 @@ void fillForm(MatchWindow& w, const MatchForm& form);
 // previous ones and says why.
 bool openMap(MatchWindow& w, const std::string& path, size_t slot);
 
-// Saves the last good rows as CSV, or the picture as SVG or PNG, by the file's
-// extension, byte for byte what brenvik-sweep writes; false with the fault shown.
+// Saves the last good rows as CSV, or the picture as SVG or PNG, by the file's ending
+// in any letter case, byte for byte what brenvik-sweep writes; another ending is
+// refused. False with the fault shown; on success the status line says so.
 bool saveTo(MatchWindow& w, const std::string& path);
 
 // The equivalent brenvik-sweep arguments for the inputs as they stand.

@@ -1,19 +1,17 @@
 #include "boost.h"
 
-namespace {
-const double psiPerBar = 14.7;
-}
+#include "units.h"
 
 void setBoostBar(brenvik& m, double bar) {
     m.pres.bar = bar;
     m.presRatio = bar + 1;
-    m.pres.psia = bar * psiPerBar;
+    m.pres.psia = bar * calculatorPsiPerBar;
 }
 
 void setBoostPsi(brenvik& m, double psi) {
     m.pres.psia = psi;
-    m.presRatio = (psi + psiPerBar) / psiPerBar;
-    m.pres.bar = psi / psiPerBar;
+    m.presRatio = (psi + calculatorPsiPerBar) / calculatorPsiPerBar;
+    m.pres.bar = psi / calculatorPsiPerBar;
 }
 
 void setBoostRatio(brenvik& m, double ratio) {
@@ -21,7 +19,7 @@ void setBoostRatio(brenvik& m, double ratio) {
 }
 
 double psiFromRatio(double ratio) {
-    return ratio * psiPerBar - psiPerBar;
+    return ratio * calculatorPsiPerBar - calculatorPsiPerBar;
 }
 
 double barFromRatio(double ratio) {

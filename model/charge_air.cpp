@@ -2,16 +2,12 @@
 
 #include "boost.h"
 #include "density.h"
+#include "units.h"
 
 #include <cmath>
 
 namespace {
 
-const double psiPerBar = 14.7;
-const double airGasConstant = 53.35; // ft·lbf/(lb·°R)
-const double squareInchesPerSquareFoot = 144;
-const double referenceRankine = 545;
-const double referencePsia = 13.95;
 
 bool standardConditions(const ChargeAirInputs& in) {
     return in.ambientPsia == standardPsia && in.inletLossPsi == 0;
@@ -37,7 +33,7 @@ double storeWindowBoost(const ChargeAirInputs& in, brenvik& m) {
 double storeBoost(const ChargeAirInputs& in, double inletPsia, brenvik& m) {
     double boostPsi = in.boost;
     if (in.boostUnit == BoostUnit::bar)
-        boostPsi = in.boost * psiPerBar;
+        boostPsi = in.boost * calculatorPsiPerBar;
     if (in.boostUnit == BoostUnit::ratio) {
         boostPsi = in.boost * inletPsia - in.ambientPsia;
         m.presRatio = in.boost;
@@ -73,7 +69,7 @@ ChargeAir computeChargeAir(const ChargeAirInputs& in) {
         m.temp_air.setC(in.airTemp);
     m.turbo_eff = in.turboEff;
     m.inter_eff = in.interEff;
-    const double dropPsi = in.dropUnit == PressureUnit::psi ? in.drop : in.drop * psiPerBar;
+    const double dropPsi = in.dropUnit == PressureUnit::psi ? in.drop : in.drop * calculatorPsiPerBar;
     out.inletPsia = in.ambientPsia - in.inletLossPsi;
     if (standardConditions(in)) {
         out.boostPsi = storeWindowBoost(in, m);
@@ -103,5 +99,5 @@ ChargeAir computeChargeAir(const ChargeAirInputs& in) {
 }
 
 double pressureAtAltitudeFt(double feet) {
-    return standardPsia * std::pow(1 - 6.87535e-6 * feet, 5.25588);
+    return standardPsia * std::pow(1 - altitudeLapse * feet, altitudeExponent);
 }

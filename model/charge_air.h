@@ -6,13 +6,13 @@
 #define BRENVIK_MODEL_CHARGE_AIR_H
 
 #include "turbo.h"
+#include "units.h"
 
 enum class DisplacementUnit { cc, ci, cf };
 enum class BoostUnit { psi, bar, ratio };
 enum class PressureUnit { psi, bar };
 enum class TemperatureUnit { f, c };
 
-const double standardPsia = 14.7;
 
 struct ChargeAirInputs {
     DisplacementUnit displacementUnit = DisplacementUnit::cc;

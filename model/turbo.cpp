@@ -1,18 +1,10 @@
 #include "turbo.h"
 
+#include "units.h"
+
 #include <cmath>
 #include <iostream>
 
-namespace {
-const double cmPerInch = 2.54;
-const double cmPerFoot = 30.48;
-const double ccPerCi = 16.387064;
-const double ccPerCf = 28316.846592; // 30.48 x 30.48 x 30.48
-const double psiPerBar = 14.7;
-const double rankineOffset = 460;
-const double fiveNinths = 5.0 / 9.0;
-const double adiabaticExponent = 0.283;
-} // namespace
 
 void volume::setCi(double x) {
     ci = x;
@@ -34,29 +26,29 @@ void volume::setCc(double x) {
 
 void pressure::setBar(double x) {
     bar = x;
-    psia = x * psiPerBar;
+    psia = x * calculatorPsiPerBar;
 }
 
 void pressure::setPsia(double x) {
     psia = x;
-    bar = x / psiPerBar;
+    bar = x / calculatorPsiPerBar;
 }
 
 void temp::setF(double x) {
     f = x;
     r = x + rankineOffset;
-    c = (x - 32) * fiveNinths;
+    c = (x - fahrenheitAtZeroCelsius) * fiveNinths;
 }
 
 void temp::setR(double x) {
     r = x;
     f = x - rankineOffset;
-    c = (f - 32) * fiveNinths;
+    c = (f - fahrenheitAtZeroCelsius) * fiveNinths;
 }
 
 void temp::setC(double x) {
     c = x;
-    f = x * 1.8 + 32;
+    f = x * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
     r = f + rankineOffset;
 }
 

@@ -1,85 +1,98 @@
-// brenvik-sweep: command-line entry. All checks come before any output.
+// brenvik-sweep: command-line entry. All checks come before any output; every write
+// is checked to the end.
+#include "command_line.h"
 #include "files.h"
-#include "options.h"
+#include "help.h"
 #include "output.h"
 #include "picture.h"
+#include "request.h"
 #include "svg_render.h"
 #include "sweep.h"
+#include "text.h"
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
-#ifndef BRENVIK_VERSION
-#define BRENVIK_VERSION "unknown"
-#endif
-
 namespace {
 
+const char* const program = "brenvik-sweep";
+
 int fail(const std::string& message) {
-    std::cerr << "brenvik-sweep: " << message << std::endl;
+    std::fprintf(stderr, "brenvik-sweep: %s\n", message.c_str());
     return 2;
+}
+
+// Standard output, checked: a full disk or closed pipe is a failure, not success.
+int print(const std::string& text) {
+    std::string why;
+    if (!writeStream(stdout, text, why))
+        return fail("standard output: " + why);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 1) {
-        std::cerr << shortUsageText();
+        std::fputs(shortUsageText().c_str(), stderr);
         return 2;
     }
-    const ParseResult parsed = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (parsed.request.help) {
-        std::cout << usageText();
-        return 0;
-    }
-    if (parsed.request.version) {
-        std::cout << "brenvik-sweep " << BRENVIK_VERSION << "\n";
-        return 0;
-    }
-    if (!parsed.error.empty())
-        return fail(parsed.error);
-    const SweepRequest& request = parsed.request;
+    const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line.error.empty())
+        return fail(line.error);
+    RequestRead read = readRequest(line.given);
+    if (read.request.help)
+        return print(usageText(program));
+    if (read.request.version)
+        return print(versionText(program));
+    if (isFault(read.fault))
+        return fail(describe(read.fault));
+    SweepRequest& request = read.request;
+    const OptionFault mapFault = loadMaps(request, loadMapFile);
+    if (isFault(mapFault))
+        return fail(describe(mapFault));
 
     const SweepTable table = computeSweep(request);
+    for (const std::string& warning : table.warnings)
+        std::fprintf(stderr, "brenvik-sweep: warning: %s\n", warning.c_str());
     // Every file is made before any is written; a file that cannot be written takes
     // the ones written before it away again.
     struct OutputFile {
-        const char* option;
+        Option option;
         std::string path, content;
     };
     std::vector<OutputFile> files;
     if (!request.svgPath.empty() || !request.pngPath.empty()) {
         const std::string svg = sweepPicture(request, table);
         if (!request.svgPath.empty())
-            files.push_back({"--svg", request.svgPath, svg});
+            files.push_back({Option::svg, request.svgPath, svg});
         if (!request.pngPath.empty()) {
             std::string png, why;
             if (!svgToPng(svg, png, why))
-                return fail("--png \"" + request.pngPath + "\": " + why);
-            files.push_back({"--png", request.pngPath, png});
+                return fail(std::string(optionName(Option::png)) + " " +
+                            quotedName(request.pngPath) + ": " + why);
+            files.push_back({Option::png, request.pngPath, png});
         }
     }
     if (!request.rankCsvPath.empty())
-        files.push_back({"--rank-csv", request.rankCsvPath, renderRankingCsv(table)});
-    for (size_t i = 0; i < files.size(); ++i)
-        if (!writeWhole(files[i].path, files[i].content)) {
+        files.push_back({Option::rankCsv, request.rankCsvPath, renderRankingCsv(table)});
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string why;
+        if (!writeWhole(files[i].path, files[i].content, why)) {
             for (size_t j = 0; j < i; ++j)
-                std::remove(files[j].path.c_str());
-            return fail(std::string(files[i].option) + " \"" + files[i].path +
-                        "\": cannot be written");
+                removeWritten(files[j].path);
+            return fail(std::string(optionName(files[i].option)) + " " +
+                        quotedName(files[i].path) + ": " + why);
         }
+    }
 
     switch (request.format) {
     case OutputFormat::table:
-        std::cout << renderTable(table, request.allColumns);
-        break;
+        return print(renderTable(table, request.allColumns));
     case OutputFormat::csv:
-        std::cout << renderCsv(table);
-        break;
+        return print(renderCsv(table));
     case OutputFormat::json:
-        std::cout << renderJson(table);
-        break;
+        return print(renderJson(table));
     }
     return 0;
 }

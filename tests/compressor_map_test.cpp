@@ -116,14 +116,17 @@ TEST(MapFile, ReadsCurvesAndConvertsUnitsAndReference) {
     const MapLoad kg = parse("curve,pressure_ratio,corrected_flow_kg_s\n"
                              "surge,1.2,0.1\nsurge,2,0.2\n");
     ASSERT_EQ(kg.error, "");
-    EXPECT_NEAR(kg.map.surge[0].flow, 13.2277, 1e-12);
+    // 1 kg/s is 60 / 0.45359237 lb/min, by the pound's definition.
+    EXPECT_NEAR(kg.map.surge[0].flow, 0.1 * 60 / 0.45359237, 1e-12);
     EXPECT_EQ(kg.map.surge[0].ratio, 1.2);
 
-    // 298 K and 1 bar: flows corrected to our 545 R and 13.95 psia.
+    // 298 K and 1 bar: flows corrected to our 545 R and 13.95 psia; a bar is 100 kPa and a
+    // psi is one pound-force (0.45359237 kg x 9.80665 m/s2) on a square inch (0.0254 m).
+    const double psiPerBar = 100000 * 0.0254 * 0.0254 / (0.45359237 * 9.80665);
     const MapLoad other =
         parse("# reference: 298 K, 1 bar\n" + header + "surge,10,1.2\nsurge,20,2\n");
     ASSERT_EQ(other.error, "");
-    EXPECT_NEAR(other.map.surge[0].flow, 10 * std::sqrt(298 * 1.8 / 545) * 13.95 / 14.5037738,
+    EXPECT_NEAR(other.map.surge[0].flow, 10 * std::sqrt(298 * 1.8 / 545) * 13.95 / psiPerBar,
                 1e-12);
 }
 
@@ -155,6 +158,19 @@ TEST(MapFile, EveryFaultNamesItsLine) {
         {"surge,,choke,\nX,Y,X\n1,2,3\n", "m.csv:2: the X,Y row has 3 cells for 2 datasets"},
         {"surge,,choke,\nX,Y,Y,X\n", "m.csv:2: expected X,Y pairs, found \"Y\""},
         {"surge,,choke,\nX,Y,X,Y\n1,2,3,\n", "m.csv:3: the dataset \"choke\" has half a point"},
+        // A dataset's name is on the first line, where the fault is.
+        {"surge,,chok,\nX,Y,X,Y\n1,2,3,4\n",
+         "m.csv:1: unknown curve \"chok\" (surge, choke, eff PERCENT or speed RPM)"},
+        {"\xEF\xBB\xBFsurge,,chok,\nX,Y,X,Y\n1,2,3,4\n",
+         "m.csv:1: unknown curve \"chok\" (surge, choke, eff PERCENT or speed RPM)"},
+        // A spreadsheet's byte-order mark does not turn our own format into another.
+        {"\xEF\xBB\xBF" + header + "surge,10,1.2\nsurge,12,2\nwall,3,4\n",
+         "m.csv:4: unknown curve \"wall\" (surge, choke, eff PERCENT or speed RPM)"},
+        // Text from the file is quoted short and escaped.
+        {header + "surge,10,1.2\nsurge,12,2\n\x1b[2J\xff\tevil,3,4\n",
+         "m.csv:4: unknown curve \"\\x1b[2J\\xff\\tevil\" (surge, choke, eff PERCENT or speed RPM)"},
+        {header + "surge,10,1.2\nsurge," + std::string(100, '9') + "x,2\n",
+         "m.csv:3: the flow \"" + std::string(40, '9') + "\"... is not a number"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parse(c.text).error, c.error) << c.text;
@@ -180,10 +196,28 @@ TEST(MapFile, TheDigitizersExportReadsAsOurFormat) {
     EXPECT_TRUE(same(ours.map.islands[0].outline, digitized.map.islands[0].outline));
 }
 
-TEST(MapFile, MissingFilesAndFoldersCannotBeRead) {
+TEST(MapFile, MissingFilesAndFoldersSayWhy) {
     EXPECT_EQ(loadMapFile("/nonexistent/map.csv", {}).error,
-              "/nonexistent/map.csv: cannot be read");
-    EXPECT_EQ(loadMapFile("/", {}).error, "/: cannot be read");
+              "/nonexistent/map.csv: no such file or directory");
+    EXPECT_EQ(loadMapFile("/", {}).error, "/: is a directory");
+    EXPECT_EQ(loadMapFile("/dev/null", {}).error, "/dev/null: not a regular file");
+}
+
+// Curve names as people write them, in any letter case.
+TEST(MapFile, CurveNamesAsPeopleWriteThem) {
+    const MapLoad digitized =
+        parse("Surge line,,CHOKE,,eff 70%,,70.5 %,,Speed 90000 rpm,\n"
+              "X,Y,X,Y,X,Y,X,Y,X,Y\n"
+              "10,1.2,30,1.2,15,1.4,16,1.45,11,1.5\n12,2,28,2,20,1.4,19,1.45,25,1.3\n"
+              ",,,,18,1.8,17,1.6,,\n");
+    ASSERT_EQ(digitized.error, "");
+    EXPECT_EQ(digitized.map.surge.size(), 2u);
+    EXPECT_EQ(digitized.map.choke.size(), 2u);
+    ASSERT_EQ(digitized.map.islands.size(), 2u);
+    EXPECT_EQ(digitized.map.islands[0].efficiency, 70);
+    EXPECT_EQ(digitized.map.islands[1].efficiency, 70.5);
+    ASSERT_EQ(digitized.map.speedLines.size(), 1u);
+    EXPECT_EQ(digitized.map.speedLines[0].shaftRpm, 90000);
 }
 
 namespace {

@@ -6,15 +6,19 @@
 #include "form.h"
 #include "match_window.h"
 #include "output.h"
+#include "text.h"
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -42,17 +46,50 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
+const std::vector<std::string> startingArgs = {"--cc",     "2000", "--rpm",       "2000:7000:500",
+                                               "--ve",     "90",   "--psi",       "15",
+                                               "--temp-c", "25",   "--turbo-eff", "72"};
+
+// The folder for the files a test writes: the test's own, made afresh.
+std::string freshFolder() {
+    std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                          "/brenvik-match-test-XXXXXX";
+    return mkdtemp(&pattern[0]) ? pattern : "";
+}
+
 class MatchTest : public ::testing::Test {
   protected:
     static MatchWindow* w;
 
-    static void SetUpTestSuite() {
-        if (w)
-            return;
-        w = makeMatchWindow({"--cc", "2000", "--rpm", "2000:7000:500", "--ve", "90", "--psi", "15",
-                             "--temp-c", "25", "--turbo-eff", "72"});
+    // Every test starts from a fresh window.
+    void SetUp() override {
+        w = makeMatchWindow(startingArgs);
         w->window->show();
         Fl::check();
+        folder = freshFolder();
+        ASSERT_NE(folder, "");
+    }
+
+    void TearDown() override {
+        w->window->hide();
+        Fl::check();
+        Fl::delete_widget(w->window);
+        Fl::check();
+        delete w;
+        w = nullptr;
+        std::system(("rm -rf '" + folder + "'").c_str());
+    }
+
+    std::string folder;
+
+    // Picks the unit choice that stands for the option.
+    static void chooseOption(Fl_Choice* choice, Quantity quantity, Option option) {
+        const OptionSpec& s = optionSpec(option);
+        const std::vector<Option> choices = choicesOf(quantity, s.kind);
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (choices[i] == option)
+                return choose(choice, int(i));
+        FAIL() << s.name << " is no choice";
     }
 
     // Replaces a field's text key by key, as typing does after Ctrl+A.
@@ -107,48 +144,71 @@ MatchWindow* MatchTest::w = nullptr;
 
 } // namespace
 
-TEST(MatchForm, ACommandLineFillsTheFormAndComesBack) {
-    const std::vector<std::string> args = {"--ci",
-                                           "122",
-                                           "--rpm",
-                                           "3000:6000:500",
-                                           "--ve",
-                                           "3000:90,5000:97",
-                                           "--bar",
-                                           "1.2",
-                                           "--temp-f",
-                                           "86",
-                                           "--turbo-eff",
-                                           "map",
-                                           "--inter-eff",
-                                           "70",
-                                           "--drop-psi",
-                                           "1",
-                                           "--altitude-m",
-                                           "800",
-                                           "--inlet-loss-psi",
-                                           "0.4",
-                                           "--turbos",
-                                           "2",
-                                           "--afr",
-                                           "12",
-                                           "--bsfc",
-                                           "0.5",
-                                           "--map",
-                                           "a.csv",
-                                           "--map",
-                                           "b.csv",
-                                           "--map-flow-unit",
-                                           "kg_s"};
-    const MatchForm form = formFromArguments(args);
-    EXPECT_EQ(form.ve.size(), 2u);
-    EXPECT_EQ(form.boost[0].rpm, "");
-    EXPECT_TRUE(form.turboEffFromMap);
-    EXPECT_EQ(form.maps, (std::vector<std::string>{"a.csv", "b.csv"}));
-    EXPECT_EQ(form.extra, (std::vector<std::string>{"--map-flow-unit", "kg_s"}));
-    const std::vector<std::string> back = sweepArguments(form);
-    EXPECT_EQ(formFromArguments(back).maps, form.maps);
-    EXPECT_EQ(curveText(formFromArguments(back).ve), "3000:90,5000:97");
+// A text each option takes, written out here rather than drawn from the program.
+const std::map<std::string, std::string> sampleTexts = {
+    {"--cc", "1998"},           {"--ci", "122"},
+    {"--cf", "0.07"},           {"--rpm", "3000:6000:500"},
+    {"--ve", "3000:90,5000:97"}, {"--psi", "2500:5,4000:18"},
+    {"--bar", "1.2"},           {"--ratio", "2.1"},
+    {"--target-hp", "250"},     {"--target-kw", "150"},
+    {"--temp-f", "86"},         {"--temp-c", "25"},
+    {"--turbo-eff", "map"},     {"--inter-eff", "70"},
+    {"--drop-psi", "1"},        {"--drop-bar", "0.1"},
+    {"--baro-psi", "14.2"},     {"--baro-inhg", "29.5"},
+    {"--baro-kpa", "98"},       {"--altitude-ft", "5000"},
+    {"--altitude-m", "800"},    {"--inlet-loss-psi", "0.4"},
+    {"--inlet-loss-bar", "0.03"}, {"--turbos", "2"},
+    {"--afr", "12.5"},          {"--bsfc", "0.55"},
+    {"--map", "a,b.csv"},       {"--map-flow-unit", "kg_s"},
+    {"--map-reference", "298 K, 1 bar"}, {"--rank-csv", "rank.csv"},
+    {"--svg", "line.svg"},      {"--png", "line.png"},
+};
+
+std::vector<std::pair<std::string, std::string>> sortedOptions(const std::vector<std::string>& args) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const GivenOption& g : givenOptions(args))
+        out.push_back({g.name, g.text});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Every option the sweep takes, given with a complete engine, goes through the form and
+// back unchanged; the issue's own command lines among them.
+TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
+    const std::vector<std::string> engine = {"--cc",    "2000", "--rpm",    "3000:6000:500",
+                                             "--ve",    "90",   "--psi",    "15",
+                                             "--temp-c", "25",  "--turbo-eff", "72",
+                                             "--afr",   "12.5", "--bsfc",   "0.55",
+                                             "--map",   "x.csv"};
+    std::vector<std::vector<std::string>> lines;
+    for (const OptionSpec& s : optionTable()) {
+        if (s.option == Option::help || s.option == Option::version)
+            continue;
+        // The option in place of the engine's own for its quantity, or added.
+        std::vector<std::string> args;
+        const std::string name = s.name;
+        for (size_t i = 0; i < engine.size(); i += 2)
+            if (findOption(engine[i])->quantity != s.quantity)
+                args.insert(args.end(), {engine[i], engine[i + 1]});
+        args.push_back(name);
+        if (s.kind != ValueKind::none) {
+            ASSERT_EQ(sampleTexts.count(name), 1u) << name;
+            args.push_back(sampleTexts.at(name));
+        }
+        lines.push_back(args);
+    }
+    lines.push_back({"--cc", "2000", "--rpm", "3000:6000:500", "--ve", "90", "--target-kw", "150",
+                     "--afr", "12.5", "--bsfc", "0.55", "--temp-c", "25", "--turbo-eff", "72"});
+    lines.push_back({"--cc", "2000", "--rpm", "3000", "--ve", "90", "--psi", "15", "--temp-c",
+                     "25", "--turbo-eff", "72", "--drop-bar", "0.1", "--inlet-loss-bar", "0.02",
+                     "--csv", "--all", "--map=a.csv", "--map", "b.csv"});
+    for (const std::vector<std::string>& args : lines) {
+        SCOPED_TRACE(commandLine(args));
+        const std::vector<std::string> back = sweepArguments(formFromArguments(args));
+        EXPECT_EQ(sortedOptions(back), sortedOptions(args)) << commandLine(back);
+        std::vector<GivenOption> given = givenOptions(args);
+        EXPECT_EQ(describe(readRequest(givenOptions(back)).fault), describe(readRequest(given).fault));
+    }
     EXPECT_EQ(commandLine({"--psi", "2500:5,4000:18", "--map", "my map's.csv"}),
               "--psi 2500:5,4000:18 --map 'my map'\\''s.csv'");
 }
@@ -163,15 +223,15 @@ TEST_F(MatchTest, TypedInputsGiveTheSweepsRows) {
     const Case cases[] = {
         {"units and curves",
          [] {
-             choose(w->displacementUnit, 1);
+             chooseOption(w->displacementUnit, Quantity::displacement, Option::ci);
              type(w->displacement, "122");
              type(w->rpmFrom, "3000");
              type(w->rpmTo, "6000");
              type(w->rpmStep, "500");
              setCurve(w->ve, {{"3000", "88"}, {"5500", "99"}});
-             choose(w->boostUnit, 1);
+             chooseOption(w->boostUnit, Quantity::boost, Option::bar);
              setCurve(w->boost, {{"", "1.1"}});
-             choose(w->temperatureUnit, 1);
+             chooseOption(w->temperatureUnit, Quantity::airTemp, Option::tempF);
              type(w->temperature, "86");
              type(w->turboEff, "70");
              type(w->interEff, "60");
@@ -181,10 +241,12 @@ TEST_F(MatchTest, TypedInputsGiveTheSweepsRows) {
           "--temp-f", "86", "--turbo-eff", "70", "--inter-eff", "60", "--drop-psi", "1"}},
         {"altitude, twin turbos, power target and the map's efficiency",
          [&] {
-             type(w->targetHp, "250");
-             choose(w->ambientUnit, 0);
+             chooseOption(w->targetUnit, Quantity::boost, Option::targetKw);
+             type(w->target, "186");
+             chooseOption(w->ambientUnit, Quantity::ambient, Option::altitudeFt);
              type(w->ambient, "5000");
-             type(w->inletLoss, "0.5");
+             chooseOption(w->inletLossUnit, Quantity::inletLoss, Option::inletLossBar);
+             type(w->inletLoss, "0.03");
              type(w->turbos, "2");
              type(w->afr, "12.5");
              type(w->bsfc, "0.55");
@@ -198,8 +260,8 @@ TEST_F(MatchTest, TypedInputsGiveTheSweepsRows) {
           "3000:6000:500",
           "--ve",
           "3000:88,5500:99",
-          "--target-hp",
-          "250",
+          "--target-kw",
+          "186",
           "--temp-f",
           "86",
           "--turbo-eff",
@@ -210,8 +272,8 @@ TEST_F(MatchTest, TypedInputsGiveTheSweepsRows) {
           "1",
           "--altitude-ft",
           "5000",
-          "--inlet-loss-psi",
-          "0.5",
+          "--inlet-loss-bar",
+          "0.03",
           "--turbos",
           "2",
           "--afr",
@@ -258,17 +320,15 @@ TEST_F(MatchTest, AFaultyMapKeepsThePreviousOne) {
     const std::string small = examples + "/small-compressor.csv";
     ASSERT_TRUE(openMap(*w, small, 0));
     const std::string before = windowCsv();
-    const std::string bad = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                            "/brenvik-match-bad-map.csv";
+    const std::string bad = folder + "/bad-map.csv";
     {
         std::ofstream out(bad);
         out << "curve,corrected_flow_lb_min,pressure_ratio\nsurge,10,1.2\nsurge,x,2\n";
     }
     EXPECT_FALSE(openMap(*w, bad, 0));
-    EXPECT_EQ(w->fault, "--map " + bad + ":3: the flow \"x\" is not a number");
+    EXPECT_EQ(w->fault, "--map: " + bad + ":3: the flow \"x\" is not a number");
     EXPECT_EQ(w->maps, std::vector<std::string>{small});
     EXPECT_EQ(windowCsv(), before);
-    std::remove(bad.c_str());
     // A second map compares two compressors, side by side.
     ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
     EXPECT_EQ(w->good.maps.size(), 2u);
@@ -276,33 +336,60 @@ TEST_F(MatchTest, AFaultyMapKeepsThePreviousOne) {
 }
 
 TEST_F(MatchTest, SavedFilesAreWhatTheSweepWrites) {
-    const std::string folder = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";
     const std::vector<std::string> args = currentArguments(*w);
     ASSERT_EQ(w->fault, "");
-    for (const char* extension : {".csv", ".svg", ".png"}) {
+    // Endings are read in any letter case.
+    for (const std::string extension : {".csv", ".svg", ".png", ".CSV", ".Svg", ".PNG"}) {
         SCOPED_TRACE(extension);
-        const std::string mine = folder + "/brenvik-match-saved" + extension;
-        const std::string theirs = folder + "/brenvik-sweep-wrote" + extension;
+        const std::string mine = folder + "/saved" + extension;
+        const std::string theirs = folder + "/sweep-wrote" + extension;
         ASSERT_TRUE(saveTo(*w, mine));
+        EXPECT_EQ(std::string(w->status->label()), "saved \"" + mine + "\"");
         std::vector<std::string> sweep = args;
         std::string stdoutText;
-        if (std::string(extension) == ".csv") {
+        const std::string kind = lowerCase(extension);
+        if (kind == ".csv") {
             sweep.push_back("--csv");
             stdoutText = sweepOutput(sweep);
             EXPECT_EQ(fileText(mine), stdoutText);
         } else {
-            sweep.push_back(std::string(extension) == ".svg" ? "--svg" : "--png");
+            sweep.push_back(kind == ".svg" ? "--svg" : "--png");
             sweep.push_back(theirs);
             sweepOutput(sweep);
             EXPECT_EQ(fileText(mine), fileText(theirs));
             EXPECT_GT(fileText(mine).size(), 1000u);
         }
-        std::remove(mine.c_str());
-        std::remove(theirs.c_str());
     }
 }
 
+TEST_F(MatchTest, ASaveThatFailsOrHasNoKnownEndingSaysSoAndWritesNothing) {
+    const struct {
+        std::string path, fault;
+    } cases[] = {
+        {folder + "/rows.txt",
+         "\"" + folder + "/rows.txt\": not saved; the name must end in .csv (rows), .svg or .png "
+                         "(the picture)"},
+        {folder + "/rows", "\"" + folder +
+                               "/rows\": not saved; the name must end in .csv (rows), .svg or "
+                               ".png (the picture)"},
+        {folder + "/full.csv", "\"" + folder + "/full.csv\": not saved: no space left on device"},
+        {folder + "/missing/rows.csv",
+         "\"" + folder + "/missing/rows.csv\": not saved: no such file or directory"},
+    };
+    // A device that takes no byte, under a name with a known ending.
+    ASSERT_EQ(symlink("/dev/full", (folder + "/full.csv").c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_FALSE(saveTo(*w, c.path));
+        EXPECT_EQ(w->fault, c.fault);
+        EXPECT_STREQ(w->status->label() ? w->status->label() : "", "");
+    }
+    // Nothing but the link is left: no half-written file.
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + folder + "')\" = full.csv").c_str()), 0);
+}
+
 TEST_F(MatchTest, HoveringAPointShowsItsRow) {
+    ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
     ASSERT_EQ(w->fault, "");
     ASSERT_FALSE(w->goodTable.rows.empty());
     int x = 0, y = 0;

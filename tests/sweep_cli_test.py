@@ -12,8 +12,12 @@ import xml.etree.ElementTree as ET
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 
-EXAMPLE = ["--cc", "2000", "--rpm", "6000", "--ve", "90", "--bar", "1", "--temp-c", "25",
-           "--turbo-eff", "70", "--inter-eff", "70", "--drop-bar", "0.1"]
+# The window's example, its boost of 1 (calculator) bar and loss of 0.1 given in psi.
+EXAMPLE = ["--cc", "2000", "--rpm", "6000", "--ve", "90", "--psi", "14.7", "--temp-c", "25",
+           "--turbo-eff", "70", "--inter-eff", "70", "--drop-psi", "1.47"]
+# The sweep's bar is 100 kPa; a psi is a pound-force (0.45359237 kg x 9.80665 m/s2) on
+# a square inch (0.0254 m).
+PSI_PER_BAR = 100000 * 0.0254 ** 2 / (0.45359237 * 9.80665)
 
 COLUMNS = ["rpm", "displacement_cc", "displacement_ci", "displacement_cf", "cfm", "air_temp_f",
            "adiabatic_temp_f", "adiabatic_temp_c", "before_inter_temp_f",
@@ -35,7 +39,8 @@ EXAMPLE_ROW = ["6000", "2000", "122.047", "0.0706293", "211.888", "77", "193.38"
                "291.232", "331.535", "190.699", "1.73852", "%g" % MASS_LB,
                "%g" % (MASS_LB * 0.45359237),
                "%g" % (MASS_LB * (537 / 545) ** 0.5 / (14.7 / 13.95)),
-               "90", "70", "70", "14.7", "1", "2", "14.7", "14.7", "29.4", "27.93",
+               "90", "70", "70", "14.7", "%g" % (14.7 / PSI_PER_BAR), "2", "14.7", "14.7", "29.4",
+               "27.93",
                "%g" % MASS_LB]
 
 
@@ -80,13 +85,21 @@ class GoodInvocations(unittest.TestCase):
             (with_option("--rpm", "1000:1001:0.5"), ["1000", "1000.5", "1001"], "displacement_cc",
              ["2000"] * 3),
             (["--ci", "122", "--rpm", "6000", "--ve", "85", "--ratio", "2", "--temp-f", "77",
-              "--turbo-eff", "70", "--inter-eff", "60", "--drop-bar", "0.1"], ["6000"],
+              "--turbo-eff", "70", "--inter-eff", "60", "--drop-psi", "1.47"], ["6000"],
              "cfm_with_inter", ["304.372"]),
             (["--cf=0.0706293334", "--rpm=6000", "--ve=90", "--psi=14.7", "--temp-f=77",
               "--turbo-eff=70", "--inter-eff=70", "--drop-psi=1.47"], ["6000"], "cfm_with_inter",
              ["331.535"]),
             # No drop given: no loss, so the density factor is the temperature ratio alone.
-            (with_option("--drop-bar", None), ["6000"], "ai_density", ["%g" % (703.2570094092777 / 586.8771028227833)]),
+            (with_option("--drop-psi", None), ["6000"], "ai_density",
+             ["%g" % (703.2570094092777 / 586.8771028227833)]),
+            # The sweep's bar is 100 kPa.
+            (with_option("--psi", None) + ["--bar", "1"], ["6000"], "boost_psi",
+             ["%g" % PSI_PER_BAR]),
+            (with_option("--drop-psi", None) + ["--drop-bar", "0.1"], ["6000"], "manifold_psia",
+             ["%g" % (29.4 - 0.1 * PSI_PER_BAR)]),
+            (EXAMPLE + ["--inlet-loss-bar", "0.02"], ["6000"], "inlet_psia",
+             ["%g" % (14.7 - 0.02 * PSI_PER_BAR)]),
         ]
         for args, rpms, column, values in cases:
             with self.subTest(args=" ".join(args)):
@@ -176,12 +189,12 @@ class Matching(unittest.TestCase):
     def test_curves_are_read_at_each_speed(self):
         args = with_option("--rpm", "1000:8000:1000")
         args[args.index("--ve") + 1] = "2000:85,4500:98,7000:92"
-        args[args.index("--bar") + 1] = "2000:0.2,4000:1.2"
+        args[args.index("--psi") + 1] = "2000:2.94,4000:17.64"
         header, rows = self.csv(*args)
         self.assertEqual(column(rows, "ve_pct", header),
                          ["85", "85", "90.2", "95.4", "96.8", "94.4", "92", "92"])
-        self.assertEqual(column(rows, "boost_bar", header),
-                         ["0.2", "0.2", "0.7", "1.2", "1.2", "1.2", "1.2", "1.2"])
+        self.assertEqual(column(rows, "boost_psi", header),
+                         ["2.94", "2.94", "10.29", "17.64", "17.64", "17.64", "17.64", "17.64"])
         self.assertEqual(column(rows, "pressure_ratio", header),
                          ["1.2", "1.2", "1.7", "2.2", "2.2", "2.2", "2.2", "2.2"])
 
@@ -192,15 +205,17 @@ class Matching(unittest.TestCase):
         self.assertEqual(by_feet, by_metres)
         self.assertEqual(by_feet, by_psi)
         self.assertEqual(column(by_feet, "ambient_psia"), ["12.2312"])
-        # 1 bar of boost over 12.23 psi: (12.2312 + 14.7) / 12.2312.
+        # 14.7 psi of boost over 12.23 psi: (12.2312 + 14.7) / 12.2312.
         self.assertEqual(column(by_feet, "pressure_ratio"),
                          ["%g" % ((12.231184091391526 + 14.7) / 12.231184091391526)])
         inhg = self.csv(*EXAMPLE, "--baro-inhg", "29.92")[1]
-        self.assertEqual(column(inhg, "ambient_psia"), ["%g" % (29.92 * 0.4911541)])
+        # A conventional inch of mercury is 3386.389 Pa.
+        self.assertEqual(column(inhg, "ambient_psia"),
+                         ["%g" % (29.92 * 3386.389 / 100000 * PSI_PER_BAR)])
 
     def test_no_intercooler_when_its_efficiency_is_left_out(self):
         args = with_option("--inter-eff", None)
-        args = args[:args.index("--drop-bar")]
+        args = args[:args.index("--drop-psi")]
         header, rows = self.csv(*args)
         self.assertEqual(column(rows, "inter_eff_pct", header), ["0"])
         self.assertEqual(column(rows, "after_inter_temp_f", header),
@@ -212,7 +227,9 @@ class Matching(unittest.TestCase):
         engine_flow = float(column(one, "engine_mass_flow_lb_min", header)[0])
         hp = float(column(one, "power_hp", header)[0])
         self.assertAlmostEqual(hp / (engine_flow * 60 / (12.5 * 0.55)), 1, delta=1e-5)
-        self.assertAlmostEqual(float(column(one, "power_kw", header)[0]) / (hp * 0.745699872),
+        # A mechanical horsepower is 550 ft lbf/s: 550 x 0.3048 x 0.45359237 x 9.80665 W.
+        self.assertAlmostEqual(float(column(one, "power_kw", header)[0]) /
+                               (hp * 550 * 0.3048 * 0.45359237 * 9.80665 / 1000),
                                1, delta=1e-5)
         _, two = self.csv(*EXAMPLE, "--afr", "12.5", "--bsfc", "0.55", "--turbos", "2")
         for name in ["mass_flow_lb_min", "corrected_flow_lb_min"]:
@@ -397,7 +414,7 @@ class CompressorMaps(unittest.TestCase):
                     self.assertEqual((done.returncode, done.stdout), (2, ""))
                     lines = done.stderr.splitlines()
                     self.assertEqual(len(lines), 1)
-                    self.assertIn("--map " + path, lines[0])
+                    self.assertIn("--map: " + path, lines[0])
                     for word in words:
                         self.assertIn(word, lines[0])
                     self.assertFalse(os.path.exists(svg))
@@ -407,7 +424,9 @@ class CompressorMaps(unittest.TestCase):
             done = run(*ENGINE, "--turbo-eff", "72", "--map", big)
             self.assertEqual(done.returncode, 2)
             self.assertIn("larger than 10 MB", done.stderr)
-            for args, word in [(["--map", os.path.join(folder, "none.csv")], "cannot be read"),
+            for args, word in [(["--map", os.path.join(folder, "none.csv")],
+                                "none.csv: no such file or directory"),
+                               (["--map", folder], folder + ": is a directory"),
                                (["--map", SMALL] * 9, "at most 8"),
                                (["--rank-csv", os.path.join(folder, "r.csv")], "needs --map")]:
                 done = run(*ENGINE, "--turbo-eff", "72", *args)
@@ -479,7 +498,7 @@ class SvgPlot(unittest.TestCase):
 
     def test_crowded_points_keep_readable_labels_and_every_marker(self):
         args = with_option("--rpm", "1500:9700:100")  # 83 points
-        args[args.index("--bar") + 1] = "2000:0.2,5000:1.2,9700:1.0"
+        args[args.index("--psi") + 1] = "2000:2.94,5000:17.64,9700:14.7"
         done, root = self.plot(*args)
         ns = {"s": "http://www.w3.org/2000/svg"}
         markers = root.findall(".//s:g[@class='marker']", ns)
@@ -504,16 +523,16 @@ class BadInvocations(unittest.TestCase):
     def test_table_of_bad_invocations(self):
         cases = [
             (EXAMPLE + ["--foo", "1"], ["--foo"]),
-            (EXAMPLE[:-1], ["--drop-bar", "missing"]),
+            (EXAMPLE[:-1], ["--drop-psi", "missing"]),
             (with_option("--rpm", "1,5"), ["--rpm", '"1,5"']),
             (with_option("--rpm", "12abc"), ["--rpm", '"12abc"']),
             (with_option("--ve", ""), ["--ve", '""']),
-            (with_option("--bar", "nan"), ["--bar", '"nan"']),
-            (with_option("--bar", "inf"), ["--bar", '"inf"']),
+            (with_option("--psi", "nan"), ["--psi", '"nan"']),
+            (with_option("--psi", "inf"), ["--psi", '"inf"']),
             (with_option("--cc", "0x10"), ["--cc", '"0x10"']),
             (with_option("--cc", " 2000"), ["--cc", '" 2000"']),
             (EXAMPLE + ["--ci", "122"], ["--ci", '"122"', "--cc"]),
-            (EXAMPLE + ["--ratio", "2"], ["--ratio", '"2"', "--bar"]),
+            (EXAMPLE + ["--ratio", "2"], ["--ratio", '"2"', "--psi"]),
             (EXAMPLE + ["--rpm", "5000"], ["--rpm", '"5000"', "twice"]),
             (with_option("--ve", None), ["--ve", "missing"]),
             (with_option("--cc", None), ["--cc", "--ci", "--cf", "missing"]),
@@ -529,18 +548,18 @@ class BadInvocations(unittest.TestCase):
             (with_option("--cc", "0"), ["--cc", '"0"']),
             (with_option("--cc", "-2000"), ["--cc", '"-2000"']),
             (with_option("--ve", "0"), ["--ve", '"0"']),
-            (with_option("--ve", "200.5"), ["--ve", '"200.5"', "(0, 200]"]),
+            (with_option("--ve", "200.5"), ["--ve", '"200.5"', "above 0 and at most 200 %"]),
             (with_option("--ve", "3000:90,2000:95"), ["--ve", '"3000:90,2000:95"', "rise"]),
             (with_option("--ve", "2000:90,2000:95"), ["--ve", "2000", "twice"]),
             (with_option("--ve", "2000:,3000:95"), ["--ve", '"2000:"', "no value"]),
-            (with_option("--bar", "2000:1,3000:-0.2"), ["--bar", "below 1"]),
-            (with_option("--turbo-eff", "2000:70,6000:101"), ["--turbo-eff", "(0, 100]"]),
+            (with_option("--psi", "2000:1,3000:-0.2"), ["--psi", "from 0 to 150 psi"]),
+            (with_option("--turbo-eff", "2000:70,6000:101"), ["--turbo-eff", "above 0 and at most 100 %"]),
             (with_option("--inter-eff", "-1"), ["--inter-eff", '"-1"']),
-            (with_option("--drop-bar", "-1"), ["--drop-bar", '"-1"', "negative"]),
-            (with_option("--drop-bar", "1"), ["--drop-bar", '"1"', "at or above the boost"]),
-            (with_option("--drop-bar", "1.5"), ["--drop-bar", '"1.5"', "at or above the boost"]),
+            (with_option("--drop-psi", "-1"), ["--drop-psi", '"-1"', "from 0 to 50 psi"]),
+            (with_option("--drop-psi", None) + ["--drop-bar", "1.1"], ["--drop-bar", '"1.1"', "at or above the boost"]),
+            (with_option("--drop-psi", "14.7"), ["--drop-psi", '"14.7"', "at or above the boost"]),
             (EXAMPLE + ["--inlet-loss-psi", "-0.1"], ["--inlet-loss-psi", '"-0.1"']),
-            (EXAMPLE + ["--inlet-loss-bar", "1"], ["--inlet-loss-bar", '"1"', "ambient"]),
+            (EXAMPLE + ["--inlet-loss-bar", "1"], ["--inlet-loss-bar", '"1"', "from 0 to 0.344738 bar"]),
             (EXAMPLE + ["--baro-kpa", "0"], ["--baro-kpa", '"0"']),
             (EXAMPLE + ["--baro-psi", "14", "--altitude-ft", "300"],
              ["--altitude-ft", '"300"', "--baro-psi"]),
@@ -549,17 +568,17 @@ class BadInvocations(unittest.TestCase):
             (EXAMPLE + ["--turbos", "1.5"], ["--turbos", '"1.5"']),
             (EXAMPLE + ["--afr", "12.5"], ["--bsfc", "missing"]),
             (EXAMPLE + ["--bsfc", "0.55"], ["--afr", "missing"]),
-            (with_option("--bar", None) + ["--target-hp", "300"], ["--target-hp", '"300"',
+            (with_option("--psi", None) + ["--target-hp", "300"], ["--target-hp", '"300"',
                                                                     "--afr"]),
             (EXAMPLE + ["--target-hp", "300", "--afr", "12.5", "--bsfc", "0.55"],
-             ["--target-hp", '"300"', "--bar"]),
-            (with_option("--bar", None) + ["--target-kw", "0", "--afr", "12", "--bsfc", "0.5"],
+             ["--target-hp", '"300"', "--psi"]),
+            (with_option("--psi", None) + ["--target-kw", "0", "--afr", "12", "--bsfc", "0.5"],
              ["--target-kw", '"0"']),
             (with_option("--turbo-eff", "-70"), ["--turbo-eff", '"-70"']),
             (with_option("--inter-eff", "101"), ["--inter-eff", '"101"']),
-            (with_option("--bar", "-0.5"), ["--bar", '"-0.5"', "below 1"]),
-            (["--ratio" if a == "--bar" else "0.99" if a == "1" else a for a in EXAMPLE],
-             ["--ratio", '"0.99"', "below 1"]),
+            (with_option("--psi", "-0.5"), ["--psi", '"-0.5"', "from 0 to 150 psi"]),
+            (["--ratio" if a == "--psi" else "0.99" if a == "14.7" else a for a in EXAMPLE],
+             ["--ratio", '"0.99"', "from 1 to 10"]),
             (with_option("--temp-c", "-300"), ["--temp-c", '"-300"']),
             (EXAMPLE + ["--csv", "--json"], ["--json"]),
         ]

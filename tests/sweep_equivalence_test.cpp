@@ -1,5 +1,6 @@
 // The sweep's row for one speed holds the numbers the window shows for the same
 // inputs typed into its fields.
+#include "request_args.h"
 #include "sweep.h"
 #include "window_fixture.h"
 
@@ -16,16 +17,16 @@ struct EquivalenceCase {
 };
 
 const EquivalenceCase equivalenceCases[] = {
-    {{"--cc", "2000", "--rpm", "6000", "--ve", "90", "--bar", "1", "--temp-c", "25", "--turbo-eff",
-      "70", "--inter-eff", "70", "--drop-bar", "0.1"},
+    {{"--cc", "2000", "--rpm", "6000", "--ve", "90", "--psi", "14.7", "--temp-c", "25",
+      "--turbo-eff", "70", "--inter-eff", "70", "--drop-psi", "1.47"},
      {{&GUI_cc, "2000"},
       {&GUI_Rpm, "6000"},
       {&GUI_VolEff, "90"},
-      {&GUI_Bar, "1"},
+      {&GUI_Psi, "14.7"},
       {&GUI_AirTempC, "25"},
       {&GUI_TurboEff, "70"},
       {&GUI_InterEff, "70"},
-      {&GUI_PresDropBar, "0.1"}}},
+      {&GUI_PresDropPsi, "1.47"}}},
     {{"--ci", "122", "--rpm", "6000", "--ve", "85", "--ratio", "2", "--temp-f", "77", "--turbo-eff",
       "70", "--inter-eff", "60", "--drop-psi", "1.47"},
      {{&GUI_cubicinches, "122"},
@@ -46,7 +47,7 @@ const EquivalenceCase equivalenceCases[] = {
       {&GUI_TurboEff, "68"},
       {&GUI_InterEff, "85"}}},
     {{"--cc", "1598.7", "--rpm", "3333", "--ve", "100", "--ratio", "1", "--temp-f", "104",
-      "--turbo-eff", "100", "--inter-eff", "0.5", "--drop-bar", "0.25"},
+      "--turbo-eff", "100", "--inter-eff", "0.5", "--drop-psi", "3.675"},
      {{&GUI_cc, "1598.7"},
       {&GUI_Rpm, "3333"},
       {&GUI_VolEff, "100"},
@@ -54,7 +55,7 @@ const EquivalenceCase equivalenceCases[] = {
       {&GUI_AirTempF, "104"},
       {&GUI_TurboEff, "100"},
       {&GUI_InterEff, "0.5"},
-      {&GUI_PresDropBar, "0.25"}}},
+      {&GUI_PresDropPsi, "3.675"}}},
 };
 
 } // namespace
@@ -67,8 +68,8 @@ TEST_F(WindowTest, SweepRowShowsWhatTheWindowShows) {
             enter(*t.field, t.text);
         press("Compute");
 
-        const ParseResult parsed = parseArguments(c.args);
-        ASSERT_EQ(parsed.error, "");
+        const RequestRead parsed = requestFromArgs(c.args);
+        ASSERT_EQ(describe(parsed.fault), "");
         ASSERT_EQ(parsed.request.speeds.size(), 1u);
         const std::vector<double> row = computeRow(parsed.request, parsed.request.speeds[0]);
         EXPECT_EQ(formatNumber(row[0]), GUI_Rpm->value());

@@ -133,7 +133,7 @@ void onCompute(Fl_Button*, void*) {
     show(GUI_AIDensity, my.density_after_intercooler);
     show(GUI_CFMwithoutInter, my.cfmTurbo);
     show(GUI_CFMwithInter, my.cfmInter);
-    show(GUI_CFMatmospheric, my.volEff * my.cfm / 100);
+    show(GUI_CFMatmospheric, my.cfmEff);
     show(GUI_FDensity, finalDensity(my));
 }
 

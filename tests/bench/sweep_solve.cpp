@@ -2,7 +2,7 @@
 // 10 000 rows whose compressor efficiency is read from the large example map, beside
 // the same rows with a fixed boost and efficiency, in one run. Prints the time per row
 // of each and the ratios, best of several rounds.
-#include "options.h"
+#include "../request_args.h"
 #include "sweep.h"
 
 #include <algorithm>
@@ -34,12 +34,12 @@ SweepRequest requestFor(const std::vector<std::string>& boost) {
     args.insert(args.end(), boost.begin(), boost.end());
     if (std::find(args.begin(), args.end(), "--turbo-eff") == args.end())
         args.insert(args.end(), {"--turbo-eff", "72"});
-    const ParseResult parsed = parseArguments(args);
-    if (!parsed.error.empty()) {
-        std::fprintf(stderr, "sweep_solve: %s\n", parsed.error.c_str());
+    const RequestRead read = requestFromArgs(args);
+    if (isFault(read.fault)) {
+        std::fprintf(stderr, "sweep_solve: %s\n", describe(read.fault).c_str());
         std::exit(1);
     }
-    return parsed.request;
+    return read.request;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // brenvik-sweep's calculation: one row of columns for each engine speed.
-#ifndef BRENVIK_SWEEP_SWEEP_H
-#define BRENVIK_SWEEP_SWEEP_H
+#ifndef BRENVIK_CALC_SWEEP_H
+#define BRENVIK_CALC_SWEEP_H
 
-#include "options.h"
+#include "request.h"
 
 #include <string>
 #include <vector>
@@ -41,6 +41,7 @@ struct MapRank {
 
 struct SweepTable {
     std::vector<Column> columns;
+    std::vector<std::string> warnings; // what the rows may get wrong, such as a map's unit
     std::vector<std::vector<Cell>> rows; // with maps: each map's rows in turn
     std::vector<MapRank> ranking;        // with maps: best first
 };

@@ -1,9 +1,12 @@
 #include "map_file.h"
 
 #include "curve.h"
+#include "text.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -13,27 +16,52 @@
 
 namespace {
 
-const double lbMinPerKgS = 132.277;
-const double ourRankine = 545;
-const double ourPsia = 13.95;
 const long long largestFile = 10LL * 1024 * 1024;
+const char* const byteOrderMark = "\xEF\xBB\xBF";
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.pop_back();
-    size_t start = 0;
-    while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start])))
-        ++start;
-    s = s.substr(start);
+// A cell without the blanks and quotes around it.
+std::string cellText(const std::string& raw) {
+    std::string s = trimmed(raw);
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
         s = s.substr(1, s.size() - 2);
     return s;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+std::string lower(const std::string& s) {
+    return lowerCase(s);
+}
+
+// A curve's name as a person writes it ("Surge line", "eff 70%", "70 %", "Speed
+// 120000 rpm"), as our key: "surge", "choke", "eff 70", "speed 120000"; empty when
+// it names no curve of ours.
+std::string curveKey(const std::string& name) {
+    std::string n = lower(trimmed(name));
+    auto dropSuffix = [&](const std::string& suffix) {
+        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+            n = trimmed(n.substr(0, n.size() - suffix.size()));
+    };
+    dropSuffix("line");
+    if (n == "surge" || n == "choke")
+        return n;
+    bool percent = false, rpm = false;
+    if (!n.empty() && n.back() == '%')
+        percent = true, n = trimmed(n.substr(0, n.size() - 1));
+    if (n.size() > 3 && n.compare(n.size() - 3, 3, "rpm") == 0)
+        rpm = true, n = trimmed(n.substr(0, n.size() - 3));
+    std::string kind;
+    const size_t space = n.find(' ');
+    if (space != std::string::npos) {
+        kind = n.substr(0, space);
+        n = trimmed(n.substr(space + 1));
+    }
+    double v;
+    if (!parseNumber(n, v))
+        return "";
+    if (kind == "eff" || kind == "efficiency" || (kind.empty() && percent && !rpm))
+        return v > 0 && v <= 100 && !rpm ? "eff " + n : "";
+    if (kind == "speed" || (kind.empty() && rpm && !percent))
+        return v > 0 && !percent ? "speed " + n : "";
+    return "";
 }
 
 std::vector<std::string> cells(const std::string& line) {
@@ -41,7 +69,7 @@ std::vector<std::string> cells(const std::string& line) {
     std::stringstream in(line);
     std::string cell;
     while (std::getline(in, cell, ','))
-        out.push_back(trimmed(cell));
+        out.push_back(cellText(cell));
     if (!line.empty() && line.back() == ',')
         out.push_back("");
     return out;
@@ -78,21 +106,27 @@ class Reader {
         return why.empty() || fail(line.number, why);
     }
 
+    // Names no curve of ours: the line that names it is at fault.
+    bool unknownCurve(int lineNumber, const std::string& curve) {
+        return fail(lineNumber, "unknown curve " + quotedForMessage(curve) +
+                                    " (surge, choke, eff PERCENT or speed RPM)");
+    }
+
     bool point(const Line& line, const std::string& curve, const std::string& flowText,
-               const std::string& ratioText) {
+               const std::string& ratioText, int nameLine = 0) {
         double flow, ratio;
+        const std::string key = curveKey(curve);
+        if (key.empty())
+            return unknownCurve(nameLine ? nameLine : line.number, curve);
         if (!parseNumber(flowText, flow))
-            return fail(line.number, "the flow \"" + flowText + "\" is not a number");
+            return fail(line.number, "the flow " + quotedForMessage(flowText) + " is not a number");
         if (!parseNumber(ratioText, ratio))
-            return fail(line.number, "the pressure ratio \"" + ratioText + "\" is not a number");
-        if (flow <= 0)
-            return fail(line.number, "the flow must be above 0");
-        if (ratio <= 0)
-            return fail(line.number, "the pressure ratio must be above 0");
-        const std::string key = lower(curve);
-        if (!knownCurve(key))
             return fail(line.number,
-                        "unknown curve \"" + curve + "\" (surge, choke, eff PERCENT or speed RPM)");
+                        "the pressure ratio " + quotedForMessage(ratioText) + " is not a number");
+        if (!(flow > 0) || !std::isfinite(flow))
+            return fail(line.number, "the flow must be above 0");
+        if (!(ratio > 0) || !std::isfinite(ratio))
+            return fail(line.number, "the pressure ratio must be above 0");
         auto found = std::find_if(curves_.begin(), curves_.end(),
                                   [&](const ReadCurve& c) { return c.name == key; });
         if (found == curves_.end()) {
@@ -109,8 +143,8 @@ class Reader {
     bool finish(int lastLine, CompressorMap& map) {
         if (!error.empty())
             return false;
-        const double scale =
-            (kgPerS_ ? lbMinPerKgS : 1) * std::sqrt(rankine_ / ourRankine) * (ourPsia / psia_);
+        const double scale = (kgPerS_ ? lbMinPerKgS : 1) * std::sqrt(rankine_ / referenceRankine) *
+                             (referencePsia / psia_);
         map = CompressorMap{};
         map.name = name_;
         for (ReadCurve& c : curves_) {
@@ -120,7 +154,7 @@ class Reader {
             if (c.points.size() < needed)
                 return fail(
                     c.firstLine,
-                    "the curve \"" + c.name + "\" has " + std::to_string(c.points.size()) +
+                    "the curve " + quotedForMessage(c.name) + " has " + std::to_string(c.points.size()) +
                         (needed == 3 ? " points; an island needs 3" : " point; a line needs 2"));
             if (c.name == "surge")
                 map.surge = c.points;
@@ -142,19 +176,6 @@ class Reader {
         double v = 0;
         parseNumber(trimmed(curve.substr(curve.find(' ') + 1)), v);
         return v;
-    }
-
-    static bool knownCurve(const std::string& key) {
-        if (key == "surge" || key == "choke")
-            return true;
-        const size_t space = key.find(' ');
-        if (space == std::string::npos)
-            return false;
-        const std::string kind = key.substr(0, space);
-        double v;
-        if (!parseNumber(trimmed(key.substr(space + 1)), v))
-            return false;
-        return (kind == "eff" && v > 0 && v <= 100) || (kind == "speed" && v > 0);
     }
 
     std::string name_;
@@ -198,10 +219,10 @@ bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
                     : n == "pressure_ratio"        ? &ratioColumn
                                                    : nullptr;
         if (!slot)
-            return reader.fail(lines[header].number, "unknown column \"" + names[i] + "\"");
+            return reader.fail(lines[header].number, "unknown column " + quotedForMessage(names[i]));
         if (*slot >= 0)
-            return reader.fail(lines[header].number,
-                               "the column \"" + names[i] + "\" is there twice, or two flows");
+            return reader.fail(lines[header].number, "the column " + quotedForMessage(names[i]) +
+                                                         " is there twice, or two flows");
         *slot = int(i);
         if (n == "corrected_flow_kg_s")
             kg = true;
@@ -232,10 +253,13 @@ bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first)
     for (size_t i = 0; i < axes.size(); ++i)
         if (lower(axes[i]) != (i % 2 ? "y" : "x"))
             return reader.fail(lines[first + 1].number,
-                               "expected X,Y pairs, found \"" + axes[i] + "\"");
+                               "expected X,Y pairs, found " + quotedForMessage(axes[i]));
     std::vector<std::string> datasets;
-    for (size_t i = 0; i < names.size(); i += 2)
+    for (size_t i = 0; i < names.size(); i += 2) {
+        if (curveKey(names[i]).empty())
+            return reader.unknownCurve(lines[first].number, names[i]);
         datasets.push_back(names[i]);
+    }
     if (axes.size() != 2 * datasets.size())
         return reader.fail(lines[first + 1].number,
                            "the X,Y row has " + std::to_string(axes.size()) + " cells for " +
@@ -251,7 +275,8 @@ bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first)
                 continue; // this dataset has ended
             if (x.empty() || y.empty())
                 return reader.fail(lines[i].number,
-                                   "the dataset \"" + datasets[d] + "\" has half a point");
+                                   "the dataset " + quotedForMessage(datasets[d]) +
+                                       " has half a point");
             if (!reader.point(lines[i], datasets[d], x, y))
                 return false;
         }
@@ -276,21 +301,21 @@ std::string parseReference(const std::string& text, double& rankine, double& psi
     tUnit = lower(tUnit);
     pUnit = lower(pUnit);
     if (tUnit == "k")
-        rankine = t * 1.8;
+        rankine = t * fahrenheitPerCelsius;
     else if (tUnit == "r")
         rankine = t;
     else if (tUnit == "c")
-        rankine = t * 1.8 + 32 + 459.67;
+        rankine = t * fahrenheitPerCelsius + fahrenheitAtZeroCelsius + rankineOffset;
     else if (tUnit == "f")
-        rankine = t + 459.67;
+        rankine = t + rankineOffset;
     else
         return "the reference temperature's unit is K, R, C or F";
     if (pUnit == "psia" || pUnit == "psi")
         psia = p;
     else if (pUnit == "bar")
-        psia = p * 14.5037738;
+        psia = p * psiPerBar;
     else if (pUnit == "kpa")
-        psia = p / 6.89475729;
+        psia = p * psiPerKpa;
     else
         return "the reference pressure's unit is psia, bar or kPa";
     if (!(rankine > 0) || !(psia > 0))
@@ -303,7 +328,8 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
     MapLoad load;
     Reader reader(name, defaults);
     std::vector<Line> lines;
-    std::istringstream in(text);
+    // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+    std::istringstream in(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {
@@ -338,20 +364,34 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
 
 MapLoad loadMapFile(const std::string& path, const MapFileDefaults& defaults) {
     MapLoad load;
+    const std::string shown = escapedText(path, 200);
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        load.error = path + ": cannot be read";
+    if (stat(path.c_str(), &info) != 0) {
+        load.error = shown + ": " + systemReason(errno);
+        return load;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        load.error = shown + ": " + systemReason(EISDIR);
+        return load;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        load.error = shown + ": not a regular file";
         return load;
     }
     if (info.st_size > largestFile) {
-        load.error = path + ": larger than 10 MB";
+        load.error = shown + ": larger than 10 MB";
         return load;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || (info.st_size > 0 && !(text << in.rdbuf()))) {
-        load.error = path + ": cannot be read";
+    if (!in) {
+        load.error = shown + ": " + systemReason(errno ? errno : EACCES);
         return load;
     }
-    return parseMapText(text.str(), path, defaults);
+    std::ostringstream text;
+    if (info.st_size > 0 && !(text << in.rdbuf())) {
+        load.error = shown + ": " + systemReason(errno ? errno : EIO);
+        return load;
+    }
+    return parseMapText(text.str(), shown, defaults);
 }

@@ -1,5 +1,7 @@
 #include "output.h"
 
+#include "text.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -9,10 +11,11 @@
 
 namespace {
 
+// A number that is not finite is no answer: it is left out like a missing value.
 std::string cellText(const Cell& cell) {
     switch (cell.kind) {
     case Cell::number:
-        return formatNumber(cell.value);
+        return std::isfinite(cell.value) ? formatNumber(cell.value) : "";
     case Cell::missing:
         return "";
     case Cell::text:
@@ -47,13 +50,13 @@ std::string alignedColumns(const std::vector<std::string>& header,
 }
 
 // What the marks in the rows mean, once under the rows that use them.
-std::string footnotes(const std::vector<std::vector<std::string>>& rows) {
+std::string footnotes(const std::vector<const std::vector<Cell>*>& rows) {
     bool lowest = false, unsettled = false, noBoost = false;
-    for (const auto& row : rows)
-        for (const std::string& cell : row) {
-            lowest = lowest || (!cell.empty() && cell.back() == *lowestIslandMark);
-            unsettled = unsettled || (!cell.empty() && cell.back() == *unsettledMark);
-            noBoost = noBoost || (!cell.empty() && cell.back() == *noBoostMark);
+    for (const auto* row : rows)
+        for (const Cell& cell : *row) {
+            lowest = lowest || cell.tableMark == lowestIslandMark;
+            unsettled = unsettled || cell.tableMark == unsettledMark;
+            noBoost = noBoost || cell.tableMark == noBoostMark;
         }
     std::string out;
     if (noBoost)
@@ -75,7 +78,7 @@ std::vector<std::string> rankingHeader() {
 
 std::vector<std::vector<std::string>> rankingRows(const SweepTable& table) {
     std::vector<std::vector<std::string>> rows;
-    auto text = [](double x) { return std::isnan(x) ? std::string() : formatNumber(x); };
+    auto text = [](double x) { return std::isfinite(x) ? formatNumber(x) : std::string(); };
     for (size_t i = 0; i < table.ranking.size(); ++i) {
         const MapRank& m = table.ranking[i];
         rows.push_back({std::to_string(i + 1), m.map, text(m.okSharePct),
@@ -100,7 +103,9 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
     for (size_t c : shown)
         header.push_back(allColumns ? table.columns[c].name : table.columns[c].tableLabel);
     auto text = [](const Cell& cell) {
-        return cell.kind == Cell::missing ? cell.word : cellText(cell) + cell.tableMark;
+        if (cell.kind == Cell::number && !std::isfinite(cell.value))
+            return std::string("-");
+        return (cell.kind == Cell::missing ? cell.word : cellText(cell)) + cell.tableMark;
     };
     // With several maps, each map's rows make a block of their own.
     const size_t blocks = std::max<size_t>(1, table.ranking.size());
@@ -108,17 +113,19 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
     std::ostringstream out;
     for (size_t b = 0; b < blocks; ++b) {
         std::vector<std::vector<std::string>> rows;
+        std::vector<const std::vector<Cell>*> blockRows;
         for (size_t r = b * perBlock; r < (b + 1) * perBlock; ++r) {
             std::vector<std::string> cells;
             for (size_t c : shown)
                 cells.push_back(text(table.rows[r][c]));
             rows.push_back(cells);
+            blockRows.push_back(&table.rows[r]);
         }
         if (blocks > 1)
             out << (b ? "\n" : "") << "map "
                 << table.rows[b * perBlock][columnIndex(table, "map")].word << ":\n";
         out << alignedColumns(header, rows);
-        out << footnotes(rows);
+        out << footnotes(blockRows);
     }
     if (blocks > 1)
         out << "\nRanking, best first (by the share of speeds in the ok zone, then the average "
@@ -128,16 +135,17 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
 }
 
 std::string renderCsv(const SweepTable& table) {
-    std::ostringstream out;
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        out << (c ? "," : "") << table.columns[c].name;
-    out << "\n";
+    std::vector<std::string> header;
+    for (const Column& column : table.columns)
+        header.push_back(column.name);
+    std::string out = csvRecord(header);
     for (const auto& row : table.rows) {
-        for (size_t c = 0; c < row.size(); ++c)
-            out << (c ? "," : "") << cellText(row[c]);
-        out << "\n";
+        std::vector<std::string> fields;
+        for (const Cell& cell : row)
+            fields.push_back(cellText(cell));
+        out += csvRecord(fields);
     }
-    return out.str();
+    return out;
 }
 
 std::string renderJson(const SweepTable& table) {
@@ -184,16 +192,8 @@ std::string renderJson(const SweepTable& table) {
 }
 
 std::string renderRankingCsv(const SweepTable& table) {
-    std::ostringstream out;
-    const std::vector<std::string> header = rankingHeader();
-    for (size_t c = 0; c < header.size(); ++c)
-        out << (c ? "," : "") << header[c];
-    out << "\n";
-    for (const auto& row : rankingRows(table)) {
-        for (size_t c = 0; c < row.size(); ++c)
-            out << (c ? "," : "")
-                << (row[c].find(',') == std::string::npos ? row[c] : "\"" + row[c] + "\"");
-        out << "\n";
-    }
-    return out.str();
+    std::string out = csvRecord(rankingHeader());
+    for (const auto& row : rankingRows(table))
+        out += csvRecord(row);
+    return out;
 }

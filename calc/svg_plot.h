@@ -1,7 +1,7 @@
 // An SVG plot of a compressor operating line, pressure ratio against corrected mass
 // flow, one marker per engine speed; laid on the compressor's map when there is one.
-#ifndef BRENVIK_SWEEP_SVG_PLOT_H
-#define BRENVIK_SWEEP_SVG_PLOT_H
+#ifndef BRENVIK_CALC_SVG_PLOT_H
+#define BRENVIK_CALC_SVG_PLOT_H
 
 #include "compressor_map.h"
 

@@ -1,7 +1,7 @@
 // A quantity over engine speed: points RPM:VALUE with rising rpm, straight between
 // the points and flat outside them; one number is the same at every speed.
-#ifndef BRENVIK_SWEEP_CURVE_H
-#define BRENVIK_SWEEP_CURVE_H
+#ifndef BRENVIK_CALC_CURVE_H
+#define BRENVIK_CALC_CURVE_H
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 // Draws an SVG picture into pixels (librsvg and cairo): PNG bytes for a file, or RGB
 // pixels for a window.
-#ifndef BRENVIK_SWEEP_SVG_RENDER_H
-#define BRENVIK_SWEEP_SVG_RENDER_H
+#ifndef BRENVIK_CALC_SVG_RENDER_H
+#define BRENVIK_CALC_SVG_RENDER_H
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The sweep's picture: the operating line of each map, or the one line without a map.
-#ifndef BRENVIK_SWEEP_PICTURE_H
-#define BRENVIK_SWEEP_PICTURE_H
+#ifndef BRENVIK_CALC_PICTURE_H
+#define BRENVIK_CALC_PICTURE_H
 
-#include "options.h"
+#include "request.h"
 #include "svg_plot.h"
 #include "sweep.h"
 

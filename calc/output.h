@@ -1,6 +1,6 @@
 // brenvik-sweep's rows as a table for the terminal, CSV and JSON.
-#ifndef BRENVIK_SWEEP_OUTPUT_H
-#define BRENVIK_SWEEP_OUTPUT_H
+#ifndef BRENVIK_CALC_OUTPUT_H
+#define BRENVIK_CALC_OUTPUT_H
 
 #include "sweep.h"
 

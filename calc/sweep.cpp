@@ -2,6 +2,9 @@
 
 #include "boost_solve.h"
 #include "map_match.h"
+#include "power.h"
+#include "text.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +13,9 @@
 
 namespace {
 
-const double lbToKg = 0.45359237;
-const double psiPerBar = 14.7;
+// A sweep whose every point lies this many times beyond a map's flow range is
+// likely read with the wrong flow unit or reference.
+const double suspectFlowFactor = 5;
 
 // The columns in CSV and JSON order (the first 22 are computeRow's), and the order
 // in which a tuner reads them in the table.
@@ -86,10 +90,10 @@ std::vector<Cell> cellsFor(const ChargeAir& air, const ChargeAirInputs& in) {
             number(m.density_after_intercooler),
             number(m.cfmTurbo),
             number(m.cfmInter),
-            number(m.volEff * m.cfm / 100),
+            number(m.cfmEff),
             number(air.finalDensity),
             number(air.massFlow),
-            number(air.massFlow * lbToKg),
+            number(air.massFlow * kgMinPerLbMin),
             number(air.correctedFlow),
             number(in.volEff),
             number(in.turboEff),
@@ -102,11 +106,6 @@ std::vector<Cell> cellsFor(const ChargeAir& air, const ChargeAirInputs& in) {
             number(air.outletPsia),
             number(air.manifoldPsia),
             number(air.engineMassFlow)};
-}
-
-// Flywheel power the air supports: each pound of fuel burns AFR pounds of air.
-double horsepower(double engineMassFlow, const SweepRequest& r) {
-    return engineMassFlow * 60 / (r.afr * r.bsfc);
 }
 
 Cell optional(bool has, double x) {
@@ -125,6 +124,7 @@ void blankUnreachable(const std::vector<Column>& columns, std::vector<Cell>& row
                                                   "displacement_ci",
                                                   "displacement_cf",
                                                   "cfm",
+                                                  "cfm_atmospheric",
                                                   "air_temp_f",
                                                   "ve_pct",
                                                   "turbo_eff_pct",
@@ -190,6 +190,31 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
     return rank;
 }
 
+// "above" or "below" when every point's corrected flow lies that far outside the map.
+const char* beyondFlowRange(const CompressorMap& map, const std::vector<MapMatch>& matches) {
+    double lowest = INFINITY, highest = -INFINITY;
+    auto extend = [&](const std::vector<MapPoint>& points) {
+        for (const MapPoint& p : points)
+            lowest = std::min(lowest, p.flow), highest = std::max(highest, p.flow);
+    };
+    extend(map.surge);
+    extend(map.choke);
+    for (const SpeedLine& line : map.speedLines)
+        extend(line.points);
+    for (const EfficiencyIsland& island : map.islands)
+        extend(island.outline);
+    bool above = true, below = true, any = false;
+    for (const MapMatch& m : matches) {
+        if (m.outcome == BoostSolution::unreachable)
+            continue;
+        const double flow = m.air.correctedFlow;
+        any = true;
+        above = above && flow >= highest * suspectFlowFactor;
+        below = below && flow * suspectFlowFactor <= lowest;
+    }
+    return !any ? nullptr : above ? "above" : below ? "below" : nullptr;
+}
+
 } // namespace
 
 SweepTable computeSweep(const SweepRequest& r) {
@@ -203,7 +228,7 @@ SweepTable computeSweep(const SweepRequest& r) {
         table.columns.insert(table.columns.end(), mapColumns.begin(), mapColumns.end());
     const size_t boostColumn = columnIndex(table, "boost_psi");
     // The air the target needs, in lb/min.
-    const double targetFlow = r.target ? r.targetHp * r.afr * r.bsfc / 60 : 0;
+    const double targetFlow = r.target ? airFlowForPowerLbMin(r.targetHp, r.afr, r.bsfc) : 0;
     // Without a map, one pass with none.
     const size_t passes = std::max<size_t>(1, r.maps.size());
     for (size_t pass = 0; pass < passes; ++pass) {
@@ -224,7 +249,7 @@ SweepTable computeSweep(const SweepRequest& r) {
             }
             std::vector<Cell> row = cellsFor(match.air, in);
             if (r.power) {
-                const double hp = horsepower(match.air.engineMassFlow, r);
+                const double hp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
                 row.push_back(number(hp));
                 row.push_back(number(hp * kwPerHp));
             }
@@ -239,8 +264,10 @@ SweepTable computeSweep(const SweepRequest& r) {
                 row.push_back(word(zoneName(m.zone)));
                 row.push_back(optional(m.hasSurgeMargin, m.surgeMarginPct));
                 Cell efficiency = optional(m.hasEfficiency, m.efficiencyPct);
-                if (r.turboEffFromMap && match.leftIslands)
-                    efficiency.word = formatNumber(match.efficiencyUsed) + lowestIslandMark;
+                if (r.turboEffFromMap && match.leftIslands) {
+                    efficiency.word = formatNumber(match.efficiencyUsed);
+                    efficiency.tableMark = lowestIslandMark;
+                }
                 if (!match.settled)
                     efficiency.tableMark = unsettledMark;
                 row.push_back(efficiency);
@@ -252,8 +279,16 @@ SweepTable computeSweep(const SweepRequest& r) {
             table.rows.push_back(row);
             matches.push_back(match);
         }
-        if (map)
+        if (map) {
             table.ranking.push_back(rankOf(*map, matches));
+            if (const char* side = beyondFlowRange(*map, matches))
+                table.warnings.push_back(
+                    "every point lies " + std::string(side) + " the flow range of the map " +
+                    quotedForMessage(map->name) +
+                    " by a factor of 5 or more: its flow unit or reference may be wrong (" +
+                    optionName(Option::mapFlowUnit) + ", " + optionName(Option::mapReference) +
+                    ")");
+        }
     }
     // Best first: the share of speeds in the map's good zone, then the efficiency.
     std::stable_sort(table.ranking.begin(), table.ranking.end(), [](auto& a, auto& b) {

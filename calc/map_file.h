@@ -1,7 +1,7 @@
 // Reads a compressor map file: this program's CSV (curve, flow, pressure_ratio rows)
 // or the combined CSV a plot digitizer writes with "export all datasets".
-#ifndef BRENVIK_SWEEP_MAP_FILE_H
-#define BRENVIK_SWEEP_MAP_FILE_H
+#ifndef BRENVIK_CALC_MAP_FILE_H
+#define BRENVIK_CALC_MAP_FILE_H
 
 #include "compressor_map.h"
 

@@ -1,0 +1,20 @@
+// Writing an output file whole or not at all, and saying why not.
+#ifndef BRENVIK_CALC_FILES_H
+#define BRENVIK_CALC_FILES_H
+
+#include <cstdio>
+#include <string>
+
+// A regular file is written beside the target and renamed over it, so a failed
+// write leaves the target as it was and nothing else behind; a device or pipe is
+// written in place. Every byte, the flush and the close are checked; on a fault,
+// `why` holds the system's reason.
+bool writeWhole(const std::string& path, const std::string& content, std::string& why);
+
+// Takes back a file writeWhole wrote: a regular file is removed, a device left alone.
+void removeWritten(const std::string& path);
+
+// Writes to an open stream and flushes it, checked to the end.
+bool writeStream(std::FILE* stream, const std::string& content, std::string& why);
+
+#endif

@@ -1,0 +1,261 @@
+#include "options.h"
+
+#include "request.h"
+#include "units.h"
+
+#include <cmath>
+
+namespace {
+
+const double none = NAN;
+// The ranges every engine on earth fits in, in one unit each.
+const double largestLitres = 100;
+const double highestRpm = 30000;
+const double highestVolEffPct = 200;
+const double highestBoostPsi = 150;
+const double highestTargetHp = 20000;
+const double coldestC = -60, hottestC = 60;
+const double highestLossPsi = 50;
+const double lowestAmbientPsia = 5, highestAmbientPsia = 17;
+const double lowestAltitudeFt = -2000, highestAltitudeFt = 25000;
+const double highestInletLossPsi = 5;
+const double leanestAfr = 25, richestAfr = 5;
+const double lowestBsfc = 0.2, highestBsfc = 1.5;
+const double mostTurbos = 8;
+
+double fahrenheit(double c) {
+    return c * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
+}
+
+std::vector<QuantitySpec> makeQuantities() {
+    return {
+    {Quantity::displacement, "displacement", true},
+    {Quantity::engineSpeed, "engine speed", true},
+    {Quantity::volEff, "volumetric efficiency", true},
+    {Quantity::boost, "boost", true},
+    {Quantity::airTemp, "air temperature", true},
+    {Quantity::turboEff, "compressor efficiency", true},
+    {Quantity::interEff, "intercooler efficiency", false},
+    {Quantity::interLoss, "intercooler pressure loss", false},
+    {Quantity::ambient, "ambient pressure", false},
+    {Quantity::inletLoss, "compressor inlet loss", false},
+    {Quantity::turbos, "number of turbos", false},
+    {Quantity::afr, "air-fuel ratio", false},
+    {Quantity::bsfc, "brake specific fuel consumption", false},
+    {Quantity::maps, "maps", false},
+    {Quantity::mapFlowUnit, "map flow unit", false},
+    {Quantity::mapReference, "map reference", false},
+    {Quantity::rankCsv, "ranking CSV file", false},
+    {Quantity::columns, "columns", false},
+    {Quantity::format, "output format", false},
+    {Quantity::svg, "SVG file", false},
+    {Quantity::png, "PNG file", false},
+    {Quantity::help, "help", false},
+    {Quantity::version, "version", false},
+};
+}
+
+using R = SweepRequest;
+using V = OptionValue;
+using Q = Quantity;
+using G = OptionGroup;
+using K = ValueKind;
+
+void boostIn(R& r, const Curve& curve, BoostUnit unit, double psiPerUnit) {
+    r.boost = curve;
+    for (auto& point : r.boost.points)
+        point.second *= psiPerUnit;
+    r.boostUnit = unit;
+}
+
+void targetOf(R& r, double hp) {
+    r.target = true;
+    r.targetHp = hp;
+    r.boostUnit = BoostUnit::psi; // solved for at every speed
+}
+
+void airTemp(R& r, double t, TemperatureUnit unit) {
+    r.airTemp = t;
+    r.airTempUnit = unit;
+}
+
+std::vector<OptionSpec> makeOptions() {
+    return {
+    {Option::cc, "--cc", Q::displacement, G::engine, K::number, "X", "cc", 0,
+     largestLitres * ccPerLitre, true, false,
+     [](R& r, const V& v) { r.displacementUnit = DisplacementUnit::cc, r.displacement = v.number; },
+     "displacement in cubic centimetres"},
+    {Option::ci, "--ci", Q::displacement, G::engine, K::number, "X", "ci", 0,
+     largestLitres * ccPerLitre / ccPerCi, true, false,
+     [](R& r, const V& v) { r.displacementUnit = DisplacementUnit::ci, r.displacement = v.number; },
+     "displacement in cubic inches"},
+    {Option::cf, "--cf", Q::displacement, G::engine, K::number, "X", "cf", 0,
+     largestLitres * ccPerLitre / ccPerCf, true, false,
+     [](R& r, const V& v) { r.displacementUnit = DisplacementUnit::cf, r.displacement = v.number; },
+     "displacement in cubic feet"},
+    {Option::rpm, "--rpm", Q::engineSpeed, G::engine, K::speeds, "N|FROM:TO:STEP", "rpm", 0,
+     highestRpm, true, false, [](R& r, const V& v) { r.speeds = v.speeds; },
+     "engine speed, or FROM, FROM+STEP, ... up to TO (at most 10000 rows)"},
+    {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE", "%", 0, highestVolEffPct, true,
+     false, [](R& r, const V& v) { r.volEff = v.curve; }, "volumetric efficiency"},
+
+    {Option::psi, "--psi", Q::boost, G::boost, K::curve, "CURVE", "psi", 0, highestBoostPsi, false,
+     false, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, 1); },
+     "boost above the ambient pressure, at the compressor outlet"},
+    {Option::bar, "--bar", Q::boost, G::boost, K::curve, "CURVE", "bar", 0,
+     highestBoostPsi / psiPerBar, false, false,
+     [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, psiPerBar); },
+     "the same in bar (1 bar = 100 kPa)"},
+    {Option::ratio, "--ratio", Q::boost, G::boost, K::curve, "CURVE", "", 1, highestPressureRatio,
+     false, false, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::ratio, 1); },
+     "compressor pressure ratio, outlet over inlet"},
+    {Option::targetHp, "--target-hp", Q::boost, G::boost, K::number, "N", "hp", 0,
+     highestTargetHp, true, false, [](R& r, const V& v) { targetOf(r, v.number); },
+     "instead of the boost: the boost that makes this power, solved at each speed (needs "
+     "the air-fuel ratio and BSFC); a speed that needs more than a pressure ratio of 6 says "
+     "\"unreachable\""},
+    {Option::targetKw, "--target-kw", Q::boost, G::boost, K::number, "N", "kW", 0,
+     highestTargetHp * kwPerHp, true, false,
+     [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); }, "the same power target in kW"},
+
+    {Option::tempF, "--temp-f", Q::airTemp, G::air, K::number, "X", "F", fahrenheit(coldestC),
+     fahrenheit(hottestC), false, false,
+     [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::f); },
+     "ambient air temperature in Fahrenheit"},
+    {Option::tempC, "--temp-c", Q::airTemp, G::air, K::number, "X", "C", coldestC, hottestC, false,
+     false, [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::c); },
+     "ambient air temperature in Celsius"},
+    {Option::turboEff, "--turbo-eff", Q::turboEff, G::air, K::curve, "CURVE|map", "%", 0, 100, true,
+     false, [](R& r, const V& v) { r.turboEff = v.curve; },
+     "compressor efficiency, or \"map\": read from the map at each point (iterated with it)"},
+    {Option::interEff, "--inter-eff", Q::interEff, G::air, K::curve, "CURVE", "%", 0, 100, false,
+     false, [](R& r, const V& v) { r.interEff = v.curve; },
+     "intercooler efficiency; 0 or left out: no intercooler"},
+    {Option::dropPsi, "--drop-psi", Q::interLoss, G::air, K::number, "X", "psi", 0, highestLossPsi,
+     false, false, [](R& r, const V& v) { r.dropPsi = v.number; },
+     "pressure lost across the intercooler (default 0); must stay below the boost"},
+    {Option::dropBar, "--drop-bar", Q::interLoss, G::air, K::number, "X", "bar", 0,
+     highestLossPsi / psiPerBar, false, false,
+     [](R& r, const V& v) { r.dropPsi = v.number * psiPerBar; }, "the same in bar"},
+    {Option::baroPsi, "--baro-psi", Q::ambient, G::air, K::number, "X", "psia", lowestAmbientPsia,
+     highestAmbientPsia, false, false, [](R& r, const V& v) { r.ambientPsia = v.number; },
+     "ambient pressure (default 14.7 psia)"},
+    {Option::baroInHg, "--baro-inhg", Q::ambient, G::air, K::number, "X", "inHg",
+     lowestAmbientPsia / psiPerInHg, highestAmbientPsia / psiPerInHg, false, false,
+     [](R& r, const V& v) { r.ambientPsia = v.number * psiPerInHg; },
+     "the same in inches of mercury"},
+    {Option::baroKpa, "--baro-kpa", Q::ambient, G::air, K::number, "X", "kPa",
+     lowestAmbientPsia / psiPerKpa, highestAmbientPsia / psiPerKpa, false, false,
+     [](R& r, const V& v) { r.ambientPsia = v.number * psiPerKpa; }, "the same in kPa"},
+    {Option::altitudeFt, "--altitude-ft", Q::ambient, G::air, K::number, "X", "ft",
+     lowestAltitudeFt, highestAltitudeFt, false, false,
+     [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number); },
+     "the standard atmosphere's pressure at that altitude: 14.7 x (1 - 6.87535e-6 x "
+     "ft)^5.25588"},
+    {Option::altitudeM, "--altitude-m", Q::ambient, G::air, K::number, "X", "m",
+     lowestAltitudeFt * metresPerFoot, highestAltitudeFt * metresPerFoot, false, false,
+     [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number * feetPerMetre); },
+     "the same altitude in metres"},
+    {Option::inletLossPsi, "--inlet-loss-psi", Q::inletLoss, G::air, K::number, "X", "psi", 0,
+     highestInletLossPsi, false, false, [](R& r, const V& v) { r.inletLossPsi = v.number; },
+     "air filter and piping loss before the compressor (default 0)"},
+    {Option::inletLossBar, "--inlet-loss-bar", Q::inletLoss, G::air, K::number, "X", "bar", 0,
+     highestInletLossPsi / psiPerBar, false, false,
+     [](R& r, const V& v) { r.inletLossPsi = v.number * psiPerBar; }, "the same in bar"},
+    {Option::turbos, "--turbos", Q::turbos, G::air, K::number, "N", "", 1, mostTurbos, false,
+     true, [](R& r, const V& v) { r.turbos = int(v.number); },
+     "compressors sharing the flow evenly; flows and the plot are per compressor"},
+
+    {Option::afr, "--afr", Q::afr, G::power, K::number, "X", "", richestAfr, leanestAfr, false,
+     false, [](R& r, const V& v) { r.afr = v.number; },
+     "air-fuel ratio; with the BSFC gives the power (petrol at full load: 12.5)"},
+    {Option::bsfc, "--bsfc", Q::bsfc, G::power, K::number, "Y", "lb/hp/h", lowestBsfc, highestBsfc,
+     false, false, [](R& r, const V& v) { r.bsfc = v.number; },
+     "brake specific fuel consumption (petrol turbo: 0.50-0.60); hp = mass flow x 60 / (AFR x "
+     "BSFC)"},
+
+    {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, false, false,
+     [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
+     "a compressor map, up to 8 times to compare them: CSV with the columns curve, "
+     "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
+     "curves surge, choke, eff PERCENT (closed islands) and speed RPM; or a plot digitizer's "
+     "\"export all datasets\" CSV"},
+    {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::word, "lb_min|kg_s", "",
+     none, none, false, false,
+     [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
+     "flow unit of digitizer files (default lb_min)"},
+    {Option::mapReference, "--map-reference", Q::mapReference, G::maps, K::word,
+     "\"T UNIT, P UNIT\"", "", none, none, false, false,
+     [](R& r, const V& v) {
+         parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
+     },
+     "reference of corrected flow for files that state none (default \"545 R, 13.95 psia\"); a "
+     "file states its own in a line \"# reference: 298 K, 1 bar\""},
+    {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none, false,
+     false, [](R& r, const V& v) { r.rankCsvPath = v.text; }, "the maps' ranking as CSV"},
+
+    {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, false, false,
+     [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
+    {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, false, false,
+     [](R& r, const V&) { r.format = OutputFormat::csv; },
+     "every column as comma-separated values (RFC 4180)"},
+    {Option::json, "--json", Q::format, G::output, K::none, "", "", none, none, false, false,
+     [](R& r, const V&) { r.format = OutputFormat::json; },
+     "every column, a JSON array with one object per row"},
+    {Option::svg, "--svg", Q::svg, G::output, K::path, "FILE", "", none, none, false, false,
+     [](R& r, const V& v) { r.svgPath = v.text; },
+     "also plot pressure ratio against corrected flow, on the map when given (maps side by "
+     "side)"},
+    {Option::png, "--png", Q::png, G::output, K::path, "FILE", "", none, none, false, false,
+     [](R& r, const V& v) { r.pngPath = v.text; }, "the same picture as PNG"},
+    {Option::help, "--help", Q::help, G::output, K::none, "", "", none, none, false, false,
+     [](R& r, const V&) { r.help = true; }, "this text"},
+    {Option::version, "--version", Q::version, G::output, K::none, "", "", none, none, false,
+     false, [](R& r, const V&) { r.version = true; }, "the version"},
+};
+}
+} // namespace
+
+// Made at first use, so that tables of other files' statics may read them.
+const std::vector<QuantitySpec>& quantityTable() {
+    static const std::vector<QuantitySpec> quantities = makeQuantities();
+    return quantities;
+}
+
+const std::vector<OptionSpec>& optionTable() {
+    static const std::vector<OptionSpec> options = makeOptions();
+    return options;
+}
+
+const OptionSpec& optionSpec(Option option) {
+    for (const OptionSpec& spec : optionTable())
+        if (spec.option == option)
+            return spec;
+    return optionTable().front();
+}
+
+const QuantitySpec& quantitySpec(Quantity quantity) {
+    for (const QuantitySpec& spec : quantityTable())
+        if (spec.quantity == quantity)
+            return spec;
+    return quantityTable().front();
+}
+
+const char* optionName(Option option) {
+    return optionSpec(option).name;
+}
+
+const OptionSpec* findOption(const std::string& name) {
+    for (const OptionSpec& spec : optionTable())
+        if (name == spec.name)
+            return &spec;
+    return nullptr;
+}
+
+std::vector<Option> optionsOf(Quantity quantity) {
+    std::vector<Option> out;
+    for (const OptionSpec& spec : optionTable())
+        if (spec.quantity == quantity)
+            out.push_back(spec.option);
+    return out;
+}

@@ -1,0 +1,83 @@
+// The sweep's options: one table that reading a request, the help text and
+// brenvik-match's form all read. No option name is written anywhere else.
+#ifndef BRENVIK_CALC_OPTIONS_H
+#define BRENVIK_CALC_OPTIONS_H
+
+#include "curve.h"
+
+#include <string>
+#include <vector>
+
+struct SweepRequest;
+
+enum class Option {
+    cc, ci, cf, rpm, ve,
+    psi, bar, ratio, targetHp, targetKw,
+    tempF, tempC, turboEff, interEff, dropPsi, dropBar,
+    baroPsi, baroInHg, baroKpa, altitudeFt, altitudeM, inletLossPsi, inletLossBar, turbos,
+    afr, bsfc,
+    map, mapFlowUnit, mapReference, rankCsv,
+    all, csv, json, svg, png, help, version,
+};
+
+// What one option gives; the options of one quantity exclude each other.
+enum class Quantity {
+    displacement, engineSpeed, volEff, boost, airTemp, turboEff, interEff, interLoss,
+    ambient, inletLoss, turbos, afr, bsfc, maps, mapFlowUnit, mapReference, rankCsv,
+    columns, format, svg, png, help, version,
+};
+
+struct QuantitySpec {
+    Quantity quantity;
+    const char* name; // in messages: "the displacement is required"
+    bool required;
+};
+
+enum class OptionGroup { engine, boost, air, power, maps, output };
+
+enum class ValueKind {
+    none,   // a flag
+    number, // one number
+    curve,  // a number, or RPM:VALUE points
+    speeds, // N or FROM:TO:STEP
+    word,   // one of the words the option knows, or free text it reads itself
+    path,   // a file
+};
+
+// The value an option was given, read according to its kind.
+struct OptionValue {
+    double number = 0;
+    Curve curve;
+    std::vector<double> speeds;
+    std::string text;
+};
+
+struct OptionSpec {
+    Option option;
+    const char* name;
+    Quantity quantity;
+    OptionGroup group;
+    ValueKind kind;
+    const char* valueName; // in the help: X, CURVE, FILE
+    const char* unit;      // of the value and its range; "" when it has none
+    // The range every engine on earth fits in, in the option's unit: numbers and every
+    // point of a curve lie in it. NaN: no range.
+    double low, high;
+    bool lowOpen; // the low end itself is outside
+    bool whole;   // whole numbers only
+    // Stores a value that lies in the range.
+    void (*apply)(SweepRequest& request, const OptionValue& value);
+    const char* help;
+};
+
+const std::vector<QuantitySpec>& quantityTable();
+const std::vector<OptionSpec>& optionTable();
+
+const OptionSpec& optionSpec(Option option);
+const QuantitySpec& quantitySpec(Quantity quantity);
+const char* optionName(Option option);
+// nullptr when the name is no option of ours.
+const OptionSpec* findOption(const std::string& name);
+std::vector<Option> optionsOf(Quantity quantity);
+
+#endif

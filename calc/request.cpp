@@ -1,0 +1,317 @@
+#include "request.h"
+
+#include "text.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+OptionFault fault(const std::string& option, const std::string& text, const std::string& reason) {
+    return {option, text, reason, true};
+}
+
+std::string shortNumber(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", x);
+    return text;
+}
+
+std::string rangeText(const OptionSpec& s) {
+    const std::string unit = *s.unit ? std::string(" ") + s.unit : "";
+    if (s.whole)
+        return "must be a whole number from " + shortNumber(s.low) + " to " + shortNumber(s.high) +
+               unit;
+    if (s.lowOpen)
+        return "must be above " + shortNumber(s.low) + " and at most " + shortNumber(s.high) + unit;
+    return "must be from " + shortNumber(s.low) + " to " + shortNumber(s.high) + unit;
+}
+
+bool inRange(const OptionSpec& s, double v) {
+    if (std::isnan(s.low))
+        return true;
+    if (!(s.lowOpen ? v > s.low : v >= s.low) || !(v <= s.high))
+        return false;
+    return !s.whole || v == std::floor(v);
+}
+
+// N or FROM:TO:STEP.
+std::string readSpeeds(const std::string& text, std::vector<double>& speeds) {
+    const size_t first = text.find(':');
+    if (first == std::string::npos) {
+        double rpm;
+        if (!parseNumber(text, rpm))
+            return "not a number";
+        speeds = {rpm};
+        return "";
+    }
+    const size_t second = text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return "a range is FROM:TO:STEP";
+    double from, to, step;
+    if (!parseNumber(text.substr(0, first), from) ||
+        !parseNumber(text.substr(first + 1, second - first - 1), to) ||
+        !parseNumber(text.substr(second + 1), step))
+        return "not a range of numbers FROM:TO:STEP";
+    if (!(step > 0))
+        return "the step must be above 0";
+    if (from > to)
+        return "FROM is above TO";
+    // Up to and including TO, allowing for rounding in decimal steps.
+    const double count = std::floor((to - from) / step * (1 + 1e-12)) + 1;
+    if (!(count <= double(mostRows)))
+        return "more than 10000 rows";
+    speeds.clear();
+    for (size_t i = 0; i < size_t(count); ++i)
+        speeds.push_back(from + double(i) * step);
+    return "";
+}
+
+// Reads one option's text into a value that lies in its range; on a fault says why.
+std::string readValue(const OptionSpec& s, const std::string& text, OptionValue& value) {
+    value.text = text;
+    switch (s.kind) {
+    case ValueKind::none:
+        return "";
+    case ValueKind::number:
+        if (!parseNumber(text, value.number))
+            return "not a number";
+        return inRange(s, value.number) ? "" : rangeText(s);
+    case ValueKind::curve: {
+        const std::string why = parseCurve(text, value.curve);
+        if (!why.empty())
+            return why;
+        for (const auto& point : value.curve.points)
+            if (!inRange(s, point.second))
+                return rangeText(s);
+        return "";
+    }
+    case ValueKind::speeds: {
+        const std::string why = readSpeeds(text, value.speeds);
+        if (!why.empty())
+            return why;
+        for (double rpm : value.speeds)
+            if (!inRange(s, rpm))
+                return rangeText(s);
+        return "";
+    }
+    case ValueKind::word:
+        if (s.option == Option::mapFlowUnit)
+            return text == "lb_min" || text == "kg_s" ? "" : "the unit is lb_min or kg_s";
+        double rankine, psia;
+        return parseReference(text, rankine, psia);
+    case ValueKind::path:
+        return text.empty() ? "an empty path" : "";
+    }
+    return "";
+}
+
+const GivenOption* givenOf(const std::vector<GivenOption>& given, Quantity quantity) {
+    for (const GivenOption& g : given)
+        if (findOption(g.name)->quantity == quantity)
+            return &g;
+    return nullptr;
+}
+
+std::string speedText(double rpm) {
+    return shortNumber(rpm);
+}
+
+std::string missingNames(Quantity quantity) {
+    std::string names;
+    for (Option o : optionsOf(quantity))
+        if (optionSpec(o).kind != ValueKind::number || quantity != Quantity::boost)
+            names += (names.empty() ? "" : " or ") + std::string(optionName(o));
+    return names;
+}
+
+// Checks that need several quantities: losses against the pressures they reduce, the
+// power options together, the options that need a map.
+OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequest& r) {
+    if (const GivenOption* loss = givenOf(given, Quantity::inletLoss))
+        if (!(r.inletLossPsi < r.ambientPsia))
+            return fault(loss->name, loss->text, "the inlet loss is at or above the ambient pressure");
+    const std::string afr = optionName(Option::afr), bsfc = optionName(Option::bsfc);
+    const std::string both = ", power needs both " + afr + " and " + bsfc;
+    if ((r.afr > 0) != (r.bsfc > 0))
+        return r.afr > 0 ? OptionFault{bsfc, "", "missing" + both, false}
+                         : OptionFault{afr, "", "missing" + both, false};
+    const GivenOption* boost = givenOf(given, Quantity::boost);
+    if (r.target && !r.power)
+        return fault(boost->name, boost->text, "a power target needs " + afr + " and " + bsfc);
+    for (const GivenOption& g : given) {
+        const Option o = findOption(g.name)->option;
+        const bool needsMap = o == Option::rankCsv || o == Option::mapFlowUnit ||
+                              o == Option::mapReference || (o == Option::turboEff && g.text == "map");
+        if (needsMap && r.mapPaths.empty())
+            return fault(g.name, g.text, std::string("needs ") + optionName(Option::map));
+    }
+    if (r.mapPaths.size() > mostMaps)
+        return fault(optionName(Option::map), r.mapPaths[mostMaps], "at most 8 maps");
+    if (r.target)
+        return {};
+    const GivenOption* drop = givenOf(given, Quantity::interLoss);
+    for (double rpm : r.speeds) {
+        const ChargeAir air = computeChargeAir(inputsAt(r, rpm));
+        if (!(air.pressureRatio <= highestPressureRatio))
+            return fault(boost->name, boost->text,
+                         "the pressure ratio at " + speedText(rpm) + " rpm is " +
+                             shortNumber(air.pressureRatio) + "; it must be at most " +
+                             shortNumber(highestPressureRatio));
+        // Where the compressor gives boost, the intercooler must leave some of it. A speed
+        // with no boost at all (pressure ratio 1) is an unboosted engine, as the window
+        // takes it, and has nothing to compare.
+        if (drop && r.dropPsi > 0 && air.boostPsi != 0 && !(air.boostPsi > r.dropPsi))
+            return fault(drop->name, drop->text,
+                         "the intercooler loss is at or above the boost at " + speedText(rpm) +
+                             " rpm");
+    }
+    return {};
+}
+
+// A map named by its file without folder and ".csv"; maps of the same name are told
+// apart by their folder, then by a number.
+std::vector<std::string> mapNames(const std::vector<std::string>& paths) {
+    auto base = [](const std::string& path) {
+        // A file's name is outside text: shown escaped.
+        std::string name = printableText(path.substr(path.find_last_of('/') + 1));
+        if (name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".csv")
+            name.resize(name.size() - 4);
+        return name;
+    };
+    auto withFolder = [&](const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            return base(path);
+        const std::string folder = path.substr(0, slash);
+        return printableText(folder.substr(folder.find_last_of('/') + 1)) + "/" + base(path);
+    };
+    std::vector<std::string> names;
+    std::map<std::string, int> count;
+    for (const std::string& p : paths)
+        ++count[base(p)];
+    for (const std::string& p : paths)
+        names.push_back(count[base(p)] > 1 ? withFolder(p) : base(p));
+    std::map<std::string, int> seen, total;
+    for (const std::string& n : names)
+        ++total[n];
+    for (std::string& n : names)
+        if (total[n] > 1)
+            n += " (" + std::to_string(++seen[n]) + ")";
+    return names;
+}
+
+} // namespace
+
+bool isFault(const OptionFault& f) {
+    return !f.reason.empty();
+}
+
+std::string describe(const OptionFault& f) {
+    if (!isFault(f))
+        return "";
+    if (!f.quoteText)
+        return f.option + ": " + f.reason;
+    return f.option + " " + quotedForMessage(f.text) + ": " + f.reason;
+}
+
+RequestRead readRequest(const std::vector<GivenOption>& given) {
+    RequestRead result;
+    SweepRequest& r = result.request;
+    for (const GivenOption& g : given)
+        if (!findOption(g.name)) {
+            result.fault = {quotedForMessage(g.name), "", "unknown option", false};
+            return result;
+        }
+    for (const GivenOption& g : given) {
+        const Option o = findOption(g.name)->option;
+        if (o == Option::help || o == Option::version) {
+            r.help = o == Option::help;
+            r.version = !r.help;
+            if (r.help)
+                return result;
+        }
+    }
+    if (r.version)
+        return result;
+    // One option for each quantity; maps may be given up to 8 times.
+    for (const QuantitySpec& q : quantityTable()) {
+        const GivenOption* first = nullptr;
+        for (const GivenOption& g : given) {
+            if (findOption(g.name)->quantity != q.quantity || q.quantity == Quantity::maps)
+                continue;
+            const bool flag = findOption(g.name)->kind == ValueKind::none;
+            if (first) {
+                const std::string why = g.name == first->name
+                                            ? "given twice"
+                                            : first->name + " already gives the " + q.name;
+                result.fault = {g.name, g.text, why, !flag};
+                return result;
+            }
+            first = &g;
+        }
+        if (q.required && !first) {
+            result.fault = {missingNames(q.quantity), "",
+                            std::string("missing, the ") + q.name + " is required", false};
+            return result;
+        }
+    }
+    for (const GivenOption& g : given) {
+        const OptionSpec& s = *findOption(g.name);
+        if (s.option == Option::turboEff && g.text == "map") {
+            r.turboEffFromMap = true;
+            r.turboEff.points = {{0, 0}}; // read from the map at each point
+            continue;
+        }
+        OptionValue value;
+        const std::string why = readValue(s, g.text, value);
+        if (!why.empty()) {
+            result.fault = {g.name, g.text, why, s.kind != ValueKind::none};
+            return result;
+        }
+        s.apply(r, value);
+    }
+    r.power = r.afr > 0 && r.bsfc > 0;
+    if (r.interEff.points.empty())
+        r.interEff.points.push_back({0, 0});
+    result.fault = checkTogether(given, r);
+    return result;
+}
+
+OptionFault loadMaps(SweepRequest& r, const MapLoader& load) {
+    r.maps.clear();
+    const std::vector<std::string> names = mapNames(r.mapPaths);
+    for (size_t i = 0; i < r.mapPaths.size(); ++i) {
+        MapLoad loaded = load(r.mapPaths[i], r.mapDefaults);
+        if (!loaded.error.empty())
+            return {optionName(Option::map), "", loaded.error, false};
+        loaded.map.name = names[i];
+        r.maps.push_back(loaded.map);
+    }
+    if (r.turboEffFromMap)
+        for (const CompressorMap& map : r.maps)
+            if (map.islands.empty())
+                return fault(optionName(Option::turboEff), "map",
+                             map.name + " has no efficiency islands");
+    return {};
+}
+
+ChargeAirInputs inputsAt(const SweepRequest& r, double rpm) {
+    ChargeAirInputs in;
+    in.displacementUnit = r.displacementUnit;
+    in.displacement = r.displacement;
+    in.rpm = rpm;
+    in.volEff = r.volEff.at(rpm);
+    in.boostUnit = r.boostUnit;
+    in.boost = r.boost.points.empty() ? 0 : r.boost.at(rpm);
+    in.airTempUnit = r.airTempUnit;
+    in.airTemp = r.airTemp;
+    in.turboEff = r.turboEff.at(rpm);
+    in.interEff = r.interEff.at(rpm);
+    in.dropUnit = PressureUnit::psi;
+    in.drop = r.dropPsi;
+    in.ambientPsia = r.ambientPsia;
+    in.inletLossPsi = r.inletLossPsi;
+    in.compressors = r.turbos;
+    return in;
+}

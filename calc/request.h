@@ -1,0 +1,88 @@
+// What a sweep is asked to do, read from option texts: brenvik-sweep gives them from
+// its command line, brenvik-match from its form. The calculation's inputs at each
+// speed follow from it.
+#ifndef BRENVIK_CALC_REQUEST_H
+#define BRENVIK_CALC_REQUEST_H
+
+#include "charge_air.h"
+#include "compressor_map.h"
+#include "curve.h"
+#include "map_file.h"
+#include "options.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class OutputFormat { table, csv, json };
+
+const size_t mostMaps = 8;
+const size_t mostRows = 10000;
+// A pressure ratio above this is no engine's: the boost is refused.
+const double highestPressureRatio = 10;
+
+struct SweepRequest {
+    DisplacementUnit displacementUnit = DisplacementUnit::cc;
+    double displacement = 0;
+    std::vector<double> speeds;
+    Curve volEff;
+    BoostUnit boostUnit = BoostUnit::psi;
+    Curve boost; // empty with a power target
+    TemperatureUnit airTempUnit = TemperatureUnit::c;
+    double airTemp = 0;
+    Curve turboEff;
+    bool turboEffFromMap = false; // read from the map at each point
+    Curve interEff;               // 0: no intercooler
+    double dropPsi = 0;
+    double ambientPsia = standardPsia;
+    double inletLossPsi = 0;
+    int turbos = 1;
+    bool power = false; // air-fuel ratio and BSFC given
+    double afr = 0, bsfc = 0;
+    bool target = false; // a power target given
+    double targetHp = 0;
+    std::vector<std::string> mapPaths; // up to 8
+    MapFileDefaults mapDefaults;
+    std::vector<CompressorMap> maps; // the files of mapPaths, once loaded
+    OutputFormat format = OutputFormat::table;
+    bool allColumns = false;
+    std::string svgPath, pngPath, rankCsvPath;
+    bool help = false, version = false;
+};
+
+// One option as given: its name and its text ("" for a flag).
+struct GivenOption {
+    std::string name;
+    std::string text;
+};
+
+// What is wrong with one option; `option` is empty when none is to blame.
+struct OptionFault {
+    std::string option; // as given, or the names of a missing quantity's options
+    std::string text;
+    std::string reason;
+    bool quoteText = true; // false for a flag or a missing option
+};
+
+bool isFault(const OptionFault& fault);
+// "--cc "0": must be ..." as brenvik-sweep prints it.
+std::string describe(const OptionFault& fault);
+
+struct RequestRead {
+    SweepRequest request;
+    OptionFault fault; // empty reason when the options are good
+};
+
+// Reads and checks the options, in the order given; maps are named, not yet loaded.
+RequestRead readRequest(const std::vector<GivenOption>& given);
+
+// Reads a map file: loadMapFile, or a caller's cache of it.
+using MapLoader = std::function<MapLoad(const std::string& path, const MapFileDefaults&)>;
+
+// Loads the request's maps, names them apart and checks what needs them.
+OptionFault loadMaps(SweepRequest& request, const MapLoader& load);
+
+// The calculation's inputs at one speed, the curves read there.
+ChargeAirInputs inputsAt(const SweepRequest& request, double rpm);
+
+#endif

@@ -1,0 +1,37 @@
+// Text from outside, made safe to show, and text written for other programs.
+#ifndef BRENVIK_CALC_TEXT_H
+#define BRENVIK_CALC_TEXT_H
+
+#include <string>
+#include <vector>
+
+// The most characters of outside text a message quotes.
+const size_t mostQuotedCharacters = 40;
+
+// Outside text in double quotes for a message: at most 40 characters (then "..."),
+// control characters, quotes, backslashes and invalid UTF-8 escaped, so that no
+// file or argument can drive the terminal.
+std::string quotedForMessage(const std::string& text);
+// A file's name in double quotes, escaped like outside text but whole up to 255
+// characters: the user chose it.
+std::string quotedName(const std::string& path);
+
+// Outside text shown as a name: only control characters and invalid UTF-8 escaped.
+std::string printableText(const std::string& text);
+
+// The same escapes without quotes, cut after mostCharacters characters.
+std::string escapedText(const std::string& text, size_t mostCharacters);
+
+// One CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a
+// line break, with quotes doubled.
+std::string csvField(const std::string& text);
+// A CSV record of fields, ended by CRLF as RFC 4180 asks.
+std::string csvRecord(const std::vector<std::string>& fields);
+
+std::string lowerCase(std::string text);
+std::string trimmed(const std::string& text);
+
+// The reason the system gives for errno's value, as a message reads it.
+std::string systemReason(int error);
+
+#endif
