@@ -67,8 +67,14 @@ bool intoForm(MatchForm& f, const OptionSpec& s, const std::string& text, bool& 
     case Quantity::engineSpeed:
         if (!f.rpmFrom.empty() || !f.rpmTo.empty() || !f.rpmStep.empty())
             return false;
-        readSpeeds(text, f);
-        return speedsText(f) == text;
+        {
+            MatchForm speeds;
+            readSpeeds(text, speeds);
+            if (speedsText(speeds) != text)
+                return false; // kept as given, so that it comes back unchanged
+            readSpeeds(text, f);
+        }
+        return true;
     case Quantity::volEff:
         if (!f.ve.empty() || curveText(pointsOf(text)) != text)
             return false;

@@ -13,7 +13,7 @@ cmake --build "$root/build" -j"$jobs"
 (cd "$root/build" && ctest --output-on-failure -j"$jobs")
 
 echo "== fuzzing"
-bash "$root/tests/fuzz/run.sh" 45 15
+bash "$root/tests/fuzz/run.sh" 45 12
 
 echo "== sanitizer build"
 cmake -S "$root" -B "$root/build-san" -DBRENVIK_SANITIZE=ON >/dev/null

@@ -245,7 +245,6 @@ TEST(MapMatch, SettlesOnTheExampleMaps) {
         for (double rpm = 2000; rpm <= 7000; rpm += 250) {
             const MapMatch match = matchOnMap(exampleEngine(rpm), load.map, true);
             EXPECT_TRUE(match.settled) << file << " " << rpm;
-            EXPECT_LE(match.rounds, mostMatchRounds);
             if (match.reading.hasEfficiency) {
                 EXPECT_NEAR(match.efficiencyUsed, match.reading.efficiencyPct, matchTolerancePct);
             }

@@ -1,6 +1,8 @@
 // The Compute button on the real window: what one press shows.
 #include "window_fixture.h"
 
+#include <fstream>
+
 namespace {
 
 using Texts = std::vector<std::pair<std::string, std::string>>;
@@ -20,12 +22,16 @@ Texts expectedTexts(const std::vector<const char*>& values) {
     return texts;
 }
 
-// 2000 cc at 6000 rpm, 90 %, 25 C, compressor and intercooler 70 %, 0.1 bar lost.
-const std::vector<const char*> exampleTexts = {
-    "2000",    "122.047", "0.0706293", "211.888", "77",      "193.38",
-    "89.6555", "243.257", "117.365",   "116.38",  "64.6555", "126.877",
-    "52.7095", "1.13839", "291.232",   "331.535", "190.699", "1.73852",
-};
+// 2000 cc at 6000 rpm, 90 %, 25 C, compressor and intercooler 70 %, 0.1 bar lost: the
+// texts Compute shows, kept once for every test (figures from tests/model_figures.py).
+Texts exampleTexts() {
+    Texts texts;
+    std::ifstream in(WORKED_EXAMPLE);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            texts.emplace_back(line.substr(0, line.find('\t')), line.substr(line.find('\t') + 1));
+    return texts;
+}
 
 } // namespace
 
@@ -48,7 +54,7 @@ TEST_F(ComputeTest, ExampleShowsEighteenTexts) {
     takeTrace();
     press("Compute");
     EXPECT_EQ(takeTrace(), std::vector<std::string>{"onCompute()"});
-    EXPECT_EQ(computedTexts(), expectedTexts(exampleTexts));
+    EXPECT_EQ(computedTexts(), exampleTexts());
     // Fields Compute does not write keep their text.
     EXPECT_STREQ(GUI_AirTempC->value(), "25");
     EXPECT_STREQ(GUI_Bar->value(), "1");
@@ -62,7 +68,7 @@ TEST_F(ComputeTest, BoostEnteredAsRatioShowsTheSame) {
     enterExampleExceptBoost();
     enter(GUI_PresRatio, "2");
     press("Compute");
-    EXPECT_EQ(computedTexts(), expectedTexts(exampleTexts));
+    EXPECT_EQ(computedTexts(), exampleTexts());
 }
 
 TEST_F(ComputeTest, TemperatureDropInCelsiusIsTheDifference) {

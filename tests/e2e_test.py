@@ -89,8 +89,7 @@ class Brenvik(XProgram):
         xdo("key", "--clearmodifiers", "ctrl+v")
 
     def pixels(self):
-        return subprocess.run(["import", "-window", self.wid, "rgb:-"], capture_output=True,
-                              check=True).stdout
+        return self.settled_image()
 
     def net_wm_icon(self):
         """The _NET_WM_ICON property as its list of cardinals."""
@@ -275,14 +274,11 @@ TRACE_NAMES = {"Cc": "setCc()", "RPM": "setRpm()", "Vol. Eff. %": "setVolEff()",
                "Bar": "setBar()", "Air Temp. C": "setAirTempC()",
                "Turbo Eff. %": "setTurboEff()", "Inter Eff. %": "setInterEff()",
                "Pres. Drop. Bar": "setPresDropBar()"}
-EXAMPLE_OUTPUT = [
-    ("Cc", "2000"), ("Cubic inches", "122.047"), ("Cf", "0.0706293"), ("CFM", "211.888"),
-    ("Air Temp. F", "77"), ("Adia. Temp. F", "193.38"), ("Adia. Temp. C", "89.6555"),
-    ("B.Inter. F", "243.257"), ("B.Inter. C", "117.365"), ("Temp. Drop F", "116.38"),
-    ("Temp. Drop C", "64.6555"), ("A. Inter. F", "126.877"), ("A. Inter. C", "52.7095"),
-    ("A.I.Density", "1.13839"), ("CFM without Inter.", "291.232"),
-    ("CFM with  Inter.", "331.535"), ("CFM Atmospheric", "190.699"), ("F.Density", "1.73852"),
-]
+# The texts Compute shows for the example, kept once for every test.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "worked_example.tsv"),
+          encoding="utf-8") as example_file:
+    EXAMPLE_OUTPUT = [tuple(line.split("\t")) for line in example_file.read().splitlines()
+                      if line]
 
 
 class ComputeTest(ProgramTest):

@@ -33,7 +33,7 @@ class Match(XProgram):
     def copy_at(self, x, y):
         """Clicks a text, selects it all and copies it, as a person does."""
         self.click(x, y)
-        return self.copy_focused(patience=1.0).decode("utf-8")
+        return self.copy_focused().decode("utf-8")
 
     def rows(self):
         return self.copy_at(*ROWS)
@@ -45,7 +45,6 @@ class Match(XProgram):
         self.click(x, y)
         xdo("key", "--clearmodifiers", "ctrl+a")
         xdo("type", "--delay", "20", text)
-        time.sleep(0.2)
 
     def choose_file(self, keys, title, path):
         """Opens the file chooser with its shortcut and gives it a path (pasted, as
@@ -61,7 +60,6 @@ class Match(XProgram):
         while time.time() < deadline:
             if subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
                               capture_output=True).returncode != 0:
-                time.sleep(0.2)
                 return
             time.sleep(0.05)
         raise AssertionError("the chooser " + chooser + " stayed open")

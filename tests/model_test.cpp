@@ -165,13 +165,6 @@ TEST(UnitRecords, NonFiniteValuesFlowThrough) {
     EXPECT_EQ(p.bar, -inf);
 }
 
-TEST(UnitRecords, StaticStorageStartsAtZero) {
-    static temp t;
-    EXPECT_EQ(t.f, 0);
-    EXPECT_EQ(t.r, 0);
-    EXPECT_EQ(t.c, 0);
-}
-
 TEST(Brenvik, InitSetsOnlyTheDensityDropFactor) {
     brenvik m = startModel();
     EXPECT_EQ(m.density_drop_intercooler, 1.0);

@@ -30,18 +30,19 @@ COLUMNS = ["rpm", "displacement_cc", "displacement_ci", "displacement_cf", "cfm"
 POWER_COLUMNS = ["power_hp", "power_kw"]
 TABLE_HEADER = ["rpm", "psi", "PR", "VE%", "comp F", "ic F", "lb/min", "corr"]
 
-# The window shows these for the example; the last three follow from its intercooled
-# flow (331.5351597910295 cfm) and 537 R by the stated formulas.
+# The window shows these for the example (kept once, in worked_example.tsv); the flows
+# follow from its intercooled flow (331.5351597910295 cfm) and 537 R by the stated
+# formulas.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "worked_example.tsv"),
+          encoding="utf-8") as example_file:
+    WINDOW_TEXTS = [line.split("\t")[1] for line in example_file.read().splitlines() if line]
 CFM_INTER = 331.5351597910295
 MASS_LB = CFM_INTER * (14.7 * 144 / (53.35 * 537))
-EXAMPLE_ROW = ["6000", "2000", "122.047", "0.0706293", "211.888", "77", "193.38", "89.6555",
-               "243.257", "117.365", "116.38", "64.6555", "126.877", "52.7095", "1.13839",
-               "291.232", "331.535", "190.699", "1.73852", "%g" % MASS_LB,
-               "%g" % (MASS_LB * 0.45359237),
-               "%g" % (MASS_LB * (537 / 545) ** 0.5 / (14.7 / 13.95)),
-               "90", "70", "70", "14.7", "%g" % (14.7 / PSI_PER_BAR), "2", "14.7", "14.7", "29.4",
-               "27.93",
-               "%g" % MASS_LB]
+EXAMPLE_ROW = ["6000"] + WINDOW_TEXTS + [
+    "%g" % MASS_LB, "%g" % (MASS_LB * 0.45359237),
+    "%g" % (MASS_LB * (537 / 545) ** 0.5 / (14.7 / 13.95)),
+    "90", "70", "70", "14.7", "%g" % (14.7 / PSI_PER_BAR), "2", "14.7", "14.7", "29.4",
+    "27.93", "%g" % MASS_LB]
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")

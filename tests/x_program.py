@@ -4,6 +4,7 @@ the end-to-end tests of the calculator and of brenvik-match."""
 import subprocess
 import tempfile
 import time
+import uuid
 
 
 def xdo(*args):
@@ -18,7 +19,6 @@ def window_named(name, proc=None, timeout=10):
         found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                                capture_output=True, text=True).stdout.split()
         if found:
-            time.sleep(0.1)  # let the first expose finish drawing
             return found[0]
         if proc is not None and proc.poll() is not None:
             raise AssertionError("the program ended before showing its window, status %d"
@@ -47,23 +47,44 @@ class XProgram:
 
     def click(self, x, y):
         xdo("mousemove", "--window", self.wid, str(x), str(y), "click", "1")
-        time.sleep(0.05)
 
-    def copy_focused(self, patience=0.0):
+    def copy_focused(self, patience=2.0):
         """Selects the focused widget's whole text and copies it; returns its bytes.
-        With patience, waits up to that many seconds for a busy program to copy."""
-        subprocess.run(["xclip", "-selection", "clipboard", "-i", "/dev/null"], timeout=5)
+        A sentinel on the clipboard shows when the program has copied: it is waited
+        for up to `patience` seconds; an empty text copies nothing and reads as b""."""
+        sentinel = ("brenvik-sentinel-" + uuid.uuid4().hex).encode()
+        subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=sentinel, timeout=5)
+        while clipboard_bytes() != sentinel:
+            time.sleep(0.02)
         xdo("key", "--clearmodifiers", "ctrl+a")
         xdo("key", "--clearmodifiers", "ctrl+c")
         deadline = time.time() + patience
         while True:
-            time.sleep(0.05)
             out = clipboard_bytes()
-            if out or time.time() > deadline:
+            if out != sentinel:
                 return out
+            if time.time() > deadline:
+                return b""
+            time.sleep(0.02)
+
+    def image(self):
+        return subprocess.run(["import", "-window", self.wid, "rgb:-"], capture_output=True,
+                              check=True, timeout=10).stdout
+
+    def settled_image(self, timeout=5):
+        """The window's pixels once two captures in a row agree: drawing has finished."""
+        deadline = time.time() + timeout
+        last = self.image()
+        while time.time() < deadline:
+            now = self.image()
+            if now == last:
+                return now
+            last = now
+        raise AssertionError("the window kept changing for %g s" % timeout)
 
     def screenshot(self, path):
-        subprocess.run(["import", "-window", self.wid, path], check=True)
+        self.settled_image()
+        subprocess.run(["import", "-window", self.wid, path], check=True, timeout=10)
 
     @staticmethod
     def _read(f):

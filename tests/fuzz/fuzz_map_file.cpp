@@ -1,0 +1,33 @@
+// Fuzz target: map files of both layouts, as digitizers, spreadsheets and hostile
+// senders save them. Whatever the bytes, the reader ends with a map or one message,
+// and the message holds no raw control character and no invalid UTF-8.
+#include "map_file.h"
+#include "text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool safeToShow(const std::string& message) {
+    for (unsigned char c : message)
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    // Every byte outside ASCII is part of well-formed UTF-8: escaping leaves it alone.
+    return printableText(message) == message;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    MapFileDefaults defaults;
+    defaults.flowInKgPerS = size % 2 == 1;
+    const MapLoad load = parseMapText(text, "fuzz.csv", defaults);
+    if (!load.error.empty() && !safeToShow(load.error))
+        std::abort();
+    if (load.error.empty() && load.map.surge.size() < 2)
+        std::abort(); // a map always has its surge line
+    return 0;
+}

@@ -1,0 +1,57 @@
+// Fuzz target: brenvik-sweep's options as a command line gives them (arguments split
+// at NUL bytes), read by the command line and the request; a good request is computed
+// and written in every format. Nothing may crash, and a fault is one safe message.
+#include "../../sweep/command_line.h"
+#include "output.h"
+#include "request.h"
+#include "sweep.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> splitAtNul(const uint8_t* data, size_t size) {
+    std::vector<std::string> args(1);
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == 0)
+            args.emplace_back();
+        else
+            args.back() += char(data[i]);
+    }
+    return args;
+}
+
+bool safeToShow(const std::string& message) {
+    for (unsigned char c : message)
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const CommandLine line = readCommandLine(splitAtNul(data, size));
+    if (!line.error.empty()) {
+        if (!safeToShow(line.error))
+            std::abort();
+        return 0;
+    }
+    RequestRead read = readRequest(line.given);
+    if (isFault(read.fault)) {
+        if (!safeToShow(describe(read.fault)))
+            std::abort();
+        return 0;
+    }
+    // Maps are not read from disk here: the map reader has a fuzzer of its own.
+    if (!read.request.mapPaths.empty() || read.request.speeds.size() > 50)
+        return 0;
+    const SweepTable table = computeSweep(read.request);
+    renderTable(table, true);
+    renderCsv(table);
+    renderJson(table);
+    return 0;
+}
