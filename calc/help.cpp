@@ -61,14 +61,43 @@ std::string optionLines(const OptionSpec& s) {
     return out + "\n";
 }
 
+// "(--cc|--ci|--cf) X" for each kind of value a quantity's options take.
+std::string quantityUsage(Quantity quantity) {
+    std::string out;
+    for (ValueKind kind : {ValueKind::number, ValueKind::curve, ValueKind::speeds}) {
+        std::string names;
+        const char* value = "";
+        int count = 0;
+        for (Option o : optionsOf(quantity))
+            if (optionSpec(o).kind == kind) {
+                names += (count++ ? "|" : "") + std::string(optionName(o));
+                value = optionSpec(o).valueName;
+            }
+        if (count)
+            out += (out.empty() ? "" : " | ") + (count > 1 ? "(" + names + ")" : names) + " " +
+                   value;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string shortUsageText() {
-    return R"(Usage: brenvik-sweep (--cc|--ci|--cf) X --rpm N|FROM:TO:STEP --ve CURVE
-         (--psi|--bar|--ratio) CURVE | --target-hp N --afr X --bsfc Y
-         (--temp-f|--temp-c) X --turbo-eff CURVE [options]
-Try 'brenvik-sweep --help' for every option and examples.
-)";
+    std::string out = "Usage: brenvik-sweep";
+    size_t column = out.size();
+    for (const QuantitySpec& q : quantityTable()) {
+        if (!q.required)
+            continue;
+        const std::string part = quantityUsage(q.quantity);
+        if (column + 1 + part.size() > helpWidth) {
+            out += "\n        ";
+            column = 8;
+        }
+        out += " " + part;
+        column += 1 + part.size();
+    }
+    return out + " [options]\nTry 'brenvik-sweep " + optionName(Option::help) +
+           "' for every option and examples.\n";
 }
 
 std::string versionText(const std::string& program) {
@@ -85,7 +114,8 @@ compressor map, and the power the air supports.
 
 A CURVE is one number, the same at every speed, or points RPM:VALUE with rising
 speeds, e.g. 2000:85,4500:98,7000:92: straight between the points and flat
-outside them.
+outside them. A bar is 100 kPa (14.5037738 psi) in every option here; only the
+calculator window's Bar field keeps its own 14.7 psi.
 
 )";
     int group = -1;
@@ -97,17 +127,19 @@ outside them.
         out += optionLines(s);
     }
     return out + R"(
-Columns of --all, --csv and --json, each named with its unit: rpm; the window's
-values in the order Compute shows them (displacement_cc ... f_density); then
+Columns of the full table, CSV and JSON, each named with its unit: rpm; the
+window's values in the order Compute shows them (displacement_cc ... f_density);
+then
   mass_flow_lb_min, mass_flow_kg_min   per compressor: W = cfm_eff x manifold
       psia x 144 / (53.35 x T_after_intercooler[R]), divided among the turbos
   corrected_flow_lb_min   W x sqrt(T[R] / 545) / (inlet psia / 13.95)
   ve_pct, turbo_eff_pct, inter_eff_pct, boost_psi, boost_bar, pressure_ratio,
   ambient_psia, inlet_psia, outlet_psia, manifold_psia,
-  engine_mass_flow_lb_min (all compressors), power_hp and power_kw (with --afr
-  and --bsfc), target (reached, unreachable or no boost needed); with maps:
-  map, map_zone (ok, surge, choke, overspeed, off-map), surge_margin_pct,
-  map_eff_pct (empty outside every island), turbo_speed_rpm, map_note.
+  engine_mass_flow_lb_min (all compressors), power_hp and power_kw (with the
+  air-fuel ratio and BSFC), target (reached, unreachable or no boost needed);
+  with maps: map, map_zone (ok, surge, choke, overspeed, off-map),
+  surge_margin_pct, map_eff_pct (empty outside every island), turbo_speed_rpm,
+  map_note.
 With several maps the table shows each map's rows, then a ranking: the share of
 speeds in the ok zone, the smallest surge margin, the average efficiency and the
 highest compressor outlet temperature, best first.
@@ -127,6 +159,6 @@ Examples:
       --map examples/large-compressor.csv --svg maps.svg
 
 Bad input gives one line on standard error naming the option and its text, exit
-status 2 and no output.
+status 2 and no output; so does a file that cannot be written, which is removed.
 )";
 }

@@ -172,9 +172,9 @@ std::vector<std::pair<std::string, std::string>> sortedOptions(const std::vector
     return out;
 }
 
-// Every option the sweep takes, given with a complete engine, goes through the form and
-// back unchanged; the issue's own command lines among them.
-TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
+// Command lines that hold every option the sweep takes, each with a complete engine,
+// and the issue's own.
+std::vector<std::vector<std::string>> everyOptionLines() {
     const std::vector<std::string> engine = {"--cc",    "2000", "--rpm",    "3000:6000:500",
                                              "--ve",    "90",   "--psi",    "15",
                                              "--temp-c", "25",  "--turbo-eff", "72",
@@ -191,10 +191,8 @@ TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
             if (findOption(engine[i])->quantity != s.quantity)
                 args.insert(args.end(), {engine[i], engine[i + 1]});
         args.push_back(name);
-        if (s.kind != ValueKind::none) {
-            ASSERT_EQ(sampleTexts.count(name), 1u) << name;
+        if (s.kind != ValueKind::none)
             args.push_back(sampleTexts.at(name));
-        }
         lines.push_back(args);
     }
     lines.push_back({"--cc", "2000", "--rpm", "3000:6000:500", "--ve", "90", "--target-kw", "150",
@@ -202,6 +200,16 @@ TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
     lines.push_back({"--cc", "2000", "--rpm", "3000", "--ve", "90", "--psi", "15", "--temp-c",
                      "25", "--turbo-eff", "72", "--drop-bar", "0.1", "--inlet-loss-bar", "0.02",
                      "--csv", "--all", "--map=a.csv", "--map", "b.csv"});
+    return lines;
+}
+
+// Every option goes through the form and back unchanged.
+TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
+    for (const OptionSpec& s : optionTable())
+        if (s.kind != ValueKind::none) {
+            ASSERT_EQ(sampleTexts.count(s.name), 1u) << s.name;
+        }
+    const std::vector<std::vector<std::string>> lines = everyOptionLines();
     for (const std::vector<std::string>& args : lines) {
         SCOPED_TRACE(commandLine(args));
         const std::vector<std::string> back = sweepArguments(formFromArguments(args));
@@ -294,6 +302,79 @@ TEST_F(MatchTest, TypedInputsGiveTheSweepsRows) {
                   }()));
         EXPECT_EQ(currentArguments(*w), c.sweep);
     }
+}
+
+// The same through the real window's fields and unit choices.
+TEST_F(MatchTest, EveryOptionGoesThroughTheWindowAndBackUnchanged) {
+    for (const std::vector<std::string>& args : everyOptionLines()) {
+        SCOPED_TRACE(commandLine(args));
+        fillForm(*w, formFromArguments(args));
+        EXPECT_EQ(sortedOptions(currentArguments(*w)), sortedOptions(args));
+    }
+}
+
+// Typed into a field whose unit came from the command line, a value keeps that unit:
+// no second option for the same quantity.
+TEST_F(MatchTest, AValueTypedKeepsTheUnitTheCommandLineGave) {
+    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "3000:6000:500", "--ve", "90",
+                                    "--target-kw", "150", "--afr", "12.5", "--bsfc", "0.55",
+                                    "--temp-c", "25", "--turbo-eff", "72", "--drop-bar", "0.1",
+                                    "--inlet-loss-bar", "0.02"}));
+    recompute(*w);
+    EXPECT_EQ(w->fault, "");
+    type(w->drop, "0.2");
+    type(w->inletLoss, "0.03");
+    type(w->target, "160");
+    EXPECT_EQ(w->fault, "");
+    const std::vector<std::string> args = currentArguments(*w);
+    for (const auto& [option, text] : std::vector<std::pair<std::string, std::string>>{
+             {"--drop-bar", "0.2"}, {"--inlet-loss-bar", "0.03"}, {"--target-kw", "160"}}) {
+        const auto at = std::find(args.begin(), args.end(), option);
+        ASSERT_NE(at, args.end()) << option;
+        EXPECT_EQ(*(at + 1), text);
+        EXPECT_EQ(std::count(args.begin(), args.end(), option), 1);
+    }
+    for (const char* absent : {"--drop-psi", "--inlet-loss-psi", "--psi", "--target-hp"})
+        EXPECT_EQ(std::count(args.begin(), args.end(), absent), 0) << absent;
+}
+
+// A number no engine makes is refused with its range, the field marked, the last
+// good rows kept.
+TEST_F(MatchTest, ABoostNoEngineMakesIsRefusedAndMarked) {
+    // Typed key by key, the last text that made sense was 21.
+    setCurve(w->boost, {{"", "21"}});
+    ASSERT_EQ(w->fault, "");
+    const std::string before = windowCsv();
+    setCurve(w->boost, {{"", "2122232425262728293031"}});
+    EXPECT_EQ(w->fault, "--psi \"2122232425262728293031\": must be from 0 to 150 psi");
+    EXPECT_NE(w->boost->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_EQ(windowCsv(), before);
+    setCurve(w->boost, {{"", "140"}});
+    EXPECT_EQ(w->fault.rfind("--psi \"140\": the pressure ratio at 2000 rpm is 10.5238", 0), 0u)
+        << w->fault;
+    setCurve(w->boost, {{"", "15"}});
+    EXPECT_EQ(w->fault, "");
+    EXPECT_EQ(w->boost->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
+}
+
+// A map is read from disk once while its file stays as it was, whatever is typed.
+TEST_F(MatchTest, AMapIsReadOnceWhileItsFileIsUnchanged) {
+    const std::string map = folder + "/map.csv";
+    {
+        std::ifstream in(examples + "/small-compressor.csv", std::ios::binary);
+        std::ofstream out(map, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ASSERT_TRUE(openMap(*w, map, 0));
+    const int reads = w->mapCache.reads;
+    for (const char* text : {"71", "72", "73", "74"})
+        type(w->turboEff, text);
+    EXPECT_EQ(w->mapCache.reads, reads);
+    // Changed on disk: read again at the next key press.
+    { std::ofstream(map, std::ios::app) << "# changed\n"; }
+    type(w->turboEff, "72");
+    EXPECT_EQ(w->mapCache.reads, reads + 1);
+    EXPECT_EQ(w->fault, "");
 }
 
 TEST_F(MatchTest, ABadEntryIsMarkedWithTheSweepsMessageAndTheLastGoodRowsStay) {

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Builds the Debian package from a build folder, checks its contents, installs it
 # on this machine, starts the installed program, then removes it and checks that
-# none of its files stay. Needs root and an X display.
+# none of its files stay. Needs root and an X display. Where Brenvik is already
+# installed (as a package or by hand), installing and removing would take the user's
+# own copy away: the package is then checked but not installed, and the test says so.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -44,6 +46,22 @@ dpkg-deb -f "$deb" Depends | grep -q 'libfltk1.3' || fail "no dependency on the 
 # Debian's own checker: no error and no warning (lintian warns on stderr about root).
 lintian_out="$(lintian --fail-on error,warning "$deb" 2>/dev/null)" ||
     fail "lintian reports:"$'\n'"$lintian_out"
+
+# Another Brenvik on this machine: the user's own, which removal must not touch.
+other=""
+if dpkg-query -W -f='${Status}' brenvik 2>/dev/null | grep -q 'install ok installed'; then
+    other="the package brenvik $(dpkg-query -W -f='${Version}' brenvik)"
+else
+    for program in brenvik brenvik-sweep brenvik-match; do
+        found="$(command -v "$program" || true)"
+        [ -n "$found" ] && { other="$found"; break; }
+    done
+fi
+if [ -n "$other" ]; then
+    echo "package_test: built and checked $(basename "$deb"); not installed, since" \
+        "another Brenvik is installed ($other) and removing ours would remove it: skipped"
+    exit 77
+fi
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null 2>&1 ||
     fail "apt-get install failed"
