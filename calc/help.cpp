@@ -74,8 +74,8 @@ std::string quantityUsage(Quantity quantity) {
                 value = optionSpec(o).valueName;
             }
         if (count)
-            out += (out.empty() ? "" : " | ") + (count > 1 ? "(" + names + ")" : names) + " " +
-                   value;
+            out +=
+                (out.empty() ? "" : " | ") + (count > 1 ? "(" + names + ")" : names) + " " + value;
     }
     return out;
 }

@@ -37,7 +37,8 @@ std::string lower(const std::string& s) {
 std::string curveKey(const std::string& name) {
     std::string n = lower(trimmed(name));
     auto dropSuffix = [&](const std::string& suffix) {
-        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (n.size() >= suffix.size() &&
+            n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
             n = trimmed(n.substr(0, n.size() - suffix.size()));
     };
     dropSuffix("line");
@@ -152,10 +153,10 @@ class Reader {
                 p.flow *= scale;
             const size_t needed = c.name.rfind("eff", 0) == 0 ? 3 : 2;
             if (c.points.size() < needed)
-                return fail(
-                    c.firstLine,
-                    "the curve " + quotedForMessage(c.name) + " has " + std::to_string(c.points.size()) +
-                        (needed == 3 ? " points; an island needs 3" : " point; a line needs 2"));
+                return fail(c.firstLine, "the curve " + quotedForMessage(c.name) + " has " +
+                                             std::to_string(c.points.size()) +
+                                             (needed == 3 ? " points; an island needs 3"
+                                                          : " point; a line needs 2"));
             if (c.name == "surge")
                 map.surge = c.points;
             else if (c.name == "choke")
@@ -219,7 +220,8 @@ bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
                     : n == "pressure_ratio"        ? &ratioColumn
                                                    : nullptr;
         if (!slot)
-            return reader.fail(lines[header].number, "unknown column " + quotedForMessage(names[i]));
+            return reader.fail(lines[header].number,
+                               "unknown column " + quotedForMessage(names[i]));
         if (*slot >= 0)
             return reader.fail(lines[header].number, "the column " + quotedForMessage(names[i]) +
                                                          " is there twice, or two flows");
@@ -274,9 +276,8 @@ bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first)
             if (x.empty() && y.empty())
                 continue; // this dataset has ended
             if (x.empty() || y.empty())
-                return reader.fail(lines[i].number,
-                                   "the dataset " + quotedForMessage(datasets[d]) +
-                                       " has half a point");
+                return reader.fail(lines[i].number, "the dataset " + quotedForMessage(datasets[d]) +
+                                                        " has half a point");
             if (!reader.point(lines[i], datasets[d], x, y))
                 return false;
         }

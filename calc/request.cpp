@@ -130,7 +130,8 @@ std::string missingNames(Quantity quantity) {
 OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequest& r) {
     if (const GivenOption* loss = givenOf(given, Quantity::inletLoss))
         if (!(r.inletLossPsi < r.ambientPsia))
-            return fault(loss->name, loss->text, "the inlet loss is at or above the ambient pressure");
+            return fault(loss->name, loss->text,
+                         "the inlet loss is at or above the ambient pressure");
     const std::string afr = optionName(Option::afr), bsfc = optionName(Option::bsfc);
     const std::string both = ", power needs both " + afr + " and " + bsfc;
     if ((r.afr > 0) != (r.bsfc > 0))
@@ -142,7 +143,8 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     for (const GivenOption& g : given) {
         const Option o = findOption(g.name)->option;
         const bool needsMap = o == Option::rankCsv || o == Option::mapFlowUnit ||
-                              o == Option::mapReference || (o == Option::turboEff && g.text == "map");
+                              o == Option::mapReference ||
+                              (o == Option::turboEff && g.text == "map");
         if (needsMap && r.mapPaths.empty())
             return fault(g.name, g.text, std::string("needs ") + optionName(Option::map));
     }

@@ -41,7 +41,7 @@ struct MapRank {
 
 struct SweepTable {
     std::vector<Column> columns;
-    std::vector<std::string> warnings; // what the rows may get wrong, such as a map's unit
+    std::vector<std::string> warnings;   // what the rows may get wrong, such as a map's unit
     std::vector<std::vector<Cell>> rows; // with maps: each map's rows in turn
     std::vector<MapRank> ranking;        // with maps: best first
 };

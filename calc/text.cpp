@@ -40,14 +40,14 @@ std::string hexEscape(unsigned char c) {
 }
 
 // Escapes up to mostCharacters characters; cut tells whether text went on.
-std::string escape(const std::string& text, size_t mostCharacters, bool& cut,
-                   bool quotes = true) {
+std::string escape(const std::string& text, size_t mostCharacters, bool& cut, bool quotes = true) {
     std::string out;
     size_t characters = 0, i = 0;
     while (i < text.size() && characters < mostCharacters) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const size_t length = utf8Length(text, i);
-        if (length == 0 || (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+        if (length == 0 ||
+            (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
             // Invalid bytes, and the C1 control characters, as bytes.
             for (size_t k = 0; k < (length ? length : 1); ++k)
                 out += hexEscape(static_cast<unsigned char>(text[i + k]));

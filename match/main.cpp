@@ -38,7 +38,8 @@ std::vector<std::string> startingInputs() {
 
 // Prints to standard output, checked to the end; the exit status.
 int print(const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fflush(stdout) != 0) {
         std::perror(program);
         return 2;
     }

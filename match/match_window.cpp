@@ -22,7 +22,8 @@ const int fieldX = 170;
 const Fl_Color faultColor = fl_rgb_color(255, 200, 200);
 
 // The unit choices: their quantity's options in the table.
-const std::vector<Option> displacementChoices = choicesOf(Quantity::displacement, ValueKind::number);
+const std::vector<Option> displacementChoices =
+    choicesOf(Quantity::displacement, ValueKind::number);
 const std::vector<Option> boostChoices = choicesOf(Quantity::boost, ValueKind::curve);
 const std::vector<Option> targetChoices = choicesOf(Quantity::boost, ValueKind::number);
 const std::vector<Option> temperatureChoices = choicesOf(Quantity::airTemp, ValueKind::number);

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 bool standardConditions(const ChargeAirInputs& in) {
     return in.ambientPsia == standardPsia && in.inletLossPsi == 0;
 }
@@ -69,7 +68,8 @@ ChargeAir computeChargeAir(const ChargeAirInputs& in) {
         m.temp_air.setC(in.airTemp);
     m.turbo_eff = in.turboEff;
     m.inter_eff = in.interEff;
-    const double dropPsi = in.dropUnit == PressureUnit::psi ? in.drop : in.drop * calculatorPsiPerBar;
+    const double dropPsi =
+        in.dropUnit == PressureUnit::psi ? in.drop : in.drop * calculatorPsiPerBar;
     out.inletPsia = in.ambientPsia - in.inletLossPsi;
     if (standardConditions(in)) {
         out.boostPsi = storeWindowBoost(in, m);

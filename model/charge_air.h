@@ -13,7 +13,6 @@ enum class BoostUnit { psi, bar, ratio };
 enum class PressureUnit { psi, bar };
 enum class TemperatureUnit { f, c };
 
-
 struct ChargeAirInputs {
     DisplacementUnit displacementUnit = DisplacementUnit::cc;
     double displacement = 0;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iostream>
 
-
 void volume::setCi(double x) {
     ci = x;
     cc = x * cmPerInch * cmPerInch * cmPerInch;

@@ -4,32 +4,32 @@
 #define BRENVIK_MODEL_UNITS_H
 
 // Exact by definition.
-constexpr double metresPerFoot = 0.3048;    // m/ft
-constexpr double metresPerInch = 0.0254;    // m/in
-constexpr double cmPerInch = 2.54;          // cm/in
-constexpr double cmPerFoot = 30.48;         // cm/ft
-constexpr double kgPerLb = 0.45359237;      // kg/lb
-constexpr double standardGravity = 9.80665; // m/s²
-constexpr double pascalsPerBar = 100000;    // Pa/bar: the bar of everything but the calculator
-constexpr double pascalsPerInHg = 3386.389; // Pa per conventional inch of mercury
+constexpr double metresPerFoot = 0.3048;         // m/ft
+constexpr double metresPerInch = 0.0254;         // m/in
+constexpr double cmPerInch = 2.54;               // cm/in
+constexpr double cmPerFoot = 30.48;              // cm/ft
+constexpr double kgPerLb = 0.45359237;           // kg/lb
+constexpr double standardGravity = 9.80665;      // m/s²
+constexpr double pascalsPerBar = 100000;         // Pa/bar: the bar of everything but the calculator
+constexpr double pascalsPerInHg = 3386.389;      // Pa per conventional inch of mercury
 constexpr double footPoundsPerSecondPerHp = 550; // ft·lbf/s in a mechanical horsepower
-constexpr double ccPerCi = 16.387064;       // cm³/in³, 2.54³
-constexpr double ccPerCf = 28316.846592;    // cm³/ft³, 30.48³
-constexpr double ccPerLitre = 1000;         // cm³/L
-constexpr double secondsPerMinute = 60;     // s/min
-constexpr double minutesPerHour = 60;       // min/h
+constexpr double ccPerCi = 16.387064;            // cm³/in³, 2.54³
+constexpr double ccPerCf = 28316.846592;         // cm³/ft³, 30.48³
+constexpr double ccPerLitre = 1000;              // cm³/L
+constexpr double secondsPerMinute = 60;          // s/min
+constexpr double minutesPerHour = 60;            // min/h
 constexpr double squareInchesPerSquareFoot = 144; // in²/ft²
 
 // Derived.
 constexpr double pascalsPerPsi = kgPerLb * standardGravity / (metresPerInch * metresPerInch);
-constexpr double psiPerBar = pascalsPerBar / pascalsPerPsi; // 14.5037738 psi/bar
-constexpr double psiPerKpa = 1000 / pascalsPerPsi;          // psi/kPa
+constexpr double psiPerBar = pascalsPerBar / pascalsPerPsi;   // 14.5037738 psi/bar
+constexpr double psiPerKpa = 1000 / pascalsPerPsi;            // psi/kPa
 constexpr double psiPerInHg = pascalsPerInHg / pascalsPerPsi; // 0.491154 psi/inHg
 constexpr double kwPerHp =
     footPoundsPerSecondPerHp * metresPerFoot * kgPerLb * standardGravity / 1000; // kW/hp
 constexpr double feetPerMetre = 1 / metresPerFoot;                               // ft/m
-constexpr double lbMinPerKgS = secondsPerMinute / kgPerLb;   // (lb/min)/(kg/s), 132.277
-constexpr double kgMinPerLbMin = kgPerLb;                    // (kg/min)/(lb/min)
+constexpr double lbMinPerKgS = secondsPerMinute / kgPerLb; // (lb/min)/(kg/s), 132.277
+constexpr double kgMinPerLbMin = kgPerLb;                  // (kg/min)/(lb/min)
 constexpr double gramsPerSecondPerLbMin = kgPerLb * 1000 / secondsPerMinute; // (g/s)/(lb/min)
 
 // Temperatures. The calculator's Rankine is Fahrenheit + 460, and so is ours.
@@ -44,10 +44,10 @@ constexpr double calculatorPsiPerBar = 14.7; // psi per the calculator's bar
 constexpr double standardPsia = 14.7;        // psia, sea-level ambient pressure
 
 // Air and the compressor.
-constexpr double adiabaticExponent = 0.283;   // (γ − 1)/γ as the model rounds it
-constexpr double airGasConstant = 53.35;      // ft·lbf/(lb·°R)
-constexpr double referenceRankine = 545;      // °R, the reference of corrected flow
-constexpr double referencePsia = 13.95;       // psia, the reference of corrected flow
+constexpr double adiabaticExponent = 0.283; // (γ − 1)/γ as the model rounds it
+constexpr double airGasConstant = 53.35;    // ft·lbf/(lb·°R)
+constexpr double referenceRankine = 545;    // °R, the reference of corrected flow
+constexpr double referencePsia = 13.95;     // psia, the reference of corrected flow
 
 // The standard atmosphere: p = standardPsia × (1 − altitudeLapse × ft)^altitudeExponent.
 constexpr double altitudeLapse = 6.87535e-6; // 1/ft

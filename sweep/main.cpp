@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         if (!writeWhole(files[i].path, files[i].content, why)) {
             for (size_t j = 0; j < i; ++j)
                 removeWritten(files[j].path);
-            return fail(std::string(optionName(files[i].option)) + " " +
-                        quotedName(files[i].path) + ": " + why);
+            return fail(std::string(optionName(files[i].option)) + " " + quotedName(files[i].path) +
+                        ": " + why);
         }
     }
 

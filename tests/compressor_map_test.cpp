@@ -168,7 +168,8 @@ TEST(MapFile, EveryFaultNamesItsLine) {
          "m.csv:4: unknown curve \"wall\" (surge, choke, eff PERCENT or speed RPM)"},
         // Text from the file is quoted short and escaped.
         {header + "surge,10,1.2\nsurge,12,2\n\x1b[2J\xff\tevil,3,4\n",
-         "m.csv:4: unknown curve \"\\x1b[2J\\xff\\tevil\" (surge, choke, eff PERCENT or speed RPM)"},
+         "m.csv:4: unknown curve \"\\x1b[2J\\xff\\tevil\" (surge, choke, eff PERCENT or speed "
+         "RPM)"},
         {header + "surge,10,1.2\nsurge," + std::string(100, '9') + "x,2\n",
          "m.csv:3: the flow \"" + std::string(40, '9') + "\"... is not a number"},
     };

@@ -146,25 +146,42 @@ MatchWindow* MatchTest::w = nullptr;
 
 // A text each option takes, written out here rather than drawn from the program.
 const std::map<std::string, std::string> sampleTexts = {
-    {"--cc", "1998"},           {"--ci", "122"},
-    {"--cf", "0.07"},           {"--rpm", "3000:6000:500"},
-    {"--ve", "3000:90,5000:97"}, {"--psi", "2500:5,4000:18"},
-    {"--bar", "1.2"},           {"--ratio", "2.1"},
-    {"--target-hp", "250"},     {"--target-kw", "150"},
-    {"--temp-f", "86"},         {"--temp-c", "25"},
-    {"--turbo-eff", "map"},     {"--inter-eff", "70"},
-    {"--drop-psi", "1"},        {"--drop-bar", "0.1"},
-    {"--baro-psi", "14.2"},     {"--baro-inhg", "29.5"},
-    {"--baro-kpa", "98"},       {"--altitude-ft", "5000"},
-    {"--altitude-m", "800"},    {"--inlet-loss-psi", "0.4"},
-    {"--inlet-loss-bar", "0.03"}, {"--turbos", "2"},
-    {"--afr", "12.5"},          {"--bsfc", "0.55"},
-    {"--map", "a,b.csv"},       {"--map-flow-unit", "kg_s"},
-    {"--map-reference", "298 K, 1 bar"}, {"--rank-csv", "rank.csv"},
-    {"--svg", "line.svg"},      {"--png", "line.png"},
+    {"--cc", "1998"},
+    {"--ci", "122"},
+    {"--cf", "0.07"},
+    {"--rpm", "3000:6000:500"},
+    {"--ve", "3000:90,5000:97"},
+    {"--psi", "2500:5,4000:18"},
+    {"--bar", "1.2"},
+    {"--ratio", "2.1"},
+    {"--target-hp", "250"},
+    {"--target-kw", "150"},
+    {"--temp-f", "86"},
+    {"--temp-c", "25"},
+    {"--turbo-eff", "map"},
+    {"--inter-eff", "70"},
+    {"--drop-psi", "1"},
+    {"--drop-bar", "0.1"},
+    {"--baro-psi", "14.2"},
+    {"--baro-inhg", "29.5"},
+    {"--baro-kpa", "98"},
+    {"--altitude-ft", "5000"},
+    {"--altitude-m", "800"},
+    {"--inlet-loss-psi", "0.4"},
+    {"--inlet-loss-bar", "0.03"},
+    {"--turbos", "2"},
+    {"--afr", "12.5"},
+    {"--bsfc", "0.55"},
+    {"--map", "a,b.csv"},
+    {"--map-flow-unit", "kg_s"},
+    {"--map-reference", "298 K, 1 bar"},
+    {"--rank-csv", "rank.csv"},
+    {"--svg", "line.svg"},
+    {"--png", "line.png"},
 };
 
-std::vector<std::pair<std::string, std::string>> sortedOptions(const std::vector<std::string>& args) {
+std::vector<std::pair<std::string, std::string>>
+sortedOptions(const std::vector<std::string>& args) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const GivenOption& g : givenOptions(args))
         out.push_back({g.name, g.text});
@@ -175,11 +192,10 @@ std::vector<std::pair<std::string, std::string>> sortedOptions(const std::vector
 // Command lines that hold every option the sweep takes, each with a complete engine,
 // and the issue's own.
 std::vector<std::vector<std::string>> everyOptionLines() {
-    const std::vector<std::string> engine = {"--cc",    "2000", "--rpm",    "3000:6000:500",
-                                             "--ve",    "90",   "--psi",    "15",
-                                             "--temp-c", "25",  "--turbo-eff", "72",
-                                             "--afr",   "12.5", "--bsfc",   "0.55",
-                                             "--map",   "x.csv"};
+    const std::vector<std::string> engine = {
+        "--cc",   "2000",     "--rpm", "3000:6000:500", "--ve", "90",    "--psi",
+        "15",     "--temp-c", "25",    "--turbo-eff",   "72",   "--afr", "12.5",
+        "--bsfc", "0.55",     "--map", "x.csv"};
     std::vector<std::vector<std::string>> lines;
     for (const OptionSpec& s : optionTable()) {
         if (s.option == Option::help || s.option == Option::version)
@@ -197,9 +213,11 @@ std::vector<std::vector<std::string>> everyOptionLines() {
     }
     lines.push_back({"--cc", "2000", "--rpm", "3000:6000:500", "--ve", "90", "--target-kw", "150",
                      "--afr", "12.5", "--bsfc", "0.55", "--temp-c", "25", "--turbo-eff", "72"});
-    lines.push_back({"--cc", "2000", "--rpm", "3000", "--ve", "90", "--psi", "15", "--temp-c",
-                     "25", "--turbo-eff", "72", "--drop-bar", "0.1", "--inlet-loss-bar", "0.02",
-                     "--csv", "--all", "--map=a.csv", "--map", "b.csv"});
+    lines.push_back({"--cc",        "2000",  "--rpm",      "3000",        "--ve",
+                     "90",          "--psi", "15",         "--temp-c",    "25",
+                     "--turbo-eff", "72",    "--drop-bar", "0.1",         "--inlet-loss-bar",
+                     "0.02",        "--csv", "--all",      "--map=a.csv", "--map",
+                     "b.csv"});
     return lines;
 }
 
@@ -215,7 +233,8 @@ TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
         const std::vector<std::string> back = sweepArguments(formFromArguments(args));
         EXPECT_EQ(sortedOptions(back), sortedOptions(args)) << commandLine(back);
         std::vector<GivenOption> given = givenOptions(args);
-        EXPECT_EQ(describe(readRequest(givenOptions(back)).fault), describe(readRequest(given).fault));
+        EXPECT_EQ(describe(readRequest(givenOptions(back)).fault),
+                  describe(readRequest(given).fault));
     }
     EXPECT_EQ(commandLine({"--psi", "2500:5,4000:18", "--map", "my map's.csv"}),
               "--psi 2500:5,4000:18 --map 'my map'\\''s.csv'");
@@ -316,10 +335,26 @@ TEST_F(MatchTest, EveryOptionGoesThroughTheWindowAndBackUnchanged) {
 // Typed into a field whose unit came from the command line, a value keeps that unit:
 // no second option for the same quantity.
 TEST_F(MatchTest, AValueTypedKeepsTheUnitTheCommandLineGave) {
-    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "3000:6000:500", "--ve", "90",
-                                    "--target-kw", "150", "--afr", "12.5", "--bsfc", "0.55",
-                                    "--temp-c", "25", "--turbo-eff", "72", "--drop-bar", "0.1",
-                                    "--inlet-loss-bar", "0.02"}));
+    fillForm(*w, formFromArguments({"--cc",
+                                    "2000",
+                                    "--rpm",
+                                    "3000:6000:500",
+                                    "--ve",
+                                    "90",
+                                    "--target-kw",
+                                    "150",
+                                    "--afr",
+                                    "12.5",
+                                    "--bsfc",
+                                    "0.55",
+                                    "--temp-c",
+                                    "25",
+                                    "--turbo-eff",
+                                    "72",
+                                    "--drop-bar",
+                                    "0.1",
+                                    "--inlet-loss-bar",
+                                    "0.02"}));
     recompute(*w);
     EXPECT_EQ(w->fault, "");
     type(w->drop, "0.2");
@@ -448,8 +483,9 @@ TEST_F(MatchTest, ASaveThatFailsOrHasNoKnownEndingSaysSoAndWritesNothing) {
         std::string path, fault;
     } cases[] = {
         {folder + "/rows.txt",
-         "\"" + folder + "/rows.txt\": not saved; the name must end in .csv (rows), .svg or .png "
-                         "(the picture)"},
+         "\"" + folder +
+             "/rows.txt\": not saved; the name must end in .csv (rows), .svg or .png "
+             "(the picture)"},
         {folder + "/rows", "\"" + folder +
                                "/rows\": not saved; the name must end in .csv (rows), .svg or "
                                ".png (the picture)"},
