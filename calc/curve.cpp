@@ -1,5 +1,7 @@
 #include "curve.h"
 
+#include "text.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -63,12 +65,12 @@ std::string parseCurve(const std::string& text, Curve& curve) {
         const std::string point = text.substr(start, comma - start);
         const size_t colon = point.find(':');
         if (colon == std::string::npos)
-            return "the point \"" + point + "\" is not RPM:VALUE";
+            return "the point " + quotedForMessage(point) + " is not RPM:VALUE";
         double rpm, value;
         if (!parseNumber(point.substr(0, colon), rpm) || rpm <= 0)
-            return "the point \"" + point + "\" has no engine speed above 0";
+            return "the point " + quotedForMessage(point) + " has no engine speed above 0";
         if (!parseNumber(point.substr(colon + 1), value))
-            return "the point \"" + point + "\" has no value";
+            return "the point " + quotedForMessage(point) + " has no value";
         if (!curve.points.empty() && rpm == curve.points.back().first)
             return "the speed " + point.substr(0, colon) + " is given twice";
         if (!curve.points.empty() && rpm < curve.points.back().first)

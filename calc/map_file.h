@@ -4,6 +4,7 @@
 #define BRENVIK_CALC_MAP_FILE_H
 
 #include "compressor_map.h"
+#include "units.h"
 
 #include <string>
 
@@ -11,8 +12,8 @@
 // file may leave out its reference conditions.
 struct MapFileDefaults {
     bool flowInKgPerS = false;
-    double referenceRankine = 545;
-    double referencePsia = 13.95;
+    double referenceRankine = ::referenceRankine;
+    double referencePsia = ::referencePsia;
 };
 
 struct MapLoad {

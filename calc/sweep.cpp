@@ -193,16 +193,8 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
 // "above" or "below" when every point's corrected flow lies that far outside the map.
 const char* beyondFlowRange(const CompressorMap& map, const std::vector<MapMatch>& matches) {
     double lowest = INFINITY, highest = -INFINITY;
-    auto extend = [&](const std::vector<MapPoint>& points) {
-        for (const MapPoint& p : points)
-            lowest = std::min(lowest, p.flow), highest = std::max(highest, p.flow);
-    };
-    extend(map.surge);
-    extend(map.choke);
-    for (const SpeedLine& line : map.speedLines)
-        extend(line.points);
-    for (const EfficiencyIsland& island : map.islands)
-        extend(island.outline);
+    for (const MapPoint& p : allPoints(map))
+        lowest = std::min(lowest, p.flow), highest = std::max(highest, p.flow);
     bool above = true, below = true, any = false;
     for (const MapMatch& m : matches) {
         if (m.outcome == BoostSolution::unreachable)

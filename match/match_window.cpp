@@ -252,7 +252,9 @@ void recompute(MatchWindow& w) {
     w.goodSvg = sweepPicture(w.good, w.goodTable);
     w.haveGood = true;
     w.warnings = w.goodTable.warnings;
-    showFault(w, w.warnings.empty() ? "" : "warning: " + w.warnings.front());
+    showFault(w, "");
+    if (!w.warnings.empty()) // shown where faults are, but the results are good
+        w.message->copy_label(("warning: " + w.warnings.front()).c_str());
     w.view->setPicture(w.good, w.goodTable, w.goodSvg);
     w.rowsText->text(renderTable(w.goodTable, false).c_str());
 }

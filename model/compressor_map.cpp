@@ -188,18 +188,20 @@ void sortMap(CompressorMap& map) {
     std::stable_sort(map.speedLines.begin(), map.speedLines.end(),
                      [](auto& a, auto& b) { return a.shaftRpm < b.shaftRpm; });
     double maxFlow = 0, maxRatio = 0;
-    auto extend = [&](const std::vector<MapPoint>& points) {
-        for (const MapPoint& p : points) {
-            maxFlow = std::max(maxFlow, p.flow);
-            maxRatio = std::max(maxRatio, p.ratio);
-        }
-    };
-    extend(map.surge);
-    extend(map.choke);
-    for (const auto& island : map.islands)
-        extend(island.outline);
-    for (const auto& line : map.speedLines)
-        extend(line.points);
+    for (const MapPoint& p : allPoints(map)) {
+        maxFlow = std::max(maxFlow, p.flow);
+        maxRatio = std::max(maxRatio, p.ratio);
+    }
     map.flowScale = maxFlow > 0 ? maxFlow : 1;
     map.ratioScale = maxRatio > 1 ? maxRatio - 1 : 1;
+}
+
+std::vector<MapPoint> allPoints(const CompressorMap& map) {
+    std::vector<MapPoint> points = map.surge;
+    points.insert(points.end(), map.choke.begin(), map.choke.end());
+    for (const EfficiencyIsland& island : map.islands)
+        points.insert(points.end(), island.outline.begin(), island.outline.end());
+    for (const SpeedLine& line : map.speedLines)
+        points.insert(points.end(), line.points.begin(), line.points.end());
+    return points;
 }

@@ -51,6 +51,9 @@ MapReading readMap(const CompressorMap& map, MapPoint point);
 // The efficiency of the lowest island, used where a point leaves every island.
 double lowestIslandEfficiency(const CompressorMap& map);
 
+// Every point of every curve: surge, choke, islands and speed lines.
+std::vector<MapPoint> allPoints(const CompressorMap& map);
+
 // Sorts islands and speed lines; call once the curves are read.
 void sortMap(CompressorMap& map);
 

@@ -8,7 +8,11 @@ import os
 import subprocess
 import tempfile
 import unittest
+import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import model_figures  # noqa: E402
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 
@@ -31,12 +35,13 @@ POWER_COLUMNS = ["power_hp", "power_kw"]
 TABLE_HEADER = ["rpm", "psi", "PR", "VE%", "comp F", "ic F", "lb/min", "corr"]
 
 # The window shows these for the example (kept once, in worked_example.tsv); the flows
-# follow from its intercooled flow (331.5351597910295 cfm) and 537 R by the stated
-# formulas.
+# follow from its intercooled flow (from the Python restatement of the model) and 537 R
+# by the stated formulas.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "worked_example.tsv"),
           encoding="utf-8") as example_file:
     WINDOW_TEXTS = [line.split("\t")[1] for line in example_file.read().splitlines() if line]
-CFM_INTER = 331.5351597910295
+CFM_INTER = model_figures.model(2000 / 28316.846592, 6000, 90, 2, model_figures.setC(25), 70,
+                                70, 0.1)["cfmInter"]
 MASS_LB = CFM_INTER * (14.7 * 144 / (53.35 * 537))
 EXAMPLE_ROW = ["6000"] + WINDOW_TEXTS + [
     "%g" % MASS_LB, "%g" % (MASS_LB * 0.45359237),
@@ -46,6 +51,11 @@ EXAMPLE_ROW = ["6000"] + WINDOW_TEXTS + [
 
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+def cfm(cc, rpm):
+    """A four-stroke engine's swept flow: half its displacement each revolution, in cfm."""
+    return "%g" % (rpm * (cc / 28316.846592) * 0.5)
 
 
 def run(*args, cwd=None):
@@ -79,18 +89,18 @@ class GoodInvocations(unittest.TestCase):
             # (arguments, expected rpm column, a checked column, its expected values)
             (with_option("--rpm", "2000:7000:1000"), ["2000", "3000", "4000", "5000", "6000",
                                                       "7000"],
-             "cfm", ["70.6293", "105.944", "141.259", "176.573", "211.888", "247.203"]),
+             "cfm", [cfm(2000, rpm) for rpm in range(2000, 7001, 1000)]),
             (with_option("--rpm", "1000:2000:300"), ["1000", "1300", "1600", "1900"],
              "air_temp_f", ["77"] * 4),
-            (with_option("--rpm", "1500:1500:250"), ["1500"], "cfm", ["52.972"]),
+            (with_option("--rpm", "1500:1500:250"), ["1500"], "cfm", [cfm(2000, 1500)]),
             (with_option("--rpm", "1000:1001:0.5"), ["1000", "1000.5", "1001"], "displacement_cc",
              ["2000"] * 3),
             (["--ci", "122", "--rpm", "6000", "--ve", "85", "--ratio", "2", "--temp-f", "77",
               "--turbo-eff", "70", "--inter-eff", "60", "--drop-psi", "1.47"], ["6000"],
-             "cfm_with_inter", ["304.372"]),
+             "cfm_with_inter", ["%g" % model_figures.worked_example()["cfmInter"]]),
             (["--cf=0.0706293334", "--rpm=6000", "--ve=90", "--psi=14.7", "--temp-f=77",
               "--turbo-eff=70", "--inter-eff=70", "--drop-psi=1.47"], ["6000"], "cfm_with_inter",
-             ["331.535"]),
+             ["%g" % CFM_INTER]),
             # No drop given: no loss, so the density factor is the temperature ratio alone.
             (with_option("--drop-psi", None), ["6000"], "ai_density",
              ["%g" % (703.2570094092777 / 586.8771028227833)]),
@@ -134,7 +144,7 @@ class GoodInvocations(unittest.TestCase):
         self.assertEqual(len(rows), 3)
         self.assertEqual(list(rows[2].keys()), COLUMNS)
         self.assertEqual([r["rpm"] for r in rows], [2000, 4000, 6000])
-        self.assertEqual([str(r["cfm_with_inter"]) for r in rows[2:]], ["331.535"])
+        self.assertEqual([str(r["cfm_with_inter"]) for r in rows[2:]], ["%g" % CFM_INTER])
 
     def test_default_table_holds_the_tuners_columns_in_120_characters(self):
         args = ["--cc", "2000", "--rpm", "1000:10000:250", "--ve", "2000:85,4500:98,7000:92",

@@ -192,6 +192,11 @@ class Ranges(unittest.TestCase):
         self.assertNotIn("\x07", err)
         # Forty characters: five escaped or plain, then 35 digits.
         self.assertIn('--rpm "\\x1b[2J\\x07' + "9" * 35 + '"...: not a number', err)
+        args = list(ENGINE)
+        args[args.index("--ve") + 1] = "2000:90,3000:\x1b[2J"
+        done = run(*args)
+        self.assertEqual(done.returncode, 2)
+        self.assertIn('the point "3000:\\x1b[2J" has no value', done.stderr.decode())
         done = run(*ENGINE, "--\xff\x1b")
         self.assertEqual(done.returncode, 2)
         self.assertNotIn(b"\x1b", done.stderr)

@@ -5,23 +5,14 @@
 #include "request.h"
 
 #include <algorithm>
+#include "fuzz_args.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> splitAtNul(const uint8_t* data, size_t size) {
-    std::vector<std::string> args(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
-    return args;
-}
 
 std::vector<std::pair<std::string, std::string>> sorted(const std::vector<GivenOption>& given) {
     std::vector<std::pair<std::string, std::string>> out;

@@ -4,18 +4,18 @@
 #include "map_file.h"
 #include "text.h"
 
+#include "fuzz_args.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
+// No control character, and every byte outside ASCII part of well-formed UTF-8:
+// escaping leaves the message as it is.
 bool safeToShow(const std::string& message) {
-    for (unsigned char c : message)
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    // Every byte outside ASCII is part of well-formed UTF-8: escaping leaves it alone.
-    return printableText(message) == message;
+    return freeOfControls(message) && printableText(message) == message;
 }
 
 } // namespace

@@ -6,43 +6,23 @@
 #include "request.h"
 #include "sweep.h"
 
+#include "fuzz_args.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-namespace {
-
-std::vector<std::string> splitAtNul(const uint8_t* data, size_t size) {
-    std::vector<std::string> args(1);
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0)
-            args.emplace_back();
-        else
-            args.back() += char(data[i]);
-    }
-    return args;
-}
-
-bool safeToShow(const std::string& message) {
-    for (unsigned char c : message)
-        if (c < 0x20 || c == 0x7F)
-            return false;
-    return true;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const CommandLine line = readCommandLine(splitAtNul(data, size));
     if (!line.error.empty()) {
-        if (!safeToShow(line.error))
+        if (!freeOfControls(line.error))
             std::abort();
         return 0;
     }
     RequestRead read = readRequest(line.given);
     if (isFault(read.fault)) {
-        if (!safeToShow(describe(read.fault)))
+        if (!freeOfControls(describe(read.fault)))
             std::abort();
         return 0;
     }
