@@ -358,8 +358,9 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     y += rowStep;
     w->interEff = field(y, "Intercooler eff. %", w);
     y += rowStep;
-    w->dropUnit = choice(fieldX - 60, y, 56, "Intercooler loss", dropChoices, w);
+    w->dropUnit = choice(fieldX - 60, y, 56, "IC loss", dropChoices, w);
     w->drop = field(y, nullptr, w);
+    w->drop->tooltip("pressure lost across the intercooler");
     y += rowStep;
     w->turbos = field(y, "Turbos", w);
     y += rowStep;

@@ -9,6 +9,7 @@
 #include "text.h"
 
 #include <FL/Fl.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstdio>
@@ -503,6 +504,33 @@ TEST_F(MatchTest, ASaveThatFailsOrHasNoKnownEndingSaysSoAndWritesNothing) {
     }
     // Nothing but the link is left: no half-written file.
     EXPECT_EQ(std::system(("test \"$(ls -A '" + folder + "')\" = full.csv").c_str()), 0);
+}
+
+// Every label left of its field lies whole inside the window.
+TEST_F(MatchTest, EveryLabelLiesInsideTheWindow) {
+    std::vector<Fl_Widget*> widgets;
+    std::function<void(Fl_Group*)> collect = [&](Fl_Group* group) {
+        for (int i = 0; i < group->children(); ++i) {
+            widgets.push_back(group->child(i));
+            if (Fl_Group* inner = group->child(i)->as_group())
+                collect(inner);
+        }
+    };
+    collect(w->window);
+    int labelled = 0;
+    for (Fl_Widget* widget : widgets) {
+        const Fl_Align align = widget->align();
+        if (!widget->label() || !*widget->label() || align & FL_ALIGN_INSIDE ||
+            !(align & FL_ALIGN_LEFT) || align & (FL_ALIGN_TOP | FL_ALIGN_BOTTOM))
+            continue;
+        fl_font(widget->labelfont(), widget->labelsize());
+        int width = 0, height = 0;
+        fl_measure(widget->label(), width, height, 0);
+        // The toolkit leaves 3 pixels between an outside label and its widget.
+        EXPECT_GE(widget->x() - 3 - width, 0) << widget->label() << " is " << width << " wide";
+        ++labelled;
+    }
+    EXPECT_GT(labelled, 10);
 }
 
 TEST_F(MatchTest, HoveringAPointShowsItsRow) {
