@@ -309,6 +309,13 @@ bool saveTo(MatchWindow& w, const std::string& path) {
     return true;
 }
 
+void deleteMatchWindow(MatchWindow* w) {
+    w->window->hide();
+    delete w->window; // the widgets first: the rows' display still uses the buffer
+    delete w->rowsText;
+    delete w;
+}
+
 MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     MatchWindow* w = new MatchWindow();
     w->window = new Fl_Double_Window(windowWidth, windowHeight, "Brenvik Match");

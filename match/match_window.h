@@ -67,6 +67,9 @@ struct MatchWindow {
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.
 MatchWindow* makeMatchWindow(const std::vector<std::string>& args);
 
+// Takes the window down with everything it owns (the rows' text buffer included).
+void deleteMatchWindow(MatchWindow* w);
+
 // Reads the inputs, computes through the sweep and shows the results; a fault is
 // marked at its field and the last good results stay.
 void recompute(MatchWindow& w);

@@ -72,11 +72,8 @@ class MatchTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        w->window->hide();
+        deleteMatchWindow(w);
         Fl::check();
-        Fl::delete_widget(w->window);
-        Fl::check();
-        delete w;
         w = nullptr;
         std::system(("rm -rf '" + folder + "'").c_str());
     }
