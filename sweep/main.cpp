@@ -86,13 +86,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    switch (request.format) {
-    case OutputFormat::table:
-        return print(renderTable(table, request.allColumns));
-    case OutputFormat::csv:
-        return print(renderCsv(table));
-    case OutputFormat::json:
-        return print(renderJson(table));
-    }
-    return 0;
+    const std::string rows = request.format == OutputFormat::csv ? renderCsv(table)
+                             : request.format == OutputFormat::json
+                                 ? renderJson(table)
+                                 : renderTable(table, request.allColumns);
+    const int status = print(rows);
+    if (status != 0) // all or nothing: the files go with the rows
+        for (const OutputFile& file : files)
+            removeWritten(file.path);
+    return status;
 }

@@ -34,11 +34,12 @@ def is_device(path):
 class FailedWrites(unittest.TestCase):
     def test_a_full_disk_is_an_error_and_takes_back_what_was_written(self):
         with tempfile.TemporaryDirectory() as folder, open("/dev/full", "w") as full:
-            done = run(*ENGINE, stdout=full)
+            svg = os.path.join(folder, "line.svg")
+            done = run(*ENGINE, "--svg", svg, stdout=full)
             self.assertEqual(done.returncode, 2)
             self.assertEqual(done.stderr.decode(),
                              "brenvik-sweep: standard output: no space left on device\n")
-            svg = os.path.join(folder, "line.svg")
+            self.assertEqual(os.listdir(folder), [])
             for args, option in [(["--svg", "/dev/full"], "--svg"),
                                  (["--png", "/dev/full"], "--png"),
                                  (["--svg", svg, "--png", "/dev/full"], "--png"),
