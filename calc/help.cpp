@@ -12,7 +12,7 @@ const size_t helpWidth = 80, optionColumn = 33;
 
 const char* const groupTitles[] = {
     "Engine (each quantity once, in one of its units):",
-    "Boost, gauge at the compressor outlet (one of):",
+    "Boost, gauge above the ambient pressure (one of the first five):",
     "Air, compressor and intercooler:",
     "Power:",
     "Compressor maps:",

@@ -33,6 +33,7 @@ std::vector<QuantitySpec> makeQuantities() {
         {Quantity::engineSpeed, "engine speed", true},
         {Quantity::volEff, "volumetric efficiency", true},
         {Quantity::boost, "boost", true},
+        {Quantity::boostAt, "place of the boost", false},
         {Quantity::airTemp, "air temperature", true},
         {Quantity::turboEff, "compressor efficiency", true},
         {Quantity::interEff, "intercooler efficiency", false},
@@ -125,6 +126,12 @@ std::vector<OptionSpec> makeOptions() {
          highestTargetHp * kwPerHp, true, false,
          [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); }, "the same power target in kW"},
 
+        {Option::boostAt, "--boost-at", Q::boostAt, G::boost, K::choice, "outlet|manifold", "",
+         none, none, false, false,
+         [](R& r, const V& v) { r.boostAtManifold = v.text == "manifold"; },
+         "where the boost in psi or bar is measured: at the compressor outlet (default, as the "
+         "calculator), or in the manifold after the intercooler, as tuners log it; the "
+         "compressor then makes the boost plus the intercooler's pressure loss"},
         {Option::tempF, "--temp-f", Q::airTemp, G::air, K::number, "X", "F", fahrenheit(coldestC),
          fahrenheit(hottestC), false, false,
          [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::f); },
@@ -188,11 +195,11 @@ std::vector<OptionSpec> makeOptions() {
          "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
          "curves surge, choke, eff PERCENT (closed islands) and speed RPM; or a plot digitizer's "
          "\"export all datasets\" CSV"},
-        {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::word, "lb_min|kg_s",
+        {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::choice, "lb_min|kg_s",
          "", none, none, false, false,
          [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
          "flow unit of digitizer files (default lb_min)"},
-        {Option::mapReference, "--map-reference", Q::mapReference, G::maps, K::word,
+        {Option::mapReference, "--map-reference", Q::mapReference, G::maps, K::text,
          "\"T UNIT, P UNIT\"", "", none, none, false, false,
          [](R& r, const V& v) {
              parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);

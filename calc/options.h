@@ -21,6 +21,7 @@ enum class Option {
     ratio,
     targetHp,
     targetKw,
+    boostAt,
     tempF,
     tempC,
     turboEff,
@@ -56,6 +57,7 @@ enum class Quantity {
     engineSpeed,
     volEff,
     boost,
+    boostAt,
     airTemp,
     turboEff,
     interEff,
@@ -90,7 +92,8 @@ enum class ValueKind {
     number, // one number
     curve,  // a number, or RPM:VALUE points
     speeds, // N or FROM:TO:STEP
-    word,   // one of the words the option knows, or free text it reads itself
+    choice, // one of the words of its value name, "lb_min|kg_s"
+    text,   // free text the option reads itself
     path,   // a file
 };
 

@@ -95,11 +95,25 @@ std::string readValue(const OptionSpec& s, const std::string& text, OptionValue&
                 return rangeText(s);
         return "";
     }
-    case ValueKind::word:
-        if (s.option == Option::mapFlowUnit)
-            return text == "lb_min" || text == "kg_s" ? "" : "the unit is lb_min or kg_s";
+    case ValueKind::choice: {
+        const std::string words = s.valueName;
+        std::string list;
+        for (size_t start = 0; start <= words.size();) {
+            size_t bar = words.find('|', start);
+            if (bar == std::string::npos)
+                bar = words.size();
+            const std::string word = words.substr(start, bar - start);
+            if (text == word)
+                return "";
+            list += (list.empty() ? "" : bar == words.size() ? " or " : ", ") + word;
+            start = bar + 1;
+        }
+        return "must be " + list;
+    }
+    case ValueKind::text: {
         double rankine, psia;
         return parseReference(text, rankine, psia);
+    }
     case ValueKind::path:
         return text.empty() ? "an empty path" : "";
     }
@@ -150,6 +164,11 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     }
     if (r.mapPaths.size() > mostMaps)
         return fault(optionName(Option::map), r.mapPaths[mostMaps], "at most 8 maps");
+    const GivenOption* boostAt = givenOf(given, Quantity::boostAt);
+    if (r.boostAtManifold && r.boostUnit == BoostUnit::ratio)
+        return fault(boostAt->name, boostAt->text,
+                     "a pressure ratio is the compressor's own; give the manifold's boost in psi "
+                     "or bar");
     if (r.target)
         return {};
     const GivenOption* drop = givenOf(given, Quantity::interLoss);
@@ -163,7 +182,8 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         // Where the compressor gives boost, the intercooler must leave some of it. A speed
         // with no boost at all (pressure ratio 1) is an unboosted engine, as the window
         // takes it, and has nothing to compare.
-        if (drop && r.dropPsi > 0 && air.boostPsi != 0 && !(air.boostPsi > r.dropPsi))
+        if (drop && r.dropPsi > 0 && !r.boostAtManifold && air.boostPsi != 0 &&
+            !(air.boostPsi > r.dropPsi))
             return fault(drop->name, drop->text,
                          "the intercooler loss is at or above the boost at " + speedText(rpm) +
                              " rpm");
@@ -306,6 +326,9 @@ ChargeAirInputs inputsAt(const SweepRequest& r, double rpm) {
     in.volEff = r.volEff.at(rpm);
     in.boostUnit = r.boostUnit;
     in.boost = r.boost.points.empty() ? 0 : r.boost.at(rpm);
+    // A manifold's boost: the compressor makes it and what the intercooler loses.
+    if (r.boostAtManifold && !r.target && r.boostUnit == BoostUnit::psi)
+        in.boost += r.dropPsi;
     in.airTempUnit = r.airTempUnit;
     in.airTemp = r.airTemp;
     in.turboEff = r.turboEff.at(rpm);

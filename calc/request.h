@@ -27,7 +27,8 @@ struct SweepRequest {
     std::vector<double> speeds;
     Curve volEff;
     BoostUnit boostUnit = BoostUnit::psi;
-    Curve boost; // empty with a power target
+    Curve boost;                  // empty with a power target
+    bool boostAtManifold = false; // the boost is the manifold's: the compressor adds the loss
     TemperatureUnit airTempUnit = TemperatureUnit::c;
     double airTemp = 0;
     Curve turboEff;

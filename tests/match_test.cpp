@@ -153,6 +153,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--bar", "1.2"},
     {"--ratio", "2.1"},
     {"--target-hp", "250"},
+    {"--boost-at", "manifold"},
     {"--target-kw", "150"},
     {"--temp-f", "86"},
     {"--temp-c", "25"},

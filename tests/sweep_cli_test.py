@@ -224,6 +224,30 @@ class Matching(unittest.TestCase):
         self.assertEqual(column(inhg, "ambient_psia"),
                          ["%g" % (29.92 * 3386.389 / 100000 * PSI_PER_BAR)])
 
+    def test_boost_at_the_manifold_adds_the_intercoolers_loss_at_the_compressor(self):
+        # 20 psi logged in the manifold behind a 1.5 psi loss: the compressor makes 21.5.
+        args = with_option("--psi", "20")
+        args[args.index("--drop-psi") + 1] = "1.5"
+        header, at_manifold = self.csv(*args, "--boost-at", "manifold")
+        self.assertEqual(column(at_manifold, "boost_psi", header), ["21.5"])
+        self.assertEqual(column(at_manifold, "manifold_psia", header), ["%g" % (14.7 + 20)])
+        self.assertEqual(column(at_manifold, "pressure_ratio", header),
+                         ["%g" % ((14.7 + 21.5) / 14.7)])
+        # Every other figure is that of 21.5 psi at the outlet, the default.
+        args[args.index("--psi") + 1] = "21.5"
+        self.assertEqual(self.csv(*args)[1], at_manifold)
+        self.assertEqual(self.csv(*args, "--boost-at", "outlet")[1], at_manifold)
+        for extra, words in [(["--boost-at", "inlet"], '"inlet": must be outlet or manifold'),
+                             (["--boost-at", "manifold", "--ratio", "2"], "--psi already"),
+                             ]:
+            done = run(*args, *extra)
+            self.assertEqual(done.returncode, 2)
+            self.assertIn(words, done.stderr)
+        ratio = ["--ratio" if a == "--psi" else "2.4" if a == "21.5" else a for a in args]
+        done = run(*ratio, "--boost-at", "manifold")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("a pressure ratio is the compressor's own", done.stderr)
+
     def test_no_intercooler_when_its_efficiency_is_left_out(self):
         args = with_option("--inter-eff", None)
         args = args[:args.index("--drop-psi")]
