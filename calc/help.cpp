@@ -127,6 +127,10 @@ calculator window's Bar field keeps its own 14.7 psi.
         out += optionLines(s);
     }
     return out + R"(
+The table shows fixed decimals (boost 0.1 psi, pressure ratio 0.01, VE 0.1 %,
+temperatures 1 F, flows 0.01 lb/min, power 1 hp, surge margin and efficiency
+0.1 %, shaft speed to the 100 rpm); CSV and JSON keep every digit.
+
 Columns of the full table, CSV and JSON, each named with its unit: rpm; the
 window's values in the order Compute shows them (displacement_cc ... f_density);
 then

@@ -12,11 +12,13 @@
 namespace {
 
 // A number that is not finite is no answer: it is left out like a missing value.
+// Every digit is kept: the text reads back as the same double.
 std::string cellText(const Cell& cell) {
     switch (cell.kind) {
     case Cell::number:
-        return std::isfinite(cell.value) ? formatNumber(cell.value) : "";
+        return std::isfinite(cell.value) ? exactNumber(cell.value) : "";
     case Cell::missing:
+    case Cell::tableOnly:
         return "";
     case Cell::text:
         break;
@@ -76,14 +78,19 @@ std::vector<std::string> rankingHeader() {
         "zones"};
 }
 
-std::vector<std::vector<std::string>> rankingRows(const SweepTable& table) {
+// The ranking's cells: every digit for CSV, or the table's decimals (0.1 % and 1 F).
+std::vector<std::vector<std::string>> rankingRows(const SweepTable& table, bool exact) {
     std::vector<std::vector<std::string>> rows;
-    auto text = [](double x) { return std::isfinite(x) ? formatNumber(x) : std::string(); };
+    auto text = [exact](double x, int decimals) {
+        return !std::isfinite(x) ? std::string()
+               : exact           ? exactNumber(x)
+                                 : fixedNumber(x, decimals);
+    };
     for (size_t i = 0; i < table.ranking.size(); ++i) {
         const MapRank& m = table.ranking[i];
-        rows.push_back({std::to_string(i + 1), m.map, text(m.okSharePct),
-                        text(m.smallestSurgeMarginPct), text(m.averageEfficiencyPct),
-                        text(m.highestOutletTempF), m.zones});
+        rows.push_back({std::to_string(i + 1), m.map, text(m.okSharePct, 1),
+                        text(m.smallestSurgeMarginPct, 1), text(m.averageEfficiencyPct, 1),
+                        text(m.highestOutletTempF, 0), m.zones});
     }
     return rows;
 }
@@ -102,9 +109,13 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
     std::vector<std::string> header;
     for (size_t c : shown)
         header.push_back(allColumns ? table.columns[c].name : table.columns[c].tableLabel);
-    auto text = [](const Cell& cell) {
-        if (cell.kind == Cell::number && !std::isfinite(cell.value))
+    // Fixed decimals a tuner reads; a number that is not finite is no answer.
+    auto text = [](const Cell& cell, const Column& column) {
+        const bool shown = cell.kind == Cell::number || cell.kind == Cell::tableOnly;
+        if (shown && !std::isfinite(cell.value))
             return std::string("-");
+        if (shown)
+            return fixedNumber(cell.value, column.decimals) + cell.tableMark;
         return (cell.kind == Cell::missing ? cell.word : cellText(cell)) + cell.tableMark;
     };
     // With several maps, each map's rows make a block of their own.
@@ -117,7 +128,7 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
         for (size_t r = b * perBlock; r < (b + 1) * perBlock; ++r) {
             std::vector<std::string> cells;
             for (size_t c : shown)
-                cells.push_back(text(table.rows[r][c]));
+                cells.push_back(text(table.rows[r][c], table.columns[c]));
             rows.push_back(cells);
             blockRows.push_back(&table.rows[r]);
         }
@@ -130,7 +141,7 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
     if (blocks > 1)
         out << "\nRanking, best first (by the share of speeds in the ok zone, then the average "
                "efficiency):\n"
-            << alignedColumns(rankingHeader(), rankingRows(table));
+            << alignedColumns(rankingHeader(), rankingRows(table, false));
     return out.str();
 }
 
@@ -149,12 +160,11 @@ std::string renderCsv(const SweepTable& table) {
 }
 
 std::string renderJson(const SweepTable& table) {
-    // One object per line, keys in column order; numbers carry the six significant
-    // digits the other formats show, and JSON has no infinities or NaN.
+    // One object per line, keys in column order; numbers keep every digit (the
+    // shortest text that reads back as the same double), and JSON has no infinities or
+    // NaN.
     auto numberOrNull = [](double x) {
-        return std::isfinite(x)
-                   ? nlohmann::ordered_json(std::strtod(formatNumber(x).c_str(), nullptr))
-                   : nlohmann::ordered_json();
+        return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
     };
     std::ostringstream rows;
     rows << "[\n";
@@ -193,7 +203,7 @@ std::string renderJson(const SweepTable& table) {
 
 std::string renderRankingCsv(const SweepTable& table) {
     std::string out = csvRecord(rankingHeader());
-    for (const auto& row : rankingRows(table))
+    for (const auto& row : rankingRows(table, true))
         out += csvRecord(row);
     return out;
 }

@@ -7,7 +7,9 @@
 #include "units.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -22,49 +24,49 @@ const double suspectFlowFactor = 5;
 const std::vector<Column>& allColumns() {
     static const std::vector<Column> columns = {
         {"rpm", "rpm", 1},
-        {"displacement_cc", "cc", 0},
-        {"displacement_ci", "ci", 0},
-        {"displacement_cf", "cf", 0},
-        {"cfm", "cfm", 0},
-        {"air_temp_f", "air F", 0},
-        {"adiabatic_temp_f", "adia F", 0},
-        {"adiabatic_temp_c", "adia C", 0},
-        {"before_inter_temp_f", "comp F", 5},
-        {"before_inter_temp_c", "comp out C", 0},
-        {"temp_drop_f", "ic drop F", 0},
-        {"temp_drop_c", "ic drop C", 0},
-        {"after_inter_temp_f", "ic F", 6},
-        {"after_inter_temp_c", "ic out C", 0},
-        {"ai_density", "ai dens", 0},
-        {"cfm_without_inter", "cfm no ic", 0},
-        {"cfm_with_inter", "cfm ic", 0},
-        {"cfm_atmospheric", "cfm atm", 0},
-        {"f_density", "f dens", 0},
-        {"mass_flow_lb_min", "lb/min", 7},
-        {"mass_flow_kg_min", "kg/min", 0},
-        {"corrected_flow_lb_min", "corr", 8},
-        {"ve_pct", "VE%", 4},
-        {"turbo_eff_pct", "comp eff%", 0},
-        {"inter_eff_pct", "ic eff %", 0},
-        {"boost_psi", "psi", 2},
-        {"boost_bar", "boost bar", 0},
-        {"pressure_ratio", "PR", 3},
-        {"ambient_psia", "amb psia", 0},
-        {"inlet_psia", "inlet psia", 0},
-        {"outlet_psia", "outlet psia", 0},
-        {"manifold_psia", "manif psia", 0},
-        {"engine_mass_flow_lb_min", "engine lb/min", 0},
+        {"displacement_cc", "cc", 0, 0},
+        {"displacement_ci", "ci", 0, 1},
+        {"displacement_cf", "cf", 0, 4},
+        {"cfm", "cfm", 0, 1},
+        {"air_temp_f", "air F", 0, 0},
+        {"adiabatic_temp_f", "adia F", 0, 0},
+        {"adiabatic_temp_c", "adia C", 0, 0},
+        {"before_inter_temp_f", "comp F", 5, 0},
+        {"before_inter_temp_c", "comp out C", 0, 0},
+        {"temp_drop_f", "ic drop F", 0, 0},
+        {"temp_drop_c", "ic drop C", 0, 0},
+        {"after_inter_temp_f", "ic F", 6, 0},
+        {"after_inter_temp_c", "ic out C", 0, 0},
+        {"ai_density", "ai dens", 0, 3},
+        {"cfm_without_inter", "cfm no ic", 0, 1},
+        {"cfm_with_inter", "cfm ic", 0, 1},
+        {"cfm_atmospheric", "cfm atm", 0, 1},
+        {"f_density", "f dens", 0, 3},
+        {"mass_flow_lb_min", "lb/min", 7, 2},
+        {"mass_flow_kg_min", "kg/min", 0, 2},
+        {"corrected_flow_lb_min", "corr", 8, 2},
+        {"ve_pct", "VE%", 4, 1},
+        {"turbo_eff_pct", "comp eff%", 0, 1},
+        {"inter_eff_pct", "ic eff %", 0, 1},
+        {"boost_psi", "psi", 2, 1},
+        {"boost_bar", "boost bar", 0, 2},
+        {"pressure_ratio", "PR", 3, 2},
+        {"ambient_psia", "amb psia", 0, 1},
+        {"inlet_psia", "inlet psia", 0, 1},
+        {"outlet_psia", "outlet psia", 0, 1},
+        {"manifold_psia", "manif psia", 0, 1},
+        {"engine_mass_flow_lb_min", "engine lb/min", 0, 2},
     };
     return columns;
 }
 
-const std::vector<Column> powerColumns = {{"power_hp", "hp", 9}, {"power_kw", "kW", 0}};
+const std::vector<Column> powerColumns = {{"power_hp", "hp", 9, 0}, {"power_kw", "kW", 0, 0}};
 const Column targetColumn = {"target", "target", 0};
 const std::vector<Column> mapColumns = {{"map", "map", 0},
                                         {"map_zone", "zone", 11},
-                                        {"surge_margin_pct", "surge%", 12},
-                                        {"map_eff_pct", "eff%", 13},
-                                        {"turbo_speed_rpm", "shaft rpm", 14},
+                                        {"surge_margin_pct", "surge%", 12, 1},
+                                        {"map_eff_pct", "eff%", 13, 1},
+                                        {"turbo_speed_rpm", "shaft rpm", 14, -2},
                                         {"map_note", "note", 0}};
 
 Cell number(double x) {
@@ -257,8 +259,7 @@ SweepTable computeSweep(const SweepRequest& r) {
                 row.push_back(optional(m.hasSurgeMargin, m.surgeMarginPct));
                 Cell efficiency = optional(m.hasEfficiency, m.efficiencyPct);
                 if (r.turboEffFromMap && match.leftIslands) {
-                    efficiency.word = formatNumber(match.efficiencyUsed);
-                    efficiency.tableMark = lowestIslandMark;
+                    efficiency = {Cell::tableOnly, match.efficiencyUsed, "", lowestIslandMark};
                 }
                 if (!match.settled)
                     efficiency.tableMark = unsettledMark;
@@ -313,4 +314,27 @@ std::string formatNumber(double x) {
     std::ostringstream out;
     out << x;
     return out.str();
+}
+
+std::string exactNumber(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+std::string fixedNumber(double x, int decimals) {
+    if (decimals == sixDigits)
+        return formatNumber(x);
+    char text[64];
+    if (decimals >= 0) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    } else {
+        const double unit = std::pow(10.0, -decimals);
+        std::snprintf(text, sizeof text, "%.0f", std::round(x / unit) * unit);
+    }
+    std::string out = text;
+    // A value that rounds to zero shows no sign.
+    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 // A number, a value that does not exist for this row (empty in CSV, null in JSON),
-// or a word.
+// a number shown only in the table (a stand-in value, missing elsewhere), or a word.
 struct Cell {
-    enum Kind { number, missing, text } kind = number;
+    enum Kind { number, missing, tableOnly, text } kind = number;
     double value = 0;
     std::string word;      // for text, and what the table shows for a missing value
     std::string tableMark; // after a number in the table, explained under it
@@ -22,10 +22,16 @@ const char* const lowestIslandMark = "*";
 const char* const unsettledMark = "~";
 const char* const noBoostMark = "+";
 
+// A column's numbers in the table: six significant digits, as the window shows them.
+const int sixDigits = 100;
+
 struct Column {
     std::string name;       // CSV and JSON, with its unit
     std::string tableLabel; // the table's header
     int tableRank;          // place in the table without --all; 0: not shown
+    // Decimals in the table (2: 0.01; -2: to the hundred), or sixDigits. CSV and JSON
+    // keep every digit.
+    int decimals = sixDigits;
 };
 
 // How well one map's compressor fits the engine over the speed band.
@@ -58,5 +64,10 @@ std::vector<double> computeRow(const SweepRequest& request, double rpm);
 
 // Six significant digits, as the window shows numbers.
 std::string formatNumber(double x);
+// The shortest text that reads back as the same double, as CSV and JSON write it.
+std::string exactNumber(double x);
+// With fixed decimals (negative: rounded to tens, hundreds, ...), or sixDigits; never
+// "-0".
+std::string fixedNumber(double x, int decimals);
 
 #endif

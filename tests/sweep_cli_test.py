@@ -4,6 +4,8 @@ formats read back with standard parsers, and the SVG plot. SWEEP names the progr
 import csv
 import io
 import json
+import re
+import math
 import os
 import subprocess
 import tempfile
@@ -53,6 +55,21 @@ EXAMPLE_ROW = ["6000"] + WINDOW_TEXTS + [
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
+def shown(cell):
+    """A CSV cell as the window shows the number: six significant digits. CSV keeps
+    every digit; the same double printed with %g is the window's text."""
+    try:
+        return "%g" % float(cell)
+    except ValueError:
+        return cell
+
+
+def read_csv(text):
+    """CSV rows, their numbers as the window shows them."""
+    rows = list(csv.reader(io.StringIO(text, newline="")))
+    return [rows[0]] + [[shown(c) for c in row] for row in rows[1:]]
+
+
 def cfm(cc, rpm):
     """A four-stroke engine's swept flow: half its displacement each revolution, in cfm."""
     return "%g" % (rpm * (cc / 28316.846592) * 0.5)
@@ -77,7 +94,7 @@ class GoodInvocations(unittest.TestCase):
     def csv_rows(self, *args, columns=COLUMNS):
         done = run(*args, "--csv")
         self.assertEqual((done.returncode, done.stderr), (0, ""))
-        rows = list(csv.reader(io.StringIO(done.stdout)))
+        rows = read_csv(done.stdout)
         self.assertEqual(rows[0], columns)
         return rows[1:]
 
@@ -118,6 +135,50 @@ class GoodInvocations(unittest.TestCase):
                 self.assertEqual([r[0] for r in rows], rpms)
                 self.assertEqual([r[COLUMNS.index(column)] for r in rows], values)
 
+    def test_csv_keeps_every_digit(self):
+        done = run(*EXAMPLE, "--csv")
+        rows = list(csv.reader(io.StringIO(done.stdout, newline="")))
+        row = dict(zip(rows[0], rows[1]))
+        # The very doubles of the restated model, and the shortest text for each.
+        model = model_figures.model(2000 / 28316.846592, 6000, 90, 2, model_figures.setC(25),
+                                    70, 70, 0.1)
+        self.assertEqual(float(row["cfm_with_inter"]), model["cfmInter"])
+        self.assertEqual(float(row["before_inter_temp_f"]), model["before.f"])
+        self.assertEqual(float(row["f_density"]), model["final_density"])
+        for name, cell in row.items():
+            self.assertEqual(repr(float(cell)).removesuffix(".0"), cell, name)
+
+    def test_the_table_shows_fixed_decimals(self):
+        args = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
+                "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--turbo-eff", "72",
+                "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.55",
+                "--map", SMALL]
+        table = run(*args, "--all")
+        self.assertEqual(table.returncode, 0, table.stderr)
+        lines = table.stdout.splitlines()
+        # Right-aligned columns: each ends where its name ends in the header.
+        ends = [m.end() for m in re.finditer(r"\S+", lines[0])]
+        starts = [0] + ends[:-1]
+        names = lines[0].split()
+        exact = list(csv.DictReader(io.StringIO(run(*args, "--csv").stdout, newline="")))
+        self.assertEqual(len(exact), len(lines) - 1)
+        # The decimals a tuner reads, for the columns of the default table.
+        decimals = {"boost_psi": 1, "pressure_ratio": 2, "ve_pct": 1, "before_inter_temp_f": 0,
+                    "after_inter_temp_f": 0, "mass_flow_lb_min": 2, "corrected_flow_lb_min": 2,
+                    "power_hp": 0, "power_kw": 0, "surge_margin_pct": 1, "map_eff_pct": 1}
+        checked = 0
+        for line, row in zip(lines[1:], exact):
+            cells = {n: line[s:e].strip() for n, s, e in zip(names, starts, ends)}
+            for name, places in decimals.items():
+                if row[name]:
+                    self.assertEqual(cells[name], "%.*f" % (places, float(row[name])), name)
+                    checked += 1
+            if row["turbo_speed_rpm"]:
+                hundreds = math.floor(float(row["turbo_speed_rpm"]) / 100 + 0.5) * 100
+                self.assertEqual(cells["turbo_speed_rpm"], "%d" % hundreds)
+                checked += 1
+        self.assertGreater(checked, 100)
+
     def test_ten_thousand_rows_is_the_limit(self):
         done = run(*with_option("--rpm", "1:10000:1"), "--csv")
         self.assertEqual(done.returncode, 0)
@@ -144,7 +205,8 @@ class GoodInvocations(unittest.TestCase):
         self.assertEqual(len(rows), 3)
         self.assertEqual(list(rows[2].keys()), COLUMNS)
         self.assertEqual([r["rpm"] for r in rows], [2000, 4000, 6000])
-        self.assertEqual([str(r["cfm_with_inter"]) for r in rows[2:]], ["%g" % CFM_INTER])
+        # Every digit: the very double of the restated model.
+        self.assertEqual([r["cfm_with_inter"] for r in rows[2:]], [CFM_INTER])
 
     def test_default_table_holds_the_tuners_columns_in_120_characters(self):
         args = ["--cc", "2000", "--rpm", "1000:10000:250", "--ve", "2000:85,4500:98,7000:92",
@@ -194,7 +256,7 @@ class Matching(unittest.TestCase):
     def csv(self, *args):
         done = run(*args, "--csv")
         self.assertEqual((done.returncode, done.stderr), (0, ""))
-        rows = list(csv.reader(io.StringIO(done.stdout)))
+        rows = read_csv(done.stdout)
         return rows[0], rows[1:]
 
     def test_curves_are_read_at_each_speed(self):
@@ -346,7 +408,7 @@ class CompressorMaps(unittest.TestCase):
     def csv(self, *args):
         done = run(*args, "--csv")
         self.assertEqual((done.returncode, done.stderr), (0, ""))
-        rows = list(csv.reader(io.StringIO(done.stdout)))
+        rows = read_csv(done.stdout)
         return rows[0], rows[1:]
 
     def test_every_row_gains_zone_margin_shaft_speed_and_the_efficiency_used(self):
