@@ -48,6 +48,7 @@ std::vector<QuantitySpec> makeQuantities() {
         {Quantity::mapReference, "map reference", false},
         {Quantity::rankCsv, "ranking CSV file", false},
         {Quantity::columns, "columns", false},
+        {Quantity::units, "units", false},
         {Quantity::format, "output format", false},
         {Quantity::svg, "SVG file", false},
         {Quantity::png, "PNG file", false},
@@ -211,6 +212,11 @@ std::vector<OptionSpec> makeOptions() {
 
         {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, false, false,
          [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
+        {Option::units, "--units", Q::units, G::output, K::choice, "us|metric", "", none, none,
+         false, false,
+         [](R& r, const V& v) { r.units = v.text == "metric" ? Units::metric : Units::us; },
+         "units of the table and the pictures: us (default: psi, F, lb/min, hp) or metric (bar "
+         "of 100 kPa, C, kg/min, corrected flow in kg/s, kW)"},
         {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, false, false,
          [](R& r, const V&) { r.format = OutputFormat::csv; },
          "every column as comma-separated values (RFC 4180)"},

@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include "text.h"
+#include "units.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,27 +96,72 @@ std::vector<std::vector<std::string>> rankingRows(const SweepTable& table, bool 
     return rows;
 }
 
+// A column of the table: the row's column, its header, a factor to the table's unit
+// and the decimals a tuner reads.
+struct TableColumn {
+    const char* column;
+    const char* label;
+    double scale;
+    int decimals;
+};
+
+// The tuner's columns, in the order they are read.
+const std::vector<TableColumn> usTable = {
+    {"rpm", "rpm", 1, sixDigits},
+    {"boost_psi", "psi", 1, 1},
+    {"pressure_ratio", "PR", 1, 2},
+    {"ve_pct", "VE%", 1, 1},
+    {"before_inter_temp_f", "comp F", 1, 0},
+    {"after_inter_temp_f", "ic F", 1, 0},
+    {"mass_flow_lb_min", "lb/min", 1, 2},
+    {"corrected_flow_lb_min", "corr", 1, 2},
+    {"power_hp", "hp", 1, 0},
+    {"map_zone", "zone", 1, 0},
+    {"surge_margin_pct", "surge%", 1, 1},
+    {"map_eff_pct", "eff%", 1, 1},
+    {"turbo_speed_rpm", "shaft rpm", 1, -2},
+};
+
+// The same in bar (100 kPa), C, kg/min, kg/s of corrected flow (as makers' metric maps
+// give it) and kW.
+const std::vector<TableColumn> metricTable = {
+    {"rpm", "rpm", 1, sixDigits},
+    {"boost_bar", "bar", 1, 2},
+    {"pressure_ratio", "PR", 1, 2},
+    {"ve_pct", "VE%", 1, 1},
+    {"before_inter_temp_c", "comp C", 1, 0},
+    {"after_inter_temp_c", "ic C", 1, 0},
+    {"mass_flow_kg_min", "kg/min", 1, 2},
+    {"corrected_flow_lb_min", "corr kg/s", 1 / lbMinPerKgS, 3},
+    {"power_kw", "kW", 1, 0},
+    {"map_zone", "zone", 1, 0},
+    {"surge_margin_pct", "surge%", 1, 1},
+    {"map_eff_pct", "eff%", 1, 1},
+    {"turbo_speed_rpm", "shaft rpm", 1, -2},
+};
+
 } // namespace
 
-std::string renderTable(const SweepTable& table, bool allColumns) {
-    std::vector<size_t> shown;
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        if (allColumns || table.columns[c].tableRank > 0)
-            shown.push_back(c);
-    if (!allColumns)
-        std::stable_sort(shown.begin(), shown.end(), [&](size_t a, size_t b) {
-            return table.columns[a].tableRank < table.columns[b].tableRank;
-        });
+std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
+    // The columns shown: every one as it is, or the tuner's in the chosen units.
+    std::vector<TableColumn> shown;
+    if (allColumns)
+        for (const Column& column : table.columns)
+            shown.push_back({column.name.c_str(), column.name.c_str(), 1, column.decimals});
+    else
+        for (const TableColumn& column : units == Units::metric ? metricTable : usTable)
+            if (columnIndex(table, column.column) < table.columns.size())
+                shown.push_back(column);
     std::vector<std::string> header;
-    for (size_t c : shown)
-        header.push_back(allColumns ? table.columns[c].name : table.columns[c].tableLabel);
+    for (const TableColumn& column : shown)
+        header.push_back(column.label);
     // Fixed decimals a tuner reads; a number that is not finite is no answer.
-    auto text = [](const Cell& cell, const Column& column) {
+    auto text = [](const Cell& cell, const TableColumn& column) {
         const bool shown = cell.kind == Cell::number || cell.kind == Cell::tableOnly;
         if (shown && !std::isfinite(cell.value))
             return std::string("-");
         if (shown)
-            return fixedNumber(cell.value, column.decimals) + cell.tableMark;
+            return fixedNumber(cell.value * column.scale, column.decimals) + cell.tableMark;
         return (cell.kind == Cell::missing ? cell.word : cellText(cell)) + cell.tableMark;
     };
     // With several maps, each map's rows make a block of their own.
@@ -127,8 +173,8 @@ std::string renderTable(const SweepTable& table, bool allColumns) {
         std::vector<const std::vector<Cell>*> blockRows;
         for (size_t r = b * perBlock; r < (b + 1) * perBlock; ++r) {
             std::vector<std::string> cells;
-            for (size_t c : shown)
-                cells.push_back(text(table.rows[r][c], table.columns[c]));
+            for (const TableColumn& column : shown)
+                cells.push_back(text(table.rows[r][columnIndex(table, column.column)], column));
             rows.push_back(cells);
             blockRows.push_back(&table.rows[r]);
         }

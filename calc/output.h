@@ -8,7 +8,7 @@
 
 // Right-aligned columns under a header; the tuner's columns, or all of them. With
 // several maps, a block of rows for each, then the ranking.
-std::string renderTable(const SweepTable& table, bool allColumns);
+std::string renderTable(const SweepTable& table, bool allColumns, Units units = Units::us);
 // Every column, named with its unit.
 std::string renderCsv(const SweepTable& table);
 // An array of rows; with several maps, an object holding the rows and the ranking.

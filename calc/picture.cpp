@@ -1,7 +1,10 @@
 #include "picture.h"
 
+#include "units.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -13,9 +16,27 @@ MapZone zoneCalled(const std::string& name) {
     return MapZone::offMap;
 }
 
+// The picture's flow unit: lb/min, or kg/s as makers' metric maps give it; the axis
+// names the reference of the corrected flow.
+double flowScale(const SweepRequest& request) {
+    return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
+}
+
+std::string flowAxisLabel(const SweepRequest& request) {
+    char label[96];
+    if (request.units == Units::metric)
+        std::snprintf(label, sizeof label, "Corrected mass flow (kg/s at %.1f K, %.2f kPa)",
+                      referenceRankine / fahrenheitPerCelsius, referencePsia / psiPerKpa);
+    else
+        std::snprintf(label, sizeof label, "Corrected mass flow (lb/min)");
+    return label;
+}
+
 } // namespace
 
-std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table) {
+std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
+                                                        const SweepTable& table) {
+    const double scale = flowScale(request);
     const size_t flow = columnIndex(table, "corrected_flow_lb_min");
     const size_t ratio = columnIndex(table, "pressure_ratio");
     const size_t zone = columnIndex(table, "map_zone");
@@ -27,7 +48,7 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table)
     const size_t perLine = std::max<size_t>(1, table.rows.size() / lines);
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        OperatingPoint p{row[0].value, value(row[flow]), value(row[ratio])};
+        OperatingPoint p{row[0].value, value(row[flow]) * scale, value(row[ratio])};
         if (zone < row.size())
             p.zone = zoneCalled(row[zone].word);
         out[std::min(lines - 1, r / perLine)].push_back(p);
@@ -36,8 +57,31 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table)
 }
 
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table) {
-    const auto lines = operatingLines(table);
-    if (request.maps.size() > 1)
-        return mapsSideBySideSvg(lines, request.maps);
-    return operatingLineSvg(lines[0], request.maps.empty() ? nullptr : &request.maps[0]);
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> maps = pictureMaps(request);
+    const std::string label = flowAxisLabel(request);
+    if (maps.size() > 1)
+        return mapsSideBySideSvg(lines, maps, label);
+    return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label);
+}
+
+std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {
+    const double scale = flowScale(request);
+    std::vector<CompressorMap> maps = request.maps;
+    if (scale == 1)
+        return maps;
+    for (CompressorMap& map : maps) {
+        auto scaled = [scale](std::vector<MapPoint>& points) {
+            for (MapPoint& p : points)
+                p.flow *= scale;
+        };
+        scaled(map.surge);
+        scaled(map.choke);
+        for (EfficiencyIsland& island : map.islands)
+            scaled(island.outline);
+        for (SpeedLine& line : map.speedLines)
+            scaled(line.points);
+        map.flowScale *= scale;
+    }
+    return maps;
 }

@@ -10,8 +10,13 @@
 #include <vector>
 
 // One compressor's operating line for each map (or the one line without a map):
-// corrected flow against pressure ratio, the zone colouring its markers.
-std::vector<std::vector<OperatingPoint>> operatingLines(const SweepTable& table);
+// corrected flow against pressure ratio, the zone colouring its markers; flows in the
+// picture's unit.
+std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
+                                                        const SweepTable& table);
+
+// The request's maps with their flows in the picture's unit.
+std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
 
 // The SVG picture --svg writes: on the map when there is one, maps side by side.
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table);

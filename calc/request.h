@@ -15,6 +15,8 @@
 #include <vector>
 
 enum class OutputFormat { table, csv, json };
+// The units of the table and the pictures; CSV and JSON keep their named columns.
+enum class Units { us, metric };
 
 const size_t mostMaps = 8;
 const size_t mostRows = 10000;
@@ -47,6 +49,7 @@ struct SweepRequest {
     std::vector<CompressorMap> maps; // the files of mapPaths, once loaded
     OutputFormat format = OutputFormat::table;
     bool allColumns = false;
+    Units units = Units::us;
     std::string svgPath, pngPath, rankCsvPath;
     bool help = false, version = false;
 };

@@ -151,7 +151,8 @@ PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const Compress
     return {axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
 }
 
-std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
+                             const std::string& flowLabel) {
     const PlotFrame f = plotFrameFor(points, map);
 
     std::ostringstream svg;
@@ -186,7 +187,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
     svg << "<text x=\"" << left + f.plotW / 2 << "\" y=\"" << height - 20
-        << "\" text-anchor=\"middle\">Corrected mass flow (lb/min)</text>\n"
+        << "\" text-anchor=\"middle\">" << escaped(flowLabel) << "</text>\n"
         << "<text x=\"" << left << "\" y=\"" << top - 14
         << "\" text-anchor=\"start\">Pressure ratio (outlet / inlet)</text>\n";
 
@@ -241,7 +242,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 }
 
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                              const std::vector<CompressorMap>& maps) {
+                              const std::vector<CompressorMap>& maps,
+                              const std::string& flowLabel) {
     const size_t columns = std::min<size_t>(2, maps.size());
     const size_t rows = (maps.size() + columns - 1) / columns;
     std::ostringstream svg;
@@ -252,7 +254,7 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
         << " compressor maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     for (size_t i = 0; i < maps.size(); ++i) {
         // Each panel is the single-map picture, placed as a nested picture.
-        std::string panel = operatingLineSvg(lines[i], &maps[i]);
+        std::string panel = operatingLineSvg(lines[i], &maps[i], flowLabel);
         panel = panel.substr(panel.find('\n') + 1);
         const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
         std::ostringstream placed;

@@ -10,7 +10,7 @@
 
 struct OperatingPoint {
     double rpm;
-    double correctedFlow; // lb/min
+    double correctedFlow; // lb/min, or the picture's flow unit
     double pressureRatio;
     MapZone zone = MapZone::ok; // colours the marker when a map is drawn
 };
@@ -31,11 +31,14 @@ struct PlotFrame {
 
 PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map);
 
+// The flow axis's title names the flow's unit (and its reference).
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points,
-                             const CompressorMap* map = nullptr);
+                             const CompressorMap* map = nullptr,
+                             const std::string& flowLabel = "Corrected mass flow (lb/min)");
 
 // Several maps, each with its operating line, side by side in rows of two.
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                              const std::vector<CompressorMap>& maps);
+                              const std::vector<CompressorMap>& maps,
+                              const std::string& flowLabel = "Corrected mass flow (lb/min)");
 
 #endif

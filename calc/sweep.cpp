@@ -19,55 +19,52 @@ namespace {
 // likely read with the wrong flow unit or reference.
 const double suspectFlowFactor = 5;
 
-// The columns in CSV and JSON order (the first 22 are computeRow's), and the order
-// in which a tuner reads them in the table.
+// The columns in CSV and JSON order (the first 22 are computeRow's), with the decimals
+// the table shows them with.
 const std::vector<Column>& allColumns() {
     static const std::vector<Column> columns = {
-        {"rpm", "rpm", 1},
-        {"displacement_cc", "cc", 0, 0},
-        {"displacement_ci", "ci", 0, 1},
-        {"displacement_cf", "cf", 0, 4},
-        {"cfm", "cfm", 0, 1},
-        {"air_temp_f", "air F", 0, 0},
-        {"adiabatic_temp_f", "adia F", 0, 0},
-        {"adiabatic_temp_c", "adia C", 0, 0},
-        {"before_inter_temp_f", "comp F", 5, 0},
-        {"before_inter_temp_c", "comp out C", 0, 0},
-        {"temp_drop_f", "ic drop F", 0, 0},
-        {"temp_drop_c", "ic drop C", 0, 0},
-        {"after_inter_temp_f", "ic F", 6, 0},
-        {"after_inter_temp_c", "ic out C", 0, 0},
-        {"ai_density", "ai dens", 0, 3},
-        {"cfm_without_inter", "cfm no ic", 0, 1},
-        {"cfm_with_inter", "cfm ic", 0, 1},
-        {"cfm_atmospheric", "cfm atm", 0, 1},
-        {"f_density", "f dens", 0, 3},
-        {"mass_flow_lb_min", "lb/min", 7, 2},
-        {"mass_flow_kg_min", "kg/min", 0, 2},
-        {"corrected_flow_lb_min", "corr", 8, 2},
-        {"ve_pct", "VE%", 4, 1},
-        {"turbo_eff_pct", "comp eff%", 0, 1},
-        {"inter_eff_pct", "ic eff %", 0, 1},
-        {"boost_psi", "psi", 2, 1},
-        {"boost_bar", "boost bar", 0, 2},
-        {"pressure_ratio", "PR", 3, 2},
-        {"ambient_psia", "amb psia", 0, 1},
-        {"inlet_psia", "inlet psia", 0, 1},
-        {"outlet_psia", "outlet psia", 0, 1},
-        {"manifold_psia", "manif psia", 0, 1},
-        {"engine_mass_flow_lb_min", "engine lb/min", 0, 2},
+        {"rpm"},
+        {"displacement_cc", 0},
+        {"displacement_ci", 1},
+        {"displacement_cf", 4},
+        {"cfm", 1},
+        {"air_temp_f", 0},
+        {"adiabatic_temp_f", 0},
+        {"adiabatic_temp_c", 0},
+        {"before_inter_temp_f", 0},
+        {"before_inter_temp_c", 0},
+        {"temp_drop_f", 0},
+        {"temp_drop_c", 0},
+        {"after_inter_temp_f", 0},
+        {"after_inter_temp_c", 0},
+        {"ai_density", 3},
+        {"cfm_without_inter", 1},
+        {"cfm_with_inter", 1},
+        {"cfm_atmospheric", 1},
+        {"f_density", 3},
+        {"mass_flow_lb_min", 2},
+        {"mass_flow_kg_min", 2},
+        {"corrected_flow_lb_min", 2},
+        {"ve_pct", 1},
+        {"turbo_eff_pct", 1},
+        {"inter_eff_pct", 1},
+        {"boost_psi", 1},
+        {"boost_bar", 2},
+        {"pressure_ratio", 2},
+        {"ambient_psia", 1},
+        {"inlet_psia", 1},
+        {"outlet_psia", 1},
+        {"manifold_psia", 1},
+        {"engine_mass_flow_lb_min", 2},
     };
     return columns;
 }
 
-const std::vector<Column> powerColumns = {{"power_hp", "hp", 9, 0}, {"power_kw", "kW", 0, 0}};
-const Column targetColumn = {"target", "target", 0};
-const std::vector<Column> mapColumns = {{"map", "map", 0},
-                                        {"map_zone", "zone", 11},
-                                        {"surge_margin_pct", "surge%", 12, 1},
-                                        {"map_eff_pct", "eff%", 13, 1},
-                                        {"turbo_speed_rpm", "shaft rpm", 14, -2},
-                                        {"map_note", "note", 0}};
+const std::vector<Column> powerColumns = {{"power_hp", 0}, {"power_kw", 0}};
+const Column targetColumn = {"target"};
+const std::vector<Column> mapColumns = {
+    {"map"},     {"map_zone"}, {"surge_margin_pct", 1}, {"map_eff_pct", 1}, {"turbo_speed_rpm", -2},
+    {"map_note"}};
 
 Cell number(double x) {
     return {Cell::number, x, "", ""};

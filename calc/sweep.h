@@ -26,9 +26,7 @@ const char* const noBoostMark = "+";
 const int sixDigits = 100;
 
 struct Column {
-    std::string name;       // CSV and JSON, with its unit
-    std::string tableLabel; // the table's header
-    int tableRank;          // place in the table without --all; 0: not shown
+    std::string name; // CSV and JSON, with its unit
     // Decimals in the table (2: 0.01; -2: to the hundred), or sixDigits. CSV and JSON
     // keep every digit.
     int decimals = sixDigits;

@@ -32,10 +32,11 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     svgWidth_ = plotWidth * columns;
     svgHeight_ = plotHeight * rows;
     // Where the picture puts each row's point, worked out once for every pointer move.
-    const auto lines = operatingLines(table);
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> pictured = pictureMaps(request);
     points_.clear();
     for (size_t line = 0; line < lines.size(); ++line) {
-        const CompressorMap* map = maps ? &request.maps[line] : nullptr;
+        const CompressorMap* map = maps ? &pictured[line] : nullptr;
         const PlotFrame frame = plotFrameFor(lines[line], map);
         const double panelX = maps > 1 ? plotWidth * double(line % 2) : 0;
         const double panelY = maps > 1 ? plotHeight * double(line / 2) : 0;

@@ -256,7 +256,7 @@ void recompute(MatchWindow& w) {
     if (!w.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(("warning: " + w.warnings.front()).c_str());
     w.view->setPicture(w.good, w.goodTable, w.goodSvg);
-    w.rowsText->text(renderTable(w.goodTable, false).c_str());
+    w.rowsText->text(renderTable(w.goodTable, false, w.good.units).c_str());
 }
 
 bool openMap(MatchWindow& w, const std::string& path, size_t slot) {

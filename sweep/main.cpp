@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     const std::string rows = request.format == OutputFormat::csv ? renderCsv(table)
                              : request.format == OutputFormat::json
                                  ? renderJson(table)
-                                 : renderTable(table, request.allColumns);
+                                 : renderTable(table, request.allColumns, request.units);
     const int status = print(rows);
     if (status != 0) // all or nothing: the files go with the rows
         for (const OutputFile& file : files)

@@ -154,6 +154,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--ratio", "2.1"},
     {"--target-hp", "250"},
     {"--boost-at", "manifold"},
+    {"--units", "metric"},
     {"--target-kw", "150"},
     {"--temp-f", "86"},
     {"--temp-c", "25"},

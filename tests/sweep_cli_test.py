@@ -179,6 +179,41 @@ class GoodInvocations(unittest.TestCase):
                 checked += 1
         self.assertGreater(checked, 100)
 
+    def test_metric_units_in_the_table_and_the_picture(self):
+        args = ["--cc", "2000", "--rpm", "2000:7000:1000", "--ve", "90", "--psi", "15",
+                "--temp-c", "25", "--turbo-eff", "72", "--inter-eff", "70", "--afr", "12.5",
+                "--bsfc", "0.55", "--map", SMALL]
+        metric = run(*args, "--units", "metric")
+        self.assertEqual(metric.returncode, 0, metric.stderr)
+        lines = metric.stdout.splitlines()
+        self.assertEqual([h.strip() for h in lines[0].split("  ") if h.strip()],
+                         ["rpm", "bar", "PR", "VE%", "comp C", "ic C", "kg/min", "corr kg/s", "kW",
+                          "zone", "surge%", "eff%", "shaft rpm"])
+        exact = list(csv.DictReader(io.StringIO(run(*args, "--csv").stdout, newline="")))
+        for line, row in zip(lines[1:], exact):
+            cells = line.split()
+            self.assertEqual(cells[1], "%.2f" % (15 / PSI_PER_BAR))
+            self.assertEqual(cells[4], "%.0f" % float(row["before_inter_temp_c"]))
+            self.assertEqual(cells[6], "%.2f" % float(row["mass_flow_kg_min"]))
+            # kg/s from lb/min by the pound's definition.
+            self.assertEqual(cells[7], "%.3f" % (float(row["corrected_flow_lb_min"]) *
+                                                 0.45359237 / 60))
+            self.assertEqual(cells[8], "%.0f" % float(row["power_kw"]))
+        # CSV keeps its named columns whatever the units.
+        self.assertEqual(run(*args, "--units", "metric", "--csv").stdout,
+                         run(*args, "--csv").stdout)
+        with tempfile.TemporaryDirectory() as folder:
+            paths = {u: os.path.join(folder, u + ".svg") for u in ["us", "metric"]}
+            for units, path in paths.items():
+                self.assertEqual(run(*args, "--units", units, "--svg", path).returncode, 0)
+            texts = {u: [t.text for t in ET.parse(p).getroot().iter(
+                "{http://www.w3.org/2000/svg}text")] for u, p in paths.items()}
+        self.assertIn("Corrected mass flow (kg/s at 302.8 K, 96.18 kPa)", texts["metric"])
+        self.assertIn("Corrected mass flow (lb/min)", texts["us"])
+        done = run(*args, "--units", "si")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn('--units "si": must be us or metric', done.stderr)
+
     def test_ten_thousand_rows_is_the_limit(self):
         done = run(*with_option("--rpm", "1:10000:1"), "--csv")
         self.assertEqual(done.returncode, 0)
