@@ -127,6 +127,12 @@ double PlotFrame::py(double v) const {
 }
 
 PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
+    return sharedFrameFor({points},
+                          map ? std::vector<CompressorMap>{*map} : std::vector<CompressorMap>{});
+}
+
+PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
+                         const std::vector<CompressorMap>& maps) {
     double maxFlow = 0, maxRatio = 1;
     auto extend = [&](double flow, double ratio) {
         if (std::isfinite(flow))
@@ -134,26 +140,18 @@ PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const Compress
         if (std::isfinite(ratio))
             maxRatio = std::max(maxRatio, ratio);
     };
-    for (const OperatingPoint& p : points)
-        extend(p.correctedFlow, p.pressureRatio);
-    if (map) {
-        for (const MapPoint& p : map->surge)
+    for (const std::vector<OperatingPoint>& points : lines)
+        for (const OperatingPoint& p : points)
+            extend(p.correctedFlow, p.pressureRatio);
+    for (const CompressorMap& map : maps)
+        for (const MapPoint& p : allPoints(map))
             extend(p.flow, p.ratio);
-        for (const MapPoint& p : map->choke)
-            extend(p.flow, p.ratio);
-        for (const SpeedLine& line : map->speedLines)
-            for (const MapPoint& p : line.points)
-                extend(p.flow, p.ratio);
-        for (const EfficiencyIsland& island : map->islands)
-            for (const MapPoint& p : island.outline)
-                extend(p.flow, p.ratio);
-    }
     return {axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
 }
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
-                             const std::string& flowLabel) {
-    const PlotFrame f = plotFrameFor(points, map);
+                             const std::string& flowLabel, const PlotFrame* frame) {
+    const PlotFrame f = frame ? *frame : plotFrameFor(points, map);
 
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -246,6 +244,7 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
                               const std::string& flowLabel) {
     const size_t columns = std::min<size_t>(2, maps.size());
     const size_t rows = (maps.size() + columns - 1) / columns;
+    const PlotFrame shared = sharedFrameFor(lines, maps);
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width * columns << "\" height=\""
@@ -254,7 +253,7 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
         << " compressor maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     for (size_t i = 0; i < maps.size(); ++i) {
         // Each panel is the single-map picture, placed as a nested picture.
-        std::string panel = operatingLineSvg(lines[i], &maps[i], flowLabel);
+        std::string panel = operatingLineSvg(lines[i], &maps[i], flowLabel, &shared);
         panel = panel.substr(panel.find('\n') + 1);
         const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
         std::ostringstream placed;

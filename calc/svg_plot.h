@@ -31,10 +31,16 @@ struct PlotFrame {
 
 PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map);
 
+// One frame for several maps and their lines, so that side by side they share their
+// flow and pressure-ratio axes and a glance compares them.
+PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
+                         const std::vector<CompressorMap>& maps);
+
 // The flow axis's title names the flow's unit (and its reference).
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points,
                              const CompressorMap* map = nullptr,
-                             const std::string& flowLabel = "Corrected mass flow (lb/min)");
+                             const std::string& flowLabel = "Corrected mass flow (lb/min)",
+                             const PlotFrame* frame = nullptr);
 
 // Several maps, each with its operating line, side by side in rows of two.
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,

@@ -37,7 +37,8 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     points_.clear();
     for (size_t line = 0; line < lines.size(); ++line) {
         const CompressorMap* map = maps ? &pictured[line] : nullptr;
-        const PlotFrame frame = plotFrameFor(lines[line], map);
+        const PlotFrame frame =
+            maps > 1 ? sharedFrameFor(lines, pictured) : plotFrameFor(lines[line], map);
         const double panelX = maps > 1 ? plotWidth * double(line % 2) : 0;
         const double panelY = maps > 1 ? plotHeight * double(line / 2) : 0;
         for (const OperatingPoint& p : lines[line])

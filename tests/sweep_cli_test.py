@@ -628,6 +628,20 @@ class SvgPlot(unittest.TestCase):
         self.assertEqual(xs, sorted(xs))
         self.assertEqual(len(ys), 1)
 
+    def test_maps_side_by_side_share_their_axes(self):
+        done, root = self.plot(*ENGINE, "--turbo-eff", "72", "--map", SMALL, "--map", LARGE)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        panels = root.findall("s:svg[@class='panel']", ns)
+        self.assertEqual(len(panels), 2)
+        ticks = [[t.text for t in panel.findall("s:g[@class='ticks']/s:text", ns)]
+                 for panel in panels]
+        self.assertGreater(len(ticks[0]), 6)
+        self.assertEqual(ticks[0], ticks[1])
+        # The axes reach the larger map's flow: the small map's alone would end sooner.
+        alone = self.plot(*ENGINE, "--turbo-eff", "72", "--map", SMALL)[1]
+        small_ticks = [t.text for t in alone.findall("s:g[@class='ticks']/s:text", ns)]
+        self.assertNotEqual(small_ticks, ticks[0])
+
     def test_crowded_points_keep_readable_labels_and_every_marker(self):
         args = with_option("--rpm", "1500:9700:100")  # 83 points
         args[args.index("--psi") + 1] = "2000:2.94,5000:17.64,9700:14.7"
