@@ -49,6 +49,7 @@ std::vector<QuantitySpec> makeQuantities() {
         {Quantity::rankCsv, "ranking CSV file", false},
         {Quantity::columns, "columns", false},
         {Quantity::units, "units", false},
+        {Quantity::overlay, "overlay", false},
         {Quantity::format, "output format", false},
         {Quantity::svg, "SVG file", false},
         {Quantity::png, "PNG file", false},
@@ -217,6 +218,10 @@ std::vector<OptionSpec> makeOptions() {
          [](R& r, const V& v) { r.units = v.text == "metric" ? Units::metric : Units::us; },
          "units of the table and the pictures: us (default: psi, F, lb/min, hp) or metric (bar "
          "of 100 kPa, C, kg/min, corrected flow in kg/s, kW)"},
+        {Option::overlay, "--overlay", Q::overlay, G::output, K::none, "", "", none, none, false,
+         false, [](R& r, const V&) { r.overlay = true; },
+         "with several maps, draw them on one chart, each map's outline and operating line in "
+         "a colour of its own, with a legend (side by side otherwise)"},
         {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, false, false,
          [](R& r, const V&) { r.format = OutputFormat::csv; },
          "every column as comma-separated values (RFC 4180)"},

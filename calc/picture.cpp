@@ -61,7 +61,8 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table) {
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const std::string label = flowAxisLabel(request);
     if (maps.size() > 1)
-        return mapsSideBySideSvg(lines, maps, label);
+        return request.overlay ? mapsOverlaidSvg(lines, maps, label)
+                               : mapsSideBySideSvg(lines, maps, label);
     return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label);
 }
 

@@ -157,10 +157,11 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     for (const GivenOption& g : given) {
         const Option o = findOption(g.name)->option;
         const bool needsMap = o == Option::rankCsv || o == Option::mapFlowUnit ||
-                              o == Option::mapReference ||
+                              o == Option::overlay || o == Option::mapReference ||
                               (o == Option::turboEff && g.text == "map");
         if (needsMap && r.mapPaths.empty())
-            return fault(g.name, g.text, std::string("needs ") + optionName(Option::map));
+            return {g.name, g.text, std::string("needs ") + optionName(Option::map),
+                    findOption(g.name)->kind != ValueKind::none};
     }
     if (r.mapPaths.size() > mostMaps)
         return fault(optionName(Option::map), r.mapPaths[mostMaps], "at most 8 maps");

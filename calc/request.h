@@ -50,6 +50,7 @@ struct SweepRequest {
     OutputFormat format = OutputFormat::table;
     bool allColumns = false;
     Units units = Units::us;
+    bool overlay = false; // several maps on one chart
     std::string svgPath, pngPath, rankCsvPath;
     bool help = false, version = false;
 };

@@ -54,27 +54,48 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f) {
+// How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
+struct MapInk {
+    std::string lines;      // surge and choke lines
+    std::string islands;    // island outlines and fill
+    double islandFill;      // the fill's opacity
+    std::string islandText; // island labels
+    bool speedLines;        // drawn, or left out where they would crowd the chart
+};
+
+const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
+const char* const lineInk = "#1f5fbf";
+
+// Each overlaid map's colour: none of them a zone's.
+const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
+                                   "#bcbd22", "#393b79", "#637939", "#843c39"};
+
+const char* overlayInk(size_t map) {
+    return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
+}
+
+void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f,
+              const MapInk& ink) {
     auto points = [&](const std::vector<MapPoint>& line) {
         std::ostringstream out;
         for (const MapPoint& p : line)
             out << f.px(p.flow) << "," << f.py(p.ratio) << " ";
         return out.str();
     };
-    svg << "<g class=\"islands\" stroke=\"#5b7fa6\" stroke-width=\"1\">\n";
+    svg << "<g class=\"islands\" stroke=\"" << ink.islands << "\" stroke-width=\"1\">\n";
     for (const EfficiencyIsland& island : map.islands) {
         // The island's label sits at its highest point, on the outline.
         const MapPoint top = *std::max_element(
             island.outline.begin(), island.outline.end(),
             [](const MapPoint& a, const MapPoint& b) { return a.ratio < b.ratio; });
-        svg << "<g class=\"island\"><polygon fill=\"#5b7fa6\" fill-opacity=\"0.08\" points=\""
-            << points(island.outline) << "\"/><text x=\"" << f.px(top.flow) << "\" y=\""
-            << f.py(top.ratio) - 3
-            << "\" text-anchor=\"middle\" font-size=\"11\" fill=\"#2b4f76\" stroke=\"none\">"
-            << formatNumber(island.efficiency) << "%</text></g>\n";
+        svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
+            << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/><text x=\""
+            << f.px(top.flow) << "\" y=\"" << f.py(top.ratio) - 3
+            << "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" << ink.islandText
+            << "\" stroke=\"none\">" << formatNumber(island.efficiency) << "%</text></g>\n";
     }
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
-    for (const SpeedLine& line : map.speedLines) {
+    for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
         const MapPoint& end = line.points.back();
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points)
             << "\"/><text x=\"" << f.px(end.flow) + 4 << "\" y=\"" << f.py(end.ratio) + 4
@@ -82,13 +103,41 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             << formatNumber(line.shaftRpm) << "</text></g>\n";
     }
     svg << "</g>\n";
-    svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2.5\" "
-           "points=\""
-        << points(map.surge) << "\"/>\n";
+    svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"" << ink.lines
+        << "\" stroke-width=\"2.5\" points=\"" << points(map.surge) << "\"/>\n";
     if (!map.choke.empty())
-        svg << "<polyline class=\"choke-line\" fill=\"none\" stroke=\"#000000\" "
-               "stroke-width=\"2\" stroke-dasharray=\"8,4\" points=\""
-            << points(map.choke) << "\"/>\n";
+        svg << "<polyline class=\"choke-line\" fill=\"none\" stroke=\"" << ink.lines
+            << "\" stroke-width=\"2\" stroke-dasharray=\"8,4\" points=\"" << points(map.choke)
+            << "\"/>\n";
+}
+
+// Overlaid maps: each map's name beside a line in its colour, then the zones.
+void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps) {
+    const double x = left + 12, y = top + 12;
+    const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
+                             MapZone::offMap};
+    double widest = 0;
+    for (const CompressorMap& map : maps)
+        widest = std::max(widest, double(map.name.size()));
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\"" << std::max(150.0, 40 + 6.5 * widest) << "\" height=\""
+        << 12 + 16 * double(maps.size() + 5) << "\" fill=\"white\" fill-opacity=\"0.9\" "
+        << "stroke=\"#999999\"/>\n";
+    double row = y + 18;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        svg << "<g class=\"legend-map\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\""
+            << x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << overlayInk(i)
+            << "\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
+            << escaped(maps[i].name) << "</text></g>\n";
+        row += 16;
+    }
+    for (MapZone zone : zones) {
+        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
+            << zoneColour(zone) << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
+            << zoneName(zone) << "</text>\n";
+        row += 16;
+    }
+    svg << "</g>\n";
 }
 
 void writeLegend(std::ostringstream& svg, const std::string& title) {
@@ -114,6 +163,97 @@ void writeLegend(std::ostringstream& svg, const std::string& title) {
     svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
         << row - 4 << "\" stroke=\"black\" stroke-width=\"2\" stroke-dasharray=\"4,2\"/><text x=\""
         << x + 26 << "\" y=\"" << row << "\">choke line</text>\n</g>\n";
+}
+
+void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+        << "\" viewBox=\"0 0 " << w << " " << h
+        << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
+        << "<title>" << title << "</title>\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+}
+
+void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
+    svg << "<g class=\"grid\" stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        svg << "<line x1=\"" << f.px(v) << "\" y1=\"" << top << "\" x2=\"" << f.px(v) << "\" y2=\""
+            << top + f.plotH << "\"/>\n";
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
+        svg << "<line x1=\"" << left << "\" y1=\"" << f.py(v) << "\" x2=\"" << left + f.plotW
+            << "\" y2=\"" << f.py(v) << "\"/>\n";
+    svg << "</g>\n";
+}
+
+void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& flowLabel) {
+    svg << "<g class=\"axes\" stroke=\"black\" stroke-width=\"1.5\" fill=\"none\">\n"
+        << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << f.plotW << "\" height=\""
+        << f.plotH << "\"/>\n</g>\n";
+    svg << "<g class=\"ticks\" fill=\"black\">\n";
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        svg << "<text x=\"" << f.px(v) << "\" y=\"" << top + f.plotH + 20
+            << "\" text-anchor=\"middle\">" << formatNumber(v) << "</text>\n";
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
+        svg << "<text x=\"" << left - 8 << "\" y=\"" << f.py(v) + 4 << "\" text-anchor=\"end\">"
+            << formatNumber(v) << "</text>\n";
+    svg << "</g>\n";
+    svg << "<text x=\"" << left + f.plotW / 2 << "\" y=\"" << height - 20
+        << "\" text-anchor=\"middle\">" << escaped(flowLabel) << "</text>\n"
+        << "<text x=\"" << left << "\" y=\"" << top - 14
+        << "\" text-anchor=\"start\">Pressure ratio (outlet / inlet)</text>\n";
+}
+
+// The line through the points and a marker at each, coloured by its zone on a map
+// (ringed in the line's ink where lines are overlaid); labels go only where they keep
+// clear of the last one, so crowded points stay readable. The first and last speeds
+// always show. Overlaid lines share their speeds: only the first is labelled.
+void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
+                        const PlotFrame& f, const std::string& ink, bool zoneMarkers,
+                        bool ringed = false, bool labels = true) {
+    svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"" << ink
+        << "\" stroke-width=\"2\" points=\"";
+    for (const OperatingPoint& p : points)
+        if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio))
+            svg << f.px(p.correctedFlow) << "," << f.py(p.pressureRatio) << " ";
+    svg << "\"/>\n";
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (std::isfinite(points[i].correctedFlow) && std::isfinite(points[i].pressureRatio))
+            drawn.push_back(i);
+    std::vector<bool> labelled(points.size(), false);
+    size_t lastLabelled = 0;
+    auto apart = [&](size_t a, size_t b) {
+        return std::hypot(f.px(points[a].correctedFlow) - f.px(points[b].correctedFlow),
+                          f.py(points[a].pressureRatio) - f.py(points[b].pressureRatio)) >=
+               minLabelSpacing;
+    };
+    for (size_t k = 0; k < drawn.size(); ++k)
+        if (k == 0 || apart(drawn[k], lastLabelled)) {
+            labelled[drawn[k]] = true;
+            lastLabelled = drawn[k];
+        }
+    // The last speed shows, in place of a crowding label before it (never the first).
+    if (!drawn.empty() && !labelled[drawn.back()]) {
+        if (lastLabelled != drawn.front())
+            labelled[lastLabelled] = false;
+        labelled[drawn.back()] = true;
+    }
+    svg << "<g class=\"markers\">\n";
+    for (size_t i : drawn) {
+        const OperatingPoint& p = points[i];
+        const double cx = f.px(p.correctedFlow), cy = f.py(p.pressureRatio);
+        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"4\" fill=\""
+            << (zoneMarkers ? zoneColour(p.zone) : "#d62728") << "\"";
+        if (ringed)
+            svg << " stroke=\"" << ink << "\" stroke-width=\"1.5\"";
+        svg << "/>";
+        if (labels && labelled[i])
+            svg << "<text x=\"" << cx << "\" y=\"" << cy - 10
+                << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
+                << " rpm</text>";
+        svg << "</g>\n";
+    }
+    svg << "</g>\n";
 }
 
 } // namespace
@@ -152,87 +292,14 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame* frame) {
     const PlotFrame f = frame ? *frame : plotFrameFor(points, map);
-
     std::ostringstream svg;
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
-        << "\" viewBox=\"0 0 " << width << " " << height
-        << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-        << "<title>Brenvik operating line" << (map ? " on " + escaped(map->name) : "")
-        << "</title>\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-
-    svg << "<g class=\"grid\" stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
-    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
-        svg << "<line x1=\"" << f.px(v) << "\" y1=\"" << top << "\" x2=\"" << f.px(v) << "\" y2=\""
-            << top + f.plotH << "\"/>\n";
-    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
-        svg << "<line x1=\"" << left << "\" y1=\"" << f.py(v) << "\" x2=\"" << left + f.plotW
-            << "\" y2=\"" << f.py(v) << "\"/>\n";
-    svg << "</g>\n";
+    openSvg(svg, width, height,
+            "Brenvik operating line" + (map ? " on " + escaped(map->name) : std::string()));
+    writeGrid(svg, f);
     if (map)
-        writeMap(svg, *map, f);
-
-    svg << "<g class=\"axes\" stroke=\"black\" stroke-width=\"1.5\" fill=\"none\">\n"
-        << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << f.plotW << "\" height=\""
-        << f.plotH << "\"/>\n</g>\n";
-    svg << "<g class=\"ticks\" fill=\"black\">\n";
-    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
-        svg << "<text x=\"" << f.px(v) << "\" y=\"" << top + f.plotH + 20
-            << "\" text-anchor=\"middle\">" << formatNumber(v) << "</text>\n";
-    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
-        svg << "<text x=\"" << left - 8 << "\" y=\"" << f.py(v) + 4 << "\" text-anchor=\"end\">"
-            << formatNumber(v) << "</text>\n";
-    svg << "</g>\n";
-    svg << "<text x=\"" << left + f.plotW / 2 << "\" y=\"" << height - 20
-        << "\" text-anchor=\"middle\">" << escaped(flowLabel) << "</text>\n"
-        << "<text x=\"" << left << "\" y=\"" << top - 14
-        << "\" text-anchor=\"start\">Pressure ratio (outlet / inlet)</text>\n";
-
-    svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"#1f5fbf\" "
-           "stroke-width=\"2\" points=\"";
-    for (const OperatingPoint& p : points)
-        if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio))
-            svg << f.px(p.correctedFlow) << "," << f.py(p.pressureRatio) << " ";
-    svg << "\"/>\n";
-
-    // Every point gets a marker; labels go only where they keep clear of the last
-    // one, so crowded points stay readable. The first and last speeds always show.
-    std::vector<size_t> drawn;
-    for (size_t i = 0; i < points.size(); ++i)
-        if (std::isfinite(points[i].correctedFlow) && std::isfinite(points[i].pressureRatio))
-            drawn.push_back(i);
-    std::vector<bool> labelled(points.size(), false);
-    size_t lastLabelled = 0;
-    auto apart = [&](size_t a, size_t b) {
-        return std::hypot(f.px(points[a].correctedFlow) - f.px(points[b].correctedFlow),
-                          f.py(points[a].pressureRatio) - f.py(points[b].pressureRatio)) >=
-               minLabelSpacing;
-    };
-    for (size_t k = 0; k < drawn.size(); ++k)
-        if (k == 0 || apart(drawn[k], lastLabelled)) {
-            labelled[drawn[k]] = true;
-            lastLabelled = drawn[k];
-        }
-    // The last speed shows, in place of a crowding label before it (never the first).
-    if (!drawn.empty() && !labelled[drawn.back()]) {
-        if (lastLabelled != drawn.front())
-            labelled[lastLabelled] = false;
-        labelled[drawn.back()] = true;
-    }
-    svg << "<g class=\"markers\">\n";
-    for (size_t i : drawn) {
-        const OperatingPoint& p = points[i];
-        const double cx = f.px(p.correctedFlow), cy = f.py(p.pressureRatio);
-        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"4\" fill=\""
-            << (map ? zoneColour(p.zone) : "#d62728") << "\"/>";
-        if (labelled[i])
-            svg << "<text x=\"" << cx << "\" y=\"" << cy - 10
-                << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
-                << " rpm</text>";
-        svg << "</g>\n";
-    }
-    svg << "</g>\n";
+        writeMap(svg, *map, f, mapInk);
+    writeAxes(svg, f, flowLabel);
+    writeOperatingLine(svg, points, f, lineInk, map != nullptr);
     if (map)
         writeLegend(svg, map->name);
     svg << "</svg>\n";
@@ -262,6 +329,26 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
         panel.replace(0, opening.size(), placed.str());
         svg << panel;
     }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
+                            const std::vector<CompressorMap>& maps, const std::string& flowLabel) {
+    const PlotFrame f = sharedFrameFor(lines, maps);
+    std::ostringstream svg;
+    openSvg(svg, width, height,
+            "Brenvik operating lines on " + std::to_string(maps.size()) +
+                " compressor maps, overlaid");
+    writeGrid(svg, f);
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const std::string ink = overlayInk(i);
+        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false});
+    }
+    writeAxes(svg, f, flowLabel);
+    for (size_t i = 0; i < maps.size() && i < lines.size(); ++i)
+        writeOperatingLine(svg, lines[i], f, overlayInk(i), true, true, i == 0);
+    writeOverlayLegend(svg, maps);
     svg << "</svg>\n";
     return svg.str();
 }

@@ -47,4 +47,10 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
                               const std::vector<CompressorMap>& maps,
                               const std::string& flowLabel = "Corrected mass flow (lb/min)");
 
+// Several maps on one chart, each map's outline and operating line in a colour of its
+// own, with a legend.
+std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
+                            const std::vector<CompressorMap>& maps,
+                            const std::string& flowLabel = "Corrected mass flow (lb/min)");
+
 #endif

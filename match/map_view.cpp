@@ -27,8 +27,10 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     table_ = table;
     svg_ = svg;
     const size_t maps = request.maps.size();
-    const size_t columns = maps > 1 ? 2 : 1;
-    const size_t rows = maps > 1 ? (maps + 1) / 2 : 1;
+    // Several maps stand side by side, two to a row, or overlaid on one chart.
+    const bool panels = maps > 1 && !request.overlay;
+    const size_t columns = panels ? 2 : 1;
+    const size_t rows = panels ? (maps + 1) / 2 : 1;
     svgWidth_ = plotWidth * columns;
     svgHeight_ = plotHeight * rows;
     // Where the picture puts each row's point, worked out once for every pointer move.
@@ -39,8 +41,8 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
         const CompressorMap* map = maps ? &pictured[line] : nullptr;
         const PlotFrame frame =
             maps > 1 ? sharedFrameFor(lines, pictured) : plotFrameFor(lines[line], map);
-        const double panelX = maps > 1 ? plotWidth * double(line % 2) : 0;
-        const double panelY = maps > 1 ? plotHeight * double(line / 2) : 0;
+        const double panelX = panels ? plotWidth * double(line % 2) : 0;
+        const double panelY = panels ? plotHeight * double(line / 2) : 0;
         for (const OperatingPoint& p : lines[line])
             points_.push_back(
                 {panelX + frame.px(p.correctedFlow), panelY + frame.py(p.pressureRatio)});

@@ -642,6 +642,26 @@ class SvgPlot(unittest.TestCase):
         small_ticks = [t.text for t in alone.findall("s:g[@class='ticks']/s:text", ns)]
         self.assertNotEqual(small_ticks, ticks[0])
 
+    def test_overlaid_maps_share_one_chart_each_in_its_colour(self):
+        done, root = self.plot(*ENGINE, "--turbo-eff", "72", "--map", SMALL, "--map", LARGE,
+                               "--overlay")
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        self.assertEqual(root.findall("s:svg[@class='panel']", ns), [])
+        self.assertEqual(root.get("width"), "800")
+        legend = [t.text for t in root.findall(".//s:g[@class='legend-map']/s:text", ns)]
+        self.assertEqual(legend, ["small-compressor", "large-compressor"])
+        lines = root.findall(".//s:polyline[@class='operating-line']", ns)
+        surges = root.findall(".//s:polyline[@class='surge-line']", ns)
+        self.assertEqual(len(lines), 2)
+        self.assertEqual(len(surges), 2)
+        colours = [line.get("stroke") for line in lines]
+        self.assertNotEqual(colours[0], colours[1])
+        self.assertEqual(colours, [s.get("stroke") for s in surges])
+        self.assertEqual(len(root.findall(".//s:g[@class='marker']", ns)), 2 * 11)
+        done = run(*ENGINE, "--turbo-eff", "72", "--overlay")
+        self.assertEqual(done.returncode, 2)
+        self.assertIn("--overlay: needs --map", done.stderr)
+
     def test_crowded_points_keep_readable_labels_and_every_marker(self):
         args = with_option("--rpm", "1500:9700:100")  # 83 points
         args[args.index("--psi") + 1] = "2000:2.94,5000:17.64,9700:14.7"
