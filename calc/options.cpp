@@ -47,6 +47,7 @@ std::vector<QuantitySpec> makeQuantities() {
         {Quantity::mapFlowUnit, "map flow unit", false},
         {Quantity::mapReference, "map reference", false},
         {Quantity::rankCsv, "ranking CSV file", false},
+        {Quantity::optionsFile, "options file", false},
         {Quantity::columns, "columns", false},
         {Quantity::units, "units", false},
         {Quantity::overlay, "overlay", false},
@@ -211,6 +212,11 @@ std::vector<OptionSpec> makeOptions() {
         {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none, false,
          false, [](R& r, const V& v) { r.rankCsvPath = v.text; }, "the maps' ranking as CSV"},
 
+        {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
+         false, false, [](R&, const V&) {},
+         "also read options from FILE, a saved match: the sweep's command line in a text file, "
+         "as brenvik-match saves it (read before the others; it names no other options "
+         "file)"},
         {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, false, false,
          [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
         {Option::units, "--units", Q::units, G::output, K::choice, "us|metric", "", none, none,

@@ -204,22 +204,6 @@ MatchForm formFromArguments(const std::vector<std::string>& args) {
     return f;
 }
 
-std::string commandLine(const std::vector<std::string>& args) {
-    std::string line;
-    for (const std::string& a : args) {
-        const bool plain =
-            !a.empty() &&
-            a.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJ"
-                                "KLMNOPQRSTUVWXYZ0123456789-_.,:/=+%@") == std::string::npos;
-        std::string quoted = "'";
-        for (char c : a)
-            quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        quoted += "'";
-        line += (line.empty() ? "" : " ") + (plain ? a : quoted);
-    }
-    return line;
-}
-
 std::vector<Option> choicesOf(Quantity quantity, ValueKind kind) {
     std::vector<Option> out;
     for (Option o : optionsOf(quantity))

@@ -5,6 +5,7 @@
 #define BRENVIK_MATCH_FORM_H
 
 #include "options.h"
+#include "options_file.h"
 #include "request.h"
 
 #include <string>
@@ -52,9 +53,6 @@ MatchForm formFromArguments(const std::vector<std::string>& args);
 
 // The command line's options as given, "--name=value" and "--name value" alike.
 std::vector<GivenOption> givenOptions(const std::vector<std::string>& args);
-
-// The arguments as one line a shell takes back.
-std::string commandLine(const std::vector<std::string>& args);
 
 // The curve's text: "X" or "RPM:X,RPM:X".
 std::string curveText(const std::vector<CurvePoint>& points);

@@ -1,6 +1,7 @@
 // brenvik-match: the engine's operating line on a compressor map, in a window.
 // Takes brenvik-sweep's options; a faulty option or map opens the window all the same,
-// with the fault shown in it. --help and --version print what brenvik-sweep prints.
+// with the fault shown in it. --help and --version print what brenvik-sweep prints. A
+// saved match (FILE.brenvik) given alone opens as it was saved.
 #include "form.h"
 #include "help.h"
 #include "match_window.h"
@@ -56,11 +57,18 @@ int main(int argc, char** argv) {
         if (g.name == optionName(Option::version))
             return print(versionText(program));
     }
+    // A saved match given alone opens as it was saved; options files are read in place.
+    std::string fileFault;
+    if (args.size() == 1 && args[0].rfind("-", 0) != 0)
+        args = {optionName(Option::options), args[0]};
+    args = expandOptionsFiles(args, fileFault);
     if (args.empty())
         args = startingInputs();
     // The toolkit's own file chooser, the same on every desktop.
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     MatchWindow* w = makeMatchWindow(args);
+    if (!fileFault.empty())
+        showFault(*w, fileFault);
     w->window->xclass(program);
     static char name[] = "brenvik-match";
     static char* noArguments[] = {name, nullptr};

@@ -146,10 +146,18 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
     w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
 }
 
-void showFault(MatchWindow& w, const std::string& text) {
-    w.fault = text;
-    w.message->copy_label(text.c_str());
-    w.message->redraw();
+void onSaveMatch(Fl_Widget*, void* data) {
+    const std::string path = chooseFile("Save match", Fl_Native_File_Chooser::BROWSE_SAVE_FILE,
+                                        "Matches\t*.brenvik\nAll files\t*");
+    if (!path.empty())
+        saveMatch(*static_cast<MatchWindow*>(data), path);
+}
+
+void onOpenMatch(Fl_Widget*, void* data) {
+    const std::string path = chooseFile("Open match", Fl_Native_File_Chooser::BROWSE_FILE,
+                                        "Matches\t*.brenvik\nAll files\t*");
+    if (!path.empty())
+        openMatch(*static_cast<MatchWindow*>(data), path);
 }
 
 void showStatus(MatchWindow& w, const std::string& text) {
@@ -158,6 +166,12 @@ void showStatus(MatchWindow& w, const std::string& text) {
 }
 
 } // namespace
+
+void showFault(MatchWindow& w, const std::string& text) {
+    w.fault = text;
+    w.message->copy_label(text.c_str());
+    w.message->redraw();
+}
 
 MatchForm readForm(const MatchWindow& w) {
     MatchForm f;
@@ -277,6 +291,30 @@ bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
     return true;
 }
 
+bool saveMatch(MatchWindow& w, const std::string& path) {
+    const std::string shown = quotedName(path);
+    std::string why;
+    if (!writeWhole(path, optionsFileText(currentArguments(w)), why)) {
+        showFault(w, shown + ": not saved: " + why);
+        showStatus(w, "");
+        return false;
+    }
+    showStatus(w, "saved match " + shown);
+    return true;
+}
+
+bool openMatch(MatchWindow& w, const std::string& path) {
+    const OptionsFile file = readOptionsFile(path);
+    if (!file.error.empty()) {
+        showFault(w, file.error);
+        return false;
+    }
+    fillForm(w, formFromArguments(file.words));
+    recompute(w);
+    showStatus(w, "opened match " + quotedName(path));
+    return true;
+}
+
 bool saveTo(MatchWindow& w, const std::string& path) {
     if (!w.haveGood) {
         showFault(w, "nothing to save: the inputs have a fault");
@@ -325,7 +363,9 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->menu->add("&File/&Open map...", FL_CTRL + 'o', onOpenMap, w);
     w->menu->add("&File/Open a &second map to compare...", 0, onOpenSecondMap, w);
     w->menu->add("&File/&Close the second map", 0, onCloseSecondMap, w, FL_MENU_DIVIDER);
-    w->menu->add("&File/&Save rows or picture...", FL_CTRL + 's', onSave, w, FL_MENU_DIVIDER);
+    w->menu->add("&File/&Save rows or picture...", FL_CTRL + 's', onSave, w);
+    w->menu->add("&File/Open ma&tch...", FL_CTRL + FL_SHIFT + 'o', onOpenMatch, w);
+    w->menu->add("&File/Save matc&h...", FL_CTRL + FL_SHIFT + 's', onSaveMatch, w, FL_MENU_DIVIDER);
     w->menu->add("&File/&Quit", FL_CTRL + 'q', onQuit, w);
 
     // The inputs keep their size and place when the window grows.

@@ -86,6 +86,16 @@ bool openMap(MatchWindow& w, const std::string& path, size_t slot);
 // refused. False with the fault shown; on success the status line says so.
 bool saveTo(MatchWindow& w, const std::string& path);
 
+// Saves the inputs as a match: the sweep's own command line in a text file, which
+// `brenvik-sweep --options FILE` reads. False with the fault shown.
+bool saveMatch(MatchWindow& w, const std::string& path);
+
+// Opens a saved match into the inputs; a faulty file keeps the inputs and says why.
+bool openMatch(MatchWindow& w, const std::string& path);
+
+// Shows a fault of the inputs' or files' under the inputs.
+void showFault(MatchWindow& w, const std::string& text);
+
 // The equivalent brenvik-sweep arguments for the inputs as they stand.
 std::vector<std::string> currentArguments(const MatchWindow& w);
 

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "files.h"
 #include "help.h"
+#include "options_file.h"
 #include "output.h"
 #include "picture.h"
 #include "request.h"
@@ -37,7 +38,12 @@ int main(int argc, char** argv) {
         std::fputs(shortUsageText().c_str(), stderr);
         return 2;
     }
-    const CommandLine line = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    std::string fileError;
+    const std::vector<std::string> args =
+        expandOptionsFiles(std::vector<std::string>(argv + 1, argv + argc), fileError);
+    if (!fileError.empty())
+        return fail(fileError);
+    const CommandLine line = readCommandLine(args);
     if (!line.error.empty())
         return fail(line.error);
     RequestRead read = readRequest(line.given);

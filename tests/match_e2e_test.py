@@ -117,6 +117,18 @@ class MatchWindowTest(unittest.TestCase):
         self.assertNotIn("Sanitizer", errors)
         self.assertNotIn("runtime error", errors)
 
+    def test_a_saved_match_given_alone_opens_as_it_was_saved(self):
+        with tempfile.TemporaryDirectory() as folder:
+            saved = os.path.join(folder, "shared by mail.brenvik")
+            with open(saved, "w") as f:
+                f.write("brenvik-sweep " + " ".join(shlex.quote(a) for a in ENGINE) +
+                        " --map " + shlex.quote(SMALL) + "\n")
+            app = self.start(saved)
+            self.assertEqual(shlex.split(app.command()), ["brenvik-sweep", *ENGINE, "--map", SMALL])
+            self.assertIn("zone", app.rows().splitlines()[0])
+            status, errors = app.quit()
+            self.assertEqual(status, 0)
+
     def test_a_faulty_option_opens_the_window_with_the_fault(self):
         app = self.start(*ENGINE[:4], "--ve", "abc", *ENGINE[6:])
         self.assertEqual(shlex.split(app.command())[6], "abc")

@@ -155,6 +155,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--target-hp", "250"},
     {"--boost-at", "manifold"},
     {"--units", "metric"},
+    {"--options", "saved.brenvik"},
     {"--target-kw", "150"},
     {"--temp-f", "86"},
     {"--temp-c", "25"},
@@ -503,6 +504,34 @@ TEST_F(MatchTest, ASaveThatFailsOrHasNoKnownEndingSaysSoAndWritesNothing) {
     }
     // Nothing but the link is left: no half-written file.
     EXPECT_EQ(std::system(("test \"$(ls -A '" + folder + "')\" = full.csv").c_str()), 0);
+}
+
+// A saved match is the sweep's own command line: the sweep reads it back to the same
+// rows, and it opens into another window as it was saved.
+TEST_F(MatchTest, ASavedMatchReproducesExactly) {
+    fillForm(*w, formFromArguments({"--ci", "122", "--rpm", "3000:6000:500", "--ve",
+                                    "3000:88,5500:99", "--bar", "1.1", "--temp-f", "86",
+                                    "--turbo-eff", "70", "--drop-bar", "0.05", "--units",
+                                    "metric"}));
+    openMap(*w, examples + "/small-compressor.csv", 0);
+    ASSERT_EQ(w->fault, "");
+    const std::string saved = folder + "/my match.brenvik";
+    ASSERT_TRUE(saveMatch(*w, saved));
+    EXPECT_EQ(std::string(w->status->label()), "saved match \"" + saved + "\"");
+    EXPECT_EQ(sweepOutput({"--options", saved, "--csv"}), windowCsv());
+
+    MatchWindow* other = makeMatchWindow(startingArgs);
+    ASSERT_TRUE(openMatch(*other, saved));
+    EXPECT_EQ(currentArguments(*other), currentArguments(*w));
+    EXPECT_EQ(renderCsv(other->goodTable), windowCsv());
+    // A faulty file keeps the inputs and says where.
+    const std::vector<std::string> before = currentArguments(*other);
+    { std::ofstream(folder + "/bad.brenvik") << "--cc 2000\n--map 'open\n"; }
+    EXPECT_FALSE(openMatch(*other, folder + "/bad.brenvik"));
+    EXPECT_EQ(other->fault,
+              folder + "/bad.brenvik:2: the single quote opened here is never closed");
+    EXPECT_EQ(currentArguments(*other), before);
+    deleteMatchWindow(other);
 }
 
 // Every label left of its field lies whole inside the window.

@@ -5,6 +5,7 @@
 #include "boost_solve.h"
 #include "charge_air.h"
 #include "curve.h"
+#include "options_file.h"
 
 #include <gtest/gtest.h>
 
@@ -167,4 +168,34 @@ TEST(BoostSolve, ATargetBeyondAPressureRatioOf6IsUnreachable) {
     const BoostSolution none = solveBoostForFlow(tenPsi(), 1);
     EXPECT_EQ(none.outcome, BoostSolution::noBoostNeeded);
     EXPECT_EQ(none.result.boostPsi, 0);
+}
+
+// A saved match is read as a shell reads a command line.
+TEST(OptionsFile, WordsAsAShellSplitsThem) {
+    const struct {
+        std::string text;
+        std::vector<std::string> words;
+        std::string error;
+    } cases[] = {
+        {"brenvik-sweep --cc 2000 --rpm 3000\n", {"--cc", "2000", "--rpm", "3000"}, ""},
+        {"brenvik-match --map 'my map'\\''s.csv'", {"--map", "my map's.csv"}, ""},
+        {"--map \"a \\\"b\\\" c.csv\"", {"--map", "a \"b\" c.csv"}, ""},
+        {"--map a\\ b.csv", {"--map", "a b.csv"}, ""},
+        {"# a comment\n--cc 2000 \\\n  --rpm 3000 # after\r\n", {"--cc", "2000", "--rpm", "3000"}, ""},
+        {"\xEF\xBB\xBF--cc 1", {"--cc", "1"}, ""},
+        {"--ve ''", {"--ve", ""}, ""},
+        {"", {}, ""},
+        {"--cc 2000\n--map 'open", {}, "m.brenvik:2: the single quote opened here is never closed"},
+        {"--map \"x\n\n", {}, "m.brenvik:1: the double quote opened here is never closed"},
+        {std::string("--cc\0 1", 7), {}, "m.brenvik:1: a binary file, not a saved match"},
+    };
+    for (const auto& c : cases) {
+        const OptionsFile file = parseOptionsText(c.text, "m.brenvik");
+        EXPECT_EQ(file.words, c.words) << c.text;
+        EXPECT_EQ(file.error, c.error) << c.text;
+    }
+    // What is saved reads back as the same words.
+    const std::vector<std::string> args = {"--map", "it's a \"map\" $HOME\\x.csv", "--ve", "",
+                                           "--psi", "2500:5,4000:18"};
+    EXPECT_EQ(parseOptionsText(optionsFileText(args), "m").words, args);
 }

@@ -685,6 +685,33 @@ class SvgPlot(unittest.TestCase):
         self.assertGreater(len(ys), 10)
 
 
+class OptionsFiles(unittest.TestCase):
+    def test_a_saved_match_gives_the_same_rows_as_its_command_line(self):
+        with tempfile.TemporaryDirectory() as folder:
+            odd = os.path.join(folder, "it's a map.csv")
+            with open(SMALL) as f, open(odd, "w") as g:
+                g.write(f.read())
+            args = ENGINE + ["--turbo-eff", "72", "--map", odd]
+            saved = os.path.join(folder, "match.brenvik")
+            with open(saved, "w") as f:
+                f.write("# made by hand\nbrenvik-sweep " + " ".join(
+                    "'" + a.replace("'", "'\\''") + "'" for a in args) + "\n")
+            direct = run(*args, "--csv")
+            self.assertEqual(direct.returncode, 0, direct.stderr)
+            self.assertEqual(run("--options", saved, "--csv").stdout, direct.stdout)
+            self.assertEqual(run("--options=" + saved, "--csv").stdout, direct.stdout)
+            nested = os.path.join(folder, "nested.brenvik")
+            with open(nested, "w") as f:
+                f.write("--options " + saved + "\n")
+            for path, words in [(nested, "names another options file"),
+                                (os.path.join(folder, "none.brenvik"), "no such file"),
+                                (folder, "is a directory")]:
+                done = run("--options", path, "--csv")
+                self.assertEqual((done.returncode, done.stdout), (2, ""))
+                self.assertIn("--options: ", done.stderr)
+                self.assertIn(words, done.stderr)
+
+
 class BadInvocations(unittest.TestCase):
     def test_table_of_bad_invocations(self):
         cases = [

@@ -2,6 +2,7 @@
 // at NUL bytes), read by the command line and the request; a good request is computed
 // and written in every format. Nothing may crash, and a fault is one safe message.
 #include "../../sweep/command_line.h"
+#include "options_file.h"
 #include "output.h"
 #include "request.h"
 #include "sweep.h"
@@ -14,6 +15,11 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The same bytes as a saved match's text: words or one safe message.
+    const OptionsFile saved =
+        parseOptionsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.brenvik");
+    if (!freeOfControls(saved.error))
+        std::abort();
     const CommandLine line = readCommandLine(splitAtNul(data, size));
     if (!line.error.empty()) {
         if (!freeOfControls(line.error))
