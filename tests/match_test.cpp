@@ -509,10 +509,10 @@ TEST_F(MatchTest, ASaveThatFailsOrHasNoKnownEndingSaysSoAndWritesNothing) {
 // A saved match is the sweep's own command line: the sweep reads it back to the same
 // rows, and it opens into another window as it was saved.
 TEST_F(MatchTest, ASavedMatchReproducesExactly) {
-    fillForm(*w, formFromArguments({"--ci", "122", "--rpm", "3000:6000:500", "--ve",
-                                    "3000:88,5500:99", "--bar", "1.1", "--temp-f", "86",
-                                    "--turbo-eff", "70", "--drop-bar", "0.05", "--units",
-                                    "metric"}));
+    fillForm(*w,
+             formFromArguments({"--ci", "122", "--rpm", "3000:6000:500", "--ve", "3000:88,5500:99",
+                                "--bar", "1.1", "--temp-f", "86", "--turbo-eff", "70", "--drop-bar",
+                                "0.05", "--units", "metric"}));
     openMap(*w, examples + "/small-compressor.csv", 0);
     ASSERT_EQ(w->fault, "");
     const std::string saved = folder + "/my match.brenvik";

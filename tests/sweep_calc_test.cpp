@@ -181,7 +181,9 @@ TEST(OptionsFile, WordsAsAShellSplitsThem) {
         {"brenvik-match --map 'my map'\\''s.csv'", {"--map", "my map's.csv"}, ""},
         {"--map \"a \\\"b\\\" c.csv\"", {"--map", "a \"b\" c.csv"}, ""},
         {"--map a\\ b.csv", {"--map", "a b.csv"}, ""},
-        {"# a comment\n--cc 2000 \\\n  --rpm 3000 # after\r\n", {"--cc", "2000", "--rpm", "3000"}, ""},
+        {"# a comment\n--cc 2000 \\\n  --rpm 3000 # after\r\n",
+         {"--cc", "2000", "--rpm", "3000"},
+         ""},
         {"\xEF\xBB\xBF--cc 1", {"--cc", "1"}, ""},
         {"--ve ''", {"--ve", ""}, ""},
         {"", {}, ""},
@@ -195,7 +197,7 @@ TEST(OptionsFile, WordsAsAShellSplitsThem) {
         EXPECT_EQ(file.error, c.error) << c.text;
     }
     // What is saved reads back as the same words.
-    const std::vector<std::string> args = {"--map", "it's a \"map\" $HOME\\x.csv", "--ve", "",
-                                           "--psi", "2500:5,4000:18"};
+    const std::vector<std::string> args = {
+        "--map", "it's a \"map\" $HOME\\x.csv", "--ve", "", "--psi", "2500:5,4000:18"};
     EXPECT_EQ(parseOptionsText(optionsFileText(args), "m").words, args);
 }

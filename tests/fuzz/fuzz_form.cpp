@@ -4,8 +4,8 @@
 #include "../../match/form.h"
 #include "request.h"
 
-#include <algorithm>
 #include "fuzz_args.h"
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdlib>
