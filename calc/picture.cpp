@@ -22,6 +22,44 @@ double flowScale(const SweepRequest& request) {
     return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
 }
 
+std::string number(const char* format, double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, x);
+    return text;
+}
+
+// "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C".
+std::string engineCaption(const SweepRequest& r) {
+    const bool metric = r.units == Units::metric;
+    const char* const displacementUnits[] = {"cc", "ci", "cf"};
+    std::string out =
+        "Engine " + number("%g", r.displacement) + " " + displacementUnits[int(r.displacementUnit)];
+    if (!r.speeds.empty())
+        out += ", " + number("%g", r.speeds.front()) +
+               (r.speeds.size() > 1 ? " to " + number("%g", r.speeds.back()) : "") + " rpm";
+    if (r.target) {
+        out += ", power target " + (metric ? number("%.0f", r.targetHp * kwPerHp) + " kW"
+                                           : number("%.0f", r.targetHp) + " hp");
+    } else if (!r.boost.points.empty()) {
+        double low = INFINITY, high = -INFINITY;
+        for (const auto& point : r.boost.points)
+            low = std::min(low, point.second), high = std::max(high, point.second);
+        const bool ratio = r.boostUnit == BoostUnit::ratio;
+        const double scale = ratio || !metric ? 1 : 1 / psiPerBar;
+        const char* format = ratio || metric ? "%.2f" : "%.1f";
+        const std::string unit = ratio ? "" : metric ? " bar" : " psi";
+        out += std::string(ratio ? ", pressure ratio " : ", boost ") + number(format, low * scale) +
+               (high > low ? " to " + number(format, high * scale) : "") + unit;
+        if (r.boostAtManifold)
+            out += " in the manifold";
+    }
+    out += ", ambient " +
+           (metric ? number("%.1f", r.ambientPsia / psiPerKpa) + " kPa"
+                   : number("%.2f", r.ambientPsia) + " psia") +
+           " and " + number("%g", r.airTemp) + (r.airTempUnit == TemperatureUnit::c ? " C" : " F");
+    return out;
+}
+
 std::string flowAxisLabel(const SweepRequest& request) {
     char label[96];
     if (request.units == Units::metric)
@@ -60,10 +98,15 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table) {
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const std::string label = flowAxisLabel(request);
+    const std::string engine = engineCaption(request);
+    std::string names;
+    for (const CompressorMap& map : maps)
+        names += (names.empty() ? "" : ", ") + map.name;
     if (maps.size() > 1)
-        return request.overlay ? mapsOverlaidSvg(lines, maps, label)
-                               : mapsSideBySideSvg(lines, maps, label);
-    return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label);
+        return request.overlay ? mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names)
+                               : mapsSideBySideSvg(lines, maps, label, engine);
+    return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label, nullptr,
+                            maps.empty() ? engine : engine + "; map " + names);
 }
 
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {

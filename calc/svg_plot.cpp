@@ -1,5 +1,6 @@
 #include "svg_plot.h"
 
+#include "plot_labels.h"
 #include "sweep.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace {
 
 const double width = plotWidth, height = plotHeight;
 const double left = 80, right = 30, top = 40, bottom = 70;
-// Centre to centre, in pixels: room for a label such as "10000 rpm".
-const double minLabelSpacing = 60;
 
 // A tick step of 1, 2 or 5 times a power of ten giving about five intervals.
 double niceStep(double span) {
@@ -74,8 +73,9 @@ const char* overlayInk(size_t map) {
     return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
 }
 
+// Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
 void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f,
-              const MapInk& ink) {
+              const MapInk& ink, std::vector<LabelBox>& labels) {
     auto points = [&](const std::vector<MapPoint>& line) {
         std::ostringstream out;
         for (const MapPoint& p : line)
@@ -93,6 +93,8 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             << f.px(top.flow) << "\" y=\"" << f.py(top.ratio) - 3
             << "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" << ink.islandText
             << "\" stroke=\"none\">" << formatNumber(island.efficiency) << "%</text></g>\n";
+        labels.push_back(textBox(f.px(top.flow), f.py(top.ratio) - 3,
+                                 formatNumber(island.efficiency) + "%", 11, true));
     }
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
     for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
@@ -101,6 +103,8 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             << "\"/><text x=\"" << f.px(end.flow) + 4 << "\" y=\"" << f.py(end.ratio) + 4
             << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">"
             << formatNumber(line.shaftRpm) << "</text></g>\n";
+        labels.push_back(textBox(f.px(end.flow) + 4, f.py(end.ratio) + 4,
+                                 formatNumber(line.shaftRpm), 10, false));
     }
     svg << "</g>\n";
     svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"" << ink.lines
@@ -174,6 +178,12 @@ void openSvg(std::ostringstream& svg, double w, double h, const std::string& tit
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
+void writeCaption(std::ostringstream& svg, const std::string& caption) {
+    if (!caption.empty())
+        svg << "<text class=\"caption\" x=\"" << left << "\" y=\"11\" font-size=\"10\" "
+            << "fill=\"#444444\">" << escaped(caption) << "</text>\n";
+}
+
 void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
     svg << "<g class=\"grid\" stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
     for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
@@ -204,12 +214,13 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& f
 }
 
 // The line through the points and a marker at each, coloured by its zone on a map
-// (ringed in the line's ink where lines are overlaid); labels go only where they keep
-// clear of the last one, so crowded points stay readable. The first and last speeds
-// always show. Overlaid lines share their speeds: only the first is labelled.
+// (ringed in the line's ink where lines are overlaid); speed labels at round speeds,
+// clear of each other, of the markers and of the map's labels (`taken`). Overlaid
+// lines share their speeds: only the first is labelled.
 void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
                         const PlotFrame& f, const std::string& ink, bool zoneMarkers,
-                        bool ringed = false, bool labels = true) {
+                        const std::vector<LabelBox>& taken, bool ringed = false,
+                        bool labels = true) {
     svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"" << ink
         << "\" stroke-width=\"2\" points=\"";
     for (const OperatingPoint& p : points)
@@ -220,24 +231,15 @@ void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoin
     for (size_t i = 0; i < points.size(); ++i)
         if (std::isfinite(points[i].correctedFlow) && std::isfinite(points[i].pressureRatio))
             drawn.push_back(i);
-    std::vector<bool> labelled(points.size(), false);
-    size_t lastLabelled = 0;
-    auto apart = [&](size_t a, size_t b) {
-        return std::hypot(f.px(points[a].correctedFlow) - f.px(points[b].correctedFlow),
-                          f.py(points[a].pressureRatio) - f.py(points[b].pressureRatio)) >=
-               minLabelSpacing;
-    };
-    for (size_t k = 0; k < drawn.size(); ++k)
-        if (k == 0 || apart(drawn[k], lastLabelled)) {
-            labelled[drawn[k]] = true;
-            lastLabelled = drawn[k];
-        }
-    // The last speed shows, in place of a crowding label before it (never the first).
-    if (!drawn.empty() && !labelled[drawn.back()]) {
-        if (lastLabelled != drawn.front())
-            labelled[lastLabelled] = false;
-        labelled[drawn.back()] = true;
-    }
+    std::vector<SpeedMarker> markers;
+    for (size_t i : drawn)
+        markers.push_back(
+            {f.px(points[i].correctedFlow), f.py(points[i].pressureRatio), points[i].rpm});
+    std::vector<const PlacedLabel*> labelOf(points.size(), nullptr);
+    const std::vector<PlacedLabel> placed =
+        labels ? placeSpeedLabels(markers, taken) : std::vector<PlacedLabel>();
+    for (const PlacedLabel& label : placed)
+        labelOf[drawn[label.marker]] = &label;
     svg << "<g class=\"markers\">\n";
     for (size_t i : drawn) {
         const OperatingPoint& p = points[i];
@@ -247,10 +249,10 @@ void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoin
         if (ringed)
             svg << " stroke=\"" << ink << "\" stroke-width=\"1.5\"";
         svg << "/>";
-        if (labels && labelled[i])
-            svg << "<text x=\"" << cx << "\" y=\"" << cy - 10
-                << "\" text-anchor=\"middle\" font-size=\"11\">" << formatNumber(p.rpm)
-                << " rpm</text>";
+        if (const PlacedLabel* label = labelOf[i])
+            svg << "<text x=\"" << label->x << "\" y=\"" << label->baseline
+                << "\" text-anchor=\"middle\" font-size=\"" << speedLabelFontSize << "\">"
+                << speedLabelText(p.rpm) << "</text>";
         svg << "</g>\n";
     }
     svg << "</g>\n";
@@ -290,16 +292,19 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 }
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
-                             const std::string& flowLabel, const PlotFrame* frame) {
+                             const std::string& flowLabel, const PlotFrame* frame,
+                             const std::string& caption) {
     const PlotFrame f = frame ? *frame : plotFrameFor(points, map);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating line" + (map ? " on " + escaped(map->name) : std::string()));
+    writeCaption(svg, caption);
     writeGrid(svg, f);
+    std::vector<LabelBox> taken;
     if (map)
-        writeMap(svg, *map, f, mapInk);
+        writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel);
-    writeOperatingLine(svg, points, f, lineInk, map != nullptr);
+    writeOperatingLine(svg, points, f, lineInk, map != nullptr, taken);
     if (map)
         writeLegend(svg, map->name);
     svg << "</svg>\n";
@@ -307,8 +312,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 }
 
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                              const std::vector<CompressorMap>& maps,
-                              const std::string& flowLabel) {
+                              const std::vector<CompressorMap>& maps, const std::string& flowLabel,
+                              const std::string& engineCaption) {
     const size_t columns = std::min<size_t>(2, maps.size());
     const size_t rows = (maps.size() + columns - 1) / columns;
     const PlotFrame shared = sharedFrameFor(lines, maps);
@@ -320,7 +325,9 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
         << " compressor maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     for (size_t i = 0; i < maps.size(); ++i) {
         // Each panel is the single-map picture, placed as a nested picture.
-        std::string panel = operatingLineSvg(lines[i], &maps[i], flowLabel, &shared);
+        const std::string caption =
+            engineCaption.empty() ? "" : engineCaption + "; map " + maps[i].name;
+        std::string panel = operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption);
         panel = panel.substr(panel.find('\n') + 1);
         const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
         std::ostringstream placed;
@@ -334,20 +341,23 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
 }
 
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                            const std::vector<CompressorMap>& maps, const std::string& flowLabel) {
+                            const std::vector<CompressorMap>& maps, const std::string& flowLabel,
+                            const std::string& caption) {
     const PlotFrame f = sharedFrameFor(lines, maps);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating lines on " + std::to_string(maps.size()) +
                 " compressor maps, overlaid");
+    writeCaption(svg, caption);
     writeGrid(svg, f);
+    std::vector<LabelBox> taken;
     for (size_t i = 0; i < maps.size(); ++i) {
         const std::string ink = overlayInk(i);
-        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false});
+        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken);
     }
     writeAxes(svg, f, flowLabel);
     for (size_t i = 0; i < maps.size() && i < lines.size(); ++i)
-        writeOperatingLine(svg, lines[i], f, overlayInk(i), true, true, i == 0);
+        writeOperatingLine(svg, lines[i], f, overlayInk(i), true, taken, true, i == 0);
     writeOverlayLegend(svg, maps);
     svg << "</svg>\n";
     return svg.str();

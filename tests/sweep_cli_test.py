@@ -628,6 +628,26 @@ class SvgPlot(unittest.TestCase):
         self.assertEqual(xs, sorted(xs))
         self.assertEqual(len(ys), 1)
 
+    def test_a_caption_says_what_the_picture_shows(self):
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        engine = "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C"
+        cases = [
+            ([], [engine]),
+            (["--map", SMALL], [engine + "; map small-compressor"]),
+            (["--map", SMALL, "--map", LARGE],
+             [engine + "; map small-compressor", engine + "; map large-compressor"]),
+            (["--map", SMALL, "--map", LARGE, "--overlay"],
+             [engine + "; maps small-compressor, large-compressor"]),
+            (["--units", "metric", "--altitude-m", "1000"],
+             ["Engine 2000 cc, 2000 to 7000 rpm, boost 0.34 to 1.24 bar, ambient %.1f kPa and 25 C"
+              % (14.7 * (1 - 6.87535e-6 * 1000 / 0.3048) ** 5.25588 / PSI_PER_BAR * 100)]),
+        ]
+        for extra, captions in cases:
+            with self.subTest(extra=extra):
+                root = self.plot(*ENGINE, "--turbo-eff", "72", *extra)[1]
+                self.assertEqual([t.text for t in root.iter("{http://www.w3.org/2000/svg}text")
+                                  if t.get("class") == "caption"], captions)
+
     def test_maps_side_by_side_share_their_axes(self):
         done, root = self.plot(*ENGINE, "--turbo-eff", "72", "--map", SMALL, "--map", LARGE)
         ns = {"s": "http://www.w3.org/2000/svg"}
@@ -671,15 +691,27 @@ class SvgPlot(unittest.TestCase):
         self.assertEqual(len(markers), 83)
         labelled = [m for m in markers if m.find("s:text", ns) is not None]
         labels = [m.find("s:text", ns).text for m in labelled]
-        self.assertEqual(labels[0], "1500 rpm")
-        self.assertEqual(labels[-1], "9700 rpm")
-        self.assertLess(len(labelled), 40)
-        # No two labels closer than the room one takes.
-        spots = [(float(m.find("s:text", ns).get("x")), float(m.find("s:text", ns).get("y")))
-                 for m in labelled]
-        for i, a in enumerate(spots):
-            for b in spots[i + 1:]:
-                self.assertGreaterEqual(((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5, 59.9)
+        # Round speeds only: every 500 or 1000 rpm, whichever fits.
+        speeds = [int(label.split()[0]) for label in labels]
+        self.assertGreaterEqual(len(speeds), 3)
+        self.assertTrue(all(s % 500 == 0 for s in speeds), speeds)
+        self.assertEqual(speeds, sorted(speeds))
+        # No label on another or on a marker: boxes of 5 px a character and 9 px high,
+        # a little smaller than the 11 px font draws them.
+        def box(text):
+            x, y = float(text.get("x")), float(text.get("y"))
+            half = len(text.text) * 2.5
+            return x - half, y - 9, x + half, y
+
+        boxes = [box(m.find("s:text", ns)) for m in labelled]
+        for i, a in enumerate(boxes):
+            for b in boxes[i + 1:]:
+                self.assertFalse(a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3],
+                                 (a, b))
+        for m in markers:
+            cx, cy = float(m.find("s:circle", ns).get("cx")), float(m.find("s:circle", ns).get("cy"))
+            for b in boxes:
+                self.assertFalse(b[0] < cx < b[2] and b[1] < cy < b[3], (cx, cy, b))
         # A curved line: the pressure ratio follows the boost curve.
         ys = {m.find("s:circle", ns).get("cy") for m in markers}
         self.assertGreater(len(ys), 10)
