@@ -26,7 +26,7 @@ std::string shortNumber(double x) {
 }
 
 // The option's help, with its range, wrapped beside its name.
-std::string optionLines(const OptionSpec& s) {
+std::string optionLines(const OptionEntry& s) {
     std::string head = std::string("  ") + s.name + (*s.valueName ? " " : "") + s.valueName;
     std::string help = s.help;
     if (!std::isnan(s.low)) {
@@ -69,9 +69,9 @@ std::string quantityUsage(Quantity quantity) {
         const char* value = "";
         int count = 0;
         for (Option o : optionsOf(quantity))
-            if (optionSpec(o).kind == kind) {
+            if (optionEntry(o).kind == kind) {
                 names += (count++ ? "|" : "") + std::string(optionName(o));
-                value = optionSpec(o).valueName;
+                value = optionEntry(o).valueName;
             }
         if (count)
             out +=
@@ -85,7 +85,7 @@ std::string quantityUsage(Quantity quantity) {
 std::string shortUsageText() {
     std::string out = "Usage: brenvik-sweep";
     size_t column = out.size();
-    for (const QuantitySpec& q : quantityTable()) {
+    for (const QuantityEntry& q : quantityTable()) {
         if (!q.required)
             continue;
         const std::string part = quantityUsage(q.quantity);
@@ -119,7 +119,7 @@ calculator window's Bar field keeps its own 14.7 psi.
 
 )";
     int group = -1;
-    for (const OptionSpec& s : optionTable()) {
+    for (const OptionEntry& s : optionTable()) {
         if (int(s.group) != group) {
             group = int(s.group);
             out += std::string(group ? "\n" : "") + groupTitles[group] + "\n";

@@ -27,7 +27,7 @@ double fahrenheit(double c) {
     return c * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
 }
 
-std::vector<QuantitySpec> makeQuantities() {
+std::vector<QuantityEntry> makeQuantities() {
     return {
         {Quantity::displacement, "displacement", true},
         {Quantity::engineSpeed, "engine speed", true},
@@ -83,7 +83,7 @@ void airTemp(R& r, double t, TemperatureUnit unit) {
     r.airTempUnit = unit;
 }
 
-std::vector<OptionSpec> makeOptions() {
+std::vector<OptionEntry> makeOptions() {
     return {
         {Option::cc, "--cc", Q::displacement, G::engine, K::number, "X", "cc", 0,
          largestLitres * ccPerLitre, true, false,
@@ -249,45 +249,45 @@ std::vector<OptionSpec> makeOptions() {
 } // namespace
 
 // Made at first use, so that tables of other files' statics may read them.
-const std::vector<QuantitySpec>& quantityTable() {
-    static const std::vector<QuantitySpec> quantities = makeQuantities();
+const std::vector<QuantityEntry>& quantityTable() {
+    static const std::vector<QuantityEntry> quantities = makeQuantities();
     return quantities;
 }
 
-const std::vector<OptionSpec>& optionTable() {
-    static const std::vector<OptionSpec> options = makeOptions();
+const std::vector<OptionEntry>& optionTable() {
+    static const std::vector<OptionEntry> options = makeOptions();
     return options;
 }
 
-const OptionSpec& optionSpec(Option option) {
-    for (const OptionSpec& spec : optionTable())
-        if (spec.option == option)
-            return spec;
+const OptionEntry& optionEntry(Option option) {
+    for (const OptionEntry& entry : optionTable())
+        if (entry.option == option)
+            return entry;
     return optionTable().front();
 }
 
-const QuantitySpec& quantitySpec(Quantity quantity) {
-    for (const QuantitySpec& spec : quantityTable())
-        if (spec.quantity == quantity)
-            return spec;
+const QuantityEntry& quantityEntry(Quantity quantity) {
+    for (const QuantityEntry& entry : quantityTable())
+        if (entry.quantity == quantity)
+            return entry;
     return quantityTable().front();
 }
 
 const char* optionName(Option option) {
-    return optionSpec(option).name;
+    return optionEntry(option).name;
 }
 
-const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : optionTable())
-        if (name == spec.name)
-            return &spec;
+const OptionEntry* findOption(const std::string& name) {
+    for (const OptionEntry& entry : optionTable())
+        if (name == entry.name)
+            return &entry;
     return nullptr;
 }
 
 std::vector<Option> optionsOf(Quantity quantity) {
     std::vector<Option> out;
-    for (const OptionSpec& spec : optionTable())
-        if (spec.quantity == quantity)
-            out.push_back(spec.option);
+    for (const OptionEntry& entry : optionTable())
+        if (entry.quantity == quantity)
+            out.push_back(entry.option);
     return out;
 }

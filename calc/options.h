@@ -85,7 +85,7 @@ enum class Quantity {
     version,
 };
 
-struct QuantitySpec {
+struct QuantityEntry {
     Quantity quantity;
     const char* name; // in messages: "the displacement is required"
     bool required;
@@ -111,7 +111,7 @@ struct OptionValue {
     std::string text;
 };
 
-struct OptionSpec {
+struct OptionEntry {
     Option option;
     const char* name;
     Quantity quantity;
@@ -129,14 +129,14 @@ struct OptionSpec {
     const char* help;
 };
 
-const std::vector<QuantitySpec>& quantityTable();
-const std::vector<OptionSpec>& optionTable();
+const std::vector<QuantityEntry>& quantityTable();
+const std::vector<OptionEntry>& optionTable();
 
-const OptionSpec& optionSpec(Option option);
-const QuantitySpec& quantitySpec(Quantity quantity);
+const OptionEntry& optionEntry(Option option);
+const QuantityEntry& quantityEntry(Quantity quantity);
 const char* optionName(Option option);
 // nullptr when the name is no option of ours.
-const OptionSpec* findOption(const std::string& name);
+const OptionEntry* findOption(const std::string& name);
 std::vector<Option> optionsOf(Quantity quantity);
 
 #endif

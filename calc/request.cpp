@@ -17,7 +17,7 @@ std::string shortNumber(double x) {
     return text;
 }
 
-std::string rangeText(const OptionSpec& s) {
+std::string rangeText(const OptionEntry& s) {
     const std::string unit = *s.unit ? std::string(" ") + s.unit : "";
     if (s.whole)
         return "must be a whole number from " + shortNumber(s.low) + " to " + shortNumber(s.high) +
@@ -27,7 +27,7 @@ std::string rangeText(const OptionSpec& s) {
     return "must be from " + shortNumber(s.low) + " to " + shortNumber(s.high) + unit;
 }
 
-bool inRange(const OptionSpec& s, double v) {
+bool inRange(const OptionEntry& s, double v) {
     if (std::isnan(s.low))
         return true;
     if (!(s.lowOpen ? v > s.low : v >= s.low) || !(v <= s.high))
@@ -68,7 +68,7 @@ std::string readSpeeds(const std::string& text, std::vector<double>& speeds) {
 }
 
 // Reads one option's text into a value that lies in its range; on a fault says why.
-std::string readValue(const OptionSpec& s, const std::string& text, OptionValue& value) {
+std::string readValue(const OptionEntry& s, const std::string& text, OptionValue& value) {
     value.text = text;
     switch (s.kind) {
     case ValueKind::none:
@@ -134,7 +134,7 @@ std::string speedText(double rpm) {
 std::string missingNames(Quantity quantity) {
     std::string names;
     for (Option o : optionsOf(quantity))
-        if (optionSpec(o).kind != ValueKind::number || quantity != Quantity::boost)
+        if (optionEntry(o).kind != ValueKind::number || quantity != Quantity::boost)
             names += (names.empty() ? "" : " or ") + std::string(optionName(o));
     return names;
 }
@@ -258,7 +258,7 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     if (r.version)
         return result;
     // One option for each quantity; maps may be given up to 8 times.
-    for (const QuantitySpec& q : quantityTable()) {
+    for (const QuantityEntry& q : quantityTable()) {
         const GivenOption* first = nullptr;
         for (const GivenOption& g : given) {
             if (findOption(g.name)->quantity != q.quantity || q.quantity == Quantity::maps)
@@ -280,7 +280,7 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
         }
     }
     for (const GivenOption& g : given) {
-        const OptionSpec& s = *findOption(g.name);
+        const OptionEntry& s = *findOption(g.name);
         if (s.option == Option::turboEff && g.text == "map") {
             r.turboEffFromMap = true;
             r.turboEff.points = {{0, 0}}; // read from the map at each point

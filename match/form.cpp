@@ -47,7 +47,7 @@ void readSpeeds(const std::string& text, MatchForm& f) {
 // Takes the option into the form's field for its quantity; false when no field shows it,
 // or when the field already holds a value (a second one stays as given, so that the
 // sweep names the clash).
-bool intoForm(MatchForm& f, const OptionSpec& s, const std::string& text, bool& seenBoost) {
+bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool& seenBoost) {
     // A required quantity's field takes an empty text too: the form gives it anyway.
     auto entry = [&](FormEntry& e, bool required) {
         if (!e.text.empty() || (text.empty() && !required))
@@ -167,7 +167,7 @@ std::vector<std::string> sweepArguments(const MatchForm& form) {
     std::vector<std::string> args;
     for (const GivenOption& g : formOptions(form)) {
         args.push_back(g.name);
-        const OptionSpec* s = findOption(g.name);
+        const OptionEntry* s = findOption(g.name);
         if (!s || s->kind != ValueKind::none)
             args.push_back(g.text);
     }
@@ -184,7 +184,7 @@ std::vector<GivenOption> givenOptions(const std::vector<std::string>& args) {
             text = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        const OptionSpec* s = findOption(name);
+        const OptionEntry* s = findOption(name);
         if (s && s->kind != ValueKind::none && !joined && i + 1 < args.size())
             text = args[++i];
         given.push_back({name, text});
@@ -197,7 +197,7 @@ MatchForm formFromArguments(const std::vector<std::string>& args) {
     f.ve.clear();
     bool seenBoost = false;
     for (const GivenOption& g : givenOptions(args)) {
-        const OptionSpec* s = findOption(g.name);
+        const OptionEntry* s = findOption(g.name);
         if (!s || !intoForm(f, *s, g.text, seenBoost))
             f.extra.push_back(g);
     }
@@ -207,7 +207,7 @@ MatchForm formFromArguments(const std::vector<std::string>& args) {
 std::vector<Option> choicesOf(Quantity quantity, ValueKind kind) {
     std::vector<Option> out;
     for (Option o : optionsOf(quantity))
-        if (optionSpec(o).kind == kind)
+        if (optionEntry(o).kind == kind)
             out.push_back(o);
     return out;
 }
@@ -215,7 +215,7 @@ std::vector<Option> choicesOf(Quantity quantity, ValueKind kind) {
 std::string choiceLabels(const std::vector<Option>& choices) {
     std::string labels;
     for (Option o : choices) {
-        const OptionSpec& s = optionSpec(o);
+        const OptionEntry& s = optionEntry(o);
         std::string label = *s.unit ? s.unit : s.name + 2;
         labels += (labels.empty() ? "" : "|") + label;
     }

@@ -134,7 +134,7 @@ std::vector<FaultField> faultFields(const MatchWindow& w) {
 
 // Marks the fields of the option at fault, or clears every mark when there is none.
 void markFault(MatchWindow& w, const OptionFault& fault) {
-    const OptionSpec* s = isFault(fault) ? findOption(fault.option) : nullptr;
+    const OptionEntry* s = isFault(fault) ? findOption(fault.option) : nullptr;
     for (const FaultField& f : faultFields(w)) {
         bool bad = s && s->quantity == f.quantity;
         if (f.quantity == Quantity::boost)

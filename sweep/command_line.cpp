@@ -14,7 +14,7 @@ CommandLine readCommandLine(const std::vector<std::string>& args) {
     // Every occurrence is kept, so that one given twice is named with its text.
     std::map<std::string, std::vector<std::string>> texts;
     std::map<std::string, bool> flags;
-    for (const OptionSpec& s : optionTable()) {
+    for (const OptionEntry& s : optionTable()) {
         const std::string name = s.name;
         if (s.kind == ValueKind::none)
             app.add_flag(s.option == Option::help ? "-h," + name : name, flags[name])

@@ -82,7 +82,7 @@ class MatchTest : public ::testing::Test {
 
     // Picks the unit choice that stands for the option.
     static void chooseOption(Fl_Choice* choice, Quantity quantity, Option option) {
-        const OptionSpec& s = optionSpec(option);
+        const OptionEntry& s = optionEntry(option);
         const std::vector<Option> choices = choicesOf(quantity, s.kind);
         for (size_t i = 0; i < choices.size(); ++i)
             if (choices[i] == option)
@@ -198,7 +198,7 @@ std::vector<std::vector<std::string>> everyOptionLines() {
         "15",     "--temp-c", "25",    "--turbo-eff",   "72",   "--afr", "12.5",
         "--bsfc", "0.55",     "--map", "x.csv"};
     std::vector<std::vector<std::string>> lines;
-    for (const OptionSpec& s : optionTable()) {
+    for (const OptionEntry& s : optionTable()) {
         if (s.option == Option::help || s.option == Option::version)
             continue;
         // The option in place of the engine's own for its quantity, or added.
@@ -224,7 +224,7 @@ std::vector<std::vector<std::string>> everyOptionLines() {
 
 // Every option goes through the form and back unchanged.
 TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
-    for (const OptionSpec& s : optionTable())
+    for (const OptionEntry& s : optionTable())
         if (s.kind != ValueKind::none) {
             ASSERT_EQ(sampleTexts.count(s.name), 1u) << s.name;
         }

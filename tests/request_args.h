@@ -11,7 +11,7 @@
 inline RequestRead requestFromArgs(const std::vector<std::string>& args) {
     std::vector<GivenOption> given;
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* s = findOption(args[i]);
+        const OptionEntry* s = findOption(args[i]);
         const bool takesText = !s || s->kind != ValueKind::none;
         given.push_back({args[i], takesText && i + 1 < args.size() ? args[++i] : ""});
     }
