@@ -3,9 +3,6 @@
 
 #include "options.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace {
 
 const size_t helpWidth = 80, optionColumn = 33;
@@ -19,21 +16,13 @@ const char* const groupTitles[] = {
     "Output:",
 };
 
-std::string shortNumber(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", x);
-    return text;
-}
-
 // The option's help, with its range, wrapped beside its name.
 std::string optionLines(const OptionEntry& s) {
     std::string head = std::string("  ") + s.name + (*s.valueName ? " " : "") + s.valueName;
     std::string help = s.help;
-    if (!std::isnan(s.low)) {
-        const std::string unit = *s.unit ? std::string(" ") + s.unit : "";
-        help += std::string("; ") + (s.lowOpen ? "above " : "from ") + shortNumber(s.low) +
-                (s.lowOpen ? " up to " : " to ") + shortNumber(s.high) + unit;
-    }
+    const std::string range = rangeText(s);
+    if (!range.empty())
+        help += "; " + range;
     std::string out = head;
     std::string line;
     size_t column = head.size();

@@ -27,15 +27,11 @@ std::string cellText(const std::string& raw) {
     return s;
 }
 
-std::string lower(const std::string& s) {
-    return lowerCase(s);
-}
-
 // A curve's name as a person writes it ("Surge line", "eff 70%", "70 %", "Speed
 // 120000 rpm"), as our key: "surge", "choke", "eff 70", "speed 120000"; empty when
 // it names no curve of ours.
 std::string curveKey(const std::string& name) {
-    std::string n = lower(trimmed(name));
+    std::string n = lowerCase(trimmed(name));
     auto dropSuffix = [&](const std::string& suffix) {
         if (n.size() >= suffix.size() &&
             n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
@@ -114,11 +110,11 @@ class Reader {
     }
 
     bool point(const Line& line, const std::string& curve, const std::string& flowText,
-               const std::string& ratioText, int nameLine = 0) {
+               const std::string& ratioText) {
         double flow, ratio;
         const std::string key = curveKey(curve);
         if (key.empty())
-            return unknownCurve(nameLine ? nameLine : line.number, curve);
+            return unknownCurve(line.number, curve);
         if (!parseNumber(flowText, flow))
             return fail(line.number, "the flow " + quotedForMessage(flowText) + " is not a number");
         if (!parseNumber(ratioText, ratio))
@@ -202,7 +198,7 @@ bool referenceLine(const std::string& text, std::string& rest) {
     if (t.rfind("#", 0) != 0)
         return false;
     t = trimmed(t.substr(1));
-    if (lower(t).rfind("reference:", 0) != 0)
+    if (lowerCase(t).rfind("reference:", 0) != 0)
         return false;
     rest = trimmed(t.substr(10));
     return true;
@@ -213,7 +209,7 @@ bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
     int curveColumn = -1, flowColumn = -1, ratioColumn = -1;
     bool kg = false;
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::string n = lower(names[i]);
+        const std::string n = lowerCase(names[i]);
         int* slot = n == "curve"                   ? &curveColumn
                     : n == "corrected_flow_lb_min" ? &flowColumn
                     : n == "corrected_flow_kg_s"   ? &flowColumn
@@ -253,7 +249,7 @@ bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first)
         return reader.fail(lines[first].number, "no X,Y row under the dataset names");
     const std::vector<std::string> axes = cells(lines[first + 1].text);
     for (size_t i = 0; i < axes.size(); ++i)
-        if (lower(axes[i]) != (i % 2 ? "y" : "x"))
+        if (lowerCase(axes[i]) != (i % 2 ? "y" : "x"))
             return reader.fail(lines[first + 1].number,
                                "expected X,Y pairs, found " + quotedForMessage(axes[i]));
     std::vector<std::string> datasets;
@@ -299,8 +295,8 @@ std::string parseReference(const std::string& text, double& rankine, double& psi
     if (!parseNumber(tText, t) || !parseNumber(pText, p) || (temperature >> extra) ||
         (pressure >> extra))
         return "a reference is TEMPERATURE UNIT, PRESSURE UNIT, such as 298 K, 1 bar";
-    tUnit = lower(tUnit);
-    pUnit = lower(pUnit);
+    tUnit = lowerCase(tUnit);
+    pUnit = lowerCase(pUnit);
     if (tUnit == "k")
         rankine = t * fahrenheitPerCelsius;
     else if (tUnit == "r")
@@ -355,7 +351,7 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
     }
     const std::vector<std::string> first = cells(lines[0].text);
     const bool ours = std::any_of(first.begin(), first.end(),
-                                  [](const std::string& c) { return lower(c) == "curve"; });
+                                  [](const std::string& c) { return lowerCase(c) == "curve"; });
     const bool read = ours ? readOurs(reader, lines, 0) : readDigitizer(reader, lines, 0);
     if (read)
         reader.finish(number, load.map);

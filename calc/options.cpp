@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include "request.h"
+#include "text.h"
 #include "units.h"
 
 #include <cmath>
@@ -290,4 +291,16 @@ std::vector<Option> optionsOf(Quantity quantity) {
         if (entry.quantity == quantity)
             out.push_back(entry.option);
     return out;
+}
+
+std::string rangeText(const OptionEntry& entry) {
+    if (std::isnan(entry.low))
+        return "";
+    const std::string unit = *entry.unit ? std::string(" ") + entry.unit : "";
+    const std::string low = formatNumber(entry.low), high = formatNumber(entry.high);
+    if (entry.whole)
+        return "a whole number from " + low + " to " + high + unit;
+    if (entry.lowOpen)
+        return "above " + low + " and at most " + high + unit;
+    return "from " + low + " to " + high + unit;
 }

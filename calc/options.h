@@ -138,5 +138,8 @@ const char* optionName(Option option);
 // nullptr when the name is no option of ours.
 const OptionEntry* findOption(const std::string& name);
 std::vector<Option> optionsOf(Quantity quantity);
+// The option's range with its unit: "from 0 to 150 psi", "above 0 and at most 200 %",
+// "a whole number from 1 to 8"; empty when it has none.
+std::string rangeText(const OptionEntry& entry);
 
 #endif

@@ -96,48 +96,50 @@ std::vector<std::vector<std::string>> rankingRows(const SweepTable& table, bool 
     return rows;
 }
 
-// A column of the table: the row's column, its header, a factor to the table's unit
-// and the decimals a tuner reads.
+// A column of the table: the row's column, its header, and where the table's unit
+// differs from the column's, the factor to it and the decimals a tuner reads there.
+const int columnsDecimals = -100; // the column's own
+
 struct TableColumn {
     const char* column;
     const char* label;
-    double scale;
-    int decimals;
+    double scale = 1;
+    int decimals = columnsDecimals;
 };
 
 // The tuner's columns, in the order they are read.
 const std::vector<TableColumn> usTable = {
-    {"rpm", "rpm", 1, sixDigits},
-    {"boost_psi", "psi", 1, 1},
-    {"pressure_ratio", "PR", 1, 2},
-    {"ve_pct", "VE%", 1, 1},
-    {"before_inter_temp_f", "comp F", 1, 0},
-    {"after_inter_temp_f", "ic F", 1, 0},
-    {"mass_flow_lb_min", "lb/min", 1, 2},
-    {"corrected_flow_lb_min", "corr", 1, 2},
-    {"power_hp", "hp", 1, 0},
-    {"map_zone", "zone", 1, 0},
-    {"surge_margin_pct", "surge%", 1, 1},
-    {"map_eff_pct", "eff%", 1, 1},
-    {"turbo_speed_rpm", "shaft rpm", 1, -2},
+    {"rpm", "rpm"},
+    {"boost_psi", "psi"},
+    {"pressure_ratio", "PR"},
+    {"ve_pct", "VE%"},
+    {"before_inter_temp_f", "comp F"},
+    {"after_inter_temp_f", "ic F"},
+    {"mass_flow_lb_min", "lb/min"},
+    {"corrected_flow_lb_min", "corr"},
+    {"power_hp", "hp"},
+    {"map_zone", "zone"},
+    {"surge_margin_pct", "surge%"},
+    {"map_eff_pct", "eff%"},
+    {"turbo_speed_rpm", "shaft rpm"},
 };
 
 // The same in bar (100 kPa), C, kg/min, kg/s of corrected flow (as makers' metric maps
 // give it) and kW.
 const std::vector<TableColumn> metricTable = {
-    {"rpm", "rpm", 1, sixDigits},
-    {"boost_bar", "bar", 1, 2},
-    {"pressure_ratio", "PR", 1, 2},
-    {"ve_pct", "VE%", 1, 1},
-    {"before_inter_temp_c", "comp C", 1, 0},
-    {"after_inter_temp_c", "ic C", 1, 0},
-    {"mass_flow_kg_min", "kg/min", 1, 2},
+    {"rpm", "rpm"},
+    {"boost_bar", "bar"},
+    {"pressure_ratio", "PR"},
+    {"ve_pct", "VE%"},
+    {"before_inter_temp_c", "comp C"},
+    {"after_inter_temp_c", "ic C"},
+    {"mass_flow_kg_min", "kg/min"},
     {"corrected_flow_lb_min", "corr kg/s", 1 / lbMinPerKgS, 3},
-    {"power_kw", "kW", 1, 0},
-    {"map_zone", "zone", 1, 0},
-    {"surge_margin_pct", "surge%", 1, 1},
-    {"map_eff_pct", "eff%", 1, 1},
-    {"turbo_speed_rpm", "shaft rpm", 1, -2},
+    {"power_kw", "kW"},
+    {"map_zone", "zone"},
+    {"surge_margin_pct", "surge%"},
+    {"map_eff_pct", "eff%"},
+    {"turbo_speed_rpm", "shaft rpm"},
 };
 
 } // namespace
@@ -149,9 +151,14 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
         for (const Column& column : table.columns)
             shown.push_back({column.name.c_str(), column.name.c_str(), 1, column.decimals});
     else
-        for (const TableColumn& column : units == Units::metric ? metricTable : usTable)
-            if (columnIndex(table, column.column) < table.columns.size())
-                shown.push_back(column);
+        for (TableColumn column : units == Units::metric ? metricTable : usTable) {
+            const size_t c = columnIndex(table, column.column);
+            if (c == table.columns.size())
+                continue;
+            if (column.decimals == columnsDecimals)
+                column.decimals = table.columns[c].decimals;
+            shown.push_back(column);
+        }
     std::vector<std::string> header;
     for (const TableColumn& column : shown)
         header.push_back(column.label);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -22,52 +21,45 @@ double flowScale(const SweepRequest& request) {
     return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
 }
 
-std::string number(const char* format, double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, x);
-    return text;
-}
-
 // "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C".
 std::string engineCaption(const SweepRequest& r) {
     const bool metric = r.units == Units::metric;
     const char* const displacementUnits[] = {"cc", "ci", "cf"};
     std::string out =
-        "Engine " + number("%g", r.displacement) + " " + displacementUnits[int(r.displacementUnit)];
+        "Engine " + formatNumber(r.displacement) + " " + displacementUnits[int(r.displacementUnit)];
     if (!r.speeds.empty())
-        out += ", " + number("%g", r.speeds.front()) +
-               (r.speeds.size() > 1 ? " to " + number("%g", r.speeds.back()) : "") + " rpm";
+        out += ", " + formatNumber(r.speeds.front()) +
+               (r.speeds.size() > 1 ? " to " + formatNumber(r.speeds.back()) : "") + " rpm";
     if (r.target) {
-        out += ", power target " + (metric ? number("%.0f", r.targetHp * kwPerHp) + " kW"
-                                           : number("%.0f", r.targetHp) + " hp");
+        out += ", power target " + (metric ? fixedNumber(r.targetHp * kwPerHp, 0) + " kW"
+                                           : fixedNumber(r.targetHp, 0) + " hp");
     } else if (!r.boost.points.empty()) {
         double low = INFINITY, high = -INFINITY;
         for (const auto& point : r.boost.points)
             low = std::min(low, point.second), high = std::max(high, point.second);
         const bool ratio = r.boostUnit == BoostUnit::ratio;
         const double scale = ratio || !metric ? 1 : 1 / psiPerBar;
-        const char* format = ratio || metric ? "%.2f" : "%.1f";
+        const int decimals = ratio || metric ? 2 : 1;
         const std::string unit = ratio ? "" : metric ? " bar" : " psi";
-        out += std::string(ratio ? ", pressure ratio " : ", boost ") + number(format, low * scale) +
-               (high > low ? " to " + number(format, high * scale) : "") + unit;
+        out += std::string(ratio ? ", pressure ratio " : ", boost ") +
+               fixedNumber(low * scale, decimals) +
+               (high > low ? " to " + fixedNumber(high * scale, decimals) : "") + unit;
         if (r.boostAtManifold)
             out += " in the manifold";
     }
     out += ", ambient " +
-           (metric ? number("%.1f", r.ambientPsia / psiPerKpa) + " kPa"
-                   : number("%.2f", r.ambientPsia) + " psia") +
-           " and " + number("%g", r.airTemp) + (r.airTempUnit == TemperatureUnit::c ? " C" : " F");
+           (metric ? fixedNumber(r.ambientPsia / psiPerKpa, 1) + " kPa"
+                   : fixedNumber(r.ambientPsia, 2) + " psia") +
+           " and " + formatNumber(r.airTemp) + (r.airTempUnit == TemperatureUnit::c ? " C" : " F");
     return out;
 }
 
 std::string flowAxisLabel(const SweepRequest& request) {
-    char label[96];
-    if (request.units == Units::metric)
-        std::snprintf(label, sizeof label, "Corrected mass flow (kg/s at %.1f K, %.2f kPa)",
-                      referenceRankine / fahrenheitPerCelsius, referencePsia / psiPerKpa);
-    else
-        std::snprintf(label, sizeof label, "Corrected mass flow (lb/min)");
-    return label;
+    if (request.units != Units::metric)
+        return "Corrected mass flow (lb/min)";
+    return "Corrected mass flow (kg/s at " +
+           fixedNumber(referenceRankine / fahrenheitPerCelsius, 1) + " K, " +
+           fixedNumber(referencePsia / psiPerKpa, 2) + " kPa)";
 }
 
 } // namespace

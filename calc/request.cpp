@@ -11,22 +11,6 @@ OptionFault fault(const std::string& option, const std::string& text, const std:
     return {option, text, reason, true};
 }
 
-std::string shortNumber(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", x);
-    return text;
-}
-
-std::string rangeText(const OptionEntry& s) {
-    const std::string unit = *s.unit ? std::string(" ") + s.unit : "";
-    if (s.whole)
-        return "must be a whole number from " + shortNumber(s.low) + " to " + shortNumber(s.high) +
-               unit;
-    if (s.lowOpen)
-        return "must be above " + shortNumber(s.low) + " and at most " + shortNumber(s.high) + unit;
-    return "must be from " + shortNumber(s.low) + " to " + shortNumber(s.high) + unit;
-}
-
 bool inRange(const OptionEntry& s, double v) {
     if (std::isnan(s.low))
         return true;
@@ -76,14 +60,14 @@ std::string readValue(const OptionEntry& s, const std::string& text, OptionValue
     case ValueKind::number:
         if (!parseNumber(text, value.number))
             return "not a number";
-        return inRange(s, value.number) ? "" : rangeText(s);
+        return inRange(s, value.number) ? "" : "must be " + rangeText(s);
     case ValueKind::curve: {
         const std::string why = parseCurve(text, value.curve);
         if (!why.empty())
             return why;
         for (const auto& point : value.curve.points)
             if (!inRange(s, point.second))
-                return rangeText(s);
+                return "must be " + rangeText(s);
         return "";
     }
     case ValueKind::speeds: {
@@ -92,7 +76,7 @@ std::string readValue(const OptionEntry& s, const std::string& text, OptionValue
             return why;
         for (double rpm : value.speeds)
             if (!inRange(s, rpm))
-                return rangeText(s);
+                return "must be " + rangeText(s);
         return "";
     }
     case ValueKind::choice: {
@@ -125,10 +109,6 @@ const GivenOption* givenOf(const std::vector<GivenOption>& given, Quantity quant
         if (findOption(g.name)->quantity == quantity)
             return &g;
     return nullptr;
-}
-
-std::string speedText(double rpm) {
-    return shortNumber(rpm);
 }
 
 std::string missingNames(Quantity quantity) {
@@ -177,16 +157,16 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         const ChargeAir air = computeChargeAir(inputsAt(r, rpm));
         if (!(air.pressureRatio <= highestPressureRatio))
             return fault(boost->name, boost->text,
-                         "the pressure ratio at " + speedText(rpm) + " rpm is " +
-                             shortNumber(air.pressureRatio) + "; it must be at most " +
-                             shortNumber(highestPressureRatio));
+                         "the pressure ratio at " + formatNumber(rpm) + " rpm is " +
+                             formatNumber(air.pressureRatio) + "; it must be at most " +
+                             formatNumber(highestPressureRatio));
         // Where the compressor gives boost, the intercooler must leave some of it. A speed
         // with no boost at all (pressure ratio 1) is an unboosted engine, as the window
         // takes it, and has nothing to compare.
         if (drop && r.dropPsi > 0 && !r.boostAtManifold && air.boostPsi != 0 &&
             !(air.boostPsi > r.dropPsi))
             return fault(drop->name, drop->text,
-                         "the intercooler loss is at or above the boost at " + speedText(rpm) +
+                         "the intercooler loss is at or above the boost at " + formatNumber(rpm) +
                              " rpm");
     }
     return {};

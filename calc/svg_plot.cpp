@@ -88,23 +88,23 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         const MapPoint top = *std::max_element(
             island.outline.begin(), island.outline.end(),
             [](const MapPoint& a, const MapPoint& b) { return a.ratio < b.ratio; });
+        const std::string label = formatNumber(island.efficiency) + "%";
+        const double x = f.px(top.flow), y = f.py(top.ratio) - 3;
         svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
-            << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/><text x=\""
-            << f.px(top.flow) << "\" y=\"" << f.py(top.ratio) - 3
-            << "\" text-anchor=\"middle\" font-size=\"11\" fill=\"" << ink.islandText
-            << "\" stroke=\"none\">" << formatNumber(island.efficiency) << "%</text></g>\n";
-        labels.push_back(textBox(f.px(top.flow), f.py(top.ratio) - 3,
-                                 formatNumber(island.efficiency) + "%", 11, true));
+            << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/><text x=\"" << x
+            << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\"11\" fill=\""
+            << ink.islandText << "\" stroke=\"none\">" << label << "</text></g>\n";
+        labels.push_back(textBox(x, y, label, 11, true));
     }
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
     for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
         const MapPoint& end = line.points.back();
+        const std::string label = formatNumber(line.shaftRpm);
+        const double x = f.px(end.flow) + 4, y = f.py(end.ratio) + 4;
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points)
-            << "\"/><text x=\"" << f.px(end.flow) + 4 << "\" y=\"" << f.py(end.ratio) + 4
-            << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">"
-            << formatNumber(line.shaftRpm) << "</text></g>\n";
-        labels.push_back(textBox(f.px(end.flow) + 4, f.py(end.ratio) + 4,
-                                 formatNumber(line.shaftRpm), 10, false));
+            << "\"/><text x=\"" << x << "\" y=\"" << y
+            << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
+        labels.push_back(textBox(x, y, label, 10, false));
     }
     svg << "</g>\n";
     svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"" << ink.lines

@@ -38,23 +38,20 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
-std::string operatingLineSvg(const std::vector<OperatingPoint>& points,
-                             const CompressorMap* map = nullptr,
-                             const std::string& flowLabel = "Corrected mass flow (lb/min)",
-                             const PlotFrame* frame = nullptr, const std::string& caption = "");
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
+                             const std::string& flowLabel, const PlotFrame* frame,
+                             const std::string& caption);
 
 // Several maps, each with its operating line, side by side in rows of two.
 // Each panel's caption is the engine's, then its map's name.
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                              const std::vector<CompressorMap>& maps,
-                              const std::string& flowLabel = "Corrected mass flow (lb/min)",
-                              const std::string& engineCaption = "");
+                              const std::vector<CompressorMap>& maps, const std::string& flowLabel,
+                              const std::string& engineCaption);
 
 // Several maps on one chart, each map's outline and operating line in a colour of its
 // own, with a legend.
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                            const std::vector<CompressorMap>& maps,
-                            const std::string& flowLabel = "Corrected mass flow (lb/min)",
-                            const std::string& caption = "");
+                            const std::vector<CompressorMap>& maps, const std::string& flowLabel,
+                            const std::string& caption);
 
 #endif

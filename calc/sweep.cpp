@@ -7,11 +7,8 @@
 #include "units.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -305,33 +302,4 @@ std::vector<double> computeRow(const SweepRequest& r, double rpm) {
     for (size_t c = 0; c < 22; ++c)
         row.push_back(cells[c].value);
     return row;
-}
-
-std::string formatNumber(double x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
-}
-
-std::string exactNumber(double x) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
-    return std::string(text, end);
-}
-
-std::string fixedNumber(double x, int decimals) {
-    if (decimals == sixDigits)
-        return formatNumber(x);
-    char text[64];
-    if (decimals >= 0) {
-        std::snprintf(text, sizeof text, "%.*f", decimals, x);
-    } else {
-        const double unit = std::pow(10.0, -decimals);
-        std::snprintf(text, sizeof text, "%.0f", std::round(x / unit) * unit);
-    }
-    std::string out = text;
-    // A value that rounds to zero shows no sign.
-    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
-        out.erase(0, 1);
-    return out;
 }

@@ -3,6 +3,7 @@
 #define BRENVIK_CALC_SWEEP_H
 
 #include "request.h"
+#include "text.h"
 
 #include <string>
 #include <vector>
@@ -21,9 +22,6 @@ struct Cell {
 const char* const lowestIslandMark = "*";
 const char* const unsettledMark = "~";
 const char* const noBoostMark = "+";
-
-// A column's numbers in the table: six significant digits, as the window shows them.
-const int sixDigits = 100;
 
 struct Column {
     std::string name; // CSV and JSON, with its unit
@@ -59,13 +57,5 @@ size_t columnIndex(const SweepTable& table, const std::string& name);
 // the order Compute writes them, the mass flow in lb/min and kg/min and the corrected
 // flow (per compressor).
 std::vector<double> computeRow(const SweepRequest& request, double rpm);
-
-// Six significant digits, as the window shows numbers.
-std::string formatNumber(double x);
-// The shortest text that reads back as the same double, as CSV and JSON write it.
-std::string exactNumber(double x);
-// With fixed decimals (negative: rounded to tens, hundreds, ...), or sixDigits; never
-// "-0".
-std::string fixedNumber(double x, int decimals);
 
 #endif

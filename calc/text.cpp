@@ -1,7 +1,11 @@
 #include "text.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -138,4 +142,33 @@ std::string systemReason(int error) {
     if (!reason.empty())
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
     return reason;
+}
+
+std::string formatNumber(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+std::string exactNumber(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+std::string fixedNumber(double x, int decimals) {
+    if (decimals == sixDigits)
+        return formatNumber(x);
+    char text[64];
+    if (decimals >= 0) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    } else {
+        const double unit = std::pow(10.0, -decimals);
+        std::snprintf(text, sizeof text, "%.0f", std::round(x / unit) * unit);
+    }
+    std::string out = text;
+    // A value that rounds to zero shows no sign.
+    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
 }

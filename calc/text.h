@@ -1,4 +1,5 @@
-// Text from outside, made safe to show, and text written for other programs.
+// Text from outside, made safe to show, text written for other programs, and numbers
+// as text.
 #ifndef BRENVIK_CALC_TEXT_H
 #define BRENVIK_CALC_TEXT_H
 
@@ -33,5 +34,16 @@ std::string trimmed(const std::string& text);
 
 // The reason the system gives for errno's value, as a message reads it.
 std::string systemReason(int error);
+
+// Decimals meaning six significant digits, as the window shows numbers.
+const int sixDigits = 100;
+
+// Six significant digits, as the window shows numbers.
+std::string formatNumber(double x);
+// The shortest text that reads back as the same double, as CSV and JSON write it.
+std::string exactNumber(double x);
+// With fixed decimals (negative: rounded to tens, hundreds, ...), or sixDigits; never
+// "-0".
+std::string fixedNumber(double x, int decimals);
 
 #endif

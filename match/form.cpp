@@ -32,7 +32,8 @@ std::string speedsText(const MatchForm& f) {
                                                 : f.rpmFrom + ":" + f.rpmTo + ":" + f.rpmStep;
 }
 
-void readSpeeds(const std::string& text, MatchForm& f) {
+// FROM:TO:STEP into the three speed fields, or one speed into the first.
+void splitSpeeds(const std::string& text, MatchForm& f) {
     const size_t first = text.find(':'), second = text.find(':', first + 1);
     if (first == std::string::npos || second == std::string::npos) {
         f.rpmFrom = text;
@@ -64,17 +65,18 @@ bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool&
     switch (s.quantity) {
     case Quantity::displacement:
         return entry(f.displacement, true);
-    case Quantity::engineSpeed:
+    case Quantity::engineSpeed: {
         if (!f.rpmFrom.empty() || !f.rpmTo.empty() || !f.rpmStep.empty())
             return false;
-        {
-            MatchForm speeds;
-            readSpeeds(text, speeds);
-            if (speedsText(speeds) != text)
-                return false; // kept as given, so that it comes back unchanged
-            readSpeeds(text, f);
-        }
+        MatchForm speeds;
+        splitSpeeds(text, speeds);
+        if (speedsText(speeds) != text)
+            return false; // kept as given, so that it comes back unchanged
+        f.rpmFrom = speeds.rpmFrom;
+        f.rpmTo = speeds.rpmTo;
+        f.rpmStep = speeds.rpmStep;
         return true;
+    }
     case Quantity::volEff:
         if (!f.ve.empty() || curveText(pointsOf(text)) != text)
             return false;
@@ -172,24 +174,6 @@ std::vector<std::string> sweepArguments(const MatchForm& form) {
             args.push_back(g.text);
     }
     return args;
-}
-
-std::vector<GivenOption> givenOptions(const std::vector<std::string>& args) {
-    std::vector<GivenOption> given;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], text;
-        const size_t equals = name.find('=');
-        const bool joined = name.rfind("--", 0) == 0 && equals != std::string::npos;
-        if (joined) {
-            text = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        const OptionEntry* s = findOption(name);
-        if (s && s->kind != ValueKind::none && !joined && i + 1 < args.size())
-            text = args[++i];
-        given.push_back({name, text});
-    }
-    return given;
 }
 
 MatchForm formFromArguments(const std::vector<std::string>& args) {

@@ -51,9 +51,6 @@ std::vector<std::string> sweepArguments(const MatchForm& form);
 // The form a sweep command line fills; what it does not show goes to `extra`.
 MatchForm formFromArguments(const std::vector<std::string>& args);
 
-// The command line's options as given, "--name=value" and "--name value" alike.
-std::vector<GivenOption> givenOptions(const std::vector<std::string>& args);
-
 // The curve's text: "X" or "RPM:X,RPM:X".
 std::string curveText(const std::vector<CurvePoint>& points);
 

@@ -37,10 +37,11 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> pictured = pictureMaps(request);
     points_.clear();
+    // Several maps share one frame, side by side or overlaid.
+    const PlotFrame shared = sharedFrameFor(lines, pictured);
     for (size_t line = 0; line < lines.size(); ++line) {
         const CompressorMap* map = maps ? &pictured[line] : nullptr;
-        const PlotFrame frame =
-            maps > 1 ? sharedFrameFor(lines, pictured) : plotFrameFor(lines[line], map);
+        const PlotFrame frame = maps > 1 ? shared : plotFrameFor(lines[line], map);
         const double panelX = panels ? plotWidth * double(line % 2) : 0;
         const double panelY = panels ? plotHeight * double(line / 2) : 0;
         for (const OperatingPoint& p : lines[line])

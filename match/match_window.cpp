@@ -265,10 +265,9 @@ void recompute(MatchWindow& w) {
     w.goodTable = computeSweep(w.good);
     w.goodSvg = sweepPicture(w.good, w.goodTable);
     w.haveGood = true;
-    w.warnings = w.goodTable.warnings;
     showFault(w, "");
-    if (!w.warnings.empty()) // shown where faults are, but the results are good
-        w.message->copy_label(("warning: " + w.warnings.front()).c_str());
+    if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
+        w.message->copy_label(("warning: " + w.goodTable.warnings.front()).c_str());
     w.view->setPicture(w.good, w.goodTable, w.goodSvg);
     w.rowsText->text(renderTable(w.goodTable, false, w.good.units).c_str());
 }

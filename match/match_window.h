@@ -61,7 +61,6 @@ struct MatchWindow {
     SweepTable goodTable;
     std::string goodSvg;
     std::string fault; // the sweep's message for the inputs, empty when they are good
-    std::vector<std::string> warnings; // the sweep's warnings for the good results
 };
 
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.
