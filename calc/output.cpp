@@ -96,81 +96,92 @@ std::vector<std::vector<std::string>> rankingRows(const SweepTable& table, bool 
     return rows;
 }
 
-// A column of the table: the row's column, its header, and where the table's unit
-// differs from the column's, the factor to it and the decimals a tuner reads there.
+// A column of the table: the row's column, its header in the terminal, its quantity
+// and unit for a window, and where the table's unit differs from the column's, the
+// factor to it and the decimals a tuner reads there.
 const int columnsDecimals = -100; // the column's own
 
 struct TableColumn {
     const char* column;
     const char* label;
+    const char* name;
+    const char* unit;
     double scale = 1;
     int decimals = columnsDecimals;
 };
 
 // The tuner's columns, in the order they are read.
 const std::vector<TableColumn> usTable = {
-    {"rpm", "rpm"},
-    {"boost_psi", "psi"},
-    {"pressure_ratio", "PR"},
-    {"ve_pct", "VE%"},
-    {"before_inter_temp_f", "comp F"},
-    {"after_inter_temp_f", "ic F"},
-    {"mass_flow_lb_min", "lb/min"},
-    {"corrected_flow_lb_min", "corr"},
-    {"power_hp", "hp"},
-    {"map_zone", "zone"},
-    {"surge_margin_pct", "surge%"},
-    {"map_eff_pct", "eff%"},
-    {"turbo_speed_rpm", "shaft rpm"},
+    {"rpm", "rpm", "rpm", ""},
+    {"boost_psi", "psi", "boost", "psi"},
+    {"pressure_ratio", "PR", "PR", ""},
+    {"ve_pct", "VE%", "VE", "%"},
+    {"before_inter_temp_f", "comp F", "comp out", "\u00b0F"},
+    {"after_inter_temp_f", "ic F", "ic out", "\u00b0F"},
+    {"mass_flow_lb_min", "lb/min", "mass flow", "lb/min"},
+    {"corrected_flow_lb_min", "corr", "corr flow", "lb/min"},
+    {"power_hp", "hp", "power", "hp"},
+    {"map_zone", "zone", "zone", ""},
+    {"surge_margin_pct", "surge%", "surge margin", "%"},
+    {"map_eff_pct", "eff%", "efficiency", "%"},
+    {"turbo_speed_rpm", "shaft rpm", "shaft speed", "rpm"},
 };
 
 // The same in bar (100 kPa), C, kg/min, kg/s of corrected flow (as makers' metric maps
 // give it) and kW.
 const std::vector<TableColumn> metricTable = {
-    {"rpm", "rpm"},
-    {"boost_bar", "bar"},
-    {"pressure_ratio", "PR"},
-    {"ve_pct", "VE%"},
-    {"before_inter_temp_c", "comp C"},
-    {"after_inter_temp_c", "ic C"},
-    {"mass_flow_kg_min", "kg/min"},
-    {"corrected_flow_lb_min", "corr kg/s", 1 / lbMinPerKgS, 3},
-    {"power_kw", "kW"},
-    {"map_zone", "zone"},
-    {"surge_margin_pct", "surge%"},
-    {"map_eff_pct", "eff%"},
-    {"turbo_speed_rpm", "shaft rpm"},
+    {"rpm", "rpm", "rpm", ""},
+    {"boost_bar", "bar", "boost", "bar"},
+    {"pressure_ratio", "PR", "PR", ""},
+    {"ve_pct", "VE%", "VE", "%"},
+    {"before_inter_temp_c", "comp C", "comp out", "\u00b0C"},
+    {"after_inter_temp_c", "ic C", "ic out", "\u00b0C"},
+    {"mass_flow_kg_min", "kg/min", "mass flow", "kg/min"},
+    {"corrected_flow_lb_min", "corr kg/s", "corr flow", "kg/s", 1 / lbMinPerKgS, 3},
+    {"power_kw", "kW", "power", "kW"},
+    {"map_zone", "zone", "zone", ""},
+    {"surge_margin_pct", "surge%", "surge margin", "%"},
+    {"map_eff_pct", "eff%", "efficiency", "%"},
+    {"turbo_speed_rpm", "shaft rpm", "shaft speed", "rpm"},
 };
 
 } // namespace
 
-std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
-    // The columns shown: every one as it is, or the tuner's in the chosen units.
-    std::vector<TableColumn> shown;
-    if (allColumns)
-        for (const Column& column : table.columns)
-            shown.push_back({column.name.c_str(), column.name.c_str(), 1, column.decimals});
-    else
-        for (TableColumn column : units == Units::metric ? metricTable : usTable) {
-            const size_t c = columnIndex(table, column.column);
-            if (c == table.columns.size())
-                continue;
-            if (column.decimals == columnsDecimals)
-                column.decimals = table.columns[c].decimals;
-            shown.push_back(column);
+std::vector<ShownColumn> shownColumns(const SweepTable& table, bool allColumns, Units units) {
+    std::vector<ShownColumn> shown;
+    if (allColumns) {
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            const Column& column = table.columns[c];
+            shown.push_back({c, column.name, column.name, "", 1, column.decimals});
         }
+        return shown;
+    }
+    for (const TableColumn& column : units == Units::metric ? metricTable : usTable) {
+        const size_t c = columnIndex(table, column.column);
+        if (c == table.columns.size())
+            continue;
+        shown.push_back(
+            {c, column.label, column.name, column.unit, column.scale,
+             column.decimals == columnsDecimals ? table.columns[c].decimals : column.decimals});
+    }
+    return shown;
+}
+
+// Fixed decimals a tuner reads; a number that is not finite is no answer.
+std::string shownText(const Cell& cell, const ShownColumn& column) {
+    const bool number = cell.kind == Cell::number || cell.kind == Cell::tableOnly;
+    if (number && !std::isfinite(cell.value))
+        return "-";
+    if (number)
+        return fixedNumber(cell.value * column.scale, column.decimals) + cell.tableMark;
+    return (cell.kind == Cell::missing ? cell.word : cellText(cell)) + cell.tableMark;
+}
+
+std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
+    const std::vector<ShownColumn> shown = shownColumns(table, allColumns, units);
     std::vector<std::string> header;
-    for (const TableColumn& column : shown)
+    for (const ShownColumn& column : shown)
         header.push_back(column.label);
-    // Fixed decimals a tuner reads; a number that is not finite is no answer.
-    auto text = [](const Cell& cell, const TableColumn& column) {
-        const bool shown = cell.kind == Cell::number || cell.kind == Cell::tableOnly;
-        if (shown && !std::isfinite(cell.value))
-            return std::string("-");
-        if (shown)
-            return fixedNumber(cell.value * column.scale, column.decimals) + cell.tableMark;
-        return (cell.kind == Cell::missing ? cell.word : cellText(cell)) + cell.tableMark;
-    };
     // With several maps, each map's rows make a block of their own.
     const size_t blocks = std::max<size_t>(1, table.ranking.size());
     const size_t perBlock = table.rows.size() / blocks;
@@ -180,8 +191,8 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
         std::vector<const std::vector<Cell>*> blockRows;
         for (size_t r = b * perBlock; r < (b + 1) * perBlock; ++r) {
             std::vector<std::string> cells;
-            for (const TableColumn& column : shown)
-                cells.push_back(text(table.rows[r][columnIndex(table, column.column)], column));
+            for (const ShownColumn& column : shown)
+                cells.push_back(shownText(table.rows[r][column.index], column));
             rows.push_back(cells);
             blockRows.push_back(&table.rows[r]);
         }
@@ -192,10 +203,14 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
         out << footnotes(blockRows);
     }
     if (blocks > 1)
-        out << "\nRanking, best first (by the share of speeds in the ok zone, then the average "
-               "efficiency):\n"
-            << alignedColumns(rankingHeader(), rankingRows(table, false));
+        out << "\n" << renderRanking(table);
     return out.str();
+}
+
+std::string renderRanking(const SweepTable& table) {
+    return "Ranking, best first (by the share of speeds in the ok zone, then the average "
+           "efficiency):\n" +
+           alignedColumns(rankingHeader(), rankingRows(table, false));
 }
 
 std::string renderCsv(const SweepTable& table) {

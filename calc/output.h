@@ -5,10 +5,25 @@
 #include "sweep.h"
 
 #include <string>
+#include <vector>
 
 // Right-aligned columns under a header; the tuner's columns, or all of them. With
 // several maps, a block of rows for each, then the ranking.
 std::string renderTable(const SweepTable& table, bool allColumns, Units units = Units::us);
+
+// A column as the table shows it: the row's column, the terminal's header, the
+// quantity and unit a window shows, the factor to that unit and the decimals.
+struct ShownColumn {
+    size_t index;
+    std::string label, name, unit;
+    double scale;
+    int decimals;
+};
+std::vector<ShownColumn> shownColumns(const SweepTable& table, bool allColumns, Units units);
+// A cell as the table shows it: fixed decimals, then its mark; "-" for no answer.
+std::string shownText(const Cell& cell, const ShownColumn& column);
+// With several maps: the ranking under a line that says how it is ordered.
+std::string renderRanking(const SweepTable& table);
 // Every column, named with its unit.
 std::string renderCsv(const SweepTable& table);
 // An array of rows; with several maps, an object holding the rows and the ranking.

@@ -7,14 +7,6 @@
 
 namespace {
 
-MapZone zoneCalled(const std::string& name) {
-    for (MapZone zone :
-         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
-        if (name == zoneName(zone))
-            return zone;
-    return MapZone::offMap;
-}
-
 // The picture's flow unit: lb/min, or kg/s as makers' metric maps give it; the axis
 // names the reference of the corrected flow.
 double flowScale(const SweepRequest& request) {
@@ -63,6 +55,14 @@ std::string flowAxisLabel(const SweepRequest& request) {
 }
 
 } // namespace
+
+MapZone zoneCalled(const std::string& name) {
+    for (MapZone zone :
+         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
+        if (name == zoneName(zone))
+            return zone;
+    return MapZone::offMap;
+}
 
 std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
                                                         const SweepTable& table) {

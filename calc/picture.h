@@ -15,6 +15,9 @@
 std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
                                                         const SweepTable& table);
 
+// The zone a row's zone cell names; off the map for any other word.
+MapZone zoneCalled(const std::string& name);
+
 // The request's maps with their flows in the picture's unit.
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
 

@@ -30,22 +30,6 @@ PlotAxis axisFor(double origin, double maxValue) {
     return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
 }
 
-const char* zoneColour(MapZone zone) {
-    switch (zone) {
-    case MapZone::ok:
-        return "#2ca02c";
-    case MapZone::surge:
-        return "#d62728";
-    case MapZone::choke:
-        return "#ff7f0e";
-    case MapZone::overspeed:
-        return "#9467bd";
-    case MapZone::offMap:
-        break;
-    }
-    return "#7f7f7f";
-}
-
 std::string escaped(const std::string& text) {
     std::string out;
     for (char c : text)
@@ -259,6 +243,22 @@ void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoin
 }
 
 } // namespace
+
+const char* zoneColour(MapZone zone) {
+    switch (zone) {
+    case MapZone::ok:
+        return "#2ca02c";
+    case MapZone::surge:
+        return "#d62728";
+    case MapZone::choke:
+        return "#ff7f0e";
+    case MapZone::overspeed:
+        return "#9467bd";
+    case MapZone::offMap:
+        break;
+    }
+    return "#7f7f7f";
+}
 
 double PlotFrame::px(double v) const {
     return left + (v - x.from) / (x.to - x.from) * plotW;

@@ -1,12 +1,20 @@
 #include "curve_editor.h"
 
+#include <FL/Fl_Box.H>
+
 namespace {
-const int rpmWidth = 70, valueWidth = 70, gap = 4;
-}
+const int rpmWidth = 68, valueWidth = 68, gap = 4;
+const int inset = 2; // the list's frame
+} // namespace
 
 CurveEditor::CurveEditor(int x, int y, int w, const char* label, Fl_Callback* changed, void* data)
     : Fl_Group(x, y, w, rowHeight * (mostRows + 1) + 2, label), changed_(changed), data_(data) {
     align(FL_ALIGN_TOP_LEFT);
+    // The rows lie in a sunken list, so the room for more points reads as a list's.
+    Fl_Box* list = new Fl_Box(FL_DOWN_BOX, x, y, rpmWidth + valueWidth + gap + 2 * inset,
+                              rowHeight * mostRows + 2 * inset, nullptr);
+    list->color(FL_LIGHT2);
+    x += inset, y += inset;
     for (int i = 0; i < mostRows; ++i) {
         rpm_[i] = new Fl_Input(x, y + i * rowHeight, rpmWidth, rowHeight - 2);
         value_[i] = new Fl_Input(x + rpmWidth + gap, y + i * rowHeight, valueWidth, rowHeight - 2);
@@ -16,11 +24,11 @@ CurveEditor::CurveEditor(int x, int y, int w, const char* label, Fl_Callback* ch
         }
         rpm_[i]->tooltip("engine speed, rpm (empty with one row: the same at every speed)");
     }
-    add_ = new Fl_Button(x + rpmWidth + valueWidth + 2 * gap, y, 24, rowHeight - 2, "+");
+    add_ = new Fl_Button(x + rpmWidth + valueWidth + 2 * gap + inset, y, 24, rowHeight - 2, "+");
     add_->tooltip("add a row");
     add_->callback(onAdd, this);
-    remove_ =
-        new Fl_Button(x + rpmWidth + valueWidth + 2 * gap, y + rowHeight, 24, rowHeight - 2, "-");
+    remove_ = new Fl_Button(x + rpmWidth + valueWidth + 2 * gap + inset, y + rowHeight, 24,
+                            rowHeight - 2, "-");
     remove_->tooltip("remove the last row");
     remove_->callback(onRemove, this);
     end();

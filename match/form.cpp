@@ -115,6 +115,14 @@ bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool&
         return plain(f.afr);
     case Quantity::bsfc:
         return plain(f.bsfc);
+    case Quantity::units:
+        return plain(f.units);
+    case Quantity::boostAt:
+        return plain(f.boostAt);
+    case Quantity::overlay:
+        if (f.overlay)
+            return false;
+        return f.overlay = true;
     case Quantity::maps:
         if (text.empty())
             return false;
@@ -161,6 +169,10 @@ std::vector<GivenOption> formOptions(const MatchForm& f) {
     add(given, Option::bsfc, f.bsfc);
     for (const std::string& map : f.maps)
         add(given, Option::map, map);
+    add(given, Option::boostAt, f.boostAt);
+    add(given, Option::units, f.units);
+    if (f.overlay)
+        given.push_back({optionName(Option::overlay), ""});
     given.insert(given.end(), f.extra.begin(), f.extra.end());
     return given;
 }
@@ -204,4 +216,16 @@ std::string choiceLabels(const std::vector<Option>& choices) {
         labels += (labels.empty() ? "" : "|") + label;
     }
     return labels;
+}
+
+std::vector<std::string> wordsOf(Option option) {
+    std::vector<std::string> words;
+    const std::string names = optionEntry(option).valueName;
+    for (size_t start = 0;;) {
+        const size_t bar = names.find('|', start);
+        words.push_back(names.substr(start, bar - start));
+        if (bar == std::string::npos)
+            return words;
+        start = bar + 1;
+    }
 }

@@ -39,6 +39,9 @@ struct MatchForm {
     std::string turbos;
     std::string afr, bsfc;
     std::vector<std::string> maps;
+    // How the results are shown: empty for the default (the first choice).
+    std::string units, boostAt;
+    bool overlay = false;
     std::vector<GivenOption> extra; // other options, passed on as they came
 };
 
@@ -58,5 +61,8 @@ std::string curveText(const std::vector<CurvePoint>& points);
 // curves apart from the power targets), labelled by unit.
 std::vector<Option> choicesOf(Quantity quantity, ValueKind kind);
 std::string choiceLabels(const std::vector<Option>& choices); // "cc|ci|cf", for a menu
+
+// The words a choice option takes, the default first: "us", "metric".
+std::vector<std::string> wordsOf(Option option);
 
 #endif

@@ -1,5 +1,6 @@
 #include "map_view.h"
 
+#include "output.h"
 #include "picture.h"
 #include "svg_plot.h"
 #include "svg_render.h"
@@ -13,6 +14,9 @@
 namespace {
 
 const int hoverReach = 8; // pixels from a point's centre
+const int tipTextSize = 12;
+const int tipMargin = 4;
+const int tipOffset = 14; // pixels from the pointer to the figures
 
 } // namespace
 
@@ -50,6 +54,8 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     }
     image_.reset();
     hoveredRow_ = -1;
+    if (markedRow_ >= int(table.rows.size()))
+        markedRow_ = -1;
     redraw();
 }
 
@@ -70,11 +76,25 @@ void MapView::draw() {
     }
     image_->draw(x(), y());
     int px, py;
+    if (markedRow_ >= 0 && pointPosition(size_t(markedRow_), px, py)) {
+        fl_color(FL_SELECTION_COLOR);
+        fl_line_style(FL_SOLID, 3);
+        fl_circle(px, py, 9);
+        fl_line_style(0);
+    }
     if (hoveredRow_ >= 0 && pointPosition(size_t(hoveredRow_), px, py)) {
         fl_color(FL_BLACK);
         fl_line_style(FL_SOLID, 2);
         fl_circle(px, py, 7);
         fl_line_style(0);
+    }
+    int bx, by, bw, bh;
+    if (tipBox(bx, by, bw, bh)) {
+        fl_draw_box(FL_BORDER_BOX, bx, by, bw, bh, fl_rgb_color(255, 255, 225));
+        fl_color(FL_BLACK);
+        fl_font(FL_HELVETICA, tipTextSize);
+        fl_draw(tipText(size_t(hoveredRow_)).c_str(), bx + tipMargin, by + tipMargin,
+                bw - 2 * tipMargin, bh - 2 * tipMargin, FL_ALIGN_TOP_LEFT);
     }
 }
 
@@ -106,22 +126,45 @@ int MapView::pointAt(int mx, int my) const {
     return best;
 }
 
-std::string MapView::rowText(size_t row) const {
+std::string MapView::tipText(size_t row) const {
+    if (row >= table_.rows.size())
+        return "";
     const auto& cells = table_.rows[row];
-    auto text = [&](const char* name, const char* label, const char* unit) -> std::string {
-        const size_t c = columnIndex(table_, name);
-        if (c >= cells.size())
-            return "";
-        const Cell& cell = cells[c];
-        const std::string value = cell.kind == Cell::number ? formatNumber(cell.value)
-                                  : cell.kind == Cell::text ? cell.word
-                                                            : "";
-        return value.empty() ? "" : std::string("   ") + label + " " + value + unit;
-    };
-    return text("map", "", "") + text("rpm", "rpm", "") + text("pressure_ratio", "PR", "") +
-           text("corrected_flow_lb_min", "corrected", " lb/min") + text("map_zone", "zone", "") +
-           text("surge_margin_pct", "surge margin", " %") +
-           text("turbo_eff_pct", "efficiency", " %") + text("power_hp", "power", " hp");
+    std::string text;
+    const size_t map = columnIndex(table_, "map");
+    if (table_.ranking.size() > 1 && map < cells.size())
+        text = cells[map].word + "\n";
+    for (const ShownColumn& c : shownColumns(table_, false, request_.units)) {
+        const std::string value = shownText(cells[c.index], c);
+        if (!value.empty())
+            text += c.name + " " + value + (c.unit.empty() ? "" : " " + c.unit) + "\n";
+    }
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+bool MapView::tipBox(int& bx, int& by, int& bw, int& bh) const {
+    if (hoveredRow_ < 0)
+        return false;
+    fl_font(FL_HELVETICA, tipTextSize);
+    bw = 0, bh = 0;
+    fl_measure(tipText(size_t(hoveredRow_)).c_str(), bw, bh, 0);
+    bw += 2 * tipMargin, bh += 2 * tipMargin;
+    // Below and right of the pointer, or the other side where the view ends.
+    bx = pointerX_ + tipOffset + bw <= x() + w() ? pointerX_ + tipOffset
+                                                 : pointerX_ - tipOffset - bw;
+    by = pointerY_ + tipOffset + bh <= y() + h() ? pointerY_ + tipOffset
+                                                 : pointerY_ - tipOffset - bh;
+    bx = std::max(x(), bx), by = std::max(y(), by);
+    return true;
+}
+
+void MapView::markRow(int row) {
+    if (row != markedRow_) {
+        markedRow_ = row;
+        redraw();
+    }
 }
 
 int MapView::handle(int event) {
@@ -132,8 +175,9 @@ int MapView::handle(int event) {
         const int row = pointAt(Fl::event_x(), Fl::event_y());
         if (row != hoveredRow_) {
             hoveredRow_ = row;
+            pointerX_ = Fl::event_x(), pointerY_ = Fl::event_y();
             if (hovered)
-                hovered(row < 0 ? "" : rowText(size_t(row)));
+                hovered(row);
             redraw();
         }
         return 1;
@@ -142,7 +186,7 @@ int MapView::handle(int event) {
         if (hoveredRow_ >= 0) {
             hoveredRow_ = -1;
             if (hovered)
-                hovered("");
+                hovered(-1);
             redraw();
         }
         return 1;

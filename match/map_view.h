@@ -1,5 +1,6 @@
 // The compressor map with the engine's operating points, drawn from the sweep's own
-// picture; hovering a point tells its row.
+// picture; hovering a point shows its row's figures beside the pointer and tells the
+// row, and a row chosen elsewhere is marked on the map.
 #ifndef BRENVIK_MATCH_MAP_VIEW_H
 #define BRENVIK_MATCH_MAP_VIEW_H
 
@@ -20,8 +21,16 @@ class MapView : public Fl_Widget {
 
     // Shows the picture of these rows; the request holds the maps.
     void setPicture(const SweepRequest& request, const SweepTable& table, const std::string& svg);
-    // Called with the row under the pointer, or an empty text when none is.
-    std::function<void(const std::string&)> hovered;
+    // Called with the row under the pointer, or -1 when none is.
+    std::function<void(int)> hovered;
+    // Rings the row's point (-1: none).
+    void markRow(int row);
+    int markedRow() const { return markedRow_; }
+    int hoveredRow() const { return hoveredRow_; }
+    // The figures shown beside the pointer for the row, one "name value unit" a line.
+    std::string tipText(size_t row) const;
+    // Where the figures are drawn, in window coordinates; false while none are.
+    bool tipBox(int& x, int& y, int& w, int& h) const;
     // The row index of the point nearest (x, y) within a few pixels, or -1.
     int pointAt(int x, int y) const;
     // Where a row's point is drawn, in window coordinates; false if it is not drawn.
@@ -32,8 +41,6 @@ class MapView : public Fl_Widget {
     void resize(int x, int y, int w, int h) override;
 
   private:
-    std::string rowText(size_t row) const;
-
     SweepRequest request_;
     SweepTable table_;
     std::string svg_;
@@ -45,6 +52,8 @@ class MapView : public Fl_Widget {
     std::unique_ptr<Fl_RGB_Image> image_;
     std::vector<unsigned char> pixels_;
     int hoveredRow_ = -1;
+    int markedRow_ = -1;
+    int pointerX_ = 0, pointerY_ = 0; // where the pointer was when it found the point
 };
 
 #endif

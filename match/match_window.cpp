@@ -2,20 +2,21 @@
 
 #include "files.h"
 #include "output.h"
+#include "path_dialog.h"
 #include "picture.h"
 #include "svg_render.h"
 #include "text.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
-#include <FL/Fl_Native_File_Chooser.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
-const int windowWidth = 1020, windowHeight = 740;
+const int windowWidth = 1100, windowHeight = 760;
 const int leftWidth = 360;
 const int rowStep = 28;
 const int fieldX = 170;
@@ -30,6 +31,8 @@ const std::vector<Option> temperatureChoices = choicesOf(Quantity::airTemp, Valu
 const std::vector<Option> ambientChoices = choicesOf(Quantity::ambient, ValueKind::number);
 const std::vector<Option> inletLossChoices = choicesOf(Quantity::inletLoss, ValueKind::number);
 const std::vector<Option> dropChoices = choicesOf(Quantity::interLoss, ValueKind::number);
+const std::vector<std::string> unitWords = wordsOf(Option::units);
+const std::vector<std::string> boostAtWords = wordsOf(Option::boostAt);
 
 int indexOf(const std::vector<Option>& choices, Option option) {
     for (size_t i = 0; i < choices.size(); ++i)
@@ -63,27 +66,43 @@ Fl_Choice* choice(int x, int y, int width, const char* label, const std::vector<
     return c;
 }
 
-std::string chooseFile(const char* title, int type, const char* filter) {
-    Fl_Native_File_Chooser chooser;
-    chooser.title(title);
-    chooser.type(type);
-    chooser.filter(filter);
-    if (type == Fl_Native_File_Chooser::BROWSE_SAVE_FILE)
-        chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
-    return chooser.show() == 0 && chooser.filename() ? chooser.filename() : "";
+// A choice of words: the option's own, the default first.
+Fl_Choice* wordChoice(int x, int y, int width, const char* label,
+                      const std::vector<std::string>& words, MatchWindow* w) {
+    Fl_Choice* c = new Fl_Choice(x, y, width, 24, label);
+    for (const std::string& word : words)
+        c->add(word.c_str());
+    c->value(0);
+    c->callback(changed, w);
+    return c;
 }
 
+// The word chosen, or empty for the default.
+std::string chosenWord(const std::vector<std::string>& words, const Fl_Choice* choice) {
+    const int i = choice->value();
+    return i > 0 && size_t(i) < words.size() ? words[size_t(i)] : "";
+}
+
+int wordIndex(const std::vector<std::string>& words, const std::string& word) {
+    for (size_t i = 0; i < words.size(); ++i)
+        if (words[i] == word)
+            return int(i);
+    return 0;
+}
+
+// File name patterns, in any letter case.
+const char* const mapFiles = "*.[Cc][Ss][Vv]";
+const char* const matchFiles = "*.[Bb][Rr][Ee][Nn][Vv][Ii][Kk]";
+const char* const everyFile = "";
+
 void onOpenMap(Fl_Widget*, void* data) {
-    const std::string path = chooseFile("Open compressor map", Fl_Native_File_Chooser::BROWSE_FILE,
-                                        "Compressor maps\t*.csv\nAll files\t*");
+    const std::string path = askPath("Open compressor map", false, mapFiles);
     if (!path.empty())
         openMap(*static_cast<MatchWindow*>(data), path, 0);
 }
 
 void onOpenSecondMap(Fl_Widget*, void* data) {
-    const std::string path =
-        chooseFile("Open a second map to compare", Fl_Native_File_Chooser::BROWSE_FILE,
-                   "Compressor maps\t*.csv\nAll files\t*");
+    const std::string path = askPath("Open a second map to compare", false, mapFiles);
     if (!path.empty())
         openMap(*static_cast<MatchWindow*>(data), path, 1);
 }
@@ -97,9 +116,7 @@ void onCloseSecondMap(Fl_Widget*, void* data) {
 }
 
 void onSave(Fl_Widget*, void* data) {
-    const std::string path =
-        chooseFile("Save rows (.csv) or picture (.svg, .png)",
-                   Fl_Native_File_Chooser::BROWSE_SAVE_FILE, "Rows\t*.csv\nSVG\t*.svg\nPNG\t*.png");
+    const std::string path = askPath("Save rows (.csv) or picture (.svg, .png)", true, everyFile);
     if (!path.empty())
         saveTo(*static_cast<MatchWindow*>(data), path);
 }
@@ -107,6 +124,25 @@ void onSave(Fl_Widget*, void* data) {
 void onQuit(Fl_Widget*, void* data) {
     static_cast<MatchWindow*>(data)->window->hide();
 }
+
+// The map over the table: grown or shrunk, each keeps its share of the height, and
+// both take the whole width.
+class ResultsTile : public Fl_Tile {
+  public:
+    using Fl_Tile::Fl_Tile;
+    void resize(int x, int y, int w, int h) override {
+        if (children() != 2 || this->h() <= 0)
+            return Fl_Tile::resize(x, y, w, h);
+        Fl_Widget* top = child(0);
+        Fl_Widget* bottom = child(1);
+        const double share = double(top->h()) / this->h();
+        Fl_Widget::resize(x, y, w, h);
+        const int topHeight = int(share * h + 0.5);
+        top->resize(x, y, w, topHeight);
+        bottom->resize(x, y + topHeight, w, h - topHeight);
+        init_sizes(); // dragging starts from the new sizes
+    }
+};
 
 // Each one-line input with the quantity whose faults it shows: one table for marking
 // and for clearing.
@@ -147,15 +183,13 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
 }
 
 void onSaveMatch(Fl_Widget*, void* data) {
-    const std::string path = chooseFile("Save match", Fl_Native_File_Chooser::BROWSE_SAVE_FILE,
-                                        "Matches\t*.brenvik\nAll files\t*");
+    const std::string path = askPath("Save match", true, matchFiles);
     if (!path.empty())
         saveMatch(*static_cast<MatchWindow*>(data), path);
 }
 
 void onOpenMatch(Fl_Widget*, void* data) {
-    const std::string path = chooseFile("Open match", Fl_Native_File_Chooser::BROWSE_FILE,
-                                        "Matches\t*.brenvik\nAll files\t*");
+    const std::string path = askPath("Open match", false, matchFiles);
     if (!path.empty())
         openMatch(*static_cast<MatchWindow*>(data), path);
 }
@@ -194,6 +228,9 @@ MatchForm readForm(const MatchWindow& w) {
     f.afr = w.afr->value();
     f.bsfc = w.bsfc->value();
     f.maps = w.maps;
+    f.units = chosenWord(unitWords, w.units);
+    f.boostAt = chosenWord(boostAtWords, w.boostAt);
+    f.overlay = w.overlay->value() != 0;
     f.extra = w.extra;
     return f;
 }
@@ -224,6 +261,9 @@ void fillForm(MatchWindow& w, const MatchForm& f) {
     w.afr->value(f.afr.c_str());
     w.bsfc->value(f.bsfc.c_str());
     w.maps = f.maps;
+    w.units->value(wordIndex(unitWords, f.units));
+    w.boostAt->value(wordIndex(boostAtWords, f.boostAt));
+    w.overlay->value(f.overlay ? 1 : 0);
     w.extra = f.extra;
 }
 
@@ -242,6 +282,24 @@ OptionFault requestFor(MatchWindow& w, SweepRequest& request) {
     return loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
         return loadCached(w.mapCache, path, defaults);
     });
+}
+
+// How well each map fits, best first, on one line.
+std::string rankingLine(const SweepTable& table) {
+    std::string line;
+    for (size_t i = 0; i < table.ranking.size(); ++i) {
+        const MapRank& m = table.ranking[i];
+        auto figure = [](double x, const char* unit) {
+            return std::isfinite(x) ? fixedNumber(x, 1) + unit : std::string("-");
+        };
+        line += (i                          ? ";  "
+                 : table.ranking.size() > 1 ? "Best first: "
+                                            : "") +
+                std::to_string(i + 1) + ". " + m.map + ": ok at " + figure(m.okSharePct, " %") +
+                " of the speeds, surge margin at least " + figure(m.smallestSurgeMarginPct, " %") +
+                ", average efficiency " + figure(m.averageEfficiencyPct, " %");
+    }
+    return line;
 }
 
 bool endsWithAnyCase(const std::string& path, const std::string& ending) {
@@ -269,7 +327,12 @@ void recompute(MatchWindow& w) {
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(("warning: " + w.goodTable.warnings.front()).c_str());
     w.view->setPicture(w.good, w.goodTable, w.goodSvg);
-    w.rowsText->text(renderTable(w.goodTable, false, w.good.units).c_str());
+    w.table->setRows(w.goodTable, w.good.units);
+    w.view->markRow(w.table->selectedRow());
+    const std::string fit = rankingLine(w.goodTable);
+    w.ranking->copy_label(fit.c_str());
+    w.ranking->tooltip(w.goodTable.ranking.size() > 1 ? w.ranking->label() : nullptr);
+    w.ranking->redraw();
 }
 
 bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
@@ -348,8 +411,7 @@ bool saveTo(MatchWindow& w, const std::string& path) {
 
 void deleteMatchWindow(MatchWindow* w) {
     w->window->hide();
-    delete w->window; // the widgets first: the rows' display still uses the buffer
-    delete w->rowsText;
+    delete w->window;
     delete w;
 }
 
@@ -412,38 +474,53 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     y += rowStep;
     w->afr = field(y, "AFR, BSFC", w, fieldX, 56);
     w->bsfc = field(y, nullptr, w, fieldX + 60, 56);
+    y += rowStep + 8;
+    w->units = wordChoice(fieldX - 60, y, 86, "Units", unitWords, w);
+    w->units->tooltip("us: psi, F, lb/min, hp; metric: bar (100 kPa), C, kg/min, kg/s, kW");
+    w->overlay = new Fl_Check_Button(fieldX + 40, y, 140, 24, "overlay maps");
+    w->overlay->tooltip("several maps on one chart instead of side by side");
+    w->overlay->callback(changed, w);
+    y += rowStep;
+    w->boostAt = wordChoice(fieldX - 60, y, 86, "Boost at", boostAtWords, w);
+    w->boostAt->tooltip("outlet: the boost is the compressor's; manifold: after the "
+                        "intercooler, as logged (the compressor adds the IC loss)");
     y += rowStep + 4;
     w->status = new Fl_Box(10, windowHeight - 30, leftWidth - 20, 24);
     w->status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     w->status->labelsize(13);
-    w->message = new Fl_Box(10, y, leftWidth - 20, windowHeight - y - 40);
+    w->message = new Fl_Box(10, y, leftWidth - 20, windowHeight - y - 34);
     w->message->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     w->message->labelcolor(FL_DARK_RED);
     w->message->labelsize(13);
     inputs->end();
     inputs->resizable(nullptr);
 
-    const int rightWidth = windowWidth - leftWidth - 20;
-    w->view = new MapView(leftWidth + 10, 30, rightWidth, 440);
-    w->pointer = new Fl_Box(leftWidth + 10, 472, rightWidth, 22);
-    w->pointer->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    w->pointer->labelsize(13);
-    w->rowsText = new Fl_Text_Buffer();
-    w->rows = new Fl_Text_Display(leftWidth + 10, 496, rightWidth, 204);
-    w->rows->buffer(w->rowsText);
-    w->rows->textfont(FL_COURIER);
-    w->rows->textsize(12);
-    w->command = new Fl_Output(leftWidth + 10, 704, rightWidth, 26);
+    // The map over the table; both grow with the window, and the line between them
+    // can be dragged.
+    const int rightX = leftWidth + 10, rightWidth = windowWidth - rightX - 10;
+    const int commandY = windowHeight - 32, rankingY = commandY - 24;
+    const int mapHeight = 400;
+    w->results = new ResultsTile(rightX, 30, rightWidth, rankingY - 30);
+    w->view = new MapView(rightX, 30, rightWidth, mapHeight);
+    w->table = new RowsTable(rightX, 30 + mapHeight, rightWidth, rankingY - 30 - mapHeight);
+    w->results->end();
+    w->ranking = new Fl_Box(rightX, rankingY, rightWidth, 22);
+    w->ranking->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    w->ranking->labelsize(12);
+    w->command = new Fl_Output(rightX, commandY, rightWidth, 26);
     w->command->textfont(FL_COURIER);
     w->command->textsize(12);
     w->command->tooltip("the same rows from the command line: select and copy");
     w->window->end();
-    w->window->resizable(w->view);
+    w->window->resizable(w->results);
 
-    w->view->hovered = [w](const std::string& row) {
-        w->pointer->copy_label(row.c_str());
-        w->pointer->redraw();
+    // Hovering a point selects its row; choosing a row marks its point.
+    w->view->hovered = [w](int row) {
+        if (row >= 0)
+            w->table->selectOnly(row);
+        w->view->markRow(row >= 0 ? row : w->table->selectedRow());
     };
+    w->table->chosen = [w](int row) { w->view->markRow(row); };
     fillForm(*w, formFromArguments(args));
     recompute(*w);
     return w;

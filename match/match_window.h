@@ -1,5 +1,6 @@
 // brenvik-match's window: the engine's inputs, the compressor map with the operating
-// points, the rows and the equivalent brenvik-sweep command line.
+// points, the rows as a table, the maps' ranking and the equivalent brenvik-sweep
+// command line. The map and the table share what the window gains when it grows.
 #ifndef BRENVIK_MATCH_MATCH_WINDOW_H
 #define BRENVIK_MATCH_MATCH_WINDOW_H
 
@@ -8,6 +9,7 @@
 #include "map_cache.h"
 #include "map_view.h"
 #include "request.h"
+#include "rows_table.h"
 #include "sweep.h"
 
 #include <FL/Fl_Box.H>
@@ -17,8 +19,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Output.H>
-#include <FL/Fl_Text_Buffer.H>
-#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Tile.H>
 
 #include <string>
 #include <vector>
@@ -45,12 +46,15 @@ struct MatchWindow {
     Fl_Input* interEff;
     Fl_Choice* dropUnit;
     Fl_Input *drop, *turbos, *afr, *bsfc;
-    Fl_Box* message; // the fault in the inputs, if any
-    Fl_Box* status;  // what the last file action did
-    Fl_Box* pointer; // the row of the point under the pointer
+    Fl_Choice* units;   // US or metric figures
+    Fl_Choice* boostAt; // the boost given is the compressor outlet's or the manifold's
+    Fl_Check_Button* overlay;
+    Fl_Box* message;  // the fault in the inputs, if any
+    Fl_Box* status;   // what the last file action did
+    Fl_Tile* results; // the map over the table
     MapView* view;
-    Fl_Text_Buffer* rowsText;
-    Fl_Text_Display* rows;
+    RowsTable* table;
+    Fl_Box* ranking; // how well each map fits, best first
     Fl_Output* command;
 
     std::vector<std::string> maps;  // the maps shown: one, or two compared
@@ -66,7 +70,7 @@ struct MatchWindow {
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.
 MatchWindow* makeMatchWindow(const std::vector<std::string>& args);
 
-// Takes the window down with everything it owns (the rows' text buffer included).
+// Takes the window down with everything it owns.
 void deleteMatchWindow(MatchWindow* w);
 
 // Reads the inputs, computes through the sweep and shows the results; a fault is

@@ -1,146 +1,13 @@
 // brenvik-match in-process: its inputs, typed through the toolkit's event handling,
 // give the very rows, files and messages brenvik-sweep gives for the same command line.
-// The test framework comes first: the toolkit's headers bring X11's macros.
-#include <gtest/gtest.h>
+#include "match_fixture.h"
 
-#include "form.h"
-#include "match_window.h"
-#include "output.h"
-#include "text.h"
-
-#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <unistd.h>
-
-namespace {
-
-const std::string examples = EXAMPLES_DIR;
-
-// The brenvik-sweep program's standard output (or error) for the arguments.
-std::string sweepOutput(const std::vector<std::string>& args, bool errors = false) {
-    std::string command = std::string(SWEEP_PROGRAM);
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += errors ? " 2>&1 >/dev/null" : " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-const std::vector<std::string> startingArgs = {"--cc",     "2000", "--rpm",       "2000:7000:500",
-                                               "--ve",     "90",   "--psi",       "15",
-                                               "--temp-c", "25",   "--turbo-eff", "72"};
-
-// The folder for the files a test writes: the test's own, made afresh.
-std::string freshFolder() {
-    std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                          "/brenvik-match-test-XXXXXX";
-    return mkdtemp(&pattern[0]) ? pattern : "";
-}
-
-class MatchTest : public ::testing::Test {
-  protected:
-    static MatchWindow* w;
-
-    // Every test starts from a fresh window.
-    void SetUp() override {
-        w = makeMatchWindow(startingArgs);
-        w->window->show();
-        Fl::check();
-        folder = freshFolder();
-        ASSERT_NE(folder, "");
-    }
-
-    void TearDown() override {
-        deleteMatchWindow(w);
-        Fl::check();
-        w = nullptr;
-        std::system(("rm -rf '" + folder + "'").c_str());
-    }
-
-    std::string folder;
-
-    // Picks the unit choice that stands for the option.
-    static void chooseOption(Fl_Choice* choice, Quantity quantity, Option option) {
-        const OptionEntry& s = optionEntry(option);
-        const std::vector<Option> choices = choicesOf(quantity, s.kind);
-        for (size_t i = 0; i < choices.size(); ++i)
-            if (choices[i] == option)
-                return choose(choice, int(i));
-        FAIL() << s.name << " is no choice";
-    }
-
-    // Replaces a field's text key by key, as typing does after Ctrl+A.
-    static void type(Fl_Input* field, const std::string& text) {
-        Fl::focus(field);
-        field->position(0, field->size());
-        key(FL_BackSpace, "");
-        for (char c : text) {
-            const char one[2] = {c, 0};
-            key(static_cast<unsigned char>(c), one);
-        }
-    }
-
-    static void key(int keysym, const char* text) {
-        static char buffer[8];
-        std::strncpy(buffer, text, sizeof buffer - 1);
-        Fl::e_keysym = keysym;
-        Fl::e_text = buffer;
-        Fl::e_length = int(std::strlen(buffer));
-        Fl::e_state = 0;
-        Fl::handle(FL_KEYBOARD, w->window);
-    }
-
-    static void choose(Fl_Choice* choice, int item) {
-        choice->value(item);
-        choice->do_callback();
-    }
-
-    static void setCurve(CurveEditor* editor, const std::vector<CurvePoint>& points) {
-        while (editor->rowsShown() > 1)
-            editor->removeRow();
-        while (editor->rowsShown() < int(points.size()))
-            editor->addRow();
-        for (size_t i = 0; i < points.size(); ++i) {
-            type(editor->rpmInput(int(i)), points[i].rpm);
-            type(editor->valueInput(int(i)), points[i].value);
-        }
-    }
-
-    static std::string windowCsv() { return renderCsv(w->goodTable); }
-
-    // The rows' text as the window shows it (the buffer hands out a copy to free).
-    static std::string rowsShown() {
-        char* text = w->rowsText->text();
-        const std::string copy = text;
-        std::free(text);
-        return copy;
-    }
-};
-
-MatchWindow* MatchTest::w = nullptr;
-
-} // namespace
 
 // A text each option takes, written out here rather than drawn from the program.
 const std::map<std::string, std::string> sampleTexts = {
@@ -559,29 +426,4 @@ TEST_F(MatchTest, EveryLabelLiesInsideTheWindow) {
         ++labelled;
     }
     EXPECT_GT(labelled, 10);
-}
-
-TEST_F(MatchTest, HoveringAPointShowsItsRow) {
-    ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
-    ASSERT_EQ(w->fault, "");
-    ASSERT_FALSE(w->goodTable.rows.empty());
-    int x = 0, y = 0;
-    size_t row = 0; // the first row with a point (a target may be out of reach at some)
-    while (row < w->goodTable.rows.size() && !w->view->pointPosition(row, x, y))
-        ++row;
-    ASSERT_LT(row, w->goodTable.rows.size());
-    Fl::e_x = x;
-    Fl::e_y = y;
-    w->view->handle(FL_MOVE);
-    const std::string shown = w->pointer->label() ? w->pointer->label() : "";
-    const std::string rpm = formatNumber(w->goodTable.rows[row][0].value);
-    EXPECT_NE(shown.find("rpm " + rpm + " "), std::string::npos) << shown;
-    EXPECT_NE(shown.find("PR "), std::string::npos) << shown;
-    EXPECT_NE(shown.find("zone "), std::string::npos) << shown;
-    EXPECT_EQ(w->view->pointAt(x, y), int(row));
-    // Away from every point, nothing is shown.
-    Fl::e_x = w->view->x() + 2;
-    Fl::e_y = w->view->y() + 2;
-    w->view->handle(FL_MOVE);
-    EXPECT_STREQ(w->pointer->label() ? w->pointer->label() : "", "");
 }

@@ -1,0 +1,229 @@
+#include "rows_table.h"
+
+#include "picture.h"
+#include "svg_plot.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const int textSize = 12;
+const int padding = 12; // pixels beside a cell's text
+const int headerHeight = 2 * textSize + 14;
+const int rowHeight = textSize + 8;
+const int widestRowHeading = 150; // a longer map name is cut, the speed stays whole
+
+Fl_Color colourOf(const char* hex) { // "#rrggbb"
+    const unsigned long rgb = std::strtoul(hex + 1, nullptr, 16);
+    return fl_rgb_color((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
+
+int textWidth(const std::string& text) {
+    int width = 0, height = 0;
+    fl_measure(text.c_str(), width, height, 0);
+    return width;
+}
+
+} // namespace
+
+RowsTable::RowsTable(int x, int y, int w, int h) : Fl_Table_Row(x, y, w, h) {
+    type(SELECT_SINGLE);
+    col_header(1);
+    row_header(1);
+    col_header_height(headerHeight);
+    row_height_all(rowHeight);
+    row_resize(0);
+    col_resize(1);
+    end();
+}
+
+void RowsTable::setRows(const SweepTable& table, Units units) {
+    const size_t rpm = columnIndex(table, "rpm"), zone = columnIndex(table, "map_zone");
+    const size_t map = columnIndex(table, "map");
+    const bool severalMaps = table.ranking.size() > 1;
+    columns_.clear();
+    ShownColumn rpmColumn{};
+    for (const ShownColumn& c : shownColumns(table, false, units)) {
+        if (c.index == rpm)
+            rpmColumn = c; // the row's heading, frozen at the left
+        else
+            columns_.push_back(c);
+    }
+    zoneColumn_ = -1;
+    for (size_t c = 0; c < columns_.size(); ++c)
+        if (columns_[c].index == zone)
+            zoneColumn_ = int(c);
+    texts_.clear();
+    rowHeadings_.clear();
+    rowMaps_.clear();
+    zoneColours_.clear();
+    for (const auto& row : table.rows) {
+        std::vector<std::string> cells;
+        for (const ShownColumn& c : columns_)
+            cells.push_back(shownText(row[c.index], c));
+        texts_.push_back(cells);
+        rowHeadings_.push_back(shownText(row[rpm], rpmColumn));
+        rowMaps_.push_back(severalMaps && map < row.size() ? row[map].word : "");
+        zoneColours_.push_back(zoneColumn_ >= 0 && row[zone].kind == Cell::text
+                                   ? colourOf(zoneColour(zoneCalled(row[zone].word)))
+                                   : FL_BACKGROUND2_COLOR);
+    }
+    const int keep = lastSelected_;
+    rows(int(texts_.size()));
+    cols(int(columns_.size()));
+    fitWidths();
+    lastSelected_ = -1;
+    selectOnly(keep < rows() ? keep : -1);
+    lastSelected_ = selectedRow();
+    redraw();
+}
+
+void RowsTable::fitWidths() {
+    fl_font(FL_HELVETICA, textSize);
+    int headingWidth = textWidth("rpm");
+    for (size_t r = 0; r < rowHeadings_.size(); ++r)
+        headingWidth = std::max(headingWidth, textWidth(rowMaps_[r] + "  " + rowHeadings_[r]));
+    row_header_width(std::min(widestRowHeading, headingWidth + padding));
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        int width = std::max(textWidth(columns_[c].name), textWidth(columns_[c].unit));
+        for (const auto& row : texts_)
+            width = std::max(width, textWidth(row[c]));
+        col_width(int(c), width + padding);
+    }
+}
+
+std::string RowsTable::text(int row, int column) const {
+    return row >= 0 && row < int(texts_.size()) && column >= 0 && column < int(columns_.size())
+               ? texts_[size_t(row)][size_t(column)]
+               : "";
+}
+
+std::string RowsTable::heading(int column) const {
+    if (column < 0 || column >= int(columns_.size()))
+        return "";
+    const ShownColumn& c = columns_[size_t(column)];
+    return c.unit.empty() ? c.name : c.name + "\n" + c.unit;
+}
+
+std::string RowsTable::rowHeading(int row) const {
+    if (row < 0 || row >= int(rowHeadings_.size()))
+        return "";
+    const std::string& map = rowMaps_[size_t(row)];
+    return map.empty() ? rowHeadings_[size_t(row)] : map + "  " + rowHeadings_[size_t(row)];
+}
+
+Fl_Color RowsTable::cellColour(int row, int column) const {
+    return column == zoneColumn_ && row >= 0 && row < int(zoneColours_.size())
+               ? zoneColours_[size_t(row)]
+               : FL_BACKGROUND2_COLOR;
+}
+
+int RowsTable::selectedRow() {
+    for (int r = 0; r < rows(); ++r)
+        if (row_selected(r))
+            return r;
+    return -1;
+}
+
+void RowsTable::selectOnly(int row) {
+    select_all_rows(0);
+    if (row >= 0 && row < rows()) {
+        select_row(row, 1);
+        int top, bottom, left, right;
+        visible_cells(top, bottom, left, right);
+        if (row <= top || row >= bottom)
+            row_position(std::max(0, row - 2));
+    }
+    lastSelected_ = row;
+    redraw();
+}
+
+std::string RowsTable::copyText() const {
+    std::string text = "rpm";
+    for (const ShownColumn& c : columns_)
+        text += "\t" + c.name + (c.unit.empty() ? "" : " " + c.unit);
+    for (size_t r = 0; r < texts_.size(); ++r) {
+        text += "\n" + (rowMaps_[r].empty() ? "" : rowMaps_[r] + " ") + rowHeadings_[r];
+        for (const std::string& cell : texts_[r])
+            text += "\t" + cell;
+    }
+    return text + "\n";
+}
+
+bool RowsTable::cellBox(int row, int column, int& x, int& y, int& w, int& h) {
+    const TableContext context = column < 0 ? CONTEXT_ROW_HEADER : CONTEXT_CELL;
+    return find_cell(context, row, std::max(column, 0), x, y, w, h) == 0;
+}
+
+int RowsTable::handle(int event) {
+    if (event == FL_KEYBOARD && Fl::event_state(FL_CTRL) && Fl::event_key() == 'c') {
+        const std::string text = copyText();
+        Fl::copy(text.c_str(), int(text.size()), 1);
+        return 1;
+    }
+    if (event == FL_PUSH)
+        Fl::focus(this); // for the keys: arrows and Ctrl+C
+    const int used = Fl_Table_Row::handle(event);
+    const int now = selectedRow();
+    if (now != lastSelected_) {
+        lastSelected_ = now;
+        if (chosen)
+            chosen(now);
+    }
+    return used;
+}
+
+void RowsTable::draw_cell(TableContext context, int row, int column, int x, int y, int w, int h) {
+    switch (context) {
+    case CONTEXT_STARTPAGE:
+        fl_font(FL_HELVETICA, textSize);
+        return;
+    case CONTEXT_COL_HEADER:
+        fl_push_clip(x, y, w, h);
+        fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, FL_BACKGROUND_COLOR);
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_draw(heading(column).c_str(), x, y, w, h, FL_ALIGN_CENTER);
+        fl_pop_clip();
+        return;
+    case CONTEXT_ROW_HEADER:
+        fl_push_clip(x, y, w, h);
+        fl_draw_box(FL_THIN_UP_BOX, x, y, w, h,
+                    row_selected(row) ? FL_SELECTION_COLOR : FL_BACKGROUND_COLOR);
+        fl_color(row_selected(row) ? FL_WHITE : FL_FOREGROUND_COLOR);
+        fl_draw(rowHeadings_[size_t(row)].c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT);
+        if (!rowMaps_[size_t(row)].empty()) { // the map's name, cut before the speed
+            const int speedWidth = textWidth(rowHeadings_[size_t(row)]) + padding;
+            fl_push_clip(x, y, w - speedWidth, h);
+            fl_draw(rowMaps_[size_t(row)].c_str(), x + padding / 2, y, w, h, FL_ALIGN_LEFT);
+            fl_pop_clip();
+        }
+        fl_pop_clip();
+        return;
+    case CONTEXT_CELL: {
+        fl_push_clip(x, y, w, h);
+        const bool zone = column == zoneColumn_ && cellColour(row, column) != FL_BACKGROUND2_COLOR;
+        const Fl_Color background = zone ? cellColour(row, column)
+                                    : row_selected(row)
+                                        ? fl_color_average(FL_SELECTION_COLOR, FL_WHITE, 0.3f)
+                                        : FL_BACKGROUND2_COLOR;
+        fl_color(background);
+        fl_rectf(x, y, w, h);
+        fl_color(zone ? FL_WHITE : FL_FOREGROUND_COLOR);
+        fl_draw(text(row, column).c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT);
+        if (zone && row_selected(row)) { // the selection still shows across the zone
+            fl_color(FL_SELECTION_COLOR);
+            fl_rect(x, y, w, h);
+        }
+        fl_color(FL_LIGHT2);
+        fl_line(x, y + h - 1, x + w - 1, y + h - 1);
+        fl_pop_clip();
+        return;
+    }
+    default:
+        return;
+    }
+}

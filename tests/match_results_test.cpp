@@ -1,0 +1,239 @@
+// brenvik-match's results in-process: the rows table, the map it is tied to, the
+// figures beside the pointer, the display choices and a window that grows.
+#include "match_fixture.h"
+
+#include <FL/Fl_Scrollbar.H>
+
+#include <regex>
+
+namespace {
+
+const std::vector<std::string> twoMaps = {"--cc",        "2000",
+                                          "--rpm",       "2000:7000:250",
+                                          "--ve",        "95",
+                                          "--psi",       "20",
+                                          "--temp-c",    "25",
+                                          "--turbo-eff", "map",
+                                          "--inter-eff", "75",
+                                          "--drop-psi",  "1.5",
+                                          "--afr",       "12",
+                                          "--bsfc",      "0.55",
+                                          "--map",       examples + "/small-compressor.csv",
+                                          "--map",       examples + "/large-compressor.csv"};
+
+// The brenvik-sweep table's lines for the arguments, split into their cells.
+std::vector<std::vector<std::string>> sweepTableCells(std::vector<std::string> args) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream text(sweepOutput(args));
+    for (std::string line; std::getline(text, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> cells;
+        for (std::string word; words >> word;)
+            cells.push_back(word);
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// A zone's colour as the picture's legend draws it.
+Fl_Color legendColour(const std::string& svg, const std::string& zone) {
+    std::smatch m;
+    const std::regex entry("fill=\"#([0-9a-f]{6})\"/><text[^>]*>" + zone + "</text>");
+    if (!std::regex_search(svg, m, entry))
+        return FL_BLACK;
+    const unsigned long rgb = std::stoul(m[1].str(), nullptr, 16);
+    return fl_rgb_color((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+}
+
+} // namespace
+
+// Every cell is the sweep's own table text for the row; the header names the unit;
+// the speed is the row's heading, outside the columns that scroll.
+TEST_F(MatchTest, TheTableShowsTheSweepsFiguresUnderTheirUnits) {
+    for (const bool metric : {false, true}) {
+        SCOPED_TRACE(metric ? "metric" : "us");
+        std::vector<std::string> args = {"--cc",        "2000",
+                                         "--rpm",       "2000:7000:500",
+                                         "--ve",        "90",
+                                         "--psi",       "15",
+                                         "--temp-c",    "25",
+                                         "--turbo-eff", "72",
+                                         "--map",       examples + "/small-compressor.csv"};
+        if (metric)
+            args.insert(args.end(), {"--units", "metric"});
+        fillForm(*w, formFromArguments(args));
+        recompute(*w);
+        ASSERT_EQ(w->fault, "");
+        const auto sweep = sweepTableCells(args);
+        ASSERT_EQ(w->table->rows(), 11);
+        for (int r = 0; r < w->table->rows(); ++r) {
+            std::vector<std::string> shown = {w->table->rowHeading(r)};
+            for (int c = 0; c < w->table->cols(); ++c)
+                if (!w->table->text(r, c).empty()) // an empty cell is blank in both
+                    shown.push_back(w->table->text(r, c));
+            EXPECT_EQ(shown, sweep[size_t(r) + 1]) << "row " << r;
+        }
+        EXPECT_EQ(w->table->rowHeading(0), "2000");
+        const std::vector<std::string> headings = {
+            metric ? "boost\nbar" : "boost\npsi", "PR", "VE\n%",
+            metric ? "comp out\n\u00b0C" : "comp out\n\u00b0F"};
+        for (size_t c = 0; c < headings.size(); ++c)
+            EXPECT_EQ(w->table->heading(int(c)), headings[c]);
+        EXPECT_EQ(w->table->heading(w->table->cols() - 1), "shaft speed\nrpm");
+    }
+}
+
+// With two maps, each row names its map; the zone cell has the map's zone colour.
+TEST_F(MatchTest, EachRowNamesItsMapAndItsZoneInTheMapsColour) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    ASSERT_EQ(w->fault, "");
+    ASSERT_EQ(w->table->rows(), 42);
+    EXPECT_EQ(w->table->rowHeading(0), "small-compressor  2000");
+    EXPECT_EQ(w->table->rowHeading(21), "large-compressor  2000");
+    int zoneColumn = -1;
+    for (int c = 0; c < w->table->cols(); ++c)
+        if (w->table->heading(c) == "zone")
+            zoneColumn = c;
+    ASSERT_GE(zoneColumn, 0);
+    std::set<std::string> zonesSeen;
+    for (int r = 0; r < w->table->rows(); ++r) {
+        const std::string zone = w->table->text(r, zoneColumn);
+        zonesSeen.insert(zone);
+        EXPECT_EQ(w->table->cellColour(r, zoneColumn), legendColour(w->goodSvg, zone)) << zone;
+        EXPECT_EQ(w->table->cellColour(r, 0), FL_BACKGROUND2_COLOR);
+    }
+    EXPECT_GE(zonesSeen.size(), 2u); // surge and ok at least
+    // The ranking, best first, names both maps.
+    const std::string ranking = w->ranking->label();
+    EXPECT_EQ(ranking.rfind("Best first: 1. ", 0), 0u) << ranking;
+    EXPECT_NE(ranking.find("2. "), std::string::npos) << ranking;
+    // Ctrl+C copies the table for a spreadsheet, one line a row.
+    const std::string copied = w->table->copyText();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 43);
+    EXPECT_EQ(copied.rfind("rpm\tboost psi\tPR\tVE %\t", 0), 0u) << copied.substr(0, 60);
+}
+
+// Clicking a row rings its point on the map; hovering a point selects its row and
+// shows its figures beside the pointer.
+TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    int x, y, cw, ch;
+    ASSERT_TRUE(w->table->cellBox(3, 1, x, y, cw, ch));
+    clickAt(x + cw / 2, y + ch / 2);
+    EXPECT_EQ(w->table->selectedRow(), 3);
+    EXPECT_EQ(w->view->markedRow(), 3);
+
+    // The 20th row of the second map, hovered on the map.
+    const size_t row = 21 + 19;
+    int px, py;
+    ASSERT_TRUE(w->view->pointPosition(row, px, py));
+    hoverAt(px, py);
+    EXPECT_EQ(w->view->hoveredRow(), int(row));
+    EXPECT_EQ(w->table->selectedRow(), int(row));
+    EXPECT_EQ(w->view->markedRow(), int(row));
+    int top, bottom, left, right;
+    w->table->visible_cells(top, bottom, left, right);
+    EXPECT_LE(top, int(row));
+    EXPECT_GE(bottom, int(row)); // scrolled into view
+    // The figures: the map, then each column's name, value and unit, as the table.
+    const std::string tip = w->view->tipText(row);
+    EXPECT_EQ(tip.rfind("large-compressor\nrpm 6750\nboost 20.0 psi\nPR ", 0), 0u) << tip;
+    // Every figure of the row's, as the table shows it, with its unit.
+    for (int c = 0; c < w->table->cols(); ++c) {
+        const std::string heading = w->table->heading(c), figure = w->table->text(int(row), c);
+        const size_t newline = heading.find('\n');
+        const std::string line =
+            newline == std::string::npos
+                ? heading + " " + figure
+                : heading.substr(0, newline) + " " + figure + " " + heading.substr(newline + 1);
+        if (!figure.empty()) {
+            EXPECT_NE(tip.find("\n" + line), std::string::npos) << line << " in\n" << tip;
+        }
+    }
+    for (const char* name : {"\ncorr flow ", "\nzone ok", "\nsurge margin ", "\npower "})
+        EXPECT_NE(tip.find(name), std::string::npos) << name << " in\n" << tip;
+    int bx, by, bw, bh;
+    ASSERT_TRUE(w->view->tipBox(bx, by, bw, bh));
+    // Beside the pointer, whole inside the map.
+    EXPECT_LE(std::abs(bx - px), 20 + bw);
+    EXPECT_LE(std::abs(by - py), 20 + bh);
+    EXPECT_TRUE(bx >= px || bx + bw <= px);
+    EXPECT_GE(bx, w->view->x());
+    EXPECT_GE(by, w->view->y());
+    EXPECT_LE(bx + bw, w->view->x() + w->view->w());
+    EXPECT_LE(by + bh, w->view->y() + w->view->h());
+    // Away from every point the figures go and the chosen row stays ringed.
+    hoverAt(w->view->x() + 2, w->view->y() + 2);
+    EXPECT_FALSE(w->view->tipBox(bx, by, bw, bh));
+    EXPECT_EQ(w->view->markedRow(), int(row));
+}
+
+// Units, where the boost is measured and the overlay are choices in the window that
+// the sweep's command line carries.
+TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
+    ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
+    ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
+    type(w->drop, "2");
+    const std::string outletCsv = renderCsv(w->goodTable);
+    choose(w->boostAt, 1);
+    choose(w->units, 1);
+    w->overlay->value(1);
+    w->overlay->do_callback();
+    ASSERT_EQ(w->fault, "");
+    std::vector<std::string> args = currentArguments(*w);
+    for (const char* expected : {"--boost-at manifold", "--units metric", "--overlay"})
+        EXPECT_NE(commandLine(args).find(expected), std::string::npos) << expected;
+    args.push_back("--csv");
+    EXPECT_EQ(renderCsv(w->goodTable), sweepOutput(args));
+    EXPECT_NE(renderCsv(w->goodTable), outletCsv); // 2 psi more at the compressor
+    EXPECT_EQ(w->table->heading(0), "boost\nbar");
+    // Back to the defaults: the options go.
+    choose(w->boostAt, 0);
+    choose(w->units, 0);
+    w->overlay->value(0);
+    w->overlay->do_callback();
+    const std::string line = commandLine(currentArguments(*w));
+    for (const char* gone : {"--boost-at", "--units", "--overlay"})
+        EXPECT_EQ(line.find(gone), std::string::npos) << gone;
+    EXPECT_EQ(renderCsv(w->goodTable), outletCsv);
+}
+
+// At the default size every column is in view or one scroll away; grown, the map and
+// the table take the room and the inputs keep theirs.
+TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    Fl::check();
+    int columns = 0;
+    for (int c = 0; c < w->table->cols(); ++c)
+        columns += w->table->col_width(c);
+    const int inView = w->table->w() - w->table->row_header_width() - Fl::scrollbar_size();
+    EXPECT_LE(columns, 2 * inView);
+    EXPECT_GE(w->view->h(), 300);
+
+    const int viewW = w->view->w(), viewH = w->view->h(), tableW = w->table->w(),
+              tableH = w->table->h();
+    const int fieldX = w->displacement->x(), fieldY = w->displacement->y(),
+              fieldW = w->displacement->w(), messageY = w->message->y();
+    w->window->resize(w->window->x(), w->window->y(), w->window->w() + 400, w->window->h() + 200);
+    Fl::check();
+    EXPECT_EQ(w->view->w(), viewW + 400);
+    EXPECT_EQ(w->table->w(), tableW + 400);
+    EXPECT_GT(w->view->h(), viewH);
+    EXPECT_GT(w->table->h(), tableH);
+    EXPECT_EQ(w->view->h() + w->table->h(), viewH + tableH + 200);
+    EXPECT_EQ(w->displacement->x(), fieldX);
+    EXPECT_EQ(w->displacement->y(), fieldY);
+    EXPECT_EQ(w->displacement->w(), fieldW);
+    EXPECT_EQ(w->message->y(), messageY);
+    // Still at the bottom, along the whole width.
+    EXPECT_EQ(w->command->y() + w->command->h() + 6, w->window->h());
+    EXPECT_EQ(w->command->x() + w->command->w() + 10, w->window->w());
+    int px, py;
+    ASSERT_TRUE(w->view->pointPosition(0, px, py));
+    EXPECT_EQ(w->view->pointAt(px, py), 0);
+}
