@@ -213,6 +213,13 @@ std::string renderRanking(const SweepTable& table) {
            alignedColumns(rankingHeader(), rankingRows(table, false));
 }
 
+std::string marksExplained(const SweepTable& table) {
+    std::vector<const std::vector<Cell>*> rows;
+    for (const auto& row : table.rows)
+        rows.push_back(&row);
+    return footnotes(rows);
+}
+
 std::string renderCsv(const SweepTable& table) {
     std::vector<std::string> header;
     for (const Column& column : table.columns)

@@ -22,6 +22,8 @@ struct ShownColumn {
 std::vector<ShownColumn> shownColumns(const SweepTable& table, bool allColumns, Units units);
 // A cell as the table shows it: fixed decimals, then its mark; "-" for no answer.
 std::string shownText(const Cell& cell, const ShownColumn& column);
+// What the marks after the rows' numbers mean, a line for each mark used.
+std::string marksExplained(const SweepTable& table);
 // With several maps: the ranking under a line that says how it is ordered.
 std::string renderRanking(const SweepTable& table);
 // Every column, named with its unit.

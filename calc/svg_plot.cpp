@@ -48,6 +48,8 @@ struct MapInk {
 
 const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
 const char* const lineInk = "#1f5fbf";
+const double markerRadius = 4;     // pixels
+const double overlayRingWidth = 3; // pixels of each overlaid map's ring
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -203,8 +205,8 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& f
 // lines share their speeds: only the first is labelled.
 void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
                         const PlotFrame& f, const std::string& ink, bool zoneMarkers,
-                        const std::vector<LabelBox>& taken, bool ringed = false,
-                        bool labels = true) {
+                        const std::vector<LabelBox>& taken, bool ringed = false, bool labels = true,
+                        double radius = markerRadius) {
     svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"" << ink
         << "\" stroke-width=\"2\" points=\"";
     for (const OperatingPoint& p : points)
@@ -228,8 +230,8 @@ void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoin
     for (size_t i : drawn) {
         const OperatingPoint& p = points[i];
         const double cx = f.px(p.correctedFlow), cy = f.py(p.pressureRatio);
-        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"4\" fill=\""
-            << (zoneMarkers ? zoneColour(p.zone) : "#d62728") << "\"";
+        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << radius
+            << "\" fill=\"" << (zoneMarkers ? zoneColour(p.zone) : "#d62728") << "\"";
         if (ringed)
             svg << " stroke=\"" << ink << "\" stroke-width=\"1.5\"";
         svg << "/>";
@@ -356,8 +358,12 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken);
     }
     writeAxes(svg, f, flowLabel);
-    for (size_t i = 0; i < maps.size() && i < lines.size(); ++i)
-        writeOperatingLine(svg, lines[i], f, overlayInk(i), true, taken, true, i == 0);
+    // Where the lines meet, each later map's markers lie inside the earlier's, so every
+    // map's zone shows as a ring.
+    const size_t drawn = std::min(maps.size(), lines.size());
+    for (size_t i = 0; i < drawn; ++i)
+        writeOperatingLine(svg, lines[i], f, overlayInk(i), true, taken, true, i == 0,
+                           markerRadius + overlayRingWidth * double(drawn - 1 - i));
     writeOverlayLegend(svg, maps);
     svg << "</svg>\n";
     return svg.str();

@@ -16,7 +16,7 @@
 
 namespace {
 
-const int windowWidth = 1100, windowHeight = 760;
+const int windowWidth = 1020, windowHeight = 740; // fits a 1024 by 768 screen
 const int leftWidth = 360;
 const int rowStep = 28;
 const int fieldX = 170;

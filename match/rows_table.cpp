@@ -72,6 +72,10 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
                                    ? colourOf(zoneColour(zoneCalled(row[zone].word)))
                                    : FL_BACKGROUND2_COLOR);
     }
+    notes_ = marksExplained(table);
+    if (!notes_.empty())
+        notes_.pop_back(); // the last line's end
+    tooltip(notes_.empty() ? nullptr : notes_.c_str());
     const int keep = lastSelected_;
     rows(int(texts_.size()));
     cols(int(columns_.size()));
@@ -143,6 +147,8 @@ void RowsTable::selectOnly(int row) {
 }
 
 std::string RowsTable::copyText() const {
+    if (texts_.empty())
+        return "";
     std::string text = "rpm";
     for (const ShownColumn& c : columns_)
         text += "\t" + c.name + (c.unit.empty() ? "" : " " + c.unit);

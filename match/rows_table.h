@@ -47,6 +47,7 @@ class RowsTable : public Fl_Table_Row {
     std::vector<std::string> rowMaps_;     // the map's name, with several maps
     std::vector<Fl_Color> zoneColours_;    // one for each row
     int zoneColumn_ = -1;
+    std::string notes_; // what the marks mean, shown as the table's tooltip
     int lastSelected_ = -1;
 };
 

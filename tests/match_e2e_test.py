@@ -8,7 +8,7 @@ import tempfile
 import time
 import unittest
 
-from x_program import XProgram, window_named, xdo
+from x_program import XProgram, clipboard_bytes, window_named, xdo
 
 MATCH = os.path.abspath(os.environ["BRENVIK_MATCH"])
 SWEEP = os.path.abspath(os.environ["SWEEP"])
@@ -21,9 +21,9 @@ ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,700
           "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.55"]
 
 # Where a person clicks, in window coordinates.
-FIRST_BOOST_VALUE = (294, 120)
-ROWS = (690, 600)
-COMMAND = (690, 716)
+FIRST_BOOST_VALUE = (294, 122)
+ROWS = (700, 560)  # a cell of the table
+COMMAND = (700, 721)
 
 
 class Match(XProgram):
@@ -36,6 +36,7 @@ class Match(XProgram):
         return self.copy_focused().decode("utf-8")
 
     def rows(self):
+        """The table as Ctrl+C copies it: tab-separated, a header line, a line a row."""
         return self.copy_at(*ROWS)
 
     def command(self):
@@ -47,14 +48,13 @@ class Match(XProgram):
         xdo("type", "--delay", "20", text)
 
     def choose_file(self, keys, title, path):
-        """Opens the file chooser with its shortcut and gives it a path (pasted, as
-        its completion would fight typed text)."""
+        """Opens the file dialog with its shortcut and types a path into it, key by
+        key, as a person does."""
         self.click(*ROWS)
         xdo("key", "--clearmodifiers", keys)
         chooser = window_named(title)
-        subprocess.run(["xclip", "-selection", "clipboard"], input=path.encode(), timeout=5)
         xdo("key", "--clearmodifiers", "ctrl+a")
-        xdo("key", "--clearmodifiers", "ctrl+v")
+        xdo("type", "--delay", "15", path)
         xdo("key", "Return")
         deadline = time.time() + 10
         while time.time() < deadline:
@@ -83,8 +83,10 @@ class MatchWindowTest(unittest.TestCase):
     def test_a_tuner_changes_the_boost_opens_a_map_and_saves_the_rows(self):
         app = self.start(*ENGINE, "--map", LARGE)
         first = app.rows()
-        self.assertIn("zone", first.splitlines()[0])
-        self.assertIn("surge", first)
+        self.assertEqual(first.splitlines()[0].split("\t")[:3], ["rpm", "boost psi", "PR"])
+        self.assertIn("\tzone\t", first.splitlines()[0])
+        self.assertEqual(len(first.splitlines()), 12)
+        self.assertIn("\tsurge\t", first)
         self.assertEqual(shlex.split(app.command()), ["brenvik-sweep", *ENGINE, "--map", LARGE])
         app.screenshot("brenvik-match-large.png")
 
@@ -117,6 +119,29 @@ class MatchWindowTest(unittest.TestCase):
         self.assertNotIn("Sanitizer", errors)
         self.assertNotIn("runtime error", errors)
 
+    def test_the_window_grows_and_the_map_and_table_take_the_room(self):
+        app = self.start(*ENGINE, "--map", SMALL, "--map", LARGE, "--overlay")
+        app.screenshot("brenvik-match-default.png")
+        xdo("windowsize", app.wid, "1500", "1000")
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", app.wid],
+                                      capture_output=True, text=True).stdout
+            if "1500x1000" in geometry:
+                break
+            time.sleep(0.05)
+        self.assertIn("1500x1000", geometry)
+        app.screenshot("brenvik-match-enlarged.png")
+        # The table still answers where it now lies: lower and wider.
+        app.click(1100, 800)
+        xdo("key", "--clearmodifiers", "ctrl+c")
+        deadline = time.time() + 5
+        while time.time() < deadline and not clipboard_bytes().startswith(b"rpm\t"):
+            time.sleep(0.05)
+        self.assertEqual(len(clipboard_bytes().decode().splitlines()), 1 + 2 * 11)
+        status, errors = app.quit()
+        self.assertEqual(status, 0)
+
     def test_a_saved_match_given_alone_opens_as_it_was_saved(self):
         with tempfile.TemporaryDirectory() as folder:
             saved = os.path.join(folder, "shared by mail.brenvik")
@@ -125,7 +150,7 @@ class MatchWindowTest(unittest.TestCase):
                         " --map " + shlex.quote(SMALL) + "\n")
             app = self.start(saved)
             self.assertEqual(shlex.split(app.command()), ["brenvik-sweep", *ENGINE, "--map", SMALL])
-            self.assertIn("zone", app.rows().splitlines()[0])
+            self.assertIn("\tzone\t", app.rows().splitlines()[0])
             status, errors = app.quit()
             self.assertEqual(status, 0)
 

@@ -104,6 +104,10 @@ TEST_F(MatchTest, EachRowNamesItsMapAndItsZoneInTheMapsColour) {
         EXPECT_EQ(w->table->cellColour(r, 0), FL_BACKGROUND2_COLOR);
     }
     EXPECT_GE(zonesSeen.size(), 2u); // surge and ok at least
+    // A stand-in efficiency is marked, and the table's tip says what the mark means.
+    EXPECT_EQ(w->table->text(0, w->table->cols() - 2), "60.0*");
+    EXPECT_STREQ(w->table->tooltip(),
+                 "* outside every island: the lowest island's efficiency was used");
     // The ranking, best first, names both maps.
     const std::string ranking = w->ranking->label();
     EXPECT_EQ(ranking.rfind("Best first: 1. ", 0), 0u) << ranking;

@@ -2,6 +2,7 @@
 # Runs a command on a private virtual X server of its own, then stops the server,
 # whatever way the command or this script ends.
 # -noreset: the server must keep accepting clients while programs come and go.
+# XVFB_SCREEN sets the screen's size (default 1024x768, a small laptop's).
 set -u
 fdfile="$(mktemp)"
 xvfb=""
@@ -15,7 +16,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp -noreset 4>"$fdfile" 2>/dev/null &
+Xvfb -displayfd 4 -screen 0 "${XVFB_SCREEN:-1024x768}x24" -nolisten tcp -noreset 4>"$fdfile" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 200); do
     [ -s "$fdfile" ] && break
