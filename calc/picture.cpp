@@ -86,7 +86,8 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
     return out;
 }
 
-std::string sweepPicture(const SweepRequest& request, const SweepTable& table) {
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
+                         PictureParts* parts) {
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const std::string label = flowAxisLabel(request);
@@ -95,10 +96,11 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table) {
     for (const CompressorMap& map : maps)
         names += (names.empty() ? "" : ", ") + map.name;
     if (maps.size() > 1)
-        return request.overlay ? mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names)
-                               : mapsSideBySideSvg(lines, maps, label, engine);
+        return request.overlay
+                   ? mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts)
+                   : mapsSideBySideSvg(lines, maps, label, engine, parts);
     return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label, nullptr,
-                            maps.empty() ? engine : engine + "; map " + names);
+                            maps.empty() ? engine : engine + "; map " + names, parts);
 }
 
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {

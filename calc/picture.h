@@ -22,6 +22,8 @@ MapZone zoneCalled(const std::string& name);
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
 
 // The SVG picture --svg writes: on the map when there is one, maps side by side.
-std::string sweepPicture(const SweepRequest& request, const SweepTable& table);
+// With parts, the picture of the maps alone, and the lines in the parts.
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
+                         PictureParts* parts = nullptr);
 
 #endif

@@ -50,6 +50,7 @@ const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
 const char* const lineInk = "#1f5fbf";
 const double markerRadius = 4;     // pixels
 const double overlayRingWidth = 3; // pixels of each overlaid map's ring
+const double ringStroke = 1.5;     // pixels
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -203,45 +204,57 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& f
 // (ringed in the line's ink where lines are overlaid); speed labels at round speeds,
 // clear of each other, of the markers and of the map's labels (`taken`). Overlaid
 // lines share their speeds: only the first is labelled.
-void writeOperatingLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
-                        const PlotFrame& f, const std::string& ink, bool zoneMarkers,
-                        const std::vector<LabelBox>& taken, bool ringed = false, bool labels = true,
-                        double radius = markerRadius) {
-    svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"" << ink
-        << "\" stroke-width=\"2\" points=\"";
-    for (const OperatingPoint& p : points)
-        if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio))
-            svg << f.px(p.correctedFlow) << "," << f.py(p.pressureRatio) << " ";
-    svg << "\"/>\n";
-    std::vector<size_t> drawn;
-    for (size_t i = 0; i < points.size(); ++i)
-        if (std::isfinite(points[i].correctedFlow) && std::isfinite(points[i].pressureRatio))
-            drawn.push_back(i);
+DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const PlotFrame& f,
+                              const std::string& ink, bool zoneMarkers,
+                              const std::vector<LabelBox>& taken, bool ringed = false,
+                              bool labels = true, double radius = markerRadius) {
+    DrawnLine line;
+    line.ink = ink;
     std::vector<SpeedMarker> markers;
-    for (size_t i : drawn)
-        markers.push_back(
-            {f.px(points[i].correctedFlow), f.py(points[i].pressureRatio), points[i].rpm});
-    std::vector<const PlacedLabel*> labelOf(points.size(), nullptr);
-    const std::vector<PlacedLabel> placed =
-        labels ? placeSpeedLabels(markers, taken) : std::vector<PlacedLabel>();
-    for (const PlacedLabel& label : placed)
-        labelOf[drawn[label.marker]] = &label;
-    svg << "<g class=\"markers\">\n";
-    for (size_t i : drawn) {
-        const OperatingPoint& p = points[i];
-        const double cx = f.px(p.correctedFlow), cy = f.py(p.pressureRatio);
-        svg << "<g class=\"marker\"><circle cx=\"" << cx << "\" cy=\"" << cy << "\" r=\"" << radius
-            << "\" fill=\"" << (zoneMarkers ? zoneColour(p.zone) : "#d62728") << "\"";
-        if (ringed)
-            svg << " stroke=\"" << ink << "\" stroke-width=\"1.5\"";
+    for (const OperatingPoint& p : points)
+        if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio)) {
+            const double x = f.px(p.correctedFlow), y = f.py(p.pressureRatio);
+            line.markers.push_back({x, y, radius, zoneMarkers ? zoneColour(p.zone) : "#d62728",
+                                    ringed ? ink : "", ""});
+            markers.push_back({x, y, p.rpm});
+        }
+    if (labels)
+        for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
+            DrawnMarker& m = line.markers[label.marker];
+            m.label = speedLabelText(markers[label.marker].rpm);
+            m.labelX = label.x;
+            m.labelBaseline = label.baseline;
+        }
+    return line;
+}
+
+void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
+    svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"" << line.ink
+        << "\" stroke-width=\"2\" points=\"";
+    for (const DrawnMarker& m : line.markers)
+        svg << m.x << "," << m.y << " ";
+    svg << "\"/>\n<g class=\"markers\">\n";
+    for (const DrawnMarker& m : line.markers) {
+        svg << "<g class=\"marker\"><circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
+            << m.radius << "\" fill=\"" << m.fill << "\"";
+        if (!m.ring.empty())
+            svg << " stroke=\"" << m.ring << "\" stroke-width=\"" << ringStroke << "\"";
         svg << "/>";
-        if (const PlacedLabel* label = labelOf[i])
-            svg << "<text x=\"" << label->x << "\" y=\"" << label->baseline
+        if (!m.label.empty())
+            svg << "<text x=\"" << m.labelX << "\" y=\"" << m.labelBaseline
                 << "\" text-anchor=\"middle\" font-size=\"" << speedLabelFontSize << "\">"
-                << speedLabelText(p.rpm) << "</text>";
+                << m.label << "</text>";
         svg << "</g>\n";
     }
     svg << "</g>\n";
+}
+
+// The line written into the picture, or handed to the window to draw over the maps.
+void addOperatingLine(std::ostringstream& svg, const DrawnLine& line, PictureParts* parts) {
+    if (parts)
+        parts->lines.push_back(line);
+    else
+        writeDrawnLine(svg, line);
 }
 
 } // namespace
@@ -295,18 +308,19 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame* frame,
-                             const std::string& caption) {
+                             const std::string& caption, PictureParts* parts) {
     const PlotFrame f = frame ? *frame : plotFrameFor(points, map);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating line" + (map ? " on " + escaped(map->name) : std::string()));
-    writeCaption(svg, caption);
+    if (!parts)
+        writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     if (map)
         writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel);
-    writeOperatingLine(svg, points, f, lineInk, map != nullptr, taken);
+    addOperatingLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
     if (map)
         writeLegend(svg, map->name);
     svg << "</svg>\n";
@@ -315,7 +329,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                               const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                              const std::string& engineCaption) {
+                              const std::string& engineCaption, PictureParts* parts) {
     const size_t columns = std::min<size_t>(2, maps.size());
     const size_t rows = (maps.size() + columns - 1) / columns;
     const PlotFrame shared = sharedFrameFor(lines, maps);
@@ -329,12 +343,20 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
         // Each panel is the single-map picture, placed as a nested picture.
         const std::string caption =
             engineCaption.empty() ? "" : engineCaption + "; map " + maps[i].name;
-        std::string panel = operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption);
+        const size_t before = parts ? parts->lines.size() : 0;
+        std::string panel =
+            operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption, parts);
+        const double panelX = width * double(i % columns), panelY = height * double(i / columns);
+        if (parts) // the panel's line, placed with the panel
+            for (size_t l = before; l < parts->lines.size(); ++l)
+                for (DrawnMarker& m : parts->lines[l].markers) {
+                    m.x += panelX, m.y += panelY;
+                    m.labelX += panelX, m.labelBaseline += panelY;
+                }
         panel = panel.substr(panel.find('\n') + 1);
         const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
         std::ostringstream placed;
-        placed << "<svg class=\"panel\" x=\"" << width * (i % columns) << "\" y=\""
-               << height * (i / columns) << "\" ";
+        placed << "<svg class=\"panel\" x=\"" << panelX << "\" y=\"" << panelY << "\" ";
         panel.replace(0, opening.size(), placed.str());
         svg << panel;
     }
@@ -344,13 +366,14 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
 
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                            const std::string& caption) {
+                            const std::string& caption, PictureParts* parts) {
     const PlotFrame f = sharedFrameFor(lines, maps);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating lines on " + std::to_string(maps.size()) +
                 " compressor maps, overlaid");
-    writeCaption(svg, caption);
+    if (!parts)
+        writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     for (size_t i = 0; i < maps.size(); ++i) {
@@ -362,8 +385,11 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // map's zone shows as a ring.
     const size_t drawn = std::min(maps.size(), lines.size());
     for (size_t i = 0; i < drawn; ++i)
-        writeOperatingLine(svg, lines[i], f, overlayInk(i), true, taken, true, i == 0,
-                           markerRadius + overlayRingWidth * double(drawn - 1 - i));
+        addOperatingLine(
+            svg,
+            layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
+                                markerRadius + overlayRingWidth * double(drawn - 1 - i)),
+            parts);
     writeOverlayLegend(svg, maps);
     svg << "</svg>\n";
     return svg.str();

@@ -32,6 +32,28 @@ struct PlotFrame {
     double py(double ratio) const;
 };
 
+// An operating line as it is drawn, in the picture's pixels: a line through the
+// markers, each filled with its zone's colour, perhaps ringed, perhaps labelled.
+struct DrawnMarker {
+    double x, y, radius;
+    std::string fill; // "#rrggbb"
+    std::string ring; // the ring's colour, or empty
+    std::string label;
+    double labelX = 0, labelBaseline = 0; // the label anchored at its middle
+};
+
+struct DrawnLine {
+    std::string ink;
+    std::vector<DrawnMarker> markers;
+};
+
+// A picture in two parts, for a window that draws the lines itself over the maps'
+// picture, which then changes only when the maps or the axes do: the picture holds
+// the maps, axes and legend, without the operating lines and the caption.
+struct PictureParts {
+    std::vector<DrawnLine> lines;
+};
+
 PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map);
 
 // One frame for several maps and their lines, so that side by side they share their
@@ -43,18 +65,18 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 // chart says what it shows, so that a picture posted alone is understood.
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame* frame,
-                             const std::string& caption);
+                             const std::string& caption, PictureParts* parts = nullptr);
 
 // Several maps, each with its operating line, side by side in rows of two.
 // Each panel's caption is the engine's, then its map's name.
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                               const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                              const std::string& engineCaption);
+                              const std::string& engineCaption, PictureParts* parts = nullptr);
 
 // Several maps on one chart, each map's outline and operating line in a colour of its
 // own, with a legend.
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                            const std::string& caption);
+                            const std::string& caption, PictureParts* parts = nullptr);
 
 #endif

@@ -1,7 +1,9 @@
 #include "map_view.h"
 
+#include "colour.h"
 #include "output.h"
 #include "picture.h"
+#include "plot_labels.h"
 #include "svg_plot.h"
 #include "svg_render.h"
 
@@ -26,10 +28,14 @@ MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
 }
 
 void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
-                         const std::string& svg) {
+                         const std::string& mapsSvg, const std::vector<DrawnLine>& drawnLines) {
     request_ = request;
     table_ = table;
-    svg_ = svg;
+    if (mapsSvg != svg_) { // a boost typed leaves the maps and the axes as they were
+        svg_ = mapsSvg;
+        image_.reset();
+    }
+    lines_ = drawnLines;
     const size_t maps = request.maps.size();
     // Several maps stand side by side, two to a row, or overlaid on one chart.
     const bool panels = maps > 1 && !request.overlay;
@@ -52,7 +58,6 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
             points_.push_back(
                 {panelX + frame.px(p.correctedFlow), panelY + frame.py(p.pressureRatio)});
     }
-    image_.reset();
     hoveredRow_ = -1;
     if (markedRow_ >= int(table.rows.size()))
         markedRow_ = -1;
@@ -75,6 +80,7 @@ void MapView::draw() {
         image_.reset(new Fl_RGB_Image(pixels_.data(), w(), h(), 3));
     }
     image_->draw(x(), y());
+    drawLines();
     int px, py;
     if (markedRow_ >= 0 && pointPosition(size_t(markedRow_), px, py)) {
         fl_color(FL_SELECTION_COLOR);
@@ -98,15 +104,57 @@ void MapView::draw() {
     }
 }
 
+double MapView::scale() const {
+    return std::min(w() / svgWidth_, h() / svgHeight_);
+}
+
+double MapView::windowX(double pictureX) const {
+    return x() + (w() - scale() * svgWidth_) / 2 + scale() * pictureX;
+}
+
+double MapView::windowY(double pictureY) const {
+    return y() + (h() - scale() * svgHeight_) / 2 + scale() * pictureY;
+}
+
+// The lines as the saved picture draws them, scaled to the view.
+void MapView::drawLines() const {
+    const double s = scale();
+    fl_push_clip(x(), y(), w(), h());
+    for (const DrawnLine& line : lines_) {
+        fl_color(colourOf(line.ink));
+        fl_line_style(FL_SOLID, std::max(1, int(std::lround(2 * s))));
+        fl_begin_line();
+        for (const DrawnMarker& m : line.markers)
+            fl_vertex(windowX(m.x), windowY(m.y));
+        fl_end_line();
+        fl_line_style(0);
+        for (const DrawnMarker& m : line.markers) {
+            const double r = std::max(1.5, m.radius * s);
+            fl_color(colourOf(m.fill));
+            fl_pie(int(std::lround(windowX(m.x) - r)), int(std::lround(windowY(m.y) - r)),
+                   int(std::lround(2 * r)), int(std::lround(2 * r)), 0, 360);
+            if (!m.ring.empty()) {
+                fl_color(colourOf(m.ring));
+                fl_arc(int(std::lround(windowX(m.x) - r)), int(std::lround(windowY(m.y) - r)),
+                       int(std::lround(2 * r)), int(std::lround(2 * r)), 0, 360);
+            }
+        }
+        fl_color(FL_BLACK);
+        fl_font(FL_HELVETICA, std::max(8, int(std::lround(speedLabelFontSize * s))));
+        for (const DrawnMarker& m : line.markers)
+            if (!m.label.empty())
+                fl_draw(m.label.c_str(),
+                        int(std::lround(windowX(m.labelX) - fl_width(m.label.c_str()) / 2)),
+                        int(std::lround(windowY(m.labelBaseline))));
+    }
+    fl_pop_clip();
+}
+
 bool MapView::pointPosition(size_t row, int& px, int& py) const {
     if (row >= points_.size() || !std::isfinite(points_[row].x) || !std::isfinite(points_[row].y))
         return false;
-    // The picture keeps its proportions, centred in the view.
-    const double scale = std::min(w() / svgWidth_, h() / svgHeight_);
-    const double left = x() + (w() - scale * svgWidth_) / 2;
-    const double top = y() + (h() - scale * svgHeight_) / 2;
-    px = int(std::lround(left + scale * points_[row].x));
-    py = int(std::lround(top + scale * points_[row].y));
+    px = int(std::lround(windowX(points_[row].x)));
+    py = int(std::lround(windowY(points_[row].y)));
     return true;
 }
 

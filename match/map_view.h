@@ -5,6 +5,7 @@
 #define BRENVIK_MATCH_MAP_VIEW_H
 
 #include "request.h"
+#include "svg_plot.h"
 #include "sweep.h"
 
 #include <FL/Fl_RGB_Image.H>
@@ -19,8 +20,10 @@ class MapView : public Fl_Widget {
   public:
     MapView(int x, int y, int w, int h);
 
-    // Shows the picture of these rows; the request holds the maps.
-    void setPicture(const SweepRequest& request, const SweepTable& table, const std::string& svg);
+    // Shows these rows on the maps: the picture of the maps (drawn again only when it
+    // changes) and the operating lines over it; the request holds the maps.
+    void setPicture(const SweepRequest& request, const SweepTable& table,
+                    const std::string& mapsSvg, const std::vector<DrawnLine>& lines);
     // Called with the row under the pointer, or -1 when none is.
     std::function<void(int)> hovered;
     // Rings the row's point (-1: none).
@@ -41,9 +44,17 @@ class MapView : public Fl_Widget {
     void resize(int x, int y, int w, int h) override;
 
   private:
+    // From the picture's pixels to the window's: the picture keeps its proportions,
+    // centred in the view.
+    double scale() const;
+    double windowX(double pictureX) const;
+    double windowY(double pictureY) const;
+    void drawLines() const;
+
     SweepRequest request_;
     SweepTable table_;
-    std::string svg_;
+    std::string svg_; // the maps' picture
+    std::vector<DrawnLine> lines_;
     double svgWidth_ = 800, svgHeight_ = 600;
     struct PicturePoint {
         double x, y; // in the picture's pixels; NaN where a row has no point

@@ -322,11 +322,13 @@ void recompute(MatchWindow& w) {
     w.good = request;
     w.goodTable = computeSweep(w.good);
     w.goodSvg = sweepPicture(w.good, w.goodTable);
+    PictureParts parts;
+    const std::string mapsSvg = sweepPicture(w.good, w.goodTable, &parts);
     w.haveGood = true;
     showFault(w, "");
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(("warning: " + w.goodTable.warnings.front()).c_str());
-    w.view->setPicture(w.good, w.goodTable, w.goodSvg);
+    w.view->setPicture(w.good, w.goodTable, mapsSvg, parts.lines);
     w.table->setRows(w.goodTable, w.good.units);
     w.view->markRow(w.table->selectedRow());
     const std::string fit = rankingLine(w.goodTable);

@@ -1,5 +1,6 @@
 #include "rows_table.h"
 
+#include "colour.h"
 #include "picture.h"
 #include "svg_plot.h"
 
@@ -16,11 +17,6 @@ const int padding = 12; // pixels beside a cell's text
 const int headerHeight = 2 * textSize + 14;
 const int rowHeight = textSize + 8;
 const int widestRowHeading = 150; // a longer map name is cut, the speed stays whole
-
-Fl_Color colourOf(const char* hex) { // "#rrggbb"
-    const unsigned long rgb = std::strtoul(hex + 1, nullptr, 16);
-    return fl_rgb_color((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
 
 int textWidth(const std::string& text) {
     int width = 0, height = 0;

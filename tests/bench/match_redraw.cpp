@@ -1,7 +1,8 @@
-// Benchmark, not a test: brenvik-match from a changed input to the redrawn map, for
-// 100 operating points on the large example map with the efficiency read from the
-// map. Prints the median and the slowest of the rounds, in milliseconds (one frame at
-// 60 Hz is 16.7 ms). Needs an X display.
+// Benchmark, not a test: brenvik-match from a key press in a boost field to the map
+// and the table drawn again, for 100 engine speeds on two maps (200 operating points,
+// the efficiency read from each map), side by side and overlaid. Prints the median
+// and the slowest of the rounds in milliseconds (one frame at 60 Hz is 16.7 ms).
+// Needs an X display.
 #include "match_window.h"
 
 #include <FL/Fl.H>
@@ -10,47 +11,80 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
-    const std::string map = std::string(EXAMPLES_DIR) + "/large-compressor.csv";
-    // 2000 to 7000 rpm in 100 points.
-    MatchWindow* w = makeMatchWindow({"--cc",        "2500",
-                                      "--rpm",       "2000:6950:50",
-                                      "--ve",        "2000:85,4500:98,7000:92",
-                                      "--psi",       "2500:5,4000:20,7000:18",
-                                      "--temp-c",    "25",
-                                      "--turbo-eff", "map",
-                                      "--inter-eff", "70",
-                                      "--drop-psi",  "1.5",
-                                      "--afr",       "12.5",
-                                      "--bsfc",      "0.55",
-                                      "--map",       map});
+namespace {
+
+// A key typed into the focused field, through the toolkit's event handling.
+void typeKey(Fl_Window* window, char c) {
+    static char text[2];
+    text[0] = c;
+    Fl::e_keysym = static_cast<unsigned char>(c);
+    Fl::e_text = text;
+    Fl::e_length = 1;
+    Fl::e_state = 0;
+    Fl::handle(FL_KEYBOARD, window);
+}
+
+int measure(bool overlay, int rounds) {
+    const std::string examples = EXAMPLES_DIR;
+    std::vector<std::string> args = {"--cc",        "2500",
+                                     "--rpm",       "2000:6950:50",
+                                     "--ve",        "2000:85,4500:98,7000:92",
+                                     "--psi",       "2500:5,4000:20,7000:18",
+                                     "--temp-c",    "25",
+                                     "--turbo-eff", "map",
+                                     "--inter-eff", "70",
+                                     "--drop-psi",  "1.5",
+                                     "--afr",       "12.5",
+                                     "--bsfc",      "0.55",
+                                     "--map",       examples + "/small-compressor.csv",
+                                     "--map",       examples + "/large-compressor.csv"};
+    if (overlay)
+        args.push_back("--overlay");
+    MatchWindow* w = makeMatchWindow(args);
     w->window->show();
-    Fl::check();
+    // Until the window is on the screen and drawn once.
+    while (!w->window->visible() || w->window->damage())
+        Fl::wait(0.01);
     Fl::flush();
-    if (!w->fault.empty() || w->goodTable.rows.size() != 100) {
+    if (!w->fault.empty() || w->goodTable.rows.size() != 200) {
         std::fprintf(stderr, "match_redraw: %s (%zu rows)\n", w->fault.c_str(),
                      w->goodTable.rows.size());
         return 1;
     }
+    // The last boost point, 18 psi, is typed over one key at a time.
+    Fl_Input* boost = w->boost->valueInput(2);
+    Fl::focus(boost);
+    boost->position(boost->size());
     std::vector<double> ms;
     for (int i = 0; i < rounds; ++i) {
-        // The last boost point moves between 18 and 19 psi, as a tuner's key would.
-        Fl_Input* boost = w->boost->valueInput(2);
+        // Each key is timed alone: the last digit selected, "18" becomes "19" and back.
+        boost->position(boost->size() - 1, boost->size());
         const auto start = std::chrono::steady_clock::now();
-        boost->value(i % 2 ? "18" : "19");
-        boost->do_callback();
-        Fl::flush(); // the map is drawn again before this returns
+        typeKey(w->window, i % 2 ? '8' : '9');
+        Fl::flush(); // the map and the table are drawn again before this returns
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         ms.push_back(took.count());
+        if (!w->fault.empty()) {
+            std::fprintf(stderr, "match_redraw: %s\n", w->fault.c_str());
+            return 1;
+        }
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("changed input to redrawn map, 100 points, large map, efficiency from the map:\n"
+    std::printf("key press to redrawn map and table, 100 speeds on two maps %s:\n"
                 "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms)\n",
-                ms[ms.size() / 2], ms.back(), rounds);
+                overlay ? "overlaid" : "side by side", ms[ms.size() / 2], ms.back(), rounds);
+    deleteMatchWindow(w);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
+    return measure(false, rounds) || measure(true, rounds);
 }
