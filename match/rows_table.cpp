@@ -167,8 +167,41 @@ int RowsTable::handle(int event) {
         Fl::copy(text.c_str(), int(text.size()), 1);
         return 1;
     }
+    if (event == FL_KEYBOARD && rows() > 0 && !Fl::event_state(FL_CTRL | FL_ALT)) {
+        // The arrows and page keys move the selected row.
+        const int now = selectedRow(), page = std::max(1, h() / rowHeight - 3);
+        int next;
+        switch (Fl::event_key()) {
+        case FL_Up:
+            next = now - 1;
+            break;
+        case FL_Down:
+            next = now + 1;
+            break;
+        case FL_Page_Up:
+            next = now - page;
+            break;
+        case FL_Page_Down:
+            next = now + page;
+            break;
+        case FL_Home:
+            next = 0;
+            break;
+        case FL_End:
+            next = rows() - 1;
+            break;
+        default:
+            return Fl_Table_Row::handle(event);
+        }
+        selectOnly(std::clamp(next, 0, rows() - 1));
+        if (chosen)
+            chosen(lastSelected_);
+        return 1;
+    }
     if (event == FL_PUSH)
         Fl::focus(this); // for the keys: arrows and Ctrl+C
+    if (event == FL_FOCUS || event == FL_UNFOCUS)
+        return 1;
     const int used = Fl_Table_Row::handle(event);
     const int now = selectedRow();
     if (now != lastSelected_) {

@@ -130,6 +130,9 @@ TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
     clickAt(x + cw / 2, y + ch / 2);
     EXPECT_EQ(w->table->selectedRow(), 3);
     EXPECT_EQ(w->view->markedRow(), 3);
+    key(FL_Down, ""); // the next row, by key
+    EXPECT_EQ(w->table->selectedRow(), 4);
+    EXPECT_EQ(w->view->markedRow(), 4);
 
     // The 20th row of the second map, hovered on the map.
     const size_t row = 21 + 19;
