@@ -13,6 +13,7 @@ const char* const groupTitles[] = {
     "Air, compressor and intercooler:",
     "Power:",
     "Compressor maps:",
+    "Engine logs, measured points on the map:",
     "Output:",
 };
 

@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include "log_request.h"
+#include "map_file.h"
+
 #include "request.h"
 #include "text.h"
 #include "units.h"
@@ -44,10 +47,15 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::turbos, "number of turbos", false},
         {Quantity::afr, "air-fuel ratio", false},
         {Quantity::bsfc, "brake specific fuel consumption", false},
-        {Quantity::maps, "maps", false},
+        {Quantity::maps, "maps", false, true},
         {Quantity::mapFlowUnit, "map flow unit", false},
         {Quantity::mapReference, "map reference", false},
         {Quantity::rankCsv, "ranking CSV file", false},
+        {Quantity::log, "log", false},
+        {Quantity::logColumn, "log channel named by hand", false, true},
+        {Quantity::logWot, "full throttle", false},
+        {Quantity::logTime, "log's time window", false},
+        {Quantity::logCsv, "log CSV file", false},
         {Quantity::optionsFile, "options file", false},
         {Quantity::columns, "columns", false},
         {Quantity::units, "units", false},
@@ -107,8 +115,10 @@ std::vector<OptionEntry> makeOptions() {
         {Option::rpm, "--rpm", Q::engineSpeed, G::engine, K::speeds, "N|FROM:TO:STEP", "rpm", 0,
          highestRpm, true, false, [](R& r, const V& v) { r.speeds = v.speeds; },
          "engine speed, or FROM, FROM+STEP, ... up to TO (at most 10000 rows)"},
-        {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE", "%", 0, highestVolEffPct,
-         true, false, [](R& r, const V& v) { r.volEff = v.curve; }, "volumetric efficiency"},
+        {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE|log", "%", 0, highestVolEffPct,
+         true, false, [](R& r, const V& v) { r.volEff = v.curve; },
+         "volumetric efficiency, or \"log\": as measured in the log (needs its MAF and intake "
+         "temperature channels), averaged at each speed"},
 
         {Option::psi, "--psi", Q::boost, G::boost, K::curve, "CURVE", "psi", 0, highestBoostPsi,
          false, false, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, 1); },
@@ -209,9 +219,49 @@ std::vector<OptionEntry> makeOptions() {
              parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
          },
          "reference of corrected flow for files that state none (default \"545 R, 13.95 psia\"); a "
-         "file states its own in a line \"# reference: 298 K, 1 bar\""},
+         "file states its own in a line \"# reference: 298 K, 1 bar\"",
+         [](const std::string& text) {
+             double rankine, psia;
+             return parseReference(text, rankine, psia);
+         }},
         {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none, false,
          false, [](R& r, const V& v) { r.rankCsvPath = v.text; }, "the maps' ranking as CSV"},
+
+        {Option::log, "--log", Q::log, G::logs, K::path, "FILE", "", none, none, false, false,
+         [](R& r, const V& v) { r.log.path = v.text; },
+         "an engine log (CSV, semicolons or tabs): its full-throttle, boosted rows become "
+         "measured points beside the calculated ones, on the map and in a table block; "
+         "channels are found by name (see the manual)"},
+        {Option::logColumn, "--log-column", Q::logColumn, G::logs, K::text, "KIND=NAME[:UNIT]", "",
+         none, none, false, false,
+         [](R& r, const V& v) {
+             LogColumnPick pick;
+             parseLogColumnPick(v.text, pick);
+             r.log.picks.push_back(pick);
+         },
+         "names the log's channel of a KIND by hand (rpm, map, baro, iat, maf, throttle, pedal, "
+         "time), perhaps with its unit; may be given for each kind",
+         [](const std::string& text) {
+             LogColumnPick pick;
+             return parseLogColumnPick(text, pick);
+         }},
+        {Option::logWot, "--log-wot", Q::logWot, G::logs, K::number, "PCT", "%", 0, 100, false,
+         false, [](R& r, const V& v) { r.log.wotPct = v.number; },
+         "full throttle: the throttle (else the pedal) at least this (default 90)"},
+        {Option::logTime, "--log-time", Q::logTime, G::logs, K::text, "FROM:TO", "s", none, none,
+         false, false,
+         [](R& r, const V& v) {
+             r.log.timeWindow = true;
+             parseTimeWindow(v.text, r.log.fromS, r.log.toS);
+         },
+         "only the rows from FROM to TO seconds of the log's time: one pull of a long log",
+         [](const std::string& text) {
+             double from, to;
+             return parseTimeWindow(text, from, to);
+         }},
+        {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none, false,
+         false, [](R& r, const V& v) { r.log.csvPath = v.text; },
+         "the measured points as CSV, one a used row, in the log's order"},
 
         {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
          false, false, [](R&, const V&) {},

@@ -42,6 +42,11 @@ enum class Option {
     mapFlowUnit,
     mapReference,
     rankCsv,
+    log,
+    logColumn,
+    logWot,
+    logTime,
+    logCsv,
     options,
     all,
     units,
@@ -74,6 +79,11 @@ enum class Quantity {
     mapFlowUnit,
     mapReference,
     rankCsv,
+    log,
+    logColumn,
+    logWot,
+    logTime,
+    logCsv,
     optionsFile,
     columns,
     units,
@@ -89,9 +99,10 @@ struct QuantityEntry {
     Quantity quantity;
     const char* name; // in messages: "the displacement is required"
     bool required;
+    bool repeatable = false; // given once, or as often as it has things to name
 };
 
-enum class OptionGroup { engine, boost, air, power, maps, output };
+enum class OptionGroup { engine, boost, air, power, maps, logs, output };
 
 enum class ValueKind {
     none,   // a flag
@@ -99,7 +110,7 @@ enum class ValueKind {
     curve,  // a number, or RPM:VALUE points
     speeds, // N or FROM:TO:STEP
     choice, // one of the words of its value name, "lb_min|kg_s"
-    text,   // free text the option reads itself
+    text,   // free text the option reads itself (its readText)
     path,   // a file
 };
 
@@ -127,6 +138,8 @@ struct OptionEntry {
     // Stores a value that lies in the range.
     void (*apply)(SweepRequest& request, const OptionValue& value);
     const char* help;
+    // For free text: "" when the text reads, else why not.
+    std::string (*readText)(const std::string& text) = nullptr;
 };
 
 const std::vector<QuantityEntry>& quantityTable();

@@ -27,31 +27,6 @@ std::string cellText(const Cell& cell) {
     return cell.word;
 }
 
-// Right-aligned columns: a header, then the rows.
-std::string alignedColumns(const std::vector<std::string>& header,
-                           const std::vector<std::vector<std::string>>& rows) {
-    std::vector<size_t> widths;
-    for (size_t c = 0; c < header.size(); ++c) {
-        size_t width = header[c].size();
-        for (const auto& row : rows)
-            width = std::max(width, row[c].size());
-        widths.push_back(width);
-    }
-    std::ostringstream out;
-    auto line = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (size_t c = 0; c < cells.size(); ++c)
-            text += (c ? "  " : "") + std::string(widths[c] - cells[c].size(), ' ') + cells[c];
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        out << text << "\n";
-    };
-    line(header);
-    for (const auto& row : rows)
-        line(row);
-    return out.str();
-}
-
 // What the marks in the rows mean, once under the rows that use them.
 std::string footnotes(const std::vector<const std::vector<Cell>*>& rows) {
     bool lowest = false, unsettled = false, noBoost = false;
@@ -145,7 +120,36 @@ const std::vector<TableColumn> metricTable = {
     {"turbo_speed_rpm", "shaft rpm", "shaft speed", "rpm"},
 };
 
+// JSON has no infinities or NaN: null stands for them.
+nlohmann::ordered_json numberOrNull(double x) {
+    return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
+}
+
 } // namespace
+
+std::string alignedColumns(const std::vector<std::string>& header,
+                           const std::vector<std::vector<std::string>>& rows) {
+    std::vector<size_t> widths;
+    for (size_t c = 0; c < header.size(); ++c) {
+        size_t width = header[c].size();
+        for (const auto& row : rows)
+            width = std::max(width, row[c].size());
+        widths.push_back(width);
+    }
+    std::ostringstream out;
+    auto line = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (size_t c = 0; c < cells.size(); ++c)
+            text += (c ? "  " : "") + std::string(widths[c] - cells[c].size(), ' ') + cells[c];
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out << text << "\n";
+    };
+    line(header);
+    for (const auto& row : rows)
+        line(row);
+    return out.str();
+}
 
 std::vector<ShownColumn> shownColumns(const SweepTable& table, bool allColumns, Units units) {
     std::vector<ShownColumn> shown;
@@ -234,13 +238,10 @@ std::string renderCsv(const SweepTable& table) {
     return out;
 }
 
-std::string renderJson(const SweepTable& table) {
+std::string rowsJson(const SweepTable& table) {
     // One object per line, keys in column order; numbers keep every digit (the
     // shortest text that reads back as the same double), and JSON has no infinities or
     // NaN.
-    auto numberOrNull = [](double x) {
-        return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
-    };
     std::ostringstream rows;
     rows << "[\n";
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -256,23 +257,33 @@ std::string renderJson(const SweepTable& table) {
         rows << "  " << object.dump() << (r + 1 < table.rows.size() ? "," : "") << "\n";
     }
     rows << "]";
-    if (table.ranking.size() < 2)
-        return rows.str() + "\n";
+    return rows.str();
+}
+
+std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& more) {
+    if (table.ranking.size() < 2 && more.empty())
+        return rowsJson(table) + "\n";
     std::ostringstream out;
-    out << "{\n\"rows\": " << rows.str() << ",\n\"ranking\": [\n";
-    for (size_t i = 0; i < table.ranking.size(); ++i) {
-        const MapRank& m = table.ranking[i];
-        nlohmann::ordered_json object = {
-            {"rank", i + 1},
-            {"map", m.map},
-            {"ok_share_pct", numberOrNull(m.okSharePct)},
-            {"min_surge_margin_pct", numberOrNull(m.smallestSurgeMarginPct)},
-            {"avg_eff_pct", numberOrNull(m.averageEfficiencyPct)},
-            {"max_comp_out_temp_f", numberOrNull(m.highestOutletTempF)},
-            {"zones", m.zones}};
-        out << "  " << object.dump() << (i + 1 < table.ranking.size() ? "," : "") << "\n";
+    out << "{\n\"rows\": " << rowsJson(table);
+    if (table.ranking.size() >= 2) {
+        out << ",\n\"ranking\": [\n";
+        for (size_t i = 0; i < table.ranking.size(); ++i) {
+            const MapRank& m = table.ranking[i];
+            nlohmann::ordered_json object = {
+                {"rank", i + 1},
+                {"map", m.map},
+                {"ok_share_pct", numberOrNull(m.okSharePct)},
+                {"min_surge_margin_pct", numberOrNull(m.smallestSurgeMarginPct)},
+                {"avg_eff_pct", numberOrNull(m.averageEfficiencyPct)},
+                {"max_comp_out_temp_f", numberOrNull(m.highestOutletTempF)},
+                {"zones", m.zones}};
+            out << "  " << object.dump() << (i + 1 < table.ranking.size() ? "," : "") << "\n";
+        }
+        out << "]";
     }
-    out << "]\n}\n";
+    for (const JsonMember& member : more)
+        out << ",\n" << nlohmann::ordered_json(member.key).dump() << ": " << member.json;
+    out << "\n}\n";
     return out.str();
 }
 

@@ -26,10 +26,20 @@ std::string shownText(const Cell& cell, const ShownColumn& column);
 std::string marksExplained(const SweepTable& table);
 // With several maps: the ranking under a line that says how it is ordered.
 std::string renderRanking(const SweepTable& table);
+// Right-aligned columns: a header, then the rows.
+std::string alignedColumns(const std::vector<std::string>& header,
+                           const std::vector<std::vector<std::string>>& rows);
 // Every column, named with its unit.
 std::string renderCsv(const SweepTable& table);
-// An array of rows; with several maps, an object holding the rows and the ranking.
-std::string renderJson(const SweepTable& table);
+// An array of rows; with several maps, or more members, an object holding the rows,
+// the ranking and the members.
+struct JsonMember {
+    std::string key;
+    std::string json; // the member's value, JSON text
+};
+std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& more = {});
+// The rows alone: an array of objects, one a row, keys in column order.
+std::string rowsJson(const SweepTable& table);
 // The ranking, best first, for --rank-csv.
 std::string renderRankingCsv(const SweepTable& table);
 

@@ -1,5 +1,6 @@
 #include "picture.h"
 
+#include "log_points.h"
 #include "units.h"
 
 #include <algorithm>
@@ -86,21 +87,36 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
     return out;
 }
 
-std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
-                         PictureParts* parts) {
+PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
+    PictureLog out;
+    out.legend = "log " + logName(log) + ": " + std::to_string(log.perPass()) + " points";
+    const double scale = flowScale(request);
+    out.points.resize(log.passes);
+    for (size_t i = 0; i < log.points.size(); ++i) {
+        const LogPoint& p = log.points[i];
+        out.points[i / log.perPass()].push_back({p.air.correctedFlow * scale, p.air.pressureRatio});
+    }
+    return out;
+}
+
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
+                         const MeasuredLog* log) {
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const std::string label = flowAxisLabel(request);
     const std::string engine = engineCaption(request);
+    const bool logged = log && !log->path.empty() && !log->points.empty();
+    const PictureLog measured = logged ? pictureLog(request, *log) : PictureLog();
+    const PictureLog* shownLog = logged ? &measured : nullptr;
     std::string names;
     for (const CompressorMap& map : maps)
         names += (names.empty() ? "" : ", ") + map.name;
     if (maps.size() > 1)
-        return request.overlay
-                   ? mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts)
-                   : mapsSideBySideSvg(lines, maps, label, engine, parts);
+        return request.overlay ? mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names,
+                                                 parts, shownLog)
+                               : mapsSideBySideSvg(lines, maps, label, engine, parts, shownLog);
     return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label, nullptr,
-                            maps.empty() ? engine : engine + "; map " + names, parts);
+                            maps.empty() ? engine : engine + "; map " + names, parts, shownLog);
 }
 
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {

@@ -23,7 +23,11 @@ std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
 
 // The SVG picture --svg writes: on the map when there is one, maps side by side.
 // With parts, the picture of the maps alone, and the lines in the parts.
+// A log's measured points lie under the calculated line.
+struct MeasuredLog;
+// The log's points in the picture's unit, for each map's panel, and its legend.
+PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log);
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
-                         PictureParts* parts = nullptr);
+                         PictureParts* parts = nullptr, const MeasuredLog* log = nullptr);
 
 #endif

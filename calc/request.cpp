@@ -94,10 +94,8 @@ std::string readValue(const OptionEntry& s, const std::string& text, OptionValue
         }
         return "must be " + list;
     }
-    case ValueKind::text: {
-        double rankine, psia;
-        return parseReference(text, rankine, psia);
-    }
+    case ValueKind::text:
+        return s.readText ? s.readText(text) : "";
     case ValueKind::path:
         return text.empty() ? "an empty path" : "";
     }
@@ -142,6 +140,11 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         if (needsMap && r.mapPaths.empty())
             return {g.name, g.text, std::string("needs ") + optionName(Option::map),
                     findOption(g.name)->kind != ValueKind::none};
+        const bool needsLog = o == Option::logColumn || o == Option::logWot ||
+                              o == Option::logTime || o == Option::logCsv ||
+                              (o == Option::ve && g.text == "log");
+        if (needsLog && r.log.path.empty())
+            return fault(g.name, g.text, std::string("needs ") + optionName(Option::log));
     }
     if (r.mapPaths.size() > mostMaps)
         return fault(optionName(Option::map), r.mapPaths[mostMaps], "at most 8 maps");
@@ -241,7 +244,7 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     for (const QuantityEntry& q : quantityTable()) {
         const GivenOption* first = nullptr;
         for (const GivenOption& g : given) {
-            if (findOption(g.name)->quantity != q.quantity || q.quantity == Quantity::maps)
+            if (findOption(g.name)->quantity != q.quantity || q.repeatable)
                 continue;
             const bool flag = findOption(g.name)->kind == ValueKind::none;
             if (first) {
@@ -264,6 +267,11 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
         if (s.option == Option::turboEff && g.text == "map") {
             r.turboEffFromMap = true;
             r.turboEff.points = {{0, 0}}; // read from the map at each point
+            continue;
+        }
+        if (s.option == Option::ve && g.text == "log") {
+            r.log.veFromLog = true;
+            r.volEff.points = {{0, 0}}; // measured in the log, once it is read
             continue;
         }
         OptionValue value;

@@ -7,6 +7,7 @@
 #include "charge_air.h"
 #include "compressor_map.h"
 #include "curve.h"
+#include "log_request.h"
 #include "map_file.h"
 #include "options.h"
 
@@ -52,6 +53,7 @@ struct SweepRequest {
     Units units = Units::us;
     bool overlay = false; // several maps on one chart
     std::string svgPath, pngPath, rankCsvPath;
+    LogRequest log;
     bool help = false, version = false;
 };
 

@@ -48,9 +48,11 @@ struct MapInk {
 
 const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
 const char* const lineInk = "#1f5fbf";
-const double markerRadius = 4;     // pixels
-const double overlayRingWidth = 3; // pixels of each overlaid map's ring
-const double ringStroke = 1.5;     // pixels
+const double markerRadius = 4;        // pixels
+const double overlayRingWidth = 3;    // pixels of each overlaid map's ring
+const double ringStroke = 1.5;        // pixels
+const char* const logInk = "#c51b8a"; // measured points: no zone's colour, no map's
+const double logMarkerRadius = 3;     // pixels
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -103,16 +105,29 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
 }
 
 // Overlaid maps: each map's name beside a line in its colour, then the zones.
-void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps) {
+// A log's entry in a legend: a hollow marker and what it shows.
+void writeLogEntry(std::ostringstream& svg, double x, double row, const std::string& legend) {
+    svg << "<g class=\"legend-log\"><circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\""
+        << logMarkerRadius << "\" fill=\"none\" stroke=\"" << logInk << "\"/><text x=\"" << x + 26
+        << "\" y=\"" << row << "\">" << escaped(legend) << "</text></g>\n";
+}
+
+double legendWidth(size_t longestText) {
+    return std::max(150.0, 40 + 6.5 * double(longestText));
+}
+
+void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
+                        const std::string& logLegend) {
     const double x = left + 12, y = top + 12;
     const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
                              MapZone::offMap};
-    double widest = 0;
+    size_t widest = logLegend.size();
     for (const CompressorMap& map : maps)
-        widest = std::max(widest, double(map.name.size()));
+        widest = std::max(widest, map.name.size());
+    const size_t rows = maps.size() + 5 + (logLegend.empty() ? 0 : 1);
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << std::max(150.0, 40 + 6.5 * widest) << "\" height=\""
-        << 12 + 16 * double(maps.size() + 5) << "\" fill=\"white\" fill-opacity=\"0.9\" "
+        << "\" width=\"" << legendWidth(widest) << "\" height=\"" << 12 + 16 * double(rows)
+        << "\" fill=\"white\" fill-opacity=\"0.9\" "
         << "stroke=\"#999999\"/>\n";
     double row = y + 18;
     for (size_t i = 0; i < maps.size(); ++i) {
@@ -128,13 +143,17 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
             << zoneName(zone) << "</text>\n";
         row += 16;
     }
+    if (!logLegend.empty())
+        writeLogEntry(svg, x, row, logLegend);
     svg << "</g>\n";
 }
 
-void writeLegend(std::ostringstream& svg, const std::string& title) {
+void writeLegend(std::ostringstream& svg, const std::string& title, const std::string& logLegend) {
     const double x = left + 12, y = top + 12;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"150\" height=\"140\" fill=\"white\" fill-opacity=\"0.9\" "
+        << "\" width=\"" << (logLegend.empty() ? 150 : legendWidth(logLegend.size()))
+        << "\" height=\"" << (logLegend.empty() ? 140 : 156)
+        << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escaped(title) << "</text>\n";
@@ -153,7 +172,49 @@ void writeLegend(std::ostringstream& svg, const std::string& title) {
     row += 16;
     svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
         << row - 4 << "\" stroke=\"black\" stroke-width=\"2\" stroke-dasharray=\"4,2\"/><text x=\""
-        << x + 26 << "\" y=\"" << row << "\">choke line</text>\n</g>\n";
+        << x + 26 << "\" y=\"" << row << "\">choke line</text>\n";
+    if (!logLegend.empty())
+        writeLogEntry(svg, x, row + 16, logLegend);
+    svg << "</g>\n";
+}
+
+// Without a map: a legend of the log's entry alone.
+void writeLogLegend(std::ostringstream& svg, const std::string& logLegend) {
+    const double x = left + 12, y = top + 12;
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\"" << legendWidth(logLegend.size())
+        << "\" height=\"28\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
+    writeLogEntry(svg, x, y + 18, logLegend);
+    svg << "</g>\n";
+}
+
+DrawnLog layOutLog(const std::vector<MapPoint>& points, const PlotFrame& f) {
+    DrawnLog log{logInk, logMarkerRadius, {}};
+    for (const MapPoint& p : points)
+        if (std::isfinite(p.flow) && std::isfinite(p.ratio))
+            log.centres.push_back({f.px(p.flow), f.py(p.ratio)});
+    return log;
+}
+
+void writeDrawnLog(std::ostringstream& svg, const DrawnLog& log) {
+    svg << "<g class=\"log-points\" fill=\"none\" stroke=\"" << log.ink
+        << "\" stroke-width=\"1\">\n";
+    for (const auto& c : log.centres)
+        svg << "<circle cx=\"" << c.first << "\" cy=\"" << c.second << "\" r=\"" << log.radius
+            << "\"/>\n";
+    svg << "</g>\n";
+}
+
+// A log's points written into the picture, or handed to the window to draw.
+void addLog(std::ostringstream& svg, const PictureLog* log, size_t panel, const PlotFrame& f,
+            PictureParts* parts) {
+    if (!log || panel >= log->points.size())
+        return;
+    const DrawnLog drawn = layOutLog(log->points[panel], f);
+    if (parts)
+        parts->logs.push_back(drawn);
+    else
+        writeDrawnLog(svg, drawn);
 }
 
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
@@ -289,7 +350,7 @@ PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const Compress
 }
 
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
-                         const std::vector<CompressorMap>& maps) {
+                         const std::vector<CompressorMap>& maps, const PictureLog* log) {
     double maxFlow = 0, maxRatio = 1;
     auto extend = [&](double flow, double ratio) {
         if (std::isfinite(flow))
@@ -303,13 +364,22 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
     for (const CompressorMap& map : maps)
         for (const MapPoint& p : allPoints(map))
             extend(p.flow, p.ratio);
+    if (log)
+        for (const std::vector<MapPoint>& points : log->points)
+            for (const MapPoint& p : points)
+                extend(p.flow, p.ratio);
     return {axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
 }
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame* frame,
-                             const std::string& caption, PictureParts* parts) {
-    const PlotFrame f = frame ? *frame : plotFrameFor(points, map);
+                             const std::string& caption, PictureParts* parts, const PictureLog* log,
+                             size_t logPanel) {
+    const PlotFrame f = frame ? *frame
+                              : sharedFrameFor({points},
+                                               map ? std::vector<CompressorMap>{*map}
+                                                   : std::vector<CompressorMap>{},
+                                               log);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating line" + (map ? " on " + escaped(map->name) : std::string()));
@@ -320,19 +390,24 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     if (map)
         writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel);
+    addLog(svg, log, logPanel, f, parts);
     addOperatingLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
+    const std::string logLegend = log ? log->legend : "";
     if (map)
-        writeLegend(svg, map->name);
+        writeLegend(svg, map->name, logLegend);
+    else if (log)
+        writeLogLegend(svg, logLegend);
     svg << "</svg>\n";
     return svg.str();
 }
 
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                               const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                              const std::string& engineCaption, PictureParts* parts) {
+                              const std::string& engineCaption, PictureParts* parts,
+                              const PictureLog* log) {
     const size_t columns = std::min<size_t>(2, maps.size());
     const size_t rows = (maps.size() + columns - 1) / columns;
-    const PlotFrame shared = sharedFrameFor(lines, maps);
+    const PlotFrame shared = sharedFrameFor(lines, maps, log);
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width * columns << "\" height=\""
@@ -343,16 +418,21 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
         // Each panel is the single-map picture, placed as a nested picture.
         const std::string caption =
             engineCaption.empty() ? "" : engineCaption + "; map " + maps[i].name;
-        const size_t before = parts ? parts->lines.size() : 0;
+        const size_t linesBefore = parts ? parts->lines.size() : 0;
+        const size_t logsBefore = parts ? parts->logs.size() : 0;
         std::string panel =
-            operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption, parts);
+            operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption, parts, log, i);
         const double panelX = width * double(i % columns), panelY = height * double(i / columns);
-        if (parts) // the panel's line, placed with the panel
-            for (size_t l = before; l < parts->lines.size(); ++l)
+        if (parts) { // the panel's line and log, placed with the panel
+            for (size_t l = linesBefore; l < parts->lines.size(); ++l)
                 for (DrawnMarker& m : parts->lines[l].markers) {
                     m.x += panelX, m.y += panelY;
                     m.labelX += panelX, m.labelBaseline += panelY;
                 }
+            for (size_t l = logsBefore; l < parts->logs.size(); ++l)
+                for (auto& c : parts->logs[l].centres)
+                    c.first += panelX, c.second += panelY;
+        }
         panel = panel.substr(panel.find('\n') + 1);
         const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
         std::ostringstream placed;
@@ -366,8 +446,9 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
 
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                            const std::string& caption, PictureParts* parts) {
-    const PlotFrame f = sharedFrameFor(lines, maps);
+                            const std::string& caption, PictureParts* parts,
+                            const PictureLog* log) {
+    const PlotFrame f = sharedFrameFor(lines, maps, log);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating lines on " + std::to_string(maps.size()) +
@@ -381,6 +462,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken);
     }
     writeAxes(svg, f, flowLabel);
+    addLog(svg, log, 0, f, parts); // the first map's: the measured pressures are the same
     // Where the lines meet, each later map's markers lie inside the earlier's, so every
     // map's zone shows as a ring.
     const size_t drawn = std::min(maps.size(), lines.size());
@@ -390,7 +472,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
             layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
                                 markerRadius + overlayRingWidth * double(drawn - 1 - i)),
             parts);
-    writeOverlayLegend(svg, maps);
+    writeOverlayLegend(svg, maps, log ? log->legend : "");
     svg << "</svg>\n";
     return svg.str();
 }

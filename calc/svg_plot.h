@@ -47,11 +47,26 @@ struct DrawnLine {
     std::vector<DrawnMarker> markers;
 };
 
+// A log's measured points as drawn: hollow circles, in the picture's pixels.
+struct DrawnLog {
+    std::string ink;
+    double radius;
+    std::vector<std::pair<double, double>> centres;
+};
+
+// A log's measured points, drawn under the operating lines: for each map's panel (or
+// the one line without maps), corrected flow and pressure ratio in the picture's unit.
+struct PictureLog {
+    std::string legend; // "log pull.csv: 120 points"
+    std::vector<std::vector<MapPoint>> points;
+};
+
 // A picture in two parts, for a window that draws the lines itself over the maps'
 // picture, which then changes only when the maps or the axes do: the picture holds
 // the maps, axes and legend, without the operating lines and the caption.
 struct PictureParts {
     std::vector<DrawnLine> lines;
+    std::vector<DrawnLog> logs;
 };
 
 PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map);
@@ -59,24 +74,27 @@ PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const Compress
 // One frame for several maps and their lines, so that side by side they share their
 // flow and pressure-ratio axes and a glance compares them.
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
-                         const std::vector<CompressorMap>& maps);
+                         const std::vector<CompressorMap>& maps, const PictureLog* log = nullptr);
 
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame* frame,
-                             const std::string& caption, PictureParts* parts = nullptr);
+                             const std::string& caption, PictureParts* parts = nullptr,
+                             const PictureLog* log = nullptr, size_t logPanel = 0);
 
 // Several maps, each with its operating line, side by side in rows of two.
 // Each panel's caption is the engine's, then its map's name.
 std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                               const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                              const std::string& engineCaption, PictureParts* parts = nullptr);
+                              const std::string& engineCaption, PictureParts* parts = nullptr,
+                              const PictureLog* log = nullptr);
 
 // Several maps on one chart, each map's outline and operating line in a colour of its
 // own, with a legend.
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                            const std::string& caption, PictureParts* parts = nullptr);
+                            const std::string& caption, PictureParts* parts = nullptr,
+                            const PictureLog* log = nullptr);
 
 #endif

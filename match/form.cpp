@@ -115,6 +115,8 @@ bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool&
         return plain(f.afr);
     case Quantity::bsfc:
         return plain(f.bsfc);
+    case Quantity::log:
+        return plain(f.log);
     case Quantity::units:
         return plain(f.units);
     case Quantity::boostAt:
@@ -169,6 +171,7 @@ std::vector<GivenOption> formOptions(const MatchForm& f) {
     add(given, Option::bsfc, f.bsfc);
     for (const std::string& map : f.maps)
         add(given, Option::map, map);
+    add(given, Option::log, f.log);
     add(given, Option::boostAt, f.boostAt);
     add(given, Option::units, f.units);
     if (f.overlay)

@@ -39,6 +39,7 @@ struct MatchForm {
     std::string turbos;
     std::string afr, bsfc;
     std::vector<std::string> maps;
+    std::string log; // an engine log's file, empty for none
     // How the results are shown: empty for the default (the first choice).
     std::string units, boostAt;
     bool overlay = false;

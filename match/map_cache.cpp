@@ -1,7 +1,5 @@
 #include "map_cache.h"
 
-#include <sys/stat.h>
-
 namespace {
 
 bool sameDefaults(const MapFileDefaults& a, const MapFileDefaults& b) {
@@ -9,33 +7,42 @@ bool sameDefaults(const MapFileDefaults& a, const MapFileDefaults& b) {
            a.referencePsia == b.referencePsia;
 }
 
+bool samePicks(const std::vector<LogColumnPick>& a, const std::vector<LogColumnPick>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].name != b[i].name || a[i].unit != b[i].unit)
+            return false;
+    return true;
+}
+
 } // namespace
 
 MapLoad loadCached(MapCache& cache, const std::string& path, const MapFileDefaults& defaults) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    FileStamp stamp;
+    if (!stampOf(path, stamp)) {
         cache.byPath.erase(path);
         ++cache.reads;
         return loadMapFile(path, defaults); // says why
     }
-    CachedMap now;
-    now.device = info.st_dev;
-    now.inode = info.st_ino;
-    now.size = info.st_size;
-    now.modifiedSeconds = info.st_mtim.tv_sec;
-    now.modifiedNanoseconds = info.st_mtim.tv_nsec;
-    now.defaults = defaults;
     const auto found = cache.byPath.find(path);
-    if (found != cache.byPath.end()) {
-        const CachedMap& was = found->second;
-        if (was.device == now.device && was.inode == now.inode && was.size == now.size &&
-            was.modifiedSeconds == now.modifiedSeconds &&
-            was.modifiedNanoseconds == now.modifiedNanoseconds &&
-            sameDefaults(was.defaults, defaults))
-            return was.load;
-    }
+    if (found != cache.byPath.end() && found->second.stamp == stamp &&
+        sameDefaults(found->second.defaults, defaults))
+        return found->second.load;
     ++cache.reads;
-    now.load = loadMapFile(path, defaults);
-    cache.byPath[path] = now;
+    CachedMap& now = cache.byPath[path];
+    now = {stamp, defaults, loadMapFile(path, defaults)};
     return now.load;
+}
+
+LogRead logCached(MapCache& cache, const std::string& path,
+                  const std::vector<LogColumnPick>& picks) {
+    FileStamp stamp;
+    const bool stamped = stampOf(path, stamp);
+    CachedLog& was = cache.log;
+    if (stamped && was.path == path && was.stamp == stamp && samePicks(was.picks, picks))
+        return was.read;
+    ++cache.reads;
+    was = {stamped ? path : "", stamp, picks, readLogFile(path, picks)};
+    return was.read;
 }

@@ -28,14 +28,14 @@ MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
 }
 
 void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
-                         const std::string& mapsSvg, const std::vector<DrawnLine>& drawnLines) {
+                         const std::string& mapsSvg, const PictureParts& parts) {
     request_ = request;
     table_ = table;
     if (mapsSvg != svg_) { // a boost typed leaves the maps and the axes as they were
         svg_ = mapsSvg;
         image_.reset();
     }
-    lines_ = drawnLines;
+    parts_ = parts;
     const size_t maps = request.maps.size();
     // Several maps stand side by side, two to a row, or overlaid on one chart.
     const bool panels = maps > 1 && !request.overlay;
@@ -116,11 +116,18 @@ double MapView::windowY(double pictureY) const {
     return y() + (h() - scale() * svgHeight_) / 2 + scale() * pictureY;
 }
 
-// The lines as the saved picture draws them, scaled to the view.
+// The logs' points and the lines as the saved picture draws them, scaled to the view.
 void MapView::drawLines() const {
     const double s = scale();
     fl_push_clip(x(), y(), w(), h());
-    for (const DrawnLine& line : lines_) {
+    for (const DrawnLog& log : parts_.logs) { // under the lines
+        fl_color(colourOf(log.ink));
+        const int d = std::max(3, int(std::lround(2 * log.radius * s)));
+        for (const auto& c : log.centres)
+            fl_arc(int(std::lround(windowX(c.first) - d / 2.0)),
+                   int(std::lround(windowY(c.second) - d / 2.0)), d, d, 0, 360);
+    }
+    for (const DrawnLine& line : parts_.lines) {
         fl_color(colourOf(line.ink));
         fl_line_style(FL_SOLID, std::max(1, int(std::lround(2 * s))));
         fl_begin_line();

@@ -23,7 +23,7 @@ class MapView : public Fl_Widget {
     // Shows these rows on the maps: the picture of the maps (drawn again only when it
     // changes) and the operating lines over it; the request holds the maps.
     void setPicture(const SweepRequest& request, const SweepTable& table,
-                    const std::string& mapsSvg, const std::vector<DrawnLine>& lines);
+                    const std::string& mapsSvg, const PictureParts& parts);
     // Called with the row under the pointer, or -1 when none is.
     std::function<void(int)> hovered;
     // Rings the row's point (-1: none).
@@ -53,8 +53,8 @@ class MapView : public Fl_Widget {
 
     SweepRequest request_;
     SweepTable table_;
-    std::string svg_; // the maps' picture
-    std::vector<DrawnLine> lines_;
+    std::string svg_;    // the maps' picture
+    PictureParts parts_; // the lines and logs drawn over the maps
     double svgWidth_ = 800, svgHeight_ = 600;
     struct PicturePoint {
         double x, y; // in the picture's pixels; NaN where a row has no point

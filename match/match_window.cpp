@@ -107,6 +107,16 @@ void onOpenSecondMap(Fl_Widget*, void* data) {
         openMap(*static_cast<MatchWindow*>(data), path, 1);
 }
 
+void onOpenLog(Fl_Widget*, void* data) {
+    const std::string path = askPath("Open engine log", false, everyFile);
+    if (!path.empty())
+        openLog(*static_cast<MatchWindow*>(data), path);
+}
+
+void onCloseLog(Fl_Widget*, void* data) {
+    openLog(*static_cast<MatchWindow*>(data), "");
+}
+
 void onCloseSecondMap(Fl_Widget*, void* data) {
     MatchWindow& w = *static_cast<MatchWindow*>(data);
     if (w.maps.size() > 1) {
@@ -228,6 +238,7 @@ MatchForm readForm(const MatchWindow& w) {
     f.afr = w.afr->value();
     f.bsfc = w.bsfc->value();
     f.maps = w.maps;
+    f.log = w.log;
     f.units = chosenWord(unitWords, w.units);
     f.boostAt = chosenWord(boostAtWords, w.boostAt);
     f.overlay = w.overlay->value() != 0;
@@ -261,6 +272,7 @@ void fillForm(MatchWindow& w, const MatchForm& f) {
     w.afr->value(f.afr.c_str());
     w.bsfc->value(f.bsfc.c_str());
     w.maps = f.maps;
+    w.log = f.log;
     w.units->value(wordIndex(unitWords, f.units));
     w.boostAt->value(wordIndex(boostAtWords, f.boostAt));
     w.overlay->value(f.overlay ? 1 : 0);
@@ -273,15 +285,25 @@ std::vector<std::string> currentArguments(const MatchWindow& w) {
 
 namespace {
 
-// The request the inputs stand for, with its maps loaded; a fault when there is one.
-OptionFault requestFor(MatchWindow& w, SweepRequest& request) {
+// The request the inputs stand for, with its maps and log loaded; a fault when there
+// is one.
+OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) {
     RequestRead read = readRequest(formOptions(readForm(w)));
     if (isFault(read.fault))
         return read.fault;
     request = read.request;
-    return loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
-        return loadCached(w.mapCache, path, defaults);
-    });
+    const OptionFault mapFault =
+        loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
+            return loadCached(w.mapCache, path, defaults);
+        });
+    if (isFault(mapFault))
+        return mapFault;
+    return loadLog(
+        request,
+        [&w](const std::string& path, const std::vector<LogColumnPick>& picks) {
+            return logCached(w.mapCache, path, picks);
+        },
+        log);
 }
 
 // How well each map fits, best first, on one line.
@@ -313,27 +335,32 @@ void recompute(MatchWindow& w) {
     const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
     w.command->value(line.c_str());
     SweepRequest request;
-    const OptionFault fault = requestFor(w, request);
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
     markFault(w, fault);
     if (isFault(fault)) {
         showFault(w, describe(fault));
         return; // the last good picture and rows stay
     }
     w.good = request;
+    w.goodLog = log;
     w.goodTable = computeSweep(w.good);
-    w.goodSvg = sweepPicture(w.good, w.goodTable);
+    w.goodSvg = sweepPicture(w.good, w.goodTable, nullptr, &w.goodLog);
     PictureParts parts;
-    const std::string mapsSvg = sweepPicture(w.good, w.goodTable, &parts);
+    const std::string mapsSvg = sweepPicture(w.good, w.goodTable, &parts, &w.goodLog);
     w.haveGood = true;
     showFault(w, "");
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(("warning: " + w.goodTable.warnings.front()).c_str());
-    w.view->setPicture(w.good, w.goodTable, mapsSvg, parts.lines);
+    w.view->setPicture(w.good, w.goodTable, mapsSvg, parts);
     w.table->setRows(w.goodTable, w.good.units);
     w.view->markRow(w.table->selectedRow());
-    const std::string fit = rankingLine(w.goodTable);
+    std::string fit = rankingLine(w.goodTable);
+    if (!w.goodLog.path.empty())
+        fit = "log " + logName(w.goodLog) + ": " + std::to_string(w.goodLog.perPass()) +
+              " points at full throttle" + (fit.empty() ? "" : ".  ") + fit;
     w.ranking->copy_label(fit.c_str());
-    w.ranking->tooltip(w.goodTable.ranking.size() > 1 ? w.ranking->label() : nullptr);
+    w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());
     w.ranking->redraw();
 }
 
@@ -344,9 +371,26 @@ bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
     else
         w.maps[slot] = path;
     SweepRequest request;
-    const OptionFault fault = requestFor(w, request);
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
     if (isFault(fault) && fault.option == optionName(Option::map)) {
         w.maps = previous;
+        recompute(w);
+        showFault(w, describe(fault));
+        return false;
+    }
+    recompute(w);
+    return true;
+}
+
+bool openLog(MatchWindow& w, const std::string& path) {
+    const std::string previous = w.log;
+    w.log = path;
+    SweepRequest request;
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
+    if (isFault(fault) && fault.option == optionName(Option::log)) {
+        w.log = previous;
         recompute(w);
         showFault(w, describe(fault));
         return false;
@@ -426,6 +470,8 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->menu->add("&File/&Open map...", FL_CTRL + 'o', onOpenMap, w);
     w->menu->add("&File/Open a &second map to compare...", 0, onOpenSecondMap, w);
     w->menu->add("&File/&Close the second map", 0, onCloseSecondMap, w, FL_MENU_DIVIDER);
+    w->menu->add("&File/Open &log...", FL_CTRL + 'l', onOpenLog, w);
+    w->menu->add("&File/Close the lo&g", 0, onCloseLog, w, FL_MENU_DIVIDER);
     w->menu->add("&File/&Save rows or picture...", FL_CTRL + 's', onSave, w);
     w->menu->add("&File/Open ma&tch...", FL_CTRL + FL_SHIFT + 'o', onOpenMatch, w);
     w->menu->add("&File/Save matc&h...", FL_CTRL + FL_SHIFT + 's', onSaveMatch, w, FL_MENU_DIVIDER);

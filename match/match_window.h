@@ -6,6 +6,7 @@
 
 #include "curve_editor.h"
 #include "form.h"
+#include "log_points.h"
 #include "map_cache.h"
 #include "map_view.h"
 #include "request.h"
@@ -58,11 +59,13 @@ struct MatchWindow {
     Fl_Output* command;
 
     std::vector<std::string> maps;  // the maps shown: one, or two compared
+    std::string log;                // an engine log whose points are shown, or empty
     std::vector<GivenOption> extra; // options the inputs do not show, kept as given
     MapCache mapCache;
     bool haveGood = false; // the last good inputs' results
     SweepRequest good;
     SweepTable goodTable;
+    MeasuredLog goodLog;
     std::string goodSvg;
     std::string fault; // the sweep's message for the inputs, empty when they are good
 };
@@ -92,6 +95,10 @@ bool saveTo(MatchWindow& w, const std::string& path);
 // Saves the inputs as a match: the sweep's own command line in a text file, which
 // `brenvik-sweep --options FILE` reads. False with the fault shown.
 bool saveMatch(MatchWindow& w, const std::string& path);
+
+// Shows an engine log's measured points (an empty path: none); a faulty log keeps the
+// previous one and says why.
+bool openLog(MatchWindow& w, const std::string& path);
 
 // Opens a saved match into the inputs; a faulty file keeps the inputs and says why.
 bool openMatch(MatchWindow& w, const std::string& path);

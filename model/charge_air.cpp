@@ -2,6 +2,7 @@
 
 #include "boost.h"
 #include "density.h"
+#include "measured_air.h"
 #include "units.h"
 
 #include <cmath>
@@ -89,11 +90,9 @@ ChargeAir computeChargeAir(const ChargeAirInputs& in) {
     out.outletPsia = in.ambientPsia + out.boostPsi;
     out.manifoldPsia = out.outletPsia - dropPsi;
     out.pressureRatio = m.presRatio;
-    out.engineMassFlow = m.cfmEff * out.manifoldPsia * squareInchesPerSquareFoot /
-                         (airGasConstant * m.temp_after_intercooler.r);
+    out.engineMassFlow = speedDensityLbMin(m.cfmEff, out.manifoldPsia, m.temp_after_intercooler.r);
     out.massFlow = out.engineMassFlow / in.compressors;
-    out.correctedFlow =
-        out.massFlow * std::sqrt(m.temp_air.r / referenceRankine) / (out.inletPsia / referencePsia);
+    out.correctedFlow = correctedFlowLbMin(out.massFlow, m.temp_air.r, out.inletPsia);
     out.finalDensity = finalDensity(m);
     return out;
 }

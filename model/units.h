@@ -37,6 +37,7 @@ constexpr double rankineOffset = 460;          // °R − °F
 constexpr double fahrenheitPerCelsius = 1.8;   // °F per °C, and °R per K
 constexpr double fahrenheitAtZeroCelsius = 32; // °F
 constexpr double fiveNinths = 5.0 / 9.0;       // °C per °F
+constexpr double kelvinAtZeroCelsius = 273.15; // K
 
 // The calculator's own pressure convention: its "bar" is 14.7 psi, one atmosphere
 // rounded, and its ambient pressure is that atmosphere.

@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "files.h"
 #include "help.h"
+#include "log_output.h"
 #include "options_file.h"
 #include "output.h"
 #include "picture.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
     const OptionFault mapFault = loadMaps(request, loadMapFile);
     if (isFault(mapFault))
         return fail(describe(mapFault));
+    MeasuredLog log;
+    const OptionFault logFault = loadLog(request, readLogFile, log);
+    if (isFault(logFault))
+        return fail(describe(logFault));
 
     const SweepTable table = computeSweep(request);
     for (const std::string& warning : table.warnings)
@@ -69,7 +74,7 @@ int main(int argc, char** argv) {
     };
     std::vector<OutputFile> files;
     if (!request.svgPath.empty() || !request.pngPath.empty()) {
-        const std::string svg = sweepPicture(request, table);
+        const std::string svg = sweepPicture(request, table, nullptr, &log);
         if (!request.svgPath.empty())
             files.push_back({Option::svg, request.svgPath, svg});
         if (!request.pngPath.empty()) {
@@ -82,6 +87,9 @@ int main(int argc, char** argv) {
     }
     if (!request.rankCsvPath.empty())
         files.push_back({Option::rankCsv, request.rankCsvPath, renderRankingCsv(table)});
+    if (!request.log.csvPath.empty())
+        files.push_back(
+            {Option::logCsv, request.log.csvPath, renderCsv(logTable(log, request.maps))});
     for (size_t i = 0; i < files.size(); ++i) {
         std::string why;
         if (!writeWhole(files[i].path, files[i].content, why)) {
@@ -92,10 +100,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::string rows = request.format == OutputFormat::csv ? renderCsv(table)
-                             : request.format == OutputFormat::json
-                                 ? renderJson(table)
-                                 : renderTable(table, request.allColumns, request.units);
+    const bool logged = !log.path.empty();
+    std::string rows;
+    if (request.format == OutputFormat::csv)
+        rows = renderCsv(table);
+    else if (request.format == OutputFormat::json)
+        rows =
+            renderJson(table, logged ? std::vector<JsonMember>{{"log", logJson(log, request.maps)}}
+                                     : std::vector<JsonMember>{});
+    else
+        rows = renderTable(table, request.allColumns, request.units) +
+               (logged ? renderLogBlock(log, table, request) : "");
     const int status = print(rows);
     if (status != 0) // all or nothing: the files go with the rows
         for (const OutputFile& file : files)

@@ -44,6 +44,11 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--map-flow-unit", "kg_s"},
     {"--map-reference", "298 K, 1 bar"},
     {"--rank-csv", "rank.csv"},
+    {"--log", "pull.csv"},
+    {"--log-column", "map=Boost (bar):bar"},
+    {"--log-wot", "80"},
+    {"--log-time", "1:4.5"},
+    {"--log-csv", "points.csv"},
     {"--svg", "line.svg"},
     {"--png", "line.png"},
 };

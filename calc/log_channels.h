@@ -1,0 +1,47 @@
+// The channels a log is read for and the units they come in: one table of each, which
+// finding the channels, the messages and the help all read.
+#ifndef BRENVIK_CALC_LOG_CHANNELS_H
+#define BRENVIK_CALC_LOG_CHANNELS_H
+
+#include <string>
+#include <vector>
+
+enum class LogKind { rpm, manifold, baro, intakeTemp, airMass, throttle, pedal, time };
+
+// What a unit measures; a channel takes units of its kind's family only.
+enum class UnitFamily { speed, pressure, temperature, airMass, percent, time };
+
+struct LogKindEntry {
+    LogKind kind;
+    const char* key;   // as --log-column names it: rpm, map, ...
+    const char* title; // in messages and the table: "manifold pressure"
+    UnitFamily family;
+    const char* defaultUnit; // taken when the log names none; "" when a unit is needed
+    // Names that find the channel, best first, without regard to case: a name is
+    // found in a header when its words stand together in it ("intake temp" in
+    // "Intake Temp (C)").
+    std::vector<const char*> names;
+};
+
+const std::vector<LogKindEntry>& logKindTable();
+const LogKindEntry& logKindEntry(LogKind kind);
+const LogKindEntry* findLogKind(const std::string& key);
+
+// A unit: a value in it is value x scale + offset in its family's base unit (rpm, psi,
+// F, lb/min, %, s). A gauge pressure is above the ambient pressure.
+struct LogUnitEntry {
+    const char* name; // as shown
+    UnitFamily family;
+    double scale, offset;
+    bool gauge;
+    std::vector<const char*> spellings; // lower case, degree signs and "deg" taken away
+};
+
+const std::vector<LogUnitEntry>& logUnitTable();
+// The unit a log's text names ("°C", "degC", "*C", "kPa", "g/s"), or nullptr.
+const LogUnitEntry* findLogUnit(const std::string& text);
+
+// The words of a name, lower case, split at anything but letters and digits.
+std::vector<std::string> nameWords(const std::string& name);
+
+#endif

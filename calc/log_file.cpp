@@ -1,0 +1,508 @@
+#include "log_file.h"
+
+#include "text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+// A units row's cells are this short at most.
+const size_t longestUnitText = 12;
+// The bytes looked at to tell a binary file.
+const size_t sniffedBytes = 65536;
+// Channel names listed in a message at most.
+const size_t mostNamesListed = 24;
+
+struct Line {
+    const char* begin;
+    const char* end;
+    size_t number; // from 1
+};
+
+// The lines of the text one by one, without their CR LF, LF or CR.
+class Lines {
+  public:
+    explicit Lines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    bool next(Line& line) {
+        if (at_ >= end_)
+            return false;
+        const char* stop = at_;
+        while (stop < end_ && *stop != '\n' && *stop != '\r')
+            ++stop;
+        line = {at_, stop, ++number_};
+        at_ = stop;
+        if (at_ < end_ && *at_ == '\r')
+            ++at_;
+        if (at_ < end_ && *at_ == '\n' && (at_ == stop || at_[-1] == '\r'))
+            ++at_;
+        return true;
+    }
+
+  private:
+    const char* at_;
+    const char* end_;
+    size_t number_ = 0;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool skipped(const Line& line) {
+    const char* p = line.begin;
+    while (p < line.end && isBlank(*p))
+        ++p;
+    return p == line.end || *p == '#' || *p == '%';
+}
+
+// The cells of a line; a cell in double quotes may hold the delimiter and "" for ".
+std::vector<std::string> cellsOf(const Line& line, char delimiter) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (const char* p = line.begin; p < line.end; ++p) {
+        const char c = *p;
+        if (quoted) {
+            if (c == '"' && p + 1 < line.end && p[1] == '"')
+                cell += '"', ++p;
+            else if (c == '"')
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == delimiter) {
+            cells.push_back(trimmed(cell));
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.push_back(trimmed(cell));
+    return cells;
+}
+
+// A number as loggers write it: a decimal point, or a decimal comma where the
+// delimiter is no comma; finite only.
+bool cellNumber(const char* begin, const char* end, bool decimalComma, double& value) {
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    if (begin < end && *begin == '+')
+        ++begin;
+    if (begin == end || end - begin > 64)
+        return false;
+    char buffer[65];
+    const char* from = begin;
+    if (decimalComma && std::memchr(begin, ',', size_t(end - begin))) {
+        size_t n = 0;
+        for (const char* p = begin; p < end; ++p)
+            buffer[n++] = *p == ',' ? '.' : *p;
+        from = buffer;
+        end = buffer + n;
+    }
+    const auto result = std::from_chars(from, end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+bool textNumber(const std::string& text, bool decimalComma) {
+    double value;
+    return cellNumber(text.data(), text.data() + text.size(), decimalComma, value);
+}
+
+char delimiterOf(const Line& line) {
+    size_t tabs = 0, semicolons = 0, commas = 0;
+    bool quoted = false;
+    for (const char* p = line.begin; p < line.end; ++p) {
+        if (*p == '"')
+            quoted = !quoted;
+        else if (!quoted)
+            tabs += *p == '\t', semicolons += *p == ';', commas += *p == ',';
+    }
+    if (tabs >= semicolons && tabs >= commas && tabs > 0)
+        return '\t';
+    if (semicolons >= commas && semicolons > 0)
+        return ';';
+    return ',';
+}
+
+struct Header {
+    char delimiter = ',';
+    bool decimalComma = false;
+    size_t line = 0;
+    std::vector<std::string> names, units; // units: from the units row or the names
+    size_t unitsLine = 0;                  // 0: none
+};
+
+size_t countNumbers(const std::vector<std::string>& cells, bool decimalComma) {
+    return size_t(std::count_if(cells.begin(), cells.end(),
+                                [&](const std::string& c) { return textNumber(c, decimalComma); }));
+}
+
+size_t countWords(const std::vector<std::string>& cells, bool decimalComma) {
+    return size_t(std::count_if(cells.begin(), cells.end(), [&](const std::string& c) {
+        return !c.empty() && !textNumber(c, decimalComma);
+    }));
+}
+
+bool isDataRow(const std::vector<std::string>& cells, bool decimalComma) {
+    const size_t numbers = countNumbers(cells, decimalComma);
+    return numbers >= 2 && numbers * 2 >= countWords(cells, decimalComma) + numbers;
+}
+
+bool isUnitsRow(const std::vector<std::string>& cells, bool decimalComma) {
+    size_t words = 0;
+    for (const std::string& c : cells) {
+        if (c.empty())
+            continue;
+        if (textNumber(c, decimalComma) || c.size() > longestUnitText)
+            return false;
+        ++words;
+    }
+    return words > 0;
+}
+
+// "Name (unit)", "Name(unit)", "Name [unit]": the last bracketed part is the unit.
+void splitUnit(const std::string& cell, std::string& name, std::string& unit) {
+    name = cell;
+    unit.clear();
+    if (cell.empty() || (cell.back() != ')' && cell.back() != ']'))
+        return;
+    const char open = cell.back() == ')' ? '(' : '[';
+    const size_t at = cell.rfind(open);
+    if (at == std::string::npos || at == 0)
+        return;
+    unit = trimmed(cell.substr(at + 1, cell.size() - at - 2));
+    name = trimmed(cell.substr(0, at));
+}
+
+// The header: the first row with three words or more that rows of numbers follow,
+// perhaps after a units row.
+bool findHeader(std::string_view text, Header& header) {
+    Lines lines(text);
+    Line line;
+    std::vector<Line> kept; // the lines that are not comments, in order
+    while (lines.next(line)) {
+        if (skipped(line))
+            continue;
+        kept.push_back(line);
+        // A header needs the two lines after it: look back from the third.
+        if (kept.size() < 2)
+            continue;
+        for (size_t back = std::min<size_t>(kept.size(), 3); back >= 2; --back) {
+            const Line& candidate = kept[kept.size() - back];
+            const char delimiter = delimiterOf(candidate);
+            const bool decimalComma = delimiter != ',';
+            const std::vector<std::string> names = cellsOf(candidate, delimiter);
+            if (countWords(names, decimalComma) < 3 || countNumbers(names, decimalComma) > 0)
+                continue;
+            const std::vector<std::string> next = cellsOf(kept[kept.size() - back + 1], delimiter);
+            const bool units = back == 3 && isUnitsRow(next, decimalComma);
+            const std::vector<std::string> data = cellsOf(kept.back(), delimiter);
+            if ((back == 3 && !units) || !isDataRow(data, decimalComma))
+                continue;
+            header.delimiter = delimiter;
+            header.decimalComma = decimalComma;
+            header.line = candidate.number;
+            header.unitsLine = units ? kept[kept.size() - 2].number : 0;
+            header.names.clear();
+            header.units.clear();
+            for (size_t c = 0; c < names.size(); ++c) {
+                std::string name, unit;
+                splitUnit(names[c], name, unit);
+                if (units && c < next.size() && !next[c].empty())
+                    unit = next[c];
+                header.names.push_back(name);
+                header.units.push_back(unit);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string shownName(const std::string& name) {
+    return quotedForMessage(name);
+}
+
+std::string listOfNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < mostNamesListed; ++i)
+        list += (i ? ", " : "") + shownName(names[i]);
+    if (names.size() > mostNamesListed)
+        list += " and " + std::to_string(names.size() - mostNamesListed) + " more";
+    return list;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return lowerCase(trimmed(a)) == lowerCase(trimmed(b));
+}
+
+// The words of the pattern stand together among the name's words.
+bool holds(const std::vector<std::string>& words, const std::vector<std::string>& pattern) {
+    if (pattern.empty() || pattern.size() > words.size())
+        return false;
+    for (size_t i = 0; i + pattern.size() <= words.size(); ++i)
+        if (std::equal(pattern.begin(), pattern.end(), words.begin() + long(i)))
+            return true;
+    return false;
+}
+
+// The column whose name is the kind's best: an earlier name of the table's first,
+// the whole name before a part of one, the leftmost column last.
+size_t findColumn(const LogKindEntry& kind, const Header& header, const std::vector<bool>& taken) {
+    size_t best = header.names.size();
+    size_t bestRank = SIZE_MAX;
+    for (size_t c = 0; c < header.names.size(); ++c) {
+        if (taken[c])
+            continue;
+        const std::vector<std::string> words = nameWords(header.names[c]);
+        for (size_t n = 0; n < kind.names.size(); ++n) {
+            const std::vector<std::string> pattern = nameWords(kind.names[n]);
+            const size_t rank = words == pattern        ? 2 * n
+                                : holds(words, pattern) ? 2 * n + 1
+                                                        : SIZE_MAX;
+            // A mass channel is only one in a mass unit (a MAF's voltage is not).
+            if (rank < bestRank && (kind.family != UnitFamily::airMass ||
+                                    (findLogUnit(header.units[c]) &&
+                                     findLogUnit(header.units[c])->family == kind.family))) {
+                best = c;
+                bestRank = rank;
+            }
+        }
+    }
+    return best;
+}
+
+std::string place(const std::string& path, size_t line) {
+    return path + ":" + std::to_string(line) + ": ";
+}
+
+// The channels: named by hand first, then found by name, each column used once.
+std::string findChannels(const Header& header, const std::vector<LogColumnPick>& picks,
+                         const std::string& path, std::vector<LogChannel>& channels) {
+    const std::string at = place(path, header.line);
+    std::vector<bool> taken(header.names.size(), false);
+    for (const LogKindEntry& kind : logKindTable()) {
+        size_t column = header.names.size();
+        std::string unitText;
+        bool byHand = false;
+        for (const LogColumnPick& pick : picks) {
+            if (pick.kind != kind.kind)
+                continue;
+            byHand = true;
+            for (size_t c = 0; c < header.names.size() && column == header.names.size(); ++c) {
+                std::string whole = header.names[c];
+                if (!header.units[c].empty())
+                    whole += " (" + header.units[c] + ")";
+                if (sameName(pick.name, header.names[c]) || sameName(pick.name, whole))
+                    column = c;
+            }
+            if (column == header.names.size())
+                return at + "--log-column " + kind.key + "=" + quotedForMessage(pick.name) +
+                       ": no such channel; the log's channels are " + listOfNames(header.names);
+            unitText = pick.unit;
+        }
+        if (!byHand)
+            column = findColumn(kind, header, taken);
+        if (column == header.names.size())
+            continue;
+        taken[column] = true;
+        if (unitText.empty())
+            unitText = header.units[column].empty() ? kind.defaultUnit : header.units[column];
+        const LogUnitEntry* unit = findLogUnit(unitText);
+        const std::string named =
+            std::string("the ") + kind.title + " channel " + shownName(header.names[column]);
+        if (unitText.empty())
+            return at + named + " names no unit; give one: --log-column " + kind.key + "=NAME:UNIT";
+        if (!unit || unit->family != kind.family)
+            return at + named + " is in " + quotedForMessage(unitText) +
+                   ", no unit of its kind; give one: --log-column " + kind.key + "=NAME:UNIT";
+        const std::vector<std::string> words = nameWords(header.names[column]);
+        const bool gauge = unit->gauge || std::count(words.begin(), words.end(), "boost") ||
+                           std::count(words.begin(), words.end(), "gauge");
+        channels.push_back({kind.kind, column, header.names[column], unit, gauge});
+    }
+    for (LogKind needed : {LogKind::rpm, LogKind::manifold}) {
+        const bool found = std::any_of(channels.begin(), channels.end(),
+                                       [&](const LogChannel& c) { return c.kind == needed; });
+        if (!found) {
+            const LogKindEntry& kind = logKindEntry(needed);
+            return at + "no " + kind.title + " channel among " + listOfNames(header.names) +
+                   "; name it: --log-column " + kind.key + "=NAME";
+        }
+    }
+    return "";
+}
+
+// The rows after the header: each channel's value, in its family's base unit; an empty
+// cell holds the last value seen.
+void readRows(std::string_view text, const Header& header, LogData& data) {
+    const size_t channels = data.channels.size();
+    std::vector<int> channelOf; // for each column, its channel or -1
+    for (size_t k = 0; k < channels; ++k) {
+        const size_t column = data.channels[k].column;
+        if (channelOf.size() <= column)
+            channelOf.resize(column + 1, -1);
+        channelOf[column] = int(k);
+    }
+    data.values.assign(channels, {});
+    std::vector<double> last(channels, NAN);
+    Lines lines(text);
+    Line line;
+    const size_t firstData = std::max(header.line, header.unitsLine) + 1;
+    while (lines.next(line)) {
+        if (line.number < firstData || skipped(line))
+            continue;
+        std::vector<double> row = last; // an empty cell keeps the last value
+        const char* p = line.begin;
+        for (size_t column = 0; column < channelOf.size() && p <= line.end; ++column) {
+            // One cell: quoted to its closing quote, then up to the delimiter.
+            const char* begin = p;
+            bool quoted = false;
+            while (p < line.end && *p != header.delimiter) {
+                if (*p == '"')
+                    quoted = !quoted;
+                ++p;
+                while (quoted && p < line.end && *p != '"')
+                    ++p;
+            }
+            const char* end = p;
+            ++p; // past the delimiter, or past the end: no cells follow
+            if (channelOf[column] < 0)
+                continue;
+            const size_t k = size_t(channelOf[column]);
+            while (begin < end && isBlank(*begin))
+                ++begin;
+            while (end > begin && isBlank(end[-1]))
+                --end;
+            if (end - begin >= 2 && *begin == '"' && end[-1] == '"')
+                ++begin, --end;
+            double value;
+            if (begin == end)
+                continue; // the last value stands
+            if (cellNumber(begin, end, header.decimalComma, value)) {
+                const LogUnitEntry& unit = *data.channels[k].unit;
+                row[k] = value * unit.scale + unit.offset;
+                last[k] = row[k];
+            } else {
+                row[k] = NAN; // text where a number belongs
+            }
+        }
+        for (size_t k = 0; k < channels; ++k)
+            data.values[k].push_back(row[k]);
+        data.lines.push_back(line.number);
+    }
+}
+
+} // namespace
+
+const LogChannel* LogData::channel(LogKind kind) const {
+    for (const LogChannel& c : channels)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return "must be KIND=NAME or KIND=NAME:UNIT";
+    const LogKindEntry* kind = findLogKind(lowerCase(trimmed(text.substr(0, equals))));
+    if (!kind) {
+        std::string keys;
+        for (const LogKindEntry& k : logKindTable())
+            keys += (keys.empty() ? "" : ", ") + std::string(k.key);
+        return "the kind must be one of " + keys;
+    }
+    pick.kind = kind->kind;
+    pick.name = text.substr(equals + 1);
+    pick.unit.clear();
+    // NAME:UNIT when what follows the last colon is a unit of the kind's.
+    const size_t colon = pick.name.rfind(':');
+    if (colon != std::string::npos) {
+        const LogUnitEntry* unit = findLogUnit(pick.name.substr(colon + 1));
+        if (unit && unit->family == kind->family) {
+            pick.unit = trimmed(pick.name.substr(colon + 1));
+            pick.name = pick.name.substr(0, colon);
+        }
+    }
+    if (trimmed(pick.name).empty())
+        return "the channel's name is empty";
+    return "";
+}
+
+LogRead readLogText(const std::string& text, const std::string& path,
+                    const std::vector<LogColumnPick>& picks) {
+    LogRead read;
+    read.data.path = path;
+    const std::string shown = printableText(path);
+    const size_t sniff = std::min(text.size(), sniffedBytes);
+    if (std::memchr(text.data(), '\0', sniff)) {
+        read.error = shown + ": a binary file, not a log of text";
+        return read;
+    }
+    // A UTF-8 byte-order mark is no part of the first name.
+    const std::string bom = "\xef\xbb\xbf";
+    std::string_view body = text;
+    if (text.rfind(bom, 0) == 0)
+        body.remove_prefix(bom.size());
+    Header header;
+    if (!findHeader(body, header)) {
+        read.error = shown + ": no header row found: a row of three channel names or more, "
+                             "followed by rows of numbers (comma, semicolon or tab between them)";
+        return read;
+    }
+    read.data.headerLine = header.line;
+    read.error = findChannels(header, picks, shown, read.data.channels);
+    if (!read.error.empty())
+        return read;
+    readRows(body, header, read.data);
+    return read;
+}
+
+LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
+    LogRead read;
+    const std::string shown = quotedName(path);
+    struct stat s;
+    if (stat(path.c_str(), &s) != 0) {
+        read.error = shown + ": " + systemReason(errno);
+        return read;
+    }
+    if (S_ISDIR(s.st_mode)) {
+        read.error = shown + ": " + systemReason(EISDIR);
+        return read;
+    }
+    if (S_ISREG(s.st_mode) && size_t(s.st_size) > largestLogBytes) {
+        read.error = shown + ": " + std::to_string(s.st_size / 1000000) +
+                     " MB, more than the 200 MB a log may be";
+        return read;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        read.error = shown + ": " + systemReason(errno);
+        return read;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > largestLogBytes) {
+            read.error = shown + ": more than the 200 MB a log may be";
+            return read;
+        }
+    }
+    if (in.bad()) {
+        read.error = shown + ": " + systemReason(errno);
+        return read;
+    }
+    return readLogText(text, path, picks);
+}

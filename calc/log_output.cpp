@@ -1,0 +1,165 @@
+#include "log_output.h"
+
+#include "output.h"
+#include "text.h"
+#include "units.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+Cell number(double x) {
+    return std::isfinite(x) ? Cell{Cell::number, x, "", ""} : Cell{Cell::missing, 0, "", ""};
+}
+
+Cell word(const std::string& text) {
+    return {Cell::text, 0, text, ""};
+}
+
+// The columns of a point, with the decimals a table would show them with.
+struct PointColumn {
+    Column column;
+    Cell (*cell)(const LogPoint& p);
+};
+
+const std::vector<PointColumn> pointColumns = {
+    {{"time_s", 2}, [](const LogPoint& p) { return number(p.timeS); }},
+    {{"rpm", 0}, [](const LogPoint& p) { return number(p.rpm); }},
+    {{"ambient_psia", 2}, [](const LogPoint& p) { return number(p.ambientPsia); }},
+    {{"manifold_psia", 1}, [](const LogPoint& p) { return number(p.manifoldPsia); }},
+    {{"boost_psi", 1}, [](const LogPoint& p) { return number(p.air.boostPsi); }},
+    {{"pressure_ratio", 2}, [](const LogPoint& p) { return number(p.air.pressureRatio); }},
+    {{"iat_f", 0}, [](const LogPoint& p) { return number(p.intakeTempF); }},
+    {{"mass_flow_lb_min", 2}, [](const LogPoint& p) { return number(p.air.massFlow); }},
+    {{"flow_source"},
+     [](const LogPoint& p) { return word(p.air.fromMaf ? "maf" : "speed-density"); }},
+    {{"corrected_flow_lb_min", 2}, [](const LogPoint& p) { return number(p.air.correctedFlow); }},
+    {{"ve_pct", 1}, [](const LogPoint& p) { return number(p.air.volEffPct); }},
+};
+
+const std::vector<PointColumn> pointMapColumns = {
+    {{"map_zone"}, [](const LogPoint& p) { return word(zoneName(p.reading.zone)); }},
+    {{"surge_margin_pct", 1},
+     [](const LogPoint& p) {
+         return p.reading.hasSurgeMargin ? number(p.reading.surgeMarginPct) : number(NAN);
+     }},
+    {{"map_eff_pct", 1},
+     [](const LogPoint& p) {
+         return p.reading.hasEfficiency ? number(p.reading.efficiencyPct) : number(NAN);
+     }},
+    {{"turbo_speed_rpm", -2},
+     [](const LogPoint& p) {
+         return p.reading.hasShaftSpeed ? number(p.reading.shaftRpm) : number(NAN);
+     }},
+};
+
+std::string percentDifference(double measured, double calculated) {
+    const double d = 100 * (measured - calculated) / calculated;
+    return std::isfinite(d) ? fixedNumber(d, 1) : "-";
+}
+
+} // namespace
+
+SweepTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    SweepTable table;
+    for (const PointColumn& c : pointColumns)
+        table.columns.push_back(c.column);
+    if (!maps.empty()) {
+        table.columns.push_back({"map"});
+        for (const PointColumn& c : pointMapColumns)
+            table.columns.push_back(c.column);
+    }
+    for (const LogPoint& p : log.points) {
+        std::vector<Cell> row;
+        for (const PointColumn& c : pointColumns)
+            row.push_back(c.cell(p));
+        if (!maps.empty()) {
+            row.push_back(word(p.map >= 0 ? maps[size_t(p.map)].name : ""));
+            for (const PointColumn& c : pointMapColumns)
+                row.push_back(c.cell(p));
+        }
+        table.rows.push_back(row);
+    }
+    return table;
+}
+
+std::string channelText(const LogChannel& c) {
+    return std::string(logKindEntry(c.kind).title) + " " + quotedForMessage(c.name) + " (" +
+           c.unit->name +
+           (c.unit->family == UnitFamily::pressure ? (c.gauge ? ", gauge" : ", absolute") : "") +
+           ")";
+}
+
+std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, const SweepRequest& r) {
+    const bool metric = r.units == Units::metric;
+    const double flowScale = metric ? 1 / lbMinPerKgS : 1;
+    const int flowDecimals = metric ? 3 : 2;
+    const std::string flowUnit = metric ? "kg/s" : "lb/min";
+    const size_t speeds = r.speeds.size();
+    const size_t ratio = columnIndex(table, "pressure_ratio");
+    const size_t flow = columnIndex(table, "corrected_flow_lb_min");
+    const size_t mapColumn = columnIndex(table, "map");
+    std::string out = "\nlog " + logName(log) + ": " + std::to_string(log.perPass()) +
+                      " points at full throttle\n";
+    const std::vector<std::string> header = {"rpm",       "points",     "PR log",
+                                             "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
+                                             "corr calc", "corr diff%", "VE% log"};
+    for (size_t pass = 0; pass < log.passes; ++pass) {
+        std::vector<std::vector<std::string>> rows;
+        const std::vector<LogStep> steps = logSteps(log, pass, r.speeds);
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const LogStep& step = steps[s];
+            if (step.points == 0)
+                continue;
+            const std::vector<Cell>& row = table.rows[pass * speeds + s];
+            const bool calculated = row[ratio].kind == Cell::number;
+            const double calcRatio = calculated ? row[ratio].value : NAN;
+            const double calcFlow = calculated ? row[flow].value : NAN;
+            auto shown = [](double x, int decimals) {
+                return std::isfinite(x) ? fixedNumber(x, decimals) : std::string("-");
+            };
+            rows.push_back(
+                {shown(step.rpm, 0), std::to_string(step.points), shown(step.pressureRatio, 2),
+                 shown(calcRatio, 2), percentDifference(step.pressureRatio, calcRatio),
+                 shown(step.correctedFlow * flowScale, flowDecimals),
+                 shown(calcFlow * flowScale, flowDecimals),
+                 percentDifference(step.correctedFlow, calcFlow), shown(step.volEffPct, 1)});
+        }
+        if (log.passes > 1)
+            out += (pass ? "\n" : "") + std::string("map ") +
+                   table.rows[pass * speeds][mapColumn].word + ":\n";
+        out +=
+            rows.empty() ? "no point lies near the sweep's speeds\n" : alignedColumns(header, rows);
+    }
+    out += "channels:";
+    for (size_t i = 0; i < log.channels.size(); ++i)
+        out += (i ? "; " : " ") + channelText(log.channels[i]);
+    out += "\n";
+    if (log.skipped)
+        out += std::to_string(log.skipped) + (log.skipped == 1 ? " row" : " rows") +
+               " skipped: no number for the engine speed or manifold pressure (the first "
+               "at line " +
+               std::to_string(log.firstSkippedLine) + ")\n";
+    return out;
+}
+
+std::string logJson(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    nlohmann::ordered_json channels = nlohmann::ordered_json::array();
+    for (const LogChannel& c : log.channels) {
+        nlohmann::ordered_json channel = {{"kind", logKindEntry(c.kind).key},
+                                          {"name", printableText(c.name)},
+                                          {"unit", c.unit->name}};
+        if (c.unit->family == UnitFamily::pressure)
+            channel["gauge"] = c.gauge;
+        channels.push_back(channel);
+    }
+    const nlohmann::ordered_json head = {{"file", printableText(log.path)},
+                                         {"rows_read", log.rows},
+                                         {"rows_skipped", log.skipped},
+                                         {"channels", channels}};
+    std::string text = head.dump();
+    text.pop_back(); // the closing brace: the points follow
+    return text + ",\"points\": " + rowsJson(logTable(log, maps)) + "}";
+}
