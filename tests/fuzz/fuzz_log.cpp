@@ -1,0 +1,60 @@
+// Fuzz target: engine logs as loggers, spreadsheets and hostile senders save them.
+// Whatever the bytes, reading ends with the channels found or one message that holds
+// no raw control character and no invalid UTF-8; the points measured from what is read
+// are boosted, and a failed measure says why, as safely.
+#include "log_points.h"
+#include "text.h"
+
+#include "fuzz_args.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool safeToShow(const std::string& message) {
+    return freeOfControls(message) && printableText(message) == message;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    // Some runs name a channel by hand, from the first line of the bytes.
+    std::vector<LogColumnPick> picks;
+    LogColumnPick pick;
+    if (size % 3 == 0 && parseLogColumnPick(text.substr(0, text.find('\n')), pick).empty())
+        picks.push_back(pick);
+    const LogRead read = readLogText(text, "fuzz.log", picks);
+    if (!read.error.empty()) {
+        if (!safeToShow(read.error))
+            std::abort();
+        return 0;
+    }
+    const LogData& log = read.data;
+    if (!log.channel(LogKind::rpm) || !log.channel(LogKind::manifold))
+        std::abort(); // a log is read only with its speed and pressure
+    for (const std::vector<double>& values : log.values)
+        if (values.size() != log.lines.size())
+            std::abort();
+    RequestRead request = readRequest({{"--cc", "2000"},
+                                       {"--rpm", "2000:7000:500"},
+                                       {"--ve", "90"},
+                                       {"--psi", "15"},
+                                       {"--temp-c", "25"},
+                                       {"--turbo-eff", "72"},
+                                       {"--drop-psi", "1"},
+                                       {"--log", "fuzz.log"}});
+    MeasuredLog measured;
+    const OptionFault fault = loadLog(
+        request.request, [&](const std::string&, const std::vector<LogColumnPick>&) { return read; },
+        measured);
+    if (isFault(fault) && !safeToShow(describe(fault)))
+        std::abort();
+    for (const LogPoint& p : measured.points)
+        if (!(p.air.pressureRatio >= 1))
+            std::abort(); // only boosted rows are points
+    return 0;
+}
