@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The largest log read, in bytes.
@@ -46,7 +47,7 @@ struct LogRead {
     std::string error; // "FILE:LINE: reason", empty when read
 };
 
-LogRead readLogText(const std::string& text, const std::string& path,
+LogRead readLogText(std::string_view text, const std::string& path,
                     const std::vector<LogColumnPick>& picks);
 LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks);
 

@@ -18,40 +18,47 @@ Cell word(const std::string& text) {
     return {Cell::text, 0, text, ""};
 }
 
+// A point as one map sees it.
+struct PointOnMap {
+    const LogPoint& point;
+    const MeasuredAir& air;
+    const MapReading* reading; // none without maps
+};
+
 // The columns of a point, with the decimals a table would show them with.
 struct PointColumn {
     Column column;
-    Cell (*cell)(const LogPoint& p);
+    Cell (*cell)(const PointOnMap& p);
 };
 
 const std::vector<PointColumn> pointColumns = {
-    {{"time_s", 2}, [](const LogPoint& p) { return number(p.timeS); }},
-    {{"rpm", 0}, [](const LogPoint& p) { return number(p.rpm); }},
-    {{"ambient_psia", 2}, [](const LogPoint& p) { return number(p.ambientPsia); }},
-    {{"manifold_psia", 1}, [](const LogPoint& p) { return number(p.manifoldPsia); }},
-    {{"boost_psi", 1}, [](const LogPoint& p) { return number(p.air.boostPsi); }},
-    {{"pressure_ratio", 2}, [](const LogPoint& p) { return number(p.air.pressureRatio); }},
-    {{"iat_f", 0}, [](const LogPoint& p) { return number(p.intakeTempF); }},
-    {{"mass_flow_lb_min", 2}, [](const LogPoint& p) { return number(p.air.massFlow); }},
+    {{"time_s", 2}, [](const PointOnMap& p) { return number(p.point.timeS); }},
+    {{"rpm", 0}, [](const PointOnMap& p) { return number(p.point.rpm); }},
+    {{"ambient_psia", 2}, [](const PointOnMap& p) { return number(p.point.ambientPsia); }},
+    {{"manifold_psia", 1}, [](const PointOnMap& p) { return number(p.point.manifoldPsia); }},
+    {{"boost_psi", 1}, [](const PointOnMap& p) { return number(p.air.boostPsi); }},
+    {{"pressure_ratio", 2}, [](const PointOnMap& p) { return number(p.air.pressureRatio); }},
+    {{"iat_f", 0}, [](const PointOnMap& p) { return number(p.point.intakeTempF); }},
+    {{"mass_flow_lb_min", 2}, [](const PointOnMap& p) { return number(p.air.massFlow); }},
     {{"flow_source"},
-     [](const LogPoint& p) { return word(p.air.fromMaf ? "maf" : "speed-density"); }},
-    {{"corrected_flow_lb_min", 2}, [](const LogPoint& p) { return number(p.air.correctedFlow); }},
-    {{"ve_pct", 1}, [](const LogPoint& p) { return number(p.air.volEffPct); }},
+     [](const PointOnMap& p) { return word(p.air.fromMaf ? "maf" : "speed-density"); }},
+    {{"corrected_flow_lb_min", 2}, [](const PointOnMap& p) { return number(p.air.correctedFlow); }},
+    {{"ve_pct", 1}, [](const PointOnMap& p) { return number(p.air.volEffPct); }},
 };
 
 const std::vector<PointColumn> pointMapColumns = {
-    {{"map_zone"}, [](const LogPoint& p) { return word(zoneName(p.reading.zone)); }},
+    {{"map_zone"}, [](const PointOnMap& p) { return word(zoneName(p.reading->zone)); }},
     {{"surge_margin_pct", 1},
-     [](const LogPoint& p) {
-         return p.reading.hasSurgeMargin ? number(p.reading.surgeMarginPct) : number(NAN);
+     [](const PointOnMap& p) {
+         return p.reading->hasSurgeMargin ? number(p.reading->surgeMarginPct) : number(NAN);
      }},
     {{"map_eff_pct", 1},
-     [](const LogPoint& p) {
-         return p.reading.hasEfficiency ? number(p.reading.efficiencyPct) : number(NAN);
+     [](const PointOnMap& p) {
+         return p.reading->hasEfficiency ? number(p.reading->efficiencyPct) : number(NAN);
      }},
     {{"turbo_speed_rpm", -2},
-     [](const LogPoint& p) {
-         return p.reading.hasShaftSpeed ? number(p.reading.shaftRpm) : number(NAN);
+     [](const PointOnMap& p) {
+         return p.reading->hasShaftSpeed ? number(p.reading->shaftRpm) : number(NAN);
      }},
 };
 
@@ -66,22 +73,29 @@ SweepTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& ma
     SweepTable table;
     for (const PointColumn& c : pointColumns)
         table.columns.push_back(c.column);
-    if (!maps.empty()) {
+    if (!maps.empty() && log.maps == maps.size()) {
         table.columns.push_back({"map"});
         for (const PointColumn& c : pointMapColumns)
             table.columns.push_back(c.column);
     }
-    for (const LogPoint& p : log.points) {
-        std::vector<Cell> row;
-        for (const PointColumn& c : pointColumns)
-            row.push_back(c.cell(p));
-        if (!maps.empty()) {
-            row.push_back(word(p.map >= 0 ? maps[size_t(p.map)].name : ""));
-            for (const PointColumn& c : pointMapColumns)
+    // Each map's points in turn, as the sweep's rows.
+    const bool onMaps = !maps.empty() && log.maps == maps.size();
+    for (size_t pass = 0; pass < log.passes(); ++pass)
+        for (size_t k = 0; k < log.points.size(); ++k) {
+            const MeasuredAir& air = log.air(pass, k);
+            const MapReading reading =
+                onMaps ? readMap(maps[pass], {air.correctedFlow, air.pressureRatio}) : MapReading();
+            const PointOnMap p = {log.points[k], air, onMaps ? &reading : nullptr};
+            std::vector<Cell> row;
+            for (const PointColumn& c : pointColumns)
                 row.push_back(c.cell(p));
+            if (onMaps) {
+                row.push_back(word(maps[pass].name));
+                for (const PointColumn& c : pointMapColumns)
+                    row.push_back(c.cell(p));
+            }
+            table.rows.push_back(row);
         }
-        table.rows.push_back(row);
-    }
     return table;
 }
 
@@ -101,12 +115,12 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
     const size_t ratio = columnIndex(table, "pressure_ratio");
     const size_t flow = columnIndex(table, "corrected_flow_lb_min");
     const size_t mapColumn = columnIndex(table, "map");
-    std::string out = "\nlog " + logName(log) + ": " + std::to_string(log.perPass()) +
+    std::string out = "\nlog " + logName(log) + ": " + std::to_string(log.points.size()) +
                       " points at full throttle\n";
     const std::vector<std::string> header = {"rpm",       "points",     "PR log",
                                              "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
                                              "corr calc", "corr diff%", "VE% log"};
-    for (size_t pass = 0; pass < log.passes; ++pass) {
+    for (size_t pass = 0; pass < log.passes(); ++pass) {
         std::vector<std::vector<std::string>> rows;
         const std::vector<LogStep> steps = logSteps(log, pass, r.speeds);
         for (size_t s = 0; s < steps.size(); ++s) {
@@ -127,7 +141,7 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
                  shown(calcFlow * flowScale, flowDecimals),
                  percentDifference(step.correctedFlow, calcFlow), shown(step.volEffPct, 1)});
         }
-        if (log.passes > 1)
+        if (log.passes() > 1)
             out += (pass ? "\n" : "") + std::string("map ") +
                    table.rows[pass * speeds][mapColumn].word + ":\n";
         out +=

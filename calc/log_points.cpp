@@ -31,9 +31,9 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
     std::vector<size_t> withVe(speeds.size(), 0);
     for (double rpm : speeds)
         steps.push_back({rpm, 0, 0, 0, NAN});
-    const size_t n = log.perPass();
-    for (size_t i = pass * n; i < (pass + 1) * n && i < log.points.size(); ++i) {
+    for (size_t i = 0; i < log.points.size(); ++i) {
         const LogPoint& p = log.points[i];
+        const MeasuredAir& air = log.air(pass, i);
         if (speeds.empty())
             break;
         // The nearest speed, if the point lies within half the way to the next one.
@@ -51,10 +51,10 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
             continue;
         LogStep& step = steps[s];
         ++step.points;
-        step.pressureRatio += p.air.pressureRatio;
-        step.correctedFlow += p.air.correctedFlow;
-        if (std::isfinite(p.air.volEffPct))
-            ve[s] += p.air.volEffPct, ++withVe[s];
+        step.pressureRatio += air.pressureRatio;
+        step.correctedFlow += air.correctedFlow;
+        if (std::isfinite(air.volEffPct))
+            ve[s] += air.volEffPct, ++withVe[s];
     }
     for (size_t s = 0; s < steps.size(); ++s) {
         LogStep& step = steps[s];
@@ -101,12 +101,11 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
     const LogChannel* manifold = data.channel(LogKind::manifold);
     const LogChannel* baro = data.channel(LogKind::baro);
     log.rows = data.lines.size();
-    log.passes = std::max<size_t>(1, r.maps.size());
-    struct Row {
-        size_t index;
-        LoggedAir logged;
-    };
-    std::vector<Row> used;
+    // The calculation's temperatures matter only to a point measured by speed density
+    // without an intake temperature: only then does a map's efficiency move it.
+    const bool mapMovesPoints = r.turboEffFromMap && !maf && !iat;
+    // Room for every row, taken from the system only where it is used.
+    log.points.reserve(data.lines.size());
     size_t atFullThrottle = 0;
     for (size_t i = 0; i < data.lines.size(); ++i) {
         const double rpm = valueAt(data, LogKind::rpm, i);
@@ -131,39 +130,31 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
             pressure += ambient;
         if (!(rpm > 0) || !(pressure > 0))
             continue;
-        used.push_back({i,
-                        {rpm, ambient, pressure, iat ? valueAt(data, LogKind::intakeTemp, i) : NAN,
-                         maf ? valueAt(data, LogKind::airMass, i) : NAN}});
+        const LoggedAir logged = {rpm, ambient, pressure,
+                                  iat ? valueAt(data, LogKind::intakeTemp, i) : NAN,
+                                  maf ? valueAt(data, LogKind::airMass, i) : NAN};
+        const ChargeAirInputs in = loggedInputs(inputsAt(r, rpm), logged);
+        const MeasuredAir air = measureAir(computeChargeAir(in), in, logged);
+        // Boosted only: a compressor below a pressure ratio of 1 is no point on its map.
+        if (!(air.pressureRatio >= 1))
+            continue;
+        log.points.push_back({data.lines[i], t, rpm, ambient, pressure, logged.intakeTempF, air});
     }
-    for (size_t pass = 0; pass < log.passes; ++pass) {
-        const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
-        for (const Row& row : used) {
-            ChargeAirInputs in = loggedInputs(inputsAt(r, row.logged.rpm), row.logged);
-            ChargeAir calculated;
-            if (map && r.turboEffFromMap) {
-                const MapMatch match = matchOnMap(in, *map, true);
-                calculated = match.air;
-                in.turboEff = match.efficiencyUsed;
-            } else {
-                calculated = computeChargeAir(in);
-            }
-            const MeasuredAir air = measureAir(calculated, in, row.logged);
-            // Boosted only: a compressor below a pressure ratio of 1 is no point on its map.
-            if (!(air.pressureRatio >= 1))
-                continue;
-            LogPoint p{data.lines[row.index],
-                       time ? valueAt(data, LogKind::time, row.index) : NAN,
-                       row.logged.rpm,
-                       row.logged.ambientPsia,
-                       row.logged.manifoldPsia,
-                       row.logged.intakeTempF,
-                       air,
-                       map ? int(pass) : -1,
-                       {}};
-            if (map)
-                p.reading = readMap(*map, {air.correctedFlow, air.pressureRatio});
-            log.points.push_back(p);
+    // On each map the same points, moved where its efficiency moves them.
+    log.maps = r.maps.size();
+    for (const CompressorMap& map : r.maps) {
+        if (!mapMovesPoints)
+            break;
+        std::vector<MeasuredAir> moved;
+        moved.reserve(log.points.size());
+        for (const LogPoint& p : log.points) {
+            const LoggedAir logged = {p.rpm, p.ambientPsia, p.manifoldPsia, NAN, NAN};
+            ChargeAirInputs in = loggedInputs(inputsAt(r, p.rpm), logged);
+            const MapMatch match = matchOnMap(in, map, true);
+            in.turboEff = match.efficiencyUsed;
+            moved.push_back(measureAir(match.air, in, logged));
         }
+        log.airOnMap.push_back(std::move(moved));
     }
     if (log.points.empty()) {
         std::string why = shown + ": no row at full throttle with boost (" +

@@ -8,6 +8,7 @@
 #include "measured_air.h"
 #include "request.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -20,8 +21,6 @@ struct LogPoint {
     double ambientPsia, manifoldPsia;
     double intakeTempF; // NaN: none logged
     MeasuredAir air;
-    int map = -1;       // the map's place among the request's, or -1 without maps
-    MapReading reading; // with a map
 };
 
 struct MeasuredLog {
@@ -30,9 +29,16 @@ struct MeasuredLog {
     size_t rows = 0;                  // rows read after the header
     size_t skipped = 0;               // rows whose speed or pressure is no number
     size_t firstSkippedLine = 0;
-    size_t passes = 1;            // one for each map, or one without maps
-    std::vector<LogPoint> points; // each pass's in turn, in the log's order
-    size_t perPass() const { return points.size() / passes; }
+    std::vector<LogPoint> points; // in the log's order
+    size_t maps = 0;              // the maps the points lie on
+    // Where a map's efficiency moves the points (speed density without an intake
+    // temperature), their air on each map; else empty.
+    std::vector<std::vector<MeasuredAir>> airOnMap;
+    // The passes a table shows: one for each map, or one without maps.
+    size_t passes() const { return std::max<size_t>(1, maps); }
+    const MeasuredAir& air(size_t pass, size_t point) const {
+        return pass < airOnMap.size() ? airOnMap[pass][point] : points[point].air;
+    }
 };
 
 // The averages of one pass's points near one of the sweep's speeds.

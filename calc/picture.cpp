@@ -89,13 +89,14 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
 
 PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
     PictureLog out;
-    out.legend = "log " + logName(log) + ": " + std::to_string(log.perPass()) + " points";
+    out.legend = "log " + logName(log) + ": " + std::to_string(log.points.size()) + " points";
     const double scale = flowScale(request);
-    out.points.resize(log.passes);
-    for (size_t i = 0; i < log.points.size(); ++i) {
-        const LogPoint& p = log.points[i];
-        out.points[i / log.perPass()].push_back({p.air.correctedFlow * scale, p.air.pressureRatio});
-    }
+    out.points.resize(log.passes());
+    for (size_t pass = 0; pass < log.passes(); ++pass)
+        for (size_t k = 0; k < log.points.size(); ++k) {
+            const MeasuredAir& air = log.air(pass, k);
+            out.points[pass].push_back({air.correctedFlow * scale, air.pressureRatio});
+        }
     return out;
 }
 

@@ -357,7 +357,7 @@ void recompute(MatchWindow& w) {
     w.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.goodTable);
     if (!w.goodLog.path.empty())
-        fit = "log " + logName(w.goodLog) + ": " + std::to_string(w.goodLog.perPass()) +
+        fit = "log " + logName(w.goodLog) + ": " + std::to_string(w.goodLog.points.size()) +
               " points at full throttle" + (fit.empty() ? "" : ".  ") + fit;
     w.ranking->copy_label(fit.c_str());
     w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());

@@ -27,7 +27,6 @@ ChargeAirInputs loggedInputs(ChargeAirInputs in, const LoggedAir& logged) {
 
 MeasuredAir measureAir(const ChargeAir& air, const ChargeAirInputs& in, const LoggedAir& logged) {
     MeasuredAir out{};
-    out.calculated = air;
     out.boostPsi = logged.manifoldPsia - logged.ambientPsia;
     out.inletPsia = air.inletPsia;
     out.outletPsia = air.outletPsia;

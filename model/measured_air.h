@@ -15,7 +15,6 @@ struct LoggedAir {
 };
 
 struct MeasuredAir {
-    ChargeAir calculated;  // the calculation at the logged speed and manifold pressure
     double inletPsia;      // compressor inlet: ambient less the inlet loss
     double outletPsia;     // compressor outlet: manifold plus the intercooler's loss
     double pressureRatio;  // outlet over inlet

@@ -50,7 +50,8 @@ TEST(LogFile, HeadersUnitsAndChannelsAsLoggersWriteThem) {
          1},
         {"a units row under the names; Latin-1 degrees and *C; psig is gauge",
          "PLX Engine Speed\tManifold pressure\tCharge temp\tAmbient pressure\n"
-         "rpm\tpsig\t\xb0""C\tinHg\n"
+         "rpm\tpsig\t\xb0"
+         "C\tinHg\n"
          "5000\t18.5\t40\t29.9\n",
          {{LogKind::rpm, "PLX Engine Speed", "rpm", false},
           {LogKind::manifold, "Manifold pressure", "psig", true},

@@ -63,10 +63,19 @@ def run(*args):
     return subprocess.run([SWEEP, *args], capture_output=True, timeout=60)
 
 
-def log_csv(log, *more):
+def engine_with(**values):
+    """The engine with some of its options given other values: turbo_eff="map"."""
+    engine = list(ENGINE)
+    for name, value in values.items():
+        engine[engine.index("--" + name.replace("_", "-")) + 1] = value
+    return engine
+
+
+def log_csv(log, *more, engine=ENGINE):
+    """The points --log-csv writes, and the table."""
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "points.csv")
-        done = run(*ENGINE, "--log", log, "--log-csv", out, *more)
+        done = run(*engine, "--log", log, "--log-csv", out, *more)
         if done.returncode != 0:
             raise AssertionError(done.stderr.decode())
         with open(out, newline="") as f:
@@ -161,22 +170,23 @@ class Layouts(unittest.TestCase):
 
 class TheLoop(unittest.TestCase):
     def test_without_maf_and_iat_a_point_is_the_sweeps_own_row(self):
+        # On a map too, with a fixed efficiency and with the map's own.
         with tempfile.TemporaryDirectory() as folder:
             log = os.path.join(folder, "plain.csv")
             with open(log, "w") as f:
                 f.write("# made up for Brenvik's tests\nTime,RPM,Boost (psi),TPS\n"
                         "0,3000,12.5,100\n1,4500,17.25,100\n2,6000,16,100\n")
-            rows, _ = log_csv(log)
-            self.assertEqual(len(rows), 3)
-            for row, (rpm, boost) in zip(rows, [("3000", "12.5"), ("4500", "17.25"),
-                                                ("6000", "16")]):
-                engine = list(ENGINE)
-                engine[engine.index("--rpm") + 1] = rpm
-                engine[engine.index("--psi") + 1] = boost
-                sweep = run(*engine, "--boost-at", "manifold", "--csv")
-                own = next(csv.DictReader(io.StringIO(sweep.stdout.decode())))
-                for key in ("pressure_ratio", "mass_flow_lb_min", "corrected_flow_lb_min"):
-                    self.assertEqual(row[key], own[key], key)  # every digit
+            for efficiency in ("72", "map"):
+                rows, _ = log_csv(log, "--map", SMALL, engine=engine_with(turbo_eff=efficiency))
+                self.assertEqual(len(rows), 3)
+                for row, (rpm, boost) in zip(rows, [("3000", "12.5"), ("4500", "17.25"),
+                                                    ("6000", "16")]):
+                    engine = engine_with(rpm=rpm, psi=boost, turbo_eff=efficiency)
+                    sweep = run(*engine, "--boost-at", "manifold", "--map", SMALL, "--csv")
+                    own = next(csv.DictReader(io.StringIO(sweep.stdout.decode())))
+                    for key in ("pressure_ratio", "mass_flow_lb_min", "corrected_flow_lb_min",
+                                "map_zone", "surge_margin_pct", "turbo_speed_rpm"):
+                        self.assertEqual(row[key], own[key], (efficiency, rpm, key))
 
     def test_ve_log_lays_the_calculated_line_on_the_measured_points(self):
         # A pull at 25 C in the manifold (an intercooler of 100 %), the MAF's air that

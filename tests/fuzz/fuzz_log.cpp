@@ -49,12 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        {"--log", "fuzz.log"}});
     MeasuredLog measured;
     const OptionFault fault = loadLog(
-        request.request, [&](const std::string&, const std::vector<LogColumnPick>&) { return read; },
-        measured);
+        request.request,
+        [&](const std::string&, const std::vector<LogColumnPick>&) { return read; }, measured);
     if (isFault(fault) && !safeToShow(describe(fault)))
         std::abort();
-    for (const LogPoint& p : measured.points)
-        if (!(p.air.pressureRatio >= 1))
-            std::abort(); // only boosted rows are points
+    for (size_t pass = 0; pass < measured.passes(); ++pass)
+        for (size_t k = 0; k < measured.points.size(); ++k)
+            if (!(measured.air(pass, k).pressureRatio >= 1))
+                std::abort(); // only boosted rows are points
     return 0;
 }
