@@ -30,6 +30,7 @@ class MapView : public Fl_Widget {
     void markRow(int row);
     int markedRow() const { return markedRow_; }
     int hoveredRow() const { return hoveredRow_; }
+    const PictureParts& drawnOver() const { return parts_; } // the lines and logs
     // The figures shown beside the pointer for the row, one "name value unit" a line.
     std::string tipText(size_t row) const;
     // Where the figures are drawn, in window coordinates; false while none are.

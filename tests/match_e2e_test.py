@@ -16,6 +16,8 @@ ARTIFACTS = os.environ.get("ARTIFACTS", ".")
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
 LARGE = os.path.realpath(os.path.join(EXAMPLES, "large-compressor.csv"))
 SMALL = os.path.realpath(os.path.join(EXAMPLES, "small-compressor.csv"))
+PULL = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "logs",
+                                     "pull-tab-maf.txt"))
 ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
           "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--turbo-eff", "map",
           "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.55"]
@@ -141,6 +143,18 @@ class MatchWindowTest(unittest.TestCase):
         self.assertEqual(len(clipboard_bytes().decode().splitlines()), 1 + 2 * 11)
         status, errors = app.quit()
         self.assertEqual(status, 0)
+
+    def test_a_log_typed_into_the_dialog_lays_its_pull_on_the_map(self):
+        app = self.start(*ENGINE, "--map", SMALL)
+        before = app.settled_image()
+        app.choose_file("ctrl+l", "^Open engine log$", PULL)
+        args = shlex.split(app.command())[1:]
+        self.assertEqual(args[args.index("--log") + 1], PULL)
+        self.assertNotEqual(app.settled_image(), before)  # the points are drawn
+        app.screenshot("brenvik-match-log.png")
+        status, errors = app.quit()
+        self.assertEqual(status, 0)
+        self.assertNotIn("Sanitizer", errors)
 
     def test_a_saved_match_given_alone_opens_as_it_was_saved(self):
         with tempfile.TemporaryDirectory() as folder:

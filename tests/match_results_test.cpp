@@ -244,3 +244,39 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
     ASSERT_TRUE(w->view->pointPosition(0, px, py));
     EXPECT_EQ(w->view->pointAt(px, py), 0);
 }
+
+// A log's points lie on the map beside the calculated line, in the saved picture too;
+// a faulty log keeps the one before and says why.
+TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
+    ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
+    const std::string log = std::string(LOGS_DIR) + "/pull-tab-maf.txt";
+    ASSERT_TRUE(openLog(*w, log));
+    ASSERT_EQ(w->fault, "");
+    ASSERT_EQ(w->goodLog.points.size(), 9u);
+    ASSERT_EQ(w->view->drawnOver().logs.size(), 1u);
+    EXPECT_EQ(w->view->drawnOver().logs[0].centres.size(), 9u);
+    const std::string svg = w->goodSvg;
+    const size_t group = svg.find("<g class=\"log-points\"");
+    ASSERT_NE(group, std::string::npos);
+    const std::string points = svg.substr(group, svg.find("</g>", group) - group);
+    size_t circles = 0;
+    for (size_t at = points.find("<circle"); at != std::string::npos;
+         at = points.find("<circle", at + 1))
+        ++circles;
+    EXPECT_EQ(circles, 9u);
+    EXPECT_NE(svg.find("log pull-tab-maf.txt: 9 points"), std::string::npos); // the legend
+    EXPECT_EQ(std::string(w->ranking->label()).rfind("log pull-tab-maf.txt: 9 points", 0), 0u);
+    const std::vector<std::string> args = currentArguments(*w);
+    ASSERT_NE(std::find(args.begin(), args.end(), "--log"), args.end());
+    EXPECT_EQ(*(std::find(args.begin(), args.end(), "--log") + 1), log);
+
+    const std::string binary = folder + "/binary.log";
+    { std::ofstream(binary, std::ios::binary) << std::string("RPM,MAP\0\1\2", 10); }
+    EXPECT_FALSE(openLog(*w, binary));
+    EXPECT_EQ(w->fault, "--log: " + binary + ": a binary file, not a log of text");
+    EXPECT_EQ(w->log, log);
+    EXPECT_EQ(w->goodLog.points.size(), 9u);
+    ASSERT_TRUE(openLog(*w, "")); // closed
+    EXPECT_TRUE(w->goodLog.points.empty());
+    EXPECT_TRUE(w->view->drawnOver().logs.empty());
+}

@@ -1,8 +1,8 @@
 // Benchmark, not a test: brenvik-match from a key press in a boost field to the map
 // and the table drawn again, for 100 engine speeds on two maps (200 operating points,
-// the efficiency read from each map), side by side and overlaid. Prints the median
-// and the slowest of the rounds in milliseconds (one frame at 60 Hz is 16.7 ms).
-// Needs an X display.
+// the efficiency read from each map), side by side and overlaid, then with a
+// 5000-point engine log (made up here) on them. Prints the median and the slowest of
+// the rounds in milliseconds (one frame at 60 Hz is 16.7 ms). Needs an X display.
 #include "match_window.h"
 
 #include <FL/Fl.H>
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +29,26 @@ void typeKey(Fl_Window* window, char c) {
     Fl::handle(FL_KEYBOARD, window);
 }
 
-int measure(bool overlay, int rounds) {
+// A made-up pull of 5000 rows: speed, manifold pressure, intake temperature, MAF.
+std::string madeUpLog() {
+    char pattern[] = "/tmp/brenvik-redraw-log-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0)
+        return "";
+    std::string text = "# made up for a benchmark\nTime (s),RPM,MAP (kPa),IAT (C),MAF (g/s)\n";
+    for (int i = 0; i < 5000; ++i) {
+        const double rpm = 2500 + i, kpa = 100 + 110 * std::min(1.0, i / 1500.0);
+        char row[128];
+        std::snprintf(row, sizeof row, "%.2f,%.0f,%.1f,%.1f,%.1f\n", i * 0.01, rpm, kpa,
+                      30 + rpm / 1000, rpm * kpa / 6000);
+        text += row;
+    }
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    close(fd);
+    return written ? pattern : "";
+}
+
+int measure(bool overlay, const std::string& log, int rounds) {
     const std::string examples = EXAMPLES_DIR;
     std::vector<std::string> args = {"--cc",        "2500",
                                      "--rpm",       "2000:6950:50",
@@ -44,6 +64,8 @@ int measure(bool overlay, int rounds) {
                                      "--map",       examples + "/large-compressor.csv"};
     if (overlay)
         args.push_back("--overlay");
+    if (!log.empty())
+        args.insert(args.end(), {"--log", log});
     MatchWindow* w = makeMatchWindow(args);
     w->window->show();
     // Until the window is on the screen and drawn once.
@@ -75,9 +97,13 @@ int measure(bool overlay, int rounds) {
         }
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("key press to redrawn map and table, 100 speeds on two maps %s:\n"
+    std::printf("key press to redrawn map and table, 100 speeds on two maps %s%s:\n"
                 "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms)\n",
-                overlay ? "overlaid" : "side by side", ms[ms.size() / 2], ms.back(), rounds);
+                overlay ? "overlaid" : "side by side",
+                log.empty() ? "" : (", a log of " + std::to_string(w->goodLog.points.size()) +
+                                    " points")
+                                       .c_str(),
+                ms[ms.size() / 2], ms.back(), rounds);
     deleteMatchWindow(w);
     return 0;
 }
@@ -86,5 +112,10 @@ int measure(bool overlay, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
-    return measure(false, rounds) || measure(true, rounds);
+    const std::string log = madeUpLog();
+    const int failed = measure(false, "", rounds) || measure(true, "", rounds) ||
+                       log.empty() || measure(false, log, rounds) || measure(true, log, rounds);
+    if (!log.empty())
+        std::remove(log.c_str());
+    return failed;
 }
