@@ -92,6 +92,18 @@ void airTemp(R& r, double t, TemperatureUnit unit) {
     r.airTempUnit = unit;
 }
 
+// The kinds a log's channel is named by, from the channel table.
+const char* logColumnHelp() {
+    static const std::string help = [] {
+        std::string kinds;
+        for (const LogKindEntry& kind : logKindTable())
+            kinds += (kinds.empty() ? "" : ", ") + std::string(kind.key);
+        return "names the log's channel of a KIND by hand (" + kinds +
+               "), perhaps with its unit; may be given for each kind";
+    }();
+    return help.c_str();
+}
+
 std::vector<OptionEntry> makeOptions() {
     return {
         {Option::cc, "--cc", Q::displacement, G::engine, K::number, "X", "cc", 0,
@@ -239,8 +251,7 @@ std::vector<OptionEntry> makeOptions() {
              parseLogColumnPick(v.text, pick);
              r.log.picks.push_back(pick);
          },
-         "names the log's channel of a KIND by hand (rpm, map, baro, iat, maf, throttle, pedal, "
-         "time), perhaps with its unit; may be given for each kind",
+         logColumnHelp(),
          [](const std::string& text) {
              LogColumnPick pick;
              return parseLogColumnPick(text, pick);
