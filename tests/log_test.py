@@ -150,6 +150,11 @@ class Layouts(unittest.TestCase):
         self.assertIn('accelerator pedal "Accel Ped. Pos." (%)', table)
         self.assertIn('time "Time" (ms)', table)
 
+    def test_a_time_window_keeps_one_pull(self):
+        rows, table = log_csv(os.path.join(LOGS, "pull-bar-gauge.csv"), "--log-time", "1:3")
+        self.assertEqual([r["time_s"] for r in rows], ["1", "1.5", "2", "2.5", "3"])
+        self.assertIn("5 points at full throttle", table)
+
     def test_sparse_rows_take_the_last_value_and_a_bad_one_is_counted(self):
         # Worked by hand from the file: an empty cell holds the value above it.
         pressures = [20.5, 21.0, 21.0, None, 22.5, 22.5, 23.5, 24.0]
@@ -244,6 +249,8 @@ class Faults(unittest.TestCase):
                 return path
 
             no_rpm = made("no-rpm.csv", b"Time,MAP (kPa),TPS\n0,150,100\n1,160,100\n")
+            huge = made("huge.csv", b"Time,RPM,MAP (kPa)\n")
+            os.truncate(huge, 201 * 1000 * 1000)  # sparse: no disk is filled
             idle = made("idle.csv", b"Time,RPM,MAP (kPa),TPS\n0,900,40,0\n1,950,41,0\n")
             binary = made("binary.log", b"Time,RPM,MAP\x00\x01\x02" * 50)
             cases = [
@@ -253,6 +260,9 @@ class Faults(unittest.TestCase):
                 (["--log", idle],
                  "brenvik-sweep: --log: %s: no row at full throttle with boost (2 rows read, "
                  "0 at 90 %% throttle or more)\n" % idle),
+                (["--log", huge],
+                 "brenvik-sweep: --log: \"%s\": 201 MB, more than the 200 MB a log may be\n"
+                 % huge),
                 (["--log", binary],
                  "brenvik-sweep: --log: %s: a binary file, not a log of text\n" % binary),
                 (["--log", idle, "--log-column", "rpm=Engine Speed"],
