@@ -3,6 +3,8 @@
 #include "text.h"
 #include "units.h"
 
+#include <algorithm>
+
 namespace {
 
 using F = UnitFamily;
@@ -11,6 +13,63 @@ using F = UnitFamily;
 const double kelvinOffsetF = fahrenheitAtZeroCelsius - kelvinAtZeroCelsius * fahrenheitPerCelsius;
 const double gramsPerSecondToLbMin = 1 / gramsPerSecondPerLbMin;
 const double kgPerHourToLbMin = 1 / (kgPerLb * minutesPerHour);
+
+// Channel names listed in a message at most.
+const size_t mostNamesListed = 24;
+
+std::string shownName(const std::string& name) {
+    return quotedForMessage(name);
+}
+
+std::string listOfNames(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < mostNamesListed; ++i)
+        list += (i ? ", " : "") + shownName(names[i]);
+    if (names.size() > mostNamesListed)
+        list += " and " + std::to_string(names.size() - mostNamesListed) + " more";
+    return list;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return lowerCase(trimmed(a)) == lowerCase(trimmed(b));
+}
+
+// The words of the pattern stand together among the name's words.
+bool holds(const std::vector<std::string>& words, const std::vector<std::string>& pattern) {
+    if (pattern.empty() || pattern.size() > words.size())
+        return false;
+    for (size_t i = 0; i + pattern.size() <= words.size(); ++i)
+        if (std::equal(pattern.begin(), pattern.end(), words.begin() + long(i)))
+            return true;
+    return false;
+}
+
+// The column whose name is the kind's best: an earlier name of the table's first,
+// the whole name before a part of one, the leftmost column last.
+size_t findColumn(const LogKindEntry& kind, const std::vector<std::string>& names,
+                  const std::vector<std::string>& units, const std::vector<bool>& taken) {
+    size_t best = names.size();
+    size_t bestRank = SIZE_MAX;
+    for (size_t c = 0; c < names.size(); ++c) {
+        if (taken[c])
+            continue;
+        const std::vector<std::string> words = nameWords(names[c]);
+        for (size_t n = 0; n < kind.names.size(); ++n) {
+            const std::vector<std::string> pattern = nameWords(kind.names[n]);
+            const size_t rank = words == pattern        ? 2 * n
+                                : holds(words, pattern) ? 2 * n + 1
+                                                        : SIZE_MAX;
+            // A mass channel is only one in a mass unit (a MAF's voltage is not).
+            if (rank < bestRank &&
+                (kind.family != UnitFamily::airMass ||
+                 (findLogUnit(units[c]) && findLogUnit(units[c])->family == kind.family))) {
+                best = c;
+                bestRank = rank;
+            }
+        }
+    }
+    return best;
+}
 
 } // namespace
 
@@ -130,4 +189,89 @@ std::vector<std::string> nameWords(const std::string& name) {
     if (!word.empty())
         words.push_back(word);
     return words;
+}
+
+std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick) {
+    const size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return "must be KIND=NAME or KIND=NAME:UNIT";
+    const LogKindEntry* kind = findLogKind(lowerCase(trimmed(text.substr(0, equals))));
+    if (!kind) {
+        std::string keys;
+        for (const LogKindEntry& k : logKindTable())
+            keys += (keys.empty() ? "" : ", ") + std::string(k.key);
+        return "the kind must be one of " + keys;
+    }
+    pick.kind = kind->kind;
+    pick.name = text.substr(equals + 1);
+    pick.unit.clear();
+    // NAME:UNIT when what follows the last colon is a unit of the kind's.
+    const size_t colon = pick.name.rfind(':');
+    if (colon != std::string::npos) {
+        const LogUnitEntry* unit = findLogUnit(pick.name.substr(colon + 1));
+        if (unit && unit->family == kind->family) {
+            pick.unit = trimmed(pick.name.substr(colon + 1));
+            pick.name = pick.name.substr(0, colon);
+        }
+    }
+    if (trimmed(pick.name).empty())
+        return "the channel's name is empty";
+    return "";
+}
+
+std::string findChannels(const std::vector<std::string>& names,
+                         const std::vector<std::string>& units,
+                         const std::vector<LogColumnPick>& picks, const std::string& at,
+                         std::vector<LogChannel>& channels) {
+    std::vector<bool> taken(names.size(), false);
+    for (const LogKindEntry& kind : logKindTable()) {
+        size_t column = names.size();
+        std::string unitText;
+        bool byHand = false;
+        for (const LogColumnPick& pick : picks) {
+            if (pick.kind != kind.kind)
+                continue;
+            byHand = true;
+            for (size_t c = 0; c < names.size() && column == names.size(); ++c) {
+                std::string whole = names[c];
+                if (!units[c].empty())
+                    whole += " (" + units[c] + ")";
+                if (sameName(pick.name, names[c]) || sameName(pick.name, whole))
+                    column = c;
+            }
+            if (column == names.size())
+                return at + "--log-column " + kind.key + "=" + quotedForMessage(pick.name) +
+                       ": no such channel; the log's channels are " + listOfNames(names);
+            unitText = pick.unit;
+        }
+        if (!byHand)
+            column = findColumn(kind, names, units, taken);
+        if (column == names.size())
+            continue;
+        taken[column] = true;
+        if (unitText.empty())
+            unitText = units[column].empty() ? kind.defaultUnit : units[column];
+        const LogUnitEntry* unit = findLogUnit(unitText);
+        const std::string named =
+            std::string("the ") + kind.title + " channel " + shownName(names[column]);
+        if (unitText.empty())
+            return at + named + " names no unit; give one: --log-column " + kind.key + "=NAME:UNIT";
+        if (!unit || unit->family != kind.family)
+            return at + named + " is in " + quotedForMessage(unitText) +
+                   ", no unit of its kind; give one: --log-column " + kind.key + "=NAME:UNIT";
+        const std::vector<std::string> words = nameWords(names[column]);
+        const bool gauge = unit->gauge || std::count(words.begin(), words.end(), "boost") ||
+                           std::count(words.begin(), words.end(), "gauge");
+        channels.push_back({kind.kind, column, names[column], unit, gauge});
+    }
+    for (LogKind needed : {LogKind::rpm, LogKind::manifold}) {
+        const bool found = std::any_of(channels.begin(), channels.end(),
+                                       [&](const LogChannel& c) { return c.kind == needed; });
+        if (!found) {
+            const LogKindEntry& kind = logKindEntry(needed);
+            return at + "no " + kind.title + " channel among " + listOfNames(names) +
+                   "; name it: --log-column " + kind.key + "=NAME";
+        }
+    }
+    return "";
 }

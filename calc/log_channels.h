@@ -1,5 +1,5 @@
 // The channels a log is read for and the units they come in: one table of each, which
-// finding the channels, the messages and the help all read.
+// finding the channels among a log's columns, the messages and the help all read.
 #ifndef BRENVIK_CALC_LOG_CHANNELS_H
 #define BRENVIK_CALC_LOG_CHANNELS_H
 
@@ -43,5 +43,31 @@ const LogUnitEntry* findLogUnit(const std::string& text);
 
 // The words of a name, lower case, split at anything but letters and digits.
 std::vector<std::string> nameWords(const std::string& name);
+
+// A channel named by hand: --log-column KIND=NAME[:UNIT].
+struct LogColumnPick {
+    LogKind kind;
+    std::string name;
+    std::string unit; // empty: the log's own
+};
+
+// "" when the text is KIND=NAME[:UNIT] with a known kind (and unit), else why not.
+std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick);
+
+struct LogChannel {
+    LogKind kind;
+    size_t column;
+    std::string name;         // as the header names it, unit taken away
+    const LogUnitEntry* unit; // never null
+    bool gauge;               // a pressure above the ambient
+};
+
+// A log's channels among its columns' names and units: named by hand first, then
+// found by name, each column used once; the engine speed and manifold pressure are
+// needed. "" when found, else why not, after `at` ("FILE:LINE: ").
+std::string findChannels(const std::vector<std::string>& names,
+                         const std::vector<std::string>& units,
+                         const std::vector<LogColumnPick>& picks, const std::string& at,
+                         std::vector<LogChannel>& channels);
 
 #endif

@@ -19,8 +19,6 @@ namespace {
 const size_t longestUnitText = 12;
 // The bytes looked at to tell a binary file.
 const size_t sniffedBytes = 65536;
-// Channel names listed in a message at most.
-const size_t mostNamesListed = 24;
 
 struct Line {
     const char* begin;
@@ -231,120 +229,6 @@ bool findHeader(std::string_view text, Header& header) {
     return false;
 }
 
-std::string shownName(const std::string& name) {
-    return quotedForMessage(name);
-}
-
-std::string listOfNames(const std::vector<std::string>& names) {
-    std::string list;
-    for (size_t i = 0; i < names.size() && i < mostNamesListed; ++i)
-        list += (i ? ", " : "") + shownName(names[i]);
-    if (names.size() > mostNamesListed)
-        list += " and " + std::to_string(names.size() - mostNamesListed) + " more";
-    return list;
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    return lowerCase(trimmed(a)) == lowerCase(trimmed(b));
-}
-
-// The words of the pattern stand together among the name's words.
-bool holds(const std::vector<std::string>& words, const std::vector<std::string>& pattern) {
-    if (pattern.empty() || pattern.size() > words.size())
-        return false;
-    for (size_t i = 0; i + pattern.size() <= words.size(); ++i)
-        if (std::equal(pattern.begin(), pattern.end(), words.begin() + long(i)))
-            return true;
-    return false;
-}
-
-// The column whose name is the kind's best: an earlier name of the table's first,
-// the whole name before a part of one, the leftmost column last.
-size_t findColumn(const LogKindEntry& kind, const Header& header, const std::vector<bool>& taken) {
-    size_t best = header.names.size();
-    size_t bestRank = SIZE_MAX;
-    for (size_t c = 0; c < header.names.size(); ++c) {
-        if (taken[c])
-            continue;
-        const std::vector<std::string> words = nameWords(header.names[c]);
-        for (size_t n = 0; n < kind.names.size(); ++n) {
-            const std::vector<std::string> pattern = nameWords(kind.names[n]);
-            const size_t rank = words == pattern        ? 2 * n
-                                : holds(words, pattern) ? 2 * n + 1
-                                                        : SIZE_MAX;
-            // A mass channel is only one in a mass unit (a MAF's voltage is not).
-            if (rank < bestRank && (kind.family != UnitFamily::airMass ||
-                                    (findLogUnit(header.units[c]) &&
-                                     findLogUnit(header.units[c])->family == kind.family))) {
-                best = c;
-                bestRank = rank;
-            }
-        }
-    }
-    return best;
-}
-
-std::string place(const std::string& path, size_t line) {
-    return path + ":" + std::to_string(line) + ": ";
-}
-
-// The channels: named by hand first, then found by name, each column used once.
-std::string findChannels(const Header& header, const std::vector<LogColumnPick>& picks,
-                         const std::string& path, std::vector<LogChannel>& channels) {
-    const std::string at = place(path, header.line);
-    std::vector<bool> taken(header.names.size(), false);
-    for (const LogKindEntry& kind : logKindTable()) {
-        size_t column = header.names.size();
-        std::string unitText;
-        bool byHand = false;
-        for (const LogColumnPick& pick : picks) {
-            if (pick.kind != kind.kind)
-                continue;
-            byHand = true;
-            for (size_t c = 0; c < header.names.size() && column == header.names.size(); ++c) {
-                std::string whole = header.names[c];
-                if (!header.units[c].empty())
-                    whole += " (" + header.units[c] + ")";
-                if (sameName(pick.name, header.names[c]) || sameName(pick.name, whole))
-                    column = c;
-            }
-            if (column == header.names.size())
-                return at + "--log-column " + kind.key + "=" + quotedForMessage(pick.name) +
-                       ": no such channel; the log's channels are " + listOfNames(header.names);
-            unitText = pick.unit;
-        }
-        if (!byHand)
-            column = findColumn(kind, header, taken);
-        if (column == header.names.size())
-            continue;
-        taken[column] = true;
-        if (unitText.empty())
-            unitText = header.units[column].empty() ? kind.defaultUnit : header.units[column];
-        const LogUnitEntry* unit = findLogUnit(unitText);
-        const std::string named =
-            std::string("the ") + kind.title + " channel " + shownName(header.names[column]);
-        if (unitText.empty())
-            return at + named + " names no unit; give one: --log-column " + kind.key + "=NAME:UNIT";
-        if (!unit || unit->family != kind.family)
-            return at + named + " is in " + quotedForMessage(unitText) +
-                   ", no unit of its kind; give one: --log-column " + kind.key + "=NAME:UNIT";
-        const std::vector<std::string> words = nameWords(header.names[column]);
-        const bool gauge = unit->gauge || std::count(words.begin(), words.end(), "boost") ||
-                           std::count(words.begin(), words.end(), "gauge");
-        channels.push_back({kind.kind, column, header.names[column], unit, gauge});
-    }
-    for (LogKind needed : {LogKind::rpm, LogKind::manifold}) {
-        const bool found = std::any_of(channels.begin(), channels.end(),
-                                       [&](const LogChannel& c) { return c.kind == needed; });
-        if (!found) {
-            const LogKindEntry& kind = logKindEntry(needed);
-            return at + "no " + kind.title + " channel among " + listOfNames(header.names) +
-                   "; name it: --log-column " + kind.key + "=NAME";
-        }
-    }
-    return "";
-}
-
 // The rows after the header: each channel's value, in its family's base unit; an empty
 // cell holds the last value seen.
 void readRows(std::string_view text, const Header& header, LogData& data) {
@@ -419,34 +303,6 @@ const LogChannel* LogData::channel(LogKind kind) const {
     return nullptr;
 }
 
-std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick) {
-    const size_t equals = text.find('=');
-    if (equals == std::string::npos)
-        return "must be KIND=NAME or KIND=NAME:UNIT";
-    const LogKindEntry* kind = findLogKind(lowerCase(trimmed(text.substr(0, equals))));
-    if (!kind) {
-        std::string keys;
-        for (const LogKindEntry& k : logKindTable())
-            keys += (keys.empty() ? "" : ", ") + std::string(k.key);
-        return "the kind must be one of " + keys;
-    }
-    pick.kind = kind->kind;
-    pick.name = text.substr(equals + 1);
-    pick.unit.clear();
-    // NAME:UNIT when what follows the last colon is a unit of the kind's.
-    const size_t colon = pick.name.rfind(':');
-    if (colon != std::string::npos) {
-        const LogUnitEntry* unit = findLogUnit(pick.name.substr(colon + 1));
-        if (unit && unit->family == kind->family) {
-            pick.unit = trimmed(pick.name.substr(colon + 1));
-            pick.name = pick.name.substr(0, colon);
-        }
-    }
-    if (trimmed(pick.name).empty())
-        return "the channel's name is empty";
-    return "";
-}
-
 LogRead readLogText(std::string_view text, const std::string& path,
                     const std::vector<LogColumnPick>& picks) {
     LogRead read;
@@ -469,7 +325,8 @@ LogRead readLogText(std::string_view text, const std::string& path,
         return read;
     }
     read.data.headerLine = header.line;
-    read.error = findChannels(header, picks, shown, read.data.channels);
+    read.error = findChannels(header.names, header.units, picks,
+                              shown + ":" + std::to_string(header.line) + ": ", read.data.channels);
     if (!read.error.empty())
         return read;
     readRows(body, header, read.data);

@@ -15,24 +15,6 @@
 // The largest log read, in bytes.
 const size_t largestLogBytes = 200u * 1000 * 1000;
 
-// A channel named by hand: --log-column KIND=NAME[:UNIT].
-struct LogColumnPick {
-    LogKind kind;
-    std::string name;
-    std::string unit; // empty: the log's own
-};
-
-// "" when the text is KIND=NAME[:UNIT] with a known kind (and unit), else why not.
-std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick);
-
-struct LogChannel {
-    LogKind kind;
-    size_t column;
-    std::string name;         // as the header names it, unit taken away
-    const LogUnitEntry* unit; // never null
-    bool gauge;               // a pressure above the ambient
-};
-
 struct LogData {
     std::string path;
     size_t headerLine = 0;

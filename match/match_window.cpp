@@ -204,12 +204,12 @@ void onOpenMatch(Fl_Widget*, void* data) {
         openMatch(*static_cast<MatchWindow*>(data), path);
 }
 
+} // namespace
+
 void showStatus(MatchWindow& w, const std::string& text) {
     w.status->copy_label(text.c_str());
     w.status->redraw();
 }
-
-} // namespace
 
 void showFault(MatchWindow& w, const std::string& text) {
     w.fault = text;
@@ -285,27 +285,6 @@ std::vector<std::string> currentArguments(const MatchWindow& w) {
 
 namespace {
 
-// The request the inputs stand for, with its maps and log loaded; a fault when there
-// is one.
-OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) {
-    RequestRead read = readRequest(formOptions(readForm(w)));
-    if (isFault(read.fault))
-        return read.fault;
-    request = read.request;
-    const OptionFault mapFault =
-        loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
-            return loadCached(w.mapCache, path, defaults);
-        });
-    if (isFault(mapFault))
-        return mapFault;
-    return loadLog(
-        request,
-        [&w](const std::string& path, const std::vector<LogColumnPick>& picks) {
-            return logCached(w.mapCache, path, picks);
-        },
-        log);
-}
-
 // How well each map fits, best first, on one line.
 std::string rankingLine(const SweepTable& table) {
     std::string line;
@@ -324,12 +303,26 @@ std::string rankingLine(const SweepTable& table) {
     return line;
 }
 
-bool endsWithAnyCase(const std::string& path, const std::string& ending) {
-    return path.size() >= ending.size() &&
-           lowerCase(path.substr(path.size() - ending.size())) == ending;
-}
-
 } // namespace
+
+OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) {
+    RequestRead read = readRequest(formOptions(readForm(w)));
+    if (isFault(read.fault))
+        return read.fault;
+    request = read.request;
+    const OptionFault mapFault =
+        loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
+            return loadCached(w.mapCache, path, defaults);
+        });
+    if (isFault(mapFault))
+        return mapFault;
+    return loadLog(
+        request,
+        [&w](const std::string& path, const std::vector<LogColumnPick>& picks) {
+            return logCached(w.mapCache, path, picks);
+        },
+        log);
+}
 
 void recompute(MatchWindow& w) {
     const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
@@ -362,97 +355,6 @@ void recompute(MatchWindow& w) {
     w.ranking->copy_label(fit.c_str());
     w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());
     w.ranking->redraw();
-}
-
-bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
-    const std::vector<std::string> previous = w.maps;
-    if (slot >= w.maps.size())
-        w.maps.push_back(path);
-    else
-        w.maps[slot] = path;
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
-    if (isFault(fault) && fault.option == optionName(Option::map)) {
-        w.maps = previous;
-        recompute(w);
-        showFault(w, describe(fault));
-        return false;
-    }
-    recompute(w);
-    return true;
-}
-
-bool openLog(MatchWindow& w, const std::string& path) {
-    const std::string previous = w.log;
-    w.log = path;
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
-    if (isFault(fault) && fault.option == optionName(Option::log)) {
-        w.log = previous;
-        recompute(w);
-        showFault(w, describe(fault));
-        return false;
-    }
-    recompute(w);
-    return true;
-}
-
-bool saveMatch(MatchWindow& w, const std::string& path) {
-    const std::string shown = quotedName(path);
-    std::string why;
-    if (!writeWhole(path, optionsFileText(currentArguments(w)), why)) {
-        showFault(w, shown + ": not saved: " + why);
-        showStatus(w, "");
-        return false;
-    }
-    showStatus(w, "saved match " + shown);
-    return true;
-}
-
-bool openMatch(MatchWindow& w, const std::string& path) {
-    const OptionsFile file = readOptionsFile(path);
-    if (!file.error.empty()) {
-        showFault(w, file.error);
-        return false;
-    }
-    fillForm(w, formFromArguments(file.words));
-    recompute(w);
-    showStatus(w, "opened match " + quotedName(path));
-    return true;
-}
-
-bool saveTo(MatchWindow& w, const std::string& path) {
-    if (!w.haveGood) {
-        showFault(w, "nothing to save: the inputs have a fault");
-        return false;
-    }
-    const std::string shown = quotedName(path);
-    std::string content;
-    if (endsWithAnyCase(path, ".svg")) {
-        content = w.goodSvg;
-    } else if (endsWithAnyCase(path, ".png")) {
-        std::string why;
-        if (!svgToPng(w.goodSvg, content, why)) {
-            showFault(w, shown + ": " + why);
-            return false;
-        }
-    } else if (endsWithAnyCase(path, ".csv")) {
-        content = renderCsv(w.goodTable);
-    } else {
-        showFault(w, shown + ": not saved; the name must end in .csv (rows), .svg or .png "
-                             "(the picture)");
-        return false;
-    }
-    std::string why;
-    if (!writeWhole(path, content, why)) {
-        showFault(w, shown + ": not saved: " + why);
-        showStatus(w, "");
-        return false;
-    }
-    showStatus(w, "saved " + shown);
-    return true;
 }
 
 void deleteMatchWindow(MatchWindow* w) {

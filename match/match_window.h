@@ -105,6 +105,12 @@ bool openMatch(MatchWindow& w, const std::string& path);
 
 // Shows a fault of the inputs' or files' under the inputs.
 void showFault(MatchWindow& w, const std::string& text);
+// Says what the last file action did, in the status line.
+void showStatus(MatchWindow& w, const std::string& text);
+
+// The request the inputs stand for, with its maps and log loaded; a fault when there
+// is one.
+OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log);
 
 // The equivalent brenvik-sweep arguments for the inputs as they stand.
 std::vector<std::string> currentArguments(const MatchWindow& w);

@@ -1,0 +1,108 @@
+// brenvik-match's file actions: opening maps, logs and matches, saving rows, pictures
+// and matches, each saying in the window what it did or why not.
+#include "match_window.h"
+
+#include "files.h"
+#include "output.h"
+#include "svg_render.h"
+#include "text.h"
+
+namespace {
+
+bool endsWithAnyCase(const std::string& path, const std::string& ending) {
+    return path.size() >= ending.size() &&
+           lowerCase(path.substr(path.size() - ending.size())) == ending;
+}
+
+} // namespace
+
+bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
+    const std::vector<std::string> previous = w.maps;
+    if (slot >= w.maps.size())
+        w.maps.push_back(path);
+    else
+        w.maps[slot] = path;
+    SweepRequest request;
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
+    if (isFault(fault) && fault.option == optionName(Option::map)) {
+        w.maps = previous;
+        recompute(w);
+        showFault(w, describe(fault));
+        return false;
+    }
+    recompute(w);
+    return true;
+}
+
+bool openLog(MatchWindow& w, const std::string& path) {
+    const std::string previous = w.log;
+    w.log = path;
+    SweepRequest request;
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
+    if (isFault(fault) && fault.option == optionName(Option::log)) {
+        w.log = previous;
+        recompute(w);
+        showFault(w, describe(fault));
+        return false;
+    }
+    recompute(w);
+    return true;
+}
+
+bool saveMatch(MatchWindow& w, const std::string& path) {
+    const std::string shown = quotedName(path);
+    std::string why;
+    if (!writeWhole(path, optionsFileText(currentArguments(w)), why)) {
+        showFault(w, shown + ": not saved: " + why);
+        showStatus(w, "");
+        return false;
+    }
+    showStatus(w, "saved match " + shown);
+    return true;
+}
+
+bool openMatch(MatchWindow& w, const std::string& path) {
+    const OptionsFile file = readOptionsFile(path);
+    if (!file.error.empty()) {
+        showFault(w, file.error);
+        return false;
+    }
+    fillForm(w, formFromArguments(file.words));
+    recompute(w);
+    showStatus(w, "opened match " + quotedName(path));
+    return true;
+}
+
+bool saveTo(MatchWindow& w, const std::string& path) {
+    if (!w.haveGood) {
+        showFault(w, "nothing to save: the inputs have a fault");
+        return false;
+    }
+    const std::string shown = quotedName(path);
+    std::string content;
+    if (endsWithAnyCase(path, ".svg")) {
+        content = w.goodSvg;
+    } else if (endsWithAnyCase(path, ".png")) {
+        std::string why;
+        if (!svgToPng(w.goodSvg, content, why)) {
+            showFault(w, shown + ": " + why);
+            return false;
+        }
+    } else if (endsWithAnyCase(path, ".csv")) {
+        content = renderCsv(w.goodTable);
+    } else {
+        showFault(w, shown + ": not saved; the name must end in .csv (rows), .svg or .png "
+                             "(the picture)");
+        return false;
+    }
+    std::string why;
+    if (!writeWhole(path, content, why)) {
+        showFault(w, shown + ": not saved: " + why);
+        showStatus(w, "");
+        return false;
+    }
+    showStatus(w, "saved " + shown);
+    return true;
+}
