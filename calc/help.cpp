@@ -12,6 +12,7 @@ const char* const groupTitles[] = {
     "Boost, gauge above the ambient pressure (one of the first five):",
     "Air, compressor and intercooler:",
     "Power:",
+    "Turbine (needs the air-fuel ratio):",
     "Compressor maps:",
     "Engine logs, measured points on the map:",
     "Output:",

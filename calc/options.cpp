@@ -24,6 +24,7 @@ const double lowestAmbientPsia = 5, highestAmbientPsia = 17;
 const double lowestAltitudeFt = -2000, highestAltitudeFt = 25000;
 const double highestInletLossPsi = 5;
 const double leanestAfr = 25, richestAfr = 5;
+const double hottestExhaustF = 2000;
 const double lowestBsfc = 0.2, highestBsfc = 1.5;
 const double mostTurbos = 8;
 
@@ -47,6 +48,9 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::turbos, "number of turbos", false},
         {Quantity::afr, "air-fuel ratio", false},
         {Quantity::bsfc, "brake specific fuel consumption", false},
+        {Quantity::turbineEff, "turbine efficiency", false},
+        {Quantity::egt, "turbine inlet temperature", false},
+        {Quantity::backPressure, "exhaust back pressure", false},
         {Quantity::maps, "maps", false, true},
         {Quantity::mapFlowUnit, "map flow unit", false},
         {Quantity::mapReference, "map reference", false},
@@ -214,6 +218,33 @@ std::vector<OptionEntry> makeOptions() {
          highestBsfc, false, false, [](R& r, const V& v) { r.bsfc = v.number; },
          "brake specific fuel consumption (petrol turbo: 0.50-0.60); hp = mass flow x 60 / (AFR x "
          "BSFC)"},
+
+        {Option::turbineEff, "--turbine-eff", Q::turbineEff, G::turbine, K::curve, "CURVE", "%", 0,
+         100, true, false,
+         [](R& r, const V& v) {
+             r.turbine.given = true;
+             r.turbine.efficiency = v.curve;
+         },
+         "turbine efficiency as a gas stand measures it (bearing losses included): the whole "
+         "exhaust drives the wheel, and each row gains the exhaust pressure that drives the "
+         "compressor"},
+        {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
+         hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
+         "turbine inlet (exhaust gas) temperature; above the ambient air's (default 1600 F)"},
+        {Option::egtC, "--egt-c", Q::egt, G::turbine, K::curve, "CURVE", "C", coldestC,
+         (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, true, false,
+         [](R& r, const V& v) {
+             r.turbine.inletF = v.curve;
+             for (auto& point : r.turbine.inletF.points)
+                 point.second = fahrenheit(point.second);
+         },
+         "the same in Celsius (default 871.1 C)"},
+        {Option::backPsi, "--back-psi", Q::backPressure, G::turbine, K::number, "X", "psi", 0,
+         highestLossPsi, false, false, [](R& r, const V& v) { r.turbine.backPsi = v.number; },
+         "exhaust pressure after the turbine, above the ambient (default 0)"},
+        {Option::backBar, "--back-bar", Q::backPressure, G::turbine, K::number, "X", "bar", 0,
+         highestLossPsi / psiPerBar, false, false,
+         [](R& r, const V& v) { r.turbine.backPsi = v.number * psiPerBar; }, "the same in bar"},
 
         {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, false, false,
          [](R& r, const V& v) { r.mapPaths.push_back(v.text); },

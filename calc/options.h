@@ -38,6 +38,11 @@ enum class Option {
     turbos,
     afr,
     bsfc,
+    turbineEff,
+    egtF,
+    egtC,
+    backPsi,
+    backBar,
     map,
     mapFlowUnit,
     mapReference,
@@ -75,6 +80,9 @@ enum class Quantity {
     turbos,
     afr,
     bsfc,
+    turbineEff,
+    egt,
+    backPressure,
     maps,
     mapFlowUnit,
     mapReference,
@@ -102,7 +110,7 @@ struct QuantityEntry {
     bool repeatable = false; // given once, or as often as it has things to name
 };
 
-enum class OptionGroup { engine, boost, air, power, maps, logs, output };
+enum class OptionGroup { engine, boost, air, power, turbine, maps, logs, output };
 
 enum class ValueKind {
     none,   // a flag

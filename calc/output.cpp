@@ -100,6 +100,10 @@ const std::vector<TableColumn> usTable = {
     {"surge_margin_pct", "surge%", "surge margin", "%"},
     {"map_eff_pct", "eff%", "efficiency", "%"},
     {"turbo_speed_rpm", "shaft rpm", "shaft speed", "rpm"},
+    {"emap_psi", "EMAP", "EMAP", "psi"},
+    {"drive_ratio", "drive", "drive ratio", ""},
+    {"wastegate_pct", "wg%", "wastegate", "%"},
+    {"reachable_psi", "reach", "reachable", "psi"},
 };
 
 // The same in bar (100 kPa), C, kg/min, kg/s of corrected flow (as makers' metric maps
@@ -123,6 +127,11 @@ const std::vector<TableColumn> metricTable = {
 // JSON has no infinities or NaN: null stands for them.
 nlohmann::ordered_json numberOrNull(double x) {
     return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
+}
+
+std::string thresholdLine(double rpm) {
+    return "boost threshold: " + (std::isfinite(rpm) ? fixedNumber(rpm, 0) + " rpm"
+                                                     : std::string("none, short at the top speed"));
 }
 
 } // namespace
@@ -205,6 +214,8 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
                 << table.rows[b * perBlock][columnIndex(table, "map")].word << ":\n";
         out << alignedColumns(header, rows);
         out << footnotes(blockRows);
+        if (b < table.boostThresholds.size())
+            out << thresholdLine(table.boostThresholds[b]) << "\n";
     }
     if (blocks > 1)
         out << "\n" << renderRanking(table);
@@ -260,7 +271,12 @@ std::string rowsJson(const SweepTable& table) {
     return rows.str();
 }
 
-std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& more) {
+std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& given) {
+    std::vector<JsonMember> more = given;
+    // With a turbine, its threshold: alone, or each map's in the ranking.
+    if (table.boostThresholds.size() == 1)
+        more.insert(more.begin(),
+                    {"boost_threshold_rpm", numberOrNull(table.boostThresholds[0]).dump()});
     if (table.ranking.size() < 2 && more.empty())
         return rowsJson(table) + "\n";
     std::ostringstream out;
@@ -277,6 +293,8 @@ std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& m
                 {"avg_eff_pct", numberOrNull(m.averageEfficiencyPct)},
                 {"max_comp_out_temp_f", numberOrNull(m.highestOutletTempF)},
                 {"zones", m.zones}};
+            if (!table.boostThresholds.empty())
+                object["boost_threshold_rpm"] = numberOrNull(m.boostThresholdRpm);
             out << "  " << object.dump() << (i + 1 < table.ranking.size() ? "," : "") << "\n";
         }
         out << "]";

@@ -1,6 +1,7 @@
 #include "request.h"
 
 #include "text.h"
+#include "units.h"
 
 #include <cmath>
 #include <map>
@@ -129,6 +130,26 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     if ((r.afr > 0) != (r.bsfc > 0))
         return r.afr > 0 ? OptionFault{bsfc, "", "missing" + both, false}
                          : OptionFault{afr, "", "missing" + both, false};
+    const GivenOption* turbineEff = givenOf(given, Quantity::turbineEff);
+    for (Quantity q : {Quantity::egt, Quantity::backPressure})
+        if (const GivenOption* g = givenOf(given, q))
+            if (!turbineEff)
+                return fault(g->name, g->text,
+                             std::string("needs ") + optionName(Option::turbineEff));
+    if (turbineEff && !(r.afr > 0))
+        return fault(turbineEff->name, turbineEff->text,
+                     std::string("the turbine needs ") + afr +
+                         ": the exhaust is the air and its fuel");
+    if (const GivenOption* egt = givenOf(given, Quantity::egt)) {
+        const double ambientF = r.airTempUnit == TemperatureUnit::f
+                                    ? r.airTemp
+                                    : r.airTemp * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
+        for (double rpm : r.speeds)
+            if (!(r.turbine.inletF.at(rpm) > ambientF))
+                return fault(egt->name, egt->text,
+                             "the turbine inlet must be hotter than the ambient air, at " +
+                                 formatNumber(rpm) + " rpm");
+    }
     const GivenOption* boost = givenOf(given, Quantity::boost);
     if (r.target && !r.power)
         return fault(boost->name, boost->text, "a power target needs " + afr + " and " + bsfc);

@@ -16,6 +16,16 @@
 #include <vector>
 
 enum class OutputFormat { table, csv, json };
+
+const double defaultTurbineInletF = 1600;
+
+// The turbine, when one is asked for: curves over rpm, temperatures in F.
+struct TurbineRequest {
+    bool given = false;
+    Curve efficiency; // percent
+    Curve inletF = {{{0, defaultTurbineInletF}}};
+    double backPsi = 0;
+};
 // The units of the table and the pictures; CSV and JSON keep their named columns.
 enum class Units { us, metric };
 
@@ -43,6 +53,7 @@ struct SweepRequest {
     int turbos = 1;
     bool power = false; // air-fuel ratio and BSFC given
     double afr = 0, bsfc = 0;
+    TurbineRequest turbine;
     bool target = false; // a power target given
     double targetHp = 0;
     std::vector<std::string> mapPaths; // up to 8

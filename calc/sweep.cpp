@@ -4,6 +4,7 @@
 #include "map_match.h"
 #include "power.h"
 #include "text.h"
+#include "turbine_row.h"
 #include "units.h"
 
 #include <algorithm>
@@ -214,6 +215,8 @@ SweepTable computeSweep(const SweepRequest& r) {
         table.columns.push_back(targetColumn);
     if (!r.maps.empty())
         table.columns.insert(table.columns.end(), mapColumns.begin(), mapColumns.end());
+    if (r.turbine.given)
+        table.columns.insert(table.columns.end(), turbineColumns().begin(), turbineColumns().end());
     const size_t boostColumn = columnIndex(table, "boost_psi");
     // The air the target needs, in lb/min.
     const double targetFlow = r.target ? airFlowForPowerLbMin(r.targetHp, r.afr, r.bsfc) : 0;
@@ -222,6 +225,7 @@ SweepTable computeSweep(const SweepRequest& r) {
     for (size_t pass = 0; pass < passes; ++pass) {
         const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
         std::vector<MapMatch> matches;
+        std::vector<bool> shortRows;
         for (double rpm : r.speeds) {
             ChargeAirInputs in = inputsAt(r, rpm);
             MapMatch match;
@@ -261,13 +265,30 @@ SweepTable computeSweep(const SweepRequest& r) {
                 row.push_back(optional(m.hasShaftSpeed, m.shaftRpm));
                 row.push_back(word(noteFor(match, r.turboEffFromMap)));
             }
+            if (r.turbine.given) {
+                // The row's air at another boost, as the row was computed.
+                const AirAtBoost airAt = [&](double boostPsi) {
+                    ChargeAirInputs at = in;
+                    at.boostUnit = BoostUnit::psi;
+                    at.boost = boostPsi;
+                    return map ? matchOnMap(at, *map, r.turboEffFromMap).air : computeChargeAir(at);
+                };
+                bool isShort = false;
+                const std::vector<Cell> turbine = turbineCells(r, in, match.air, airAt, isShort);
+                row.insert(row.end(), turbine.begin(), turbine.end());
+                shortRows.push_back(isShort);
+            }
             if (r.target && match.outcome == BoostSolution::unreachable)
                 blankUnreachable(table.columns, row);
             table.rows.push_back(row);
             matches.push_back(match);
         }
+        if (r.turbine.given)
+            table.boostThresholds.push_back(boostThreshold(r.speeds, shortRows));
         if (map) {
             table.ranking.push_back(rankOf(*map, matches));
+            if (r.turbine.given)
+                table.ranking.back().boostThresholdRpm = table.boostThresholds.back();
             if (const char* side = beyondFlowRange(*map, matches))
                 table.warnings.push_back(
                     "every point lies " + std::string(side) + " the flow range of the map " +

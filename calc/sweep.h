@@ -5,6 +5,7 @@
 #include "request.h"
 #include "text.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,11 @@ struct MapRank {
     std::string map;
     int points = 0, okPoints = 0;
     double okSharePct = 0;
-    double smallestSurgeMarginPct; // NaN when no point has one
-    double averageEfficiencyPct;   // over the points inside an island; NaN if none
-    double highestOutletTempF;     // compressor outlet
-    std::string zones;             // such as "ok 9, surge 2"
+    double smallestSurgeMarginPct;  // NaN when no point has one
+    double averageEfficiencyPct;    // over the points inside an island; NaN if none
+    double highestOutletTempF;      // compressor outlet
+    std::string zones;              // such as "ok 9, surge 2"
+    double boostThresholdRpm = NAN; // with a turbine
 };
 
 struct SweepTable {
@@ -46,6 +48,9 @@ struct SweepTable {
     std::vector<std::string> warnings;   // what the rows may get wrong, such as a map's unit
     std::vector<std::vector<Cell>> rows; // with maps: each map's rows in turn
     std::vector<MapRank> ranking;        // with maps: best first
+    // With a turbine, for each map's rows (or the one block): the lowest speed from
+    // which on the turbine drives the compressor at every speed; NaN when it never does.
+    std::vector<double> boostThresholds;
 };
 
 SweepTable computeSweep(const SweepRequest& request);

@@ -50,6 +50,12 @@ constexpr double airGasConstant = 53.35;    // ft·lbf/(lb·°R)
 constexpr double referenceRankine = 545;    // °R, the reference of corrected flow
 constexpr double referencePsia = 13.95;     // psia, the reference of corrected flow
 
+// The turbine: heat of air and of exhaust, the exhaust's ratio of specific heats.
+constexpr double airSpecificHeat = 0.24;     // BTU/(lb·°F)
+constexpr double exhaustSpecificHeat = 0.27; // BTU/(lb·°F)
+constexpr double exhaustGamma = 1.33;
+constexpr double btuPerMinutePerHp = 42.4072; // (BTU/min)/hp
+
 // The standard atmosphere: p = standardPsia × (1 − altitudeLapse × ft)^altitudeExponent.
 constexpr double altitudeLapse = 6.87535e-6; // 1/ft
 constexpr double altitudeExponent = 5.25588;

@@ -1,0 +1,84 @@
+#include "turbine_row.h"
+
+#include "turbine.h"
+
+#include <cmath>
+
+namespace {
+
+// The reachable boost is found to within this, then given to 0.01 psi below it.
+const double reachableTolerancePsi = 0.001;
+const double reachableStepsPerPsi = 100;
+
+Cell number(double x) {
+    return std::isfinite(x) ? Cell{Cell::number, x, "", ""} : Cell{Cell::missing, 0, "", ""};
+}
+
+TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
+                            const ChargeAir& air) {
+    return {air.massFlow,
+            r.afr,
+            air.model.temp_air.f,
+            air.model.temp_before_intercooler.f,
+            air.outletPsia,
+            r.turbine.inletF.at(in.rpm),
+            in.ambientPsia,
+            r.turbine.backPsi,
+            r.turbine.efficiency.at(in.rpm)};
+}
+
+} // namespace
+
+const std::vector<Column>& turbineColumns() {
+    static const std::vector<Column> columns = {{"exhaust_flow_lb_min", 2},
+                                                {"compressor_power_hp", 1},
+                                                {"turbine_inlet_f", 0},
+                                                {"expansion_ratio", 2},
+                                                {"emap_psi", 1},
+                                                {"drive_ratio", 2},
+                                                {"wastegate_pct", 1},
+                                                {"turbine_eff_pct", 1},
+                                                {"turbine_corrected_flow", 2},
+                                                {"turbine_zone"},
+                                                {"reachable_psi", 2}};
+    return columns;
+}
+
+std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
+                               const ChargeAir& air, const AirAtBoost& airAt, bool& isShort) {
+    const TurbineInputs turbine = turbineInputs(r, in, air);
+    const TurbineBalance balance = balanceWithoutMap(turbine);
+    isShort = balance.zone == TurbineZone::shortOfPower;
+    double reachable = NAN;
+    if (isShort) {
+        // The highest boost the turbine drives: none at a ratio of 1, the asked one too
+        // much; halved until the bracket is narrow.
+        double low = 0, high = air.boostPsi;
+        while (high - low > reachableTolerancePsi) {
+            const double middle = (low + high) / 2;
+            const ChargeAir at = airAt(middle);
+            const bool falls =
+                balanceWithoutMap(turbineInputs(r, in, at)).zone == TurbineZone::shortOfPower;
+            (falls ? high : low) = middle;
+        }
+        reachable = std::floor(low * reachableStepsPerPsi) / reachableStepsPerPsi;
+    }
+    return {number(balance.exhaustFlowLbMin),
+            number(balance.compressorPowerHp),
+            number(turbine.inletF),
+            number(balance.expansionRatio),
+            number(balance.emapPsi),
+            number(balance.driveRatio),
+            number(NAN), // a wastegate needs a turbine map
+            number(turbine.efficiencyPct),
+            number(NAN),
+            Cell{Cell::text, 0, turbineZoneName(balance.zone), ""},
+            number(reachable)};
+}
+
+double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& shortRows) {
+    for (size_t i = speeds.size(); i-- > 0;)
+        if (shortRows[i])
+            return i + 1 < speeds.size() ? speeds[i + 1] : NAN;
+    return speeds.empty() ? NAN : speeds.front();
+}

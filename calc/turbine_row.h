@@ -1,0 +1,29 @@
+// A sweep row's turbine: the exhaust pressure that drives the compressor, or how short
+// the turbine falls and the boost it can reach.
+#ifndef BRENVIK_CALC_TURBINE_ROW_H
+#define BRENVIK_CALC_TURBINE_ROW_H
+
+#include "charge_air.h"
+#include "request.h"
+#include "sweep.h"
+
+#include <functional>
+#include <vector>
+
+// The turbine's columns, per turbo, after the row's others.
+const std::vector<Column>& turbineColumns();
+
+// The row's charge air again at another boost (psi at the compressor outlet), computed
+// as the row was (with the map's efficiency where the row had it).
+using AirAtBoost = std::function<ChargeAir(double boostPsi)>;
+
+// The turbine's cells for a row whose charge air is `air` at the inputs `in`; `isShort`
+// says whether the turbine falls short of the compressor's power there.
+std::vector<Cell> turbineCells(const SweepRequest& request, const ChargeAirInputs& in,
+                               const ChargeAir& air, const AirAtBoost& airAt, bool& isShort);
+
+// The lowest speed from which on no row is short: the speed after the last short one,
+// the first when none is, NaN when the last is.
+double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& shortRows);
+
+#endif
