@@ -48,25 +48,66 @@ std::string footnotes(const std::vector<const std::vector<Cell>*>& rows) {
     return out;
 }
 
-std::vector<std::string> rankingHeader() {
-    return {
-        "rank", "map", "ok_share_pct", "min_surge_margin_pct", "avg_eff_pct", "max_comp_out_temp_f",
-        "zones"};
+// The ranking's columns, in the order a map is ranked by, then what helps read it.
+struct RankColumn {
+    const char* name;
+    const char* label;                // in the table
+    int decimals;                     // in the table; CSV and JSON keep every digit
+    double (*number)(const MapRank&); // nullptr for a word
+    bool turbineOnly;
+};
+
+const std::vector<RankColumn> rankColumns = {
+    {"map", "map", 0, nullptr, false},
+    {"surge_points", "surge", 0, [](const MapRank& m) { return double(m.surgePoints); }, false},
+    {"ok_share_pct", "ok%", 1, [](const MapRank& m) { return m.okSharePct; }, false},
+    {"boost_threshold_rpm", "threshold", 0, [](const MapRank& m) { return m.boostThresholdRpm; },
+     true},
+    {"avg_eff_pct", "eff%", 1, [](const MapRank& m) { return m.averageEfficiencyPct; }, false},
+    {"max_comp_out_temp_f", "comp F", 0, [](const MapRank& m) { return m.highestOutletTempF; },
+     false},
+    {"min_surge_margin_pct", "margin%", 1,
+     [](const MapRank& m) { return m.smallestSurgeMarginPct; }, false},
+    {"zones", "zones", 0, nullptr, false},
+};
+
+std::vector<const RankColumn*> rankColumnsOf(const SweepTable& table) {
+    std::vector<const RankColumn*> shown;
+    for (const RankColumn& c : rankColumns)
+        if (!c.turbineOnly || !table.boostThresholds.empty())
+            shown.push_back(&c);
+    return shown;
 }
 
-// The ranking's cells: every digit for CSV, or the table's decimals (0.1 % and 1 F).
+std::string rankWord(const RankColumn& c, const MapRank& m) {
+    return std::string(c.name) == "map" ? m.map : m.zones;
+}
+
+// The names CSV and JSON give, or the table's short labels.
+std::vector<std::string> rankingHeader(const SweepTable& table, bool labels) {
+    std::vector<std::string> header = {"rank"};
+    for (const RankColumn* c : rankColumnsOf(table))
+        header.push_back(labels ? c->label : c->name);
+    return header;
+}
+
+// The ranking's cells: every digit for CSV, or the table's decimals.
 std::vector<std::vector<std::string>> rankingRows(const SweepTable& table, bool exact) {
     std::vector<std::vector<std::string>> rows;
-    auto text = [exact](double x, int decimals) {
-        return !std::isfinite(x) ? std::string()
-               : exact           ? exactNumber(x)
-                                 : fixedNumber(x, decimals);
-    };
     for (size_t i = 0; i < table.ranking.size(); ++i) {
         const MapRank& m = table.ranking[i];
-        rows.push_back({std::to_string(i + 1), m.map, text(m.okSharePct, 1),
-                        text(m.smallestSurgeMarginPct, 1), text(m.averageEfficiencyPct, 1),
-                        text(m.highestOutletTempF, 0), m.zones});
+        std::vector<std::string> row = {std::to_string(i + 1)};
+        for (const RankColumn* c : rankColumnsOf(table)) {
+            if (!c->number) {
+                row.push_back(rankWord(*c, m));
+                continue;
+            }
+            const double x = c->number(m);
+            row.push_back(!std::isfinite(x) ? std::string()
+                          : exact           ? exactNumber(x)
+                                            : fixedNumber(x, c->decimals));
+        }
+        rows.push_back(row);
     }
     return rows;
 }
@@ -223,9 +264,10 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
 }
 
 std::string renderRanking(const SweepTable& table) {
-    return "Ranking, best first (by the share of speeds in the ok zone, then the average "
-           "efficiency):\n" +
-           alignedColumns(rankingHeader(), rankingRows(table, false));
+    return "Ranking, best first (fewer surge points, more ok points" +
+           std::string(table.boostThresholds.empty() ? "" : ", a lower threshold") +
+           ", higher efficiency, cooler outlet):\n" +
+           alignedColumns(rankingHeader(table, true), rankingRows(table, false));
 }
 
 std::string marksExplained(const SweepTable& table) {
@@ -285,16 +327,10 @@ std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& g
         out << ",\n\"ranking\": [\n";
         for (size_t i = 0; i < table.ranking.size(); ++i) {
             const MapRank& m = table.ranking[i];
-            nlohmann::ordered_json object = {
-                {"rank", i + 1},
-                {"map", m.map},
-                {"ok_share_pct", numberOrNull(m.okSharePct)},
-                {"min_surge_margin_pct", numberOrNull(m.smallestSurgeMarginPct)},
-                {"avg_eff_pct", numberOrNull(m.averageEfficiencyPct)},
-                {"max_comp_out_temp_f", numberOrNull(m.highestOutletTempF)},
-                {"zones", m.zones}};
-            if (!table.boostThresholds.empty())
-                object["boost_threshold_rpm"] = numberOrNull(m.boostThresholdRpm);
+            nlohmann::ordered_json object = {{"rank", i + 1}};
+            for (const RankColumn* c : rankColumnsOf(table))
+                object[c->name] = c->number ? numberOrNull(c->number(m))
+                                            : nlohmann::ordered_json(rankWord(*c, m));
             out << "  " << object.dump() << (i + 1 < table.ranking.size() ? "," : "") << "\n";
         }
         out << "]";
@@ -306,7 +342,7 @@ std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& g
 }
 
 std::string renderRankingCsv(const SweepTable& table) {
-    std::string out = csvRecord(rankingHeader());
+    std::string out = csvRecord(rankingHeader(table, false));
     for (const auto& row : rankingRows(table, true))
         out += csvRecord(row);
     return out;

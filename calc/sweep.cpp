@@ -167,12 +167,18 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
         }
         ++rank.points;
         ++zones[m.reading.zone];
-        rank.okPoints += m.reading.zone == MapZone::ok;
+        rank.surgePoints += m.reading.zone == MapZone::surge;
         if (m.reading.hasSurgeMargin && !(m.reading.surgeMarginPct >= rank.smallestSurgeMarginPct))
             rank.smallestSurgeMarginPct = m.reading.surgeMarginPct;
-        if (m.reading.hasEfficiency) {
-            efficiencySum += m.reading.efficiencyPct;
-            ++withEfficiency;
+        if (m.reading.zone == MapZone::ok) {
+            ++rank.okPoints;
+            // Outside every island, as --turbo-eff map takes it: the lowest island's.
+            const double efficiency =
+                m.reading.hasEfficiency ? m.reading.efficiencyPct : lowestIslandEfficiency(map);
+            if (std::isfinite(efficiency)) {
+                efficiencySum += efficiency;
+                ++withEfficiency;
+            }
         }
         rank.highestOutletTempF =
             std::max(rank.highestOutletTempF, m.air.model.temp_before_intercooler.f);
@@ -298,13 +304,23 @@ SweepTable computeSweep(const SweepRequest& r) {
                     ")");
         }
     }
-    // Best first: the share of speeds in the map's good zone, then the efficiency.
-    std::stable_sort(table.ranking.begin(), table.ranking.end(), [](auto& a, auto& b) {
+    // Best first: fewer surge points (surge breaks turbos), more ok points, a lower boost
+    // threshold, a higher average efficiency, a cooler compressor outlet.
+    auto orNone = [](double x, double none) { return std::isnan(x) ? none : x; };
+    std::stable_sort(table.ranking.begin(), table.ranking.end(), [&](auto& a, auto& b) {
+        if (a.surgePoints != b.surgePoints)
+            return a.surgePoints < b.surgePoints;
         if (a.okSharePct != b.okSharePct)
             return a.okSharePct > b.okSharePct;
-        const double ea = std::isnan(a.averageEfficiencyPct) ? -1 : a.averageEfficiencyPct;
-        const double eb = std::isnan(b.averageEfficiencyPct) ? -1 : b.averageEfficiencyPct;
-        return ea > eb;
+        const double ta = orNone(a.boostThresholdRpm, INFINITY);
+        const double tb = orNone(b.boostThresholdRpm, INFINITY);
+        if (ta != tb)
+            return ta < tb;
+        const double ea = orNone(a.averageEfficiencyPct, -1);
+        const double eb = orNone(b.averageEfficiencyPct, -1);
+        if (ea != eb)
+            return ea > eb;
+        return a.highestOutletTempF < b.highestOutletTempF;
     });
     return table;
 }

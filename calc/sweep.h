@@ -34,10 +34,12 @@ struct Column {
 // How well one map's compressor fits the engine over the speed band.
 struct MapRank {
     std::string map;
-    int points = 0, okPoints = 0;
+    int points = 0, okPoints = 0, surgePoints = 0;
     double okSharePct = 0;
-    double smallestSurgeMarginPct;  // NaN when no point has one
-    double averageEfficiencyPct;    // over the points inside an island; NaN if none
+    double smallestSurgeMarginPct; // NaN when no point has one
+    // Over every ok point, one outside every island at the lowest island's value; NaN
+    // without ok points or islands.
+    double averageEfficiencyPct;
     double highestOutletTempF;      // compressor outlet
     std::string zones;              // such as "ok 9, surge 2"
     double boostThresholdRpm = NAN; // with a turbine

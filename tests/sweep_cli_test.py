@@ -510,6 +510,38 @@ class CompressorMaps(unittest.TestCase):
         self.assertEqual([r["ok_share_pct"] for r in ranking], [100, 0])
         self.assertEqual(ranking[1]["zones"], "surge 11")
 
+    def test_the_average_efficiency_counts_every_ok_point(self):
+        # Compressor A puts one speed in a tiny 80 % island and the others outside every
+        # island (the lowest, 60 %, lies far off); B puts every speed in its 65 and 70 %
+        # islands. Counting only the points inside islands, A's 80 % would rank it first.
+        header, rows = self.csv(*ENGINE, "--turbo-eff", "72")
+        points = [(float(r[header.index("corrected_flow_lb_min")]),
+                   float(r[header.index("pressure_ratio")])) for r in rows]
+        low = min(f for f, _ in points) - 1, min(r for _, r in points) - 0.05
+        high = max(f for f, _ in points) + 1, max(r for _, r in points) + 0.05
+
+        def box(name, f0, r0, f1, r1):
+            return "".join("%s,%r,%r\n" % (name, f, r)
+                           for f, r in ((f0, r0), (f1, r0), (f1, r1), (f0, r1)))
+        lines = "curve,corrected_flow_lb_min,pressure_ratio\nsurge,0.01,1\nsurge,0.01,9\n" \
+                "choke,900,1\nchoke,900,9\n"
+        f5, r5 = points[5]
+        a = lines + box("eff 80", f5 - 0.01, r5 - 0.001, f5 + 0.01, r5 + 0.001) + \
+            box("eff 60", 800, 8, 801, 8.1)
+        b = lines + box("eff 65", *low, *high) + box("eff 70", low[0], low[1], high[0],
+                                                       (low[1] + high[1]) / 2)
+        with tempfile.TemporaryDirectory() as folder:
+            paths = []
+            for name, text in (("a", a), ("b", b)):
+                paths += ["--map", os.path.join(folder, name + ".csv")]
+                with open(paths[-1], "w") as f:
+                    f.write(text)
+            done = run(*ENGINE, "--turbo-eff", "72", *paths, "--json")
+        ranking = json.loads(done.stdout)["ranking"]
+        self.assertEqual([r["map"] for r in ranking], ["b", "a"])
+        self.assertAlmostEqual(ranking[1]["avg_eff_pct"], (80 + 60 * 10) / 11, places=9)
+        self.assertEqual([r["surge_points"] for r in ranking], [0, 0])
+
     def test_the_digitizers_export_gives_the_same_rows(self):
         rows = read_map_rows(LARGE)
         with tempfile.TemporaryDirectory() as folder:
