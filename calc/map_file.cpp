@@ -1,31 +1,18 @@
 #include "map_file.h"
 
 #include "curve.h"
+#include "map_text.h"
 #include "text.h"
 #include "units.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
-
-const long long largestFile = 10LL * 1024 * 1024;
-const char* const byteOrderMark = "\xEF\xBB\xBF";
-
-// A cell without the blanks and quotes around it.
-std::string cellText(const std::string& raw) {
-    std::string s = trimmed(raw);
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"')
-        s = s.substr(1, s.size() - 2);
-    return s;
-}
 
 // A curve's name as a person writes it ("Surge line", "eff 70%", "70 %", "Speed
 // 120000 rpm"), as our key: "surge", "choke", "eff 70", "speed 120000"; empty when
@@ -61,22 +48,6 @@ std::string curveKey(const std::string& name) {
     return "";
 }
 
-std::vector<std::string> cells(const std::string& line) {
-    std::vector<std::string> out;
-    std::stringstream in(line);
-    std::string cell;
-    while (std::getline(in, cell, ','))
-        out.push_back(cellText(cell));
-    if (!line.empty() && line.back() == ',')
-        out.push_back("");
-    return out;
-}
-
-struct Line {
-    int number;
-    std::string text;
-};
-
 // A curve as read, with the line of its first point for messages.
 struct ReadCurve {
     std::string name;
@@ -98,7 +69,7 @@ class Reader {
         return false;
     }
 
-    bool reference(const Line& line, const std::string& text) {
+    bool reference(const TextLine& line, const std::string& text) {
         const std::string why = parseReference(text, rankine_, psia_);
         return why.empty() || fail(line.number, why);
     }
@@ -109,7 +80,7 @@ class Reader {
                                     " (surge, choke, eff PERCENT or speed RPM)");
     }
 
-    bool point(const Line& line, const std::string& curve, const std::string& flowText,
+    bool point(const TextLine& line, const std::string& curve, const std::string& flowText,
                const std::string& ratioText) {
         double flow, ratio;
         const std::string key = curveKey(curve);
@@ -181,31 +152,8 @@ class Reader {
     std::vector<ReadCurve> curves_;
 };
 
-bool isComment(const std::string& text) {
-    return trimmed(text).rfind("#", 0) == 0;
-}
-
-bool isBlank(const std::string& text) {
-    for (const std::string& c : cells(text))
-        if (!c.empty())
-            return false;
-    return true;
-}
-
-// "# reference: 298 K, 1 bar"
-bool referenceLine(const std::string& text, std::string& rest) {
-    std::string t = trimmed(text);
-    if (t.rfind("#", 0) != 0)
-        return false;
-    t = trimmed(t.substr(1));
-    if (lowerCase(t).rfind("reference:", 0) != 0)
-        return false;
-    rest = trimmed(t.substr(10));
-    return true;
-}
-
-bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
-    const std::vector<std::string> names = cells(lines[header].text);
+bool readOurs(Reader& reader, const std::vector<TextLine>& lines, size_t header) {
+    const std::vector<std::string> names = csvCells(lines[header].text);
     int curveColumn = -1, flowColumn = -1, ratioColumn = -1;
     bool kg = false;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -231,7 +179,7 @@ bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
                            "corrected_flow_kg_s, and pressure_ratio");
     reader.flowInKgPerS(kg);
     for (size_t i = header + 1; i < lines.size(); ++i) {
-        const std::vector<std::string> row = cells(lines[i].text);
+        const std::vector<std::string> row = csvCells(lines[i].text);
         if (row.size() != names.size())
             return reader.fail(lines[i].number, "the row has " + std::to_string(row.size()) +
                                                     " cells; the header has " +
@@ -243,11 +191,11 @@ bool readOurs(Reader& reader, const std::vector<Line>& lines, size_t header) {
 }
 
 // The digitizer's "export all datasets": names over X/Y pairs, then the points.
-bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first) {
-    const std::vector<std::string> names = cells(lines[first].text);
+bool readDigitizer(Reader& reader, const std::vector<TextLine>& lines, size_t first) {
+    const std::vector<std::string> names = csvCells(lines[first].text);
     if (first + 1 >= lines.size())
         return reader.fail(lines[first].number, "no X,Y row under the dataset names");
-    const std::vector<std::string> axes = cells(lines[first + 1].text);
+    const std::vector<std::string> axes = csvCells(lines[first + 1].text);
     for (size_t i = 0; i < axes.size(); ++i)
         if (lowerCase(axes[i]) != (i % 2 ? "y" : "x"))
             return reader.fail(lines[first + 1].number,
@@ -263,7 +211,7 @@ bool readDigitizer(Reader& reader, const std::vector<Line>& lines, size_t first)
                            "the X,Y row has " + std::to_string(axes.size()) + " cells for " +
                                std::to_string(datasets.size()) + " datasets");
     for (size_t i = first + 2; i < lines.size(); ++i) {
-        const std::vector<std::string> row = cells(lines[i].text);
+        const std::vector<std::string> row = csvCells(lines[i].text);
         if (row.size() > 2 * datasets.size())
             return reader.fail(lines[i].number, "more cells than datasets");
         for (size_t d = 0; d < datasets.size(); ++d) {
@@ -324,71 +272,30 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
                      const MapFileDefaults& defaults) {
     MapLoad load;
     Reader reader(name, defaults);
-    std::vector<Line> lines;
-    // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
-    std::istringstream in(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        std::string reference;
-        if (referenceLine(raw, reference)) {
-            if (!reader.reference({number, raw}, reference)) {
-                load.error = reader.error;
-                return load;
-            }
-            continue;
+    const MapText split = splitMapText(text);
+    for (const TextLine& reference : split.references)
+        if (!reader.reference(reference, reference.text)) {
+            load.error = reader.error;
+            return load;
         }
-        if (isComment(raw) || isBlank(raw))
-            continue;
-        lines.push_back({number, raw});
-    }
+    const std::vector<TextLine>& lines = split.lines;
     if (lines.empty()) {
-        load.error = name + ":" + std::to_string(number) + ": no header and no points";
+        load.error = name + ":" + std::to_string(split.lastLine) + ": no header and no points";
         return load;
     }
-    const std::vector<std::string> first = cells(lines[0].text);
+    const std::vector<std::string> first = csvCells(lines[0].text);
     const bool ours = std::any_of(first.begin(), first.end(),
                                   [](const std::string& c) { return lowerCase(c) == "curve"; });
     const bool read = ours ? readOurs(reader, lines, 0) : readDigitizer(reader, lines, 0);
     if (read)
-        reader.finish(number, load.map);
+        reader.finish(split.lastLine, load.map);
     load.error = reader.error;
     return load;
 }
 
 MapLoad loadMapFile(const std::string& path, const MapFileDefaults& defaults) {
     MapLoad load;
-    const std::string shown = escapedText(path, 200);
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        load.error = shown + ": " + systemReason(errno);
-        return load;
-    }
-    if (S_ISDIR(info.st_mode)) {
-        load.error = shown + ": " + systemReason(EISDIR);
-        return load;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        load.error = shown + ": not a regular file";
-        return load;
-    }
-    if (info.st_size > largestFile) {
-        load.error = shown + ": larger than 10 MB";
-        return load;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        load.error = shown + ": " + systemReason(errno ? errno : EACCES);
-        return load;
-    }
-    std::ostringstream text;
-    if (info.st_size > 0 && !(text << in.rdbuf())) {
-        load.error = shown + ": " + systemReason(errno ? errno : EIO);
-        return load;
-    }
-    return parseMapText(text.str(), shown, defaults);
+    std::string text;
+    load.error = readMapFile(path, text);
+    return load.error.empty() ? parseMapText(text, escapedText(path, 200), defaults) : load;
 }

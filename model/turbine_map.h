@@ -1,0 +1,61 @@
+// A turbine map as makers publish it: corrected flow (and perhaps efficiency) against
+// expansion ratio, one curve for every speed or one line per corrected speed, at the
+// map's own reference conditions; and what it says at one speed and ratio.
+#ifndef BRENVIK_MODEL_TURBINE_MAP_H
+#define BRENVIK_MODEL_TURBINE_MAP_H
+
+#include "turbine.h"
+
+#include <string>
+#include <vector>
+
+struct TurbinePoint {
+    double ratio;         // expansion ratio, inlet over outlet (total to static)
+    double flow;          // corrected, lb/min at the map's reference
+    double efficiencyPct; // NaN when the map gives none
+};
+
+struct TurbineLine {
+    double speed; // corrected rpm; NaN for a flow curve that holds for every speed
+    std::vector<TurbinePoint> points; // rising ratio
+};
+
+struct TurbineMap {
+    std::string name;
+    std::vector<TurbineLine> lines; // rising speed
+    double referenceRankine, referencePsia;
+    bool hasEfficiency = false;       // every point gives one
+    std::vector<TurbinePoint> merged; // every point in order of ratio, for no known speed
+};
+
+// Orders the lines and their points and merges them; call once the map is read.
+void sortTurbineMap(TurbineMap& map);
+
+struct TurbineReading {
+    double correctedFlow; // lb/min at the map's reference
+    double efficiencyPct; // NaN when the map gives none
+    TurbineZone zone;     // ok, below the map's ratios, or choked above them
+};
+
+// At a corrected speed (NaN: none known, every point taken as one curve) and ratio:
+// straight between the two speed lines around the speed; below the map's lowest ratio
+// the flow runs straight to zero at a ratio of 1, above its highest it stays (the
+// choked wheel); the efficiency outside the ratios is that of the nearest end.
+TurbineReading readTurbine(const TurbineMap& map, double correctedSpeed, double ratio);
+
+// With a turbine map the wastegate shares the exhaust: the flow the wheel passes at a
+// ratio, from the map at the turbine's inlet conditions, sets the ratio at which the
+// gate shuts; the turbine is short when even then it cannot drive the compressor.
+struct MappedTurbineBalance {
+    TurbineBalance balance;
+    double wastegatePct;  // the exhaust the gate passes
+    double efficiencyPct; // used
+    double correctedFlow; // through the wheel, at the map's reference
+};
+
+// `shaftRpm` is the compressor's (NaN when the compressor map gives none);
+// `efficiencyPct` a given efficiency, or NaN for the map's.
+MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& map,
+                                    double shaftRpm);
+
+#endif
