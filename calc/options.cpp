@@ -49,6 +49,8 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::afr, "air-fuel ratio", false},
         {Quantity::bsfc, "brake specific fuel consumption", false},
         {Quantity::turbineEff, "turbine efficiency", false},
+        {Quantity::turbines, "turbine maps", false, true},
+        {Quantity::turbineReference, "turbine map reference", false},
         {Quantity::egt, "turbine inlet temperature", false},
         {Quantity::backPressure, "exhaust back pressure", false},
         {Quantity::maps, "maps", false, true},
@@ -225,9 +227,32 @@ std::vector<OptionEntry> makeOptions() {
              r.turbine.given = true;
              r.turbine.efficiency = v.curve;
          },
-         "turbine efficiency as a gas stand measures it (bearing losses included): the whole "
-         "exhaust drives the wheel, and each row gains the exhaust pressure that drives the "
-         "compressor"},
+         "turbine efficiency as a gas stand measures it (bearing losses included), or \"map\": "
+         "the turbine map's (its default); without a turbine map the whole exhaust drives the "
+         "wheel; each row gains the exhaust pressure that drives the compressor"},
+        {Option::turbine, "--turbine", Q::turbines, G::turbine, K::path, "FILE", "", none, none,
+         false, false,
+         [](R& r, const V& v) {
+             r.turbine.given = true;
+             r.turbine.mapPaths.push_back(v.text);
+         },
+         "a turbine map, once for every --map or once per --map in the same order: CSV with "
+         "the columns curve (flow, or speed RPM), expansion_ratio, corrected_flow_lb_min (or "
+         "corrected_flow_kg_s) and perhaps efficiency_pct, one point a row, and a line "
+         "\"# reference: T UNIT, P UNIT\"; a wastegate then passes what the wheel does not"},
+        {Option::turbineReference, "--turbine-reference", Q::turbineReference, G::turbine, K::text,
+         "\"T UNIT, P UNIT\"", "", none, none, false, false,
+         [](R& r, const V& v) {
+             r.turbine.defaults.hasReference = true;
+             parseReference(v.text, r.turbine.defaults.referenceRankine,
+                            r.turbine.defaults.referencePsia);
+         },
+         "reference of the turbine map's corrected flow where the file states none (there is "
+         "no default)",
+         [](const std::string& text) {
+             double rankine, psia;
+             return parseReference(text, rankine, psia);
+         }},
         {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
          hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
          "turbine inlet (exhaust gas) temperature; above the ambient air's (default 1600 F)"},

@@ -131,13 +131,22 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         return r.afr > 0 ? OptionFault{bsfc, "", "missing" + both, false}
                          : OptionFault{afr, "", "missing" + both, false};
     const GivenOption* turbineEff = givenOf(given, Quantity::turbineEff);
+    const GivenOption* turbineMap = givenOf(given, Quantity::turbines);
+    const GivenOption* turbine = turbineMap ? turbineMap : turbineEff;
+    const std::string needsTurbine = std::string("needs ") + optionName(Option::turbineEff) +
+                                     " or " + optionName(Option::turbine);
     for (Quantity q : {Quantity::egt, Quantity::backPressure})
         if (const GivenOption* g = givenOf(given, q))
-            if (!turbineEff)
-                return fault(g->name, g->text,
-                             std::string("needs ") + optionName(Option::turbineEff));
-    if (turbineEff && !(r.afr > 0))
+            if (!turbine)
+                return fault(g->name, g->text, needsTurbine);
+    if (const GivenOption* g = givenOf(given, Quantity::turbineReference))
+        if (!turbineMap)
+            return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
+    if (turbineEff && r.turbine.efficiencyFromMap && !turbineMap)
         return fault(turbineEff->name, turbineEff->text,
+                     std::string("needs ") + optionName(Option::turbine));
+    if (turbine && !(r.afr > 0))
+        return fault(turbine->name, turbine->text,
                      std::string("the turbine needs ") + afr +
                          ": the exhaust is the air and its fuel");
     if (const GivenOption* egt = givenOf(given, Quantity::egt)) {
@@ -290,6 +299,11 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
             r.turboEff.points = {{0, 0}}; // read from the map at each point
             continue;
         }
+        if (s.option == Option::turbineEff && g.text == "map") {
+            r.turbine.given = true;
+            r.turbine.efficiencyFromMap = true;
+            continue;
+        }
         if (s.option == Option::ve && g.text == "log") {
             r.log.veFromLog = true;
             r.volEff.points = {{0, 0}}; // measured in the log, once it is read
@@ -349,4 +363,36 @@ ChargeAirInputs inputsAt(const SweepRequest& r, double rpm) {
     in.inletLossPsi = r.inletLossPsi;
     in.compressors = r.turbos;
     return in;
+}
+
+OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
+    TurbineRequest& t = r.turbine;
+    t.maps.clear();
+    if (t.mapPaths.empty())
+        return {};
+    const std::string option = optionName(Option::turbine);
+    if (t.mapPaths.size() > 1 && t.mapPaths.size() != r.mapPaths.size())
+        return {option, "",
+                "give one turbine map for every --map, or one per --map (" +
+                    std::to_string(t.mapPaths.size()) + " turbine maps, " +
+                    std::to_string(r.mapPaths.size()) + " compressor maps)",
+                false};
+    const bool given = !t.efficiency.points.empty();
+    for (const std::string& path : t.mapPaths) {
+        TurbineMapLoad loaded = load(path, t.defaults);
+        if (!loaded.error.empty())
+            return {option, "", loaded.error, false};
+        if (!given && !loaded.map.hasEfficiency)
+            return {option, "",
+                    loaded.map.name + " gives no efficiency at every point: give " +
+                        optionName(Option::turbineEff),
+                    false};
+        t.maps.push_back(loaded.map);
+    }
+    return {};
+}
+
+const TurbineMap* turbineMapFor(const SweepRequest& r, size_t pass) {
+    const std::vector<TurbineMap>& maps = r.turbine.maps;
+    return maps.empty() ? nullptr : maps.size() == 1 ? &maps.front() : &maps[pass];
 }

@@ -10,6 +10,7 @@
 #include "log_request.h"
 #include "map_file.h"
 #include "options.h"
+#include "turbine_file.h"
 
 #include <functional>
 #include <string>
@@ -22,7 +23,11 @@ const double defaultTurbineInletF = 1600;
 // The turbine, when one is asked for: curves over rpm, temperatures in F.
 struct TurbineRequest {
     bool given = false;
-    Curve efficiency; // percent
+    Curve efficiency;               // percent
+    bool efficiencyFromMap = false; // the turbine maps'
+    std::vector<std::string> mapPaths;
+    TurbineFileDefaults defaults;
+    std::vector<TurbineMap> maps; // the files of mapPaths, once loaded
     Curve inletF = {{{0, defaultTurbineInletF}}};
     double backPsi = 0;
 };
@@ -99,6 +104,17 @@ using MapLoader = std::function<MapLoad(const std::string& path, const MapFileDe
 
 // Loads the request's maps, names them apart and checks what needs them.
 OptionFault loadMaps(SweepRequest& request, const MapLoader& load);
+
+// Reads a turbine map file: loadTurbineFile, or a caller's cache of it.
+using TurbineLoader =
+    std::function<TurbineMapLoad(const std::string& path, const TurbineFileDefaults&)>;
+
+// Loads the request's turbine maps and checks them against the compressor maps and the
+// turbine's efficiency.
+OptionFault loadTurbines(SweepRequest& request, const TurbineLoader& load);
+
+// The turbine map of a map's rows (or the one block), or nullptr without one.
+const TurbineMap* turbineMapFor(const SweepRequest& request, size_t pass);
 
 // The calculation's inputs at one speed, the curves read there.
 ChargeAirInputs inputsAt(const SweepRequest& request, double rpm);

@@ -277,10 +277,16 @@ SweepTable computeSweep(const SweepRequest& r) {
                     ChargeAirInputs at = in;
                     at.boostUnit = BoostUnit::psi;
                     at.boost = boostPsi;
-                    return map ? matchOnMap(at, *map, r.turboEffFromMap).air : computeChargeAir(at);
+                    if (!map)
+                        return CompressedAir{computeChargeAir(at), NAN};
+                    const MapMatch m = matchOnMap(at, *map, r.turboEffFromMap);
+                    return CompressedAir{m.air, m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN};
                 };
+                const double shaftRpm =
+                    map && match.reading.hasShaftSpeed ? match.reading.shaftRpm : NAN;
                 bool isShort = false;
-                const std::vector<Cell> turbine = turbineCells(r, in, match.air, airAt, isShort);
+                const std::vector<Cell> turbine = turbineCells(
+                    r, in, {match.air, shaftRpm}, turbineMapFor(r, pass), airAt, isShort);
                 row.insert(row.end(), turbine.begin(), turbine.end());
                 shortRows.push_back(isShort);
             }

@@ -1,6 +1,7 @@
 #include "turbine_row.h"
 
 #include "turbine.h"
+#include "turbine_map.h"
 
 #include <cmath>
 
@@ -16,6 +17,8 @@ Cell number(double x) {
 
 TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
                             const ChargeAir& air) {
+    // From the turbine map unless an efficiency is given.
+    const bool fromMap = r.turbine.efficiencyFromMap || r.turbine.efficiency.points.empty();
     return {air.massFlow,
             r.afr,
             air.model.temp_air.f,
@@ -24,7 +27,19 @@ TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
             r.turbine.inletF.at(in.rpm),
             in.ambientPsia,
             r.turbine.backPsi,
-            r.turbine.efficiency.at(in.rpm)};
+            fromMap ? NAN : r.turbine.efficiency.at(in.rpm)};
+}
+
+struct Balance {
+    TurbineBalance balance;
+    double wastegatePct, efficiencyPct, correctedFlow; // NaN without a map where none
+};
+
+Balance balanceOf(const TurbineInputs& in, const TurbineMap* map, double shaftRpm) {
+    if (!map)
+        return {balanceWithoutMap(in), NAN, in.efficiencyPct, NAN};
+    const MappedTurbineBalance b = balanceWithMap(in, *map, shaftRpm);
+    return {b.balance, b.wastegatePct, b.efficiencyPct, b.correctedFlow};
 }
 
 } // namespace
@@ -45,9 +60,12 @@ const std::vector<Column>& turbineColumns() {
 }
 
 std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
-                               const ChargeAir& air, const AirAtBoost& airAt, bool& isShort) {
+                               const CompressedAir& row, const TurbineMap* map,
+                               const AirAtBoost& airAt, bool& isShort) {
+    const ChargeAir& air = row.air;
     const TurbineInputs turbine = turbineInputs(r, in, air);
-    const TurbineBalance balance = balanceWithoutMap(turbine);
+    const Balance found = balanceOf(turbine, map, row.shaftRpm);
+    const TurbineBalance& balance = found.balance;
     isShort = balance.zone == TurbineZone::shortOfPower;
     double reachable = NAN;
     if (isShort) {
@@ -56,9 +74,10 @@ std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
         double low = 0, high = air.boostPsi;
         while (high - low > reachableTolerancePsi) {
             const double middle = (low + high) / 2;
-            const ChargeAir at = airAt(middle);
+            const CompressedAir at = airAt(middle);
             const bool falls =
-                balanceWithoutMap(turbineInputs(r, in, at)).zone == TurbineZone::shortOfPower;
+                balanceOf(turbineInputs(r, in, at.air), map, at.shaftRpm).balance.zone ==
+                TurbineZone::shortOfPower;
             (falls ? high : low) = middle;
         }
         reachable = std::floor(low * reachableStepsPerPsi) / reachableStepsPerPsi;
@@ -69,9 +88,9 @@ std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
             number(balance.expansionRatio),
             number(balance.emapPsi),
             number(balance.driveRatio),
-            number(NAN), // a wastegate needs a turbine map
-            number(turbine.efficiencyPct),
-            number(NAN),
+            number(found.wastegatePct), // a wastegate needs a turbine map
+            number(found.efficiencyPct),
+            number(found.correctedFlow),
             Cell{Cell::text, 0, turbineZoneName(balance.zone), ""},
             number(reachable)};
 }

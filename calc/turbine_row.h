@@ -13,14 +13,22 @@
 // The turbine's columns, per turbo, after the row's others.
 const std::vector<Column>& turbineColumns();
 
+// A row's charge air and the compressor's shaft speed (NaN when its map gives none).
+struct CompressedAir {
+    ChargeAir air;
+    double shaftRpm;
+};
+
 // The row's charge air again at another boost (psi at the compressor outlet), computed
 // as the row was (with the map's efficiency where the row had it).
-using AirAtBoost = std::function<ChargeAir(double boostPsi)>;
+using AirAtBoost = std::function<CompressedAir(double boostPsi)>;
 
-// The turbine's cells for a row whose charge air is `air` at the inputs `in`; `isShort`
-// says whether the turbine falls short of the compressor's power there.
+// The turbine's cells for a row whose charge air is `row` at the inputs `in`, with the
+// turbine map of the row's pass (or none); `isShort` says whether the turbine falls
+// short of the compressor's power there.
 std::vector<Cell> turbineCells(const SweepRequest& request, const ChargeAirInputs& in,
-                               const ChargeAir& air, const AirAtBoost& airAt, bool& isShort);
+                               const CompressedAir& row, const TurbineMap* map,
+                               const AirAtBoost& airAt, bool& isShort);
 
 // The lowest speed from which on no row is short: the speed after the last short one,
 // the first when none is, NaN when the last is.

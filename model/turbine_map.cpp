@@ -80,16 +80,18 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& m
     MappedTurbineBalance out{};
     TurbineBalance& b = out.balance;
     b.exhaustFlowLbMin = exhaustFlowLbMin(in.airFlowLbMin, in.afr);
-    b.compressorPowerHp = compressorPowerHp(in.airFlowLbMin, in.compressorInletF,
-                                            in.compressorOutletF);
+    b.compressorPowerHp =
+        compressorPowerHp(in.airFlowLbMin, in.compressorInletF, in.compressorOutletF);
     const double outletPsia = in.ambientPsia + in.backPsi;
     const double inletRankine = in.inletF + rankineOffset;
     const double speed = shaftRpm * std::sqrt(map.referenceRankine / inletRankine);
-    const double flowFactor = outletPsia / map.referencePsia /
-                              std::sqrt(inletRankine / map.referenceRankine);
+    const double flowFactor =
+        outletPsia / map.referencePsia / std::sqrt(inletRankine / map.referenceRankine);
     auto reading = [&](double ratio) { return readTurbine(map, speed, ratio); };
     // The flow the wheel passes at a ratio: the map's, at the turbine's inlet.
-    auto wheelFlow = [&](double ratio) { return reading(ratio).correctedFlow * ratio * flowFactor; };
+    auto wheelFlow = [&](double ratio) {
+        return reading(ratio).correctedFlow * ratio * flowFactor;
+    };
     auto efficiency = [&](double ratio) {
         return std::isfinite(in.efficiencyPct) ? in.efficiencyPct : reading(ratio).efficiencyPct;
     };
@@ -108,7 +110,8 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& m
         b.zone = TurbineZone::shortOfPower;
     } else {
         // The gate opens until the wheel gives just the compressor's power.
-        ratio = halve(1, shut, [&](double r) { return power(r, wheelFlow(r)) - b.compressorPowerHp; });
+        ratio =
+            halve(1, shut, [&](double r) { return power(r, wheelFlow(r)) - b.compressorPowerHp; });
         b.zone = reading(ratio).zone;
     }
     b.expansionRatio = ratio;

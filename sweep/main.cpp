@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     const OptionFault mapFault = loadMaps(request, loadMapFile);
     if (isFault(mapFault))
         return fail(describe(mapFault));
+    const OptionFault turbineFault = loadTurbines(request, loadTurbineFile);
+    if (isFault(turbineFault))
+        return fail(describe(turbineFault));
     MeasuredLog log;
     const OptionFault logFault = loadLog(request, readLogFile, log);
     if (isFault(logFault))

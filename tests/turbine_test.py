@@ -86,7 +86,8 @@ class Balance(unittest.TestCase):
             self.assertEqual(round(reach, 2), reach)
             at = [*args]
             at[at.index("--rpm") + 1] = row["rpm"]
-            for boost, zone in ((reach, "ok"), (reach + 0.01, "short")):
+            # Given to 0.01 psi below the edge, which lies within 0.011 psi above it.
+            for boost, zone in ((reach, "ok"), (reach + 0.02, "short")):
                 at[at.index("--psi") + 1] = repr(boost)
                 self.assertEqual(sweep(*at)[0]["turbine_zone"], zone, (row["rpm"], boost))
         self.assertTrue(all(r["reachable_psi"] == "" for r in rows if r not in short))
@@ -97,6 +98,151 @@ class Balance(unittest.TestCase):
         js = subprocess.run([SWEEP, *args, "--json"], capture_output=True, text=True,
                             timeout=60).stdout
         self.assertIn('"boost_threshold_rpm": %s' % threshold, js)
+
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
+TURBINE = os.path.join(EXAMPLES, "turbine.csv")
+
+
+def read_turbine(path):
+    """Our turbine CSV, read here: the reference in R and psia, lines of (ratio, flow,
+    efficiency) by speed (None for a flow curve)."""
+    reference, lines = None, {}
+    with open(path) as f:
+        for line in f:
+            line = line.strip()
+            if line.startswith("# reference:"):
+                t, p = (part.split() for part in line[len("# reference:"):].split(","))
+                rankine = {"K": lambda v: v * 1.8, "R": lambda v: v,
+                           "C": lambda v: v * 1.8 + 32 + 460, "F": lambda v: v + 460}
+                psia = {"bar": PSI_PER_BAR, "psia": 1, "psi": 1, "kPa": PSI_PER_BAR / 100}
+                reference = (rankine[t[1]](float(t[0])), float(p[0]) * psia[p[1]])
+            elif line and not line.startswith("#") and not line.startswith("curve"):
+                name, ratio, flow, eff = line.split(",")
+                speed = None if name == "flow" else float(name.split()[1])
+                lines.setdefault(speed, []).append((float(ratio), float(flow), float(eff)))
+    return reference, lines
+
+
+def along(points, ratio):
+    """Straight between points; to no flow at 1 below them; choked above."""
+    if ratio < points[0][0]:
+        r0, f0, e0 = points[0]
+        return f0 * (ratio - 1) / (r0 - 1), e0, "below-map"
+    if ratio > points[-1][0]:
+        return points[-1][1], points[-1][2], "choke"
+    for (ra, fa, ea), (rb, fb, eb) in zip(points, points[1:]):
+        if ra <= ratio <= rb:
+            t = (ratio - ra) / (rb - ra)
+            return fa + t * (fb - fa), ea + t * (eb - ea), "ok"
+
+
+def read_at(lines, speed, ratio):
+    speeds = sorted(s for s in lines if s is not None)
+    if None in lines:
+        return along(lines[None], ratio)
+    if speed is None:
+        # Every point as one curve in order of ratio, equal ratios in order of speed.
+        return along(sorted((p for s in speeds for p in lines[s]), key=lambda p: p[0]), ratio)
+    if speed <= speeds[0] or speed >= speeds[-1]:
+        return along(lines[speeds[0] if speed <= speeds[0] else speeds[-1]], ratio)
+    upper = next(s for s in speeds if s >= speed)
+    lower = speeds[speeds.index(upper) - 1]
+    (fa, ea, za), (fb, eb, zb) = along(lines[lower], ratio), along(lines[upper], ratio)
+    t = (speed - lower) / (upper - lower)
+    return fa + t * (fb - fa), ea + t * (eb - ea), za if t < 0.5 else zb
+
+
+def solve(f, low, high):
+    for _ in range(200):
+        middle = (low + high) / 2
+        if f(middle) < 0:
+            low = middle
+        else:
+            high = middle
+    return high
+
+
+def expected_on_map(row, path, afr, inlet_f, back_psi):
+    """The wastegate's share of the exhaust: the map's flow at the turbine's inlet sets
+    the ratio at which the gate shuts; short when even then the wheel cannot drive the
+    compressor."""
+    (t_ref, p_ref), lines = read_turbine(path)
+    air = float(row["mass_flow_lb_min"])
+    exhaust = air * (1 + 1 / afr)
+    power = air * CP_AIR * (float(row["before_inter_temp_f"]) -
+                            float(row["air_temp_f"])) / BTU_MIN_PER_HP
+    ambient = float(row["ambient_psia"])
+    p4, t3 = ambient + back_psi, inlet_f + 460
+    shaft = float(row["turbo_speed_rpm"]) if row.get("turbo_speed_rpm") else None
+    speed = None if shaft is None else shaft * math.sqrt(t_ref / t3)
+    k = (GAMMA - 1) / GAMMA
+
+    def wheel(ratio):
+        return read_at(lines, speed, ratio)[0] * ratio * p4 / p_ref / math.sqrt(t3 / t_ref)
+
+    def turbine_power(ratio, flow):
+        eff = read_at(lines, speed, ratio)[1]
+        return eff / 100 * flow * CP_EXHAUST * t3 * (1 - ratio ** -k) / BTU_MIN_PER_HP
+
+    shut = solve(lambda r: wheel(r) - exhaust, 1, 1000)
+    if turbine_power(shut, exhaust) < power:
+        ratio, zone, gate = shut, "short", 0
+    else:
+        ratio = solve(lambda r: turbine_power(r, wheel(r)) - power, 1, shut)
+        zone, gate = read_at(lines, speed, ratio)[2], 100 * (1 - wheel(ratio) / exhaust)
+    flow, eff, _ = read_at(lines, speed, ratio)
+    return {"expansion_ratio": ratio, "emap_psi": ratio * p4 - ambient,
+            "drive_ratio": ratio * p4 / float(row["outlet_psia"]), "wastegate_pct": gate,
+            "turbine_eff_pct": eff, "turbine_corrected_flow": flow, "turbine_zone": zone}
+
+
+class MappedTurbine(unittest.TestCase):
+    def check(self, rows, path, afr, inlet_f, back_psi):
+        for row in rows:
+            want = expected_on_map(row, path, afr, inlet_f(float(row["rpm"])), back_psi)
+            for key, value in want.items():
+                if isinstance(value, str):
+                    self.assertEqual(row[key], value, (row["rpm"], key))
+                else:
+                    # Within 0.2 %, or 0.01 of a percentage point near a shut gate.
+                    self.assertLessEqual(abs(float(row[key]) - value),
+                                         max(0.002 * abs(value), 0.01 if key == "wastegate_pct"
+                                             else 0),
+                                         "%s at %s: %s, not %r" % (key, row["rpm"], row[key], value))
+
+    def test_speed_lines_a_wastegate_egt_in_celsius_and_back_pressure(self):
+        engine = list(ENGINE)
+        engine[engine.index("--turbo-eff") + 1] = "map"
+        args = [*engine, "--map", SMALL, "--turbine", TURBINE, "--egt-c", "2000:750,7000:900",
+                "--back-psi", "1"]
+        rows = sweep(*args)
+        self.check(rows, TURBINE, 12, lambda rpm: (750 + (rpm - 2000) / 5000 * 150) * 1.8 + 32, 1)
+        self.assertTrue(any(float(r["wastegate_pct"]) > 5 for r in rows))
+
+    def test_a_flow_curve_below_the_map_choked_and_short_twin_turbos_at_altitude(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "flow.csv")
+            with open(path, "w") as f:
+                f.write("# made up for Brenvik's tests\n# reference: 500 R, 14.7 psia\n"
+                        "curve,expansion_ratio,corrected_flow_lb_min,efficiency_pct\n"
+                        "flow,1.6,4,60\nflow,2.2,7,70\nflow,2.8,8,66\n")
+            args = [*ENGINE, "--turbos", "2", "--altitude-ft", "4000", "--turbine", path,
+                    "--egt-f", "900"]
+            rows = sweep(*args)
+            self.check(rows, path, 12, lambda rpm: 900, 0)
+            zones = {r["turbine_zone"] for r in rows}
+            self.assertTrue({"below-map", "choke", "short"} <= zones, zones)
+            for row in rows:
+                if row["turbine_zone"] == "short":
+                    at = [*args]
+                    at[at.index("--rpm") + 1] = row["rpm"]
+                    for boost, zone in ((float(row["reachable_psi"]), False),
+                                        (float(row["reachable_psi"]) + 0.02, True)):
+                        at[at.index("--psi") + 1] = repr(boost)
+                        self.assertEqual(sweep(*at)[0]["turbine_zone"] == "short", zone)
 
 
 class Faults(unittest.TestCase):
@@ -112,8 +258,10 @@ class Faults(unittest.TestCase):
             ([*no_afr, "--turbine-eff", "65"],
              "brenvik-sweep: --turbine-eff \"65\": the turbine needs --afr: the exhaust is "
              "the air and its fuel\n"),
-            ([*ENGINE, "--egt-f", "1500"], "brenvik-sweep: --egt-f \"1500\": needs --turbine-eff\n"),
-            ([*ENGINE, "--back-psi", "1"], "brenvik-sweep: --back-psi \"1\": needs --turbine-eff\n"),
+            ([*ENGINE, "--egt-f", "1500"],
+             "brenvik-sweep: --egt-f \"1500\": needs --turbine-eff or --turbine\n"),
+            ([*ENGINE, "--back-psi", "1"],
+             "brenvik-sweep: --back-psi \"1\": needs --turbine-eff or --turbine\n"),
             ([*ENGINE, "--turbine-eff", "65", "--egt-f", "2100"],
              "brenvik-sweep: --egt-f \"2100\": must be above -76 and at most 2000 F\n"),
             ([*ENGINE, "--turbine-eff", "65", "--egt-c", "20"],
@@ -130,6 +278,43 @@ class Faults(unittest.TestCase):
         for args, message in cases:
             with self.subTest(message=message):
                 self.assertEqual(self.fault(*args), message)
+
+    def test_each_fault_of_a_turbine_map_names_its_line(self):
+        import tempfile
+        head = "# made up\n# reference: 288 K, 1 bar\ncurve,expansion_ratio,corrected_flow_lb_min\n"
+        cases = [
+            (head + "flow,1.5,10\nflow,1,12\n",
+             ":5: the expansion ratio \"1\" is not a number above 1"),
+            (head + "flow,1.5,10\nflow,1.4,12\n",
+             ":5: the expansion ratio \"1.4\" does not rise along its curve (1.5 at line 4)"),
+            (head + "flow,1.5,10\nflow,2,9\n",
+             ":5: the flow \"9\" falls as the ratio rises (10 at line 4): a digitizing slip?"),
+            (head + "flow,1.5,10\nspeed 50000,2,12\n",
+             ":5: a map has one flow curve or lines of speed, not both"),
+            (head + "surge,1.5,10\n", ":4: unknown curve \"surge\" (flow, or speed RPM)"),
+            (head.replace("# reference: 288 K, 1 bar\n", "") + "flow,1.5,10\nflow,2,12\n",
+             ": states no reference of its corrected flow: add a line \"# reference: T UNIT, "
+             "P UNIT\" or give --turbine-reference"),
+            (head + "flow,1.5,10\n", ": the curve flow has fewer than 2 points"),
+            ("curve,expansion_ratio,flow\n", ":1: unknown column \"flow\""),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "t.csv")
+            for text, message in cases:
+                with self.subTest(message=message):
+                    with open(path, "w") as f:
+                        f.write(text)
+                    self.assertEqual(self.fault(*ENGINE, "--turbine-eff", "65", "--turbine", path),
+                                     "brenvik-sweep: --turbine: %s%s\n" % (path, message))
+            with open(path, "w") as f:
+                f.write(head + "flow,1.5,10\nflow,2,12\n")
+            self.assertEqual(self.fault(*ENGINE, "--turbine", path),
+                             "brenvik-sweep: --turbine: %s gives no efficiency at every point: "
+                             "give --turbine-eff\n" % path)
+            self.assertEqual(
+                self.fault(*ENGINE, "--turbine-eff", "65", "--turbine", path, "--turbine", path),
+                "brenvik-sweep: --turbine: give one turbine map for every --map, or one per "
+                "--map (2 turbine maps, 0 compressor maps)\n")
 
 
 if __name__ == "__main__":

@@ -1,13 +1,13 @@
 #!/bin/bash
 # Builds the fuzz targets with clang and runs each for a bounded time from the
 # checked-in seeds: the window, the model, and the parsers of outside text (map files,
-# the sweep's options, brenvik-match's form, engine logs).
+# the sweep's options, brenvik-match's form, engine logs, turbine maps).
 # Usage: tests/fuzz/run.sh [WINDOW_SECONDS] [EACH_OTHER_SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 window_seconds="${1:-45}"
 other_seconds="${2:-15}"
-parsers=(map_file options form log)
+parsers=(map_file options form log turbine_file)
 build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DBRENVIK_FUZZ=ON >/dev/null
 cmake --build "$build" --target fuzz_window fuzz_model "${parsers[@]/#/fuzz_}" -j"$(nproc)"

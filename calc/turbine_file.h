@@ -1,0 +1,27 @@
+// Reads a turbine map file: this program's CSV, one point a row on a flow curve that
+// holds for every speed ("flow") or on speed lines ("speed RPM"), at a stated reference.
+#ifndef BRENVIK_CALC_TURBINE_FILE_H
+#define BRENVIK_CALC_TURBINE_FILE_H
+
+#include "turbine_map.h"
+
+#include <string>
+
+// A reference the files that state none take (--turbine-reference); there is no safe
+// default for a turbine.
+struct TurbineFileDefaults {
+    bool hasReference = false;
+    double referenceRankine = 0, referencePsia = 0;
+};
+
+struct TurbineMapLoad {
+    TurbineMap map;
+    std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+};
+
+// Flows in lb/min at the map's reference.
+TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
+                                const TurbineFileDefaults& defaults);
+TurbineMapLoad loadTurbineFile(const std::string& path, const TurbineFileDefaults& defaults);
+
+#endif

@@ -1,0 +1,42 @@
+// Fuzz target: turbine map files as digitizers, spreadsheets and hostile senders save
+// them. Whatever the bytes, the reader ends with a map or one message, and the message
+// holds no raw control character and no invalid UTF-8; a map read has curves of two
+// points or more, ratios above 1 and rising, flows that do not fall, and its balance
+// against a compressor gives an answer or says short.
+#include "text.h"
+#include "turbine_file.h"
+
+#include "fuzz_args.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    TurbineFileDefaults defaults;
+    defaults.hasReference = size % 2 == 1;
+    defaults.referenceRankine = 518.67;
+    defaults.referencePsia = 14.5;
+    const TurbineMapLoad load = parseTurbineText(text, "fuzz.csv", defaults);
+    if (!load.error.empty()) {
+        if (!freeOfControls(load.error) || printableText(load.error) != load.error)
+            std::abort();
+        return 0;
+    }
+    for (const TurbineLine& line : load.map.lines) {
+        if (line.points.size() < 2)
+            std::abort();
+        for (size_t i = 0; i < line.points.size(); ++i)
+            if (!(line.points[i].ratio > 1) ||
+                (i > 0 && (!(line.points[i].ratio > line.points[i - 1].ratio) ||
+                           line.points[i].flow < line.points[i - 1].flow)))
+                std::abort();
+    }
+    const TurbineInputs in = {20, 12.5, 77, 300, 30, 1600, 14.7, 1, 65};
+    const MappedTurbineBalance b = balanceWithMap(in, load.map, 150000);
+    if (b.balance.zone != TurbineZone::shortOfPower && !(b.balance.expansionRatio >= 1))
+        std::abort();
+    return 0;
+}
