@@ -41,6 +41,8 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--afr", "12.5"},
     {"--bsfc", "0.55"},
     {"--turbine-eff", "3000:60,6000:68"},
+    {"--turbine", "turbine.csv"},
+    {"--turbine-reference", "288 K, 1 bar"},
     {"--egt-f", "1500"},
     {"--egt-c", "3000:800,6000:880"},
     {"--back-psi", "1"},
