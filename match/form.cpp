@@ -117,6 +117,11 @@ bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool&
         return plain(f.bsfc);
     case Quantity::log:
         return plain(f.log);
+    case Quantity::turbines:
+        if (text.empty())
+            return false;
+        f.turbines.push_back(text);
+        return true;
     case Quantity::units:
         return plain(f.units);
     case Quantity::boostAt:
@@ -171,6 +176,8 @@ std::vector<GivenOption> formOptions(const MatchForm& f) {
     add(given, Option::bsfc, f.bsfc);
     for (const std::string& map : f.maps)
         add(given, Option::map, map);
+    for (const std::string& turbine : f.turbines)
+        add(given, Option::turbine, turbine);
     add(given, Option::log, f.log);
     add(given, Option::boostAt, f.boostAt);
     add(given, Option::units, f.units);

@@ -39,7 +39,8 @@ struct MatchForm {
     std::string turbos;
     std::string afr, bsfc;
     std::vector<std::string> maps;
-    std::string log; // an engine log's file, empty for none
+    std::string log;                   // an engine log's file, empty for none
+    std::vector<std::string> turbines; // turbine maps: one for every map, or one per map
     // How the results are shown: empty for the default (the first choice).
     std::string units, boostAt;
     bool overlay = false;

@@ -35,6 +35,24 @@ bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
     return true;
 }
 
+bool openTurbine(MatchWindow& w, const std::string& path) {
+    const std::vector<std::string> previous = w.turbines;
+    w.turbines.clear();
+    if (!path.empty())
+        w.turbines.push_back(path);
+    SweepRequest request;
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
+    if (isFault(fault) && fault.option == optionName(Option::turbine)) {
+        w.turbines = previous;
+        recompute(w);
+        showFault(w, describe(fault));
+        return false;
+    }
+    recompute(w);
+    return true;
+}
+
 bool openLog(MatchWindow& w, const std::string& path) {
     const std::string previous = w.log;
     w.log = path;

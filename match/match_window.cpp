@@ -113,6 +113,16 @@ void onOpenLog(Fl_Widget*, void* data) {
         openLog(*static_cast<MatchWindow*>(data), path);
 }
 
+void onOpenTurbine(Fl_Widget*, void* data) {
+    const std::string path = askPath("Open turbine map", false, mapFiles);
+    if (!path.empty())
+        openTurbine(*static_cast<MatchWindow*>(data), path);
+}
+
+void onCloseTurbine(Fl_Widget*, void* data) {
+    openTurbine(*static_cast<MatchWindow*>(data), "");
+}
+
 void onCloseLog(Fl_Widget*, void* data) {
     openLog(*static_cast<MatchWindow*>(data), "");
 }
@@ -239,6 +249,7 @@ MatchForm readForm(const MatchWindow& w) {
     f.bsfc = w.bsfc->value();
     f.maps = w.maps;
     f.log = w.log;
+    f.turbines = w.turbines;
     f.units = chosenWord(unitWords, w.units);
     f.boostAt = chosenWord(boostAtWords, w.boostAt);
     f.overlay = w.overlay->value() != 0;
@@ -273,6 +284,7 @@ void fillForm(MatchWindow& w, const MatchForm& f) {
     w.bsfc->value(f.bsfc.c_str());
     w.maps = f.maps;
     w.log = f.log;
+    w.turbines = f.turbines;
     w.units->value(wordIndex(unitWords, f.units));
     w.boostAt->value(wordIndex(boostAtWords, f.boostAt));
     w.overlay->value(f.overlay ? 1 : 0);
@@ -285,6 +297,11 @@ std::vector<std::string> currentArguments(const MatchWindow& w) {
 
 namespace {
 
+std::string thresholdText(double rpm) {
+    return "boost threshold " +
+           (std::isfinite(rpm) ? fixedNumber(rpm, 0) + " rpm" : std::string("none"));
+}
+
 // How well each map fits, best first, on one line.
 std::string rankingLine(const SweepTable& table) {
     std::string line;
@@ -296,10 +313,14 @@ std::string rankingLine(const SweepTable& table) {
         line += (i                          ? ";  "
                  : table.ranking.size() > 1 ? "Best first: "
                                             : "") +
-                std::to_string(i + 1) + ". " + m.map + ": ok at " + figure(m.okSharePct, " %") +
-                " of the speeds, surge margin at least " + figure(m.smallestSurgeMarginPct, " %") +
+                std::to_string(i + 1) + ". " + m.map + ": " + std::to_string(m.surgePoints) +
+                " in surge, ok at " + figure(m.okSharePct, " %") + " of the speeds" +
+                (table.boostThresholds.empty() ? "" : ", " + thresholdText(m.boostThresholdRpm)) +
                 ", average efficiency " + figure(m.averageEfficiencyPct, " %");
     }
+    // Without a map, the turbine's threshold alone.
+    if (table.ranking.empty() && !table.boostThresholds.empty())
+        line = thresholdText(table.boostThresholds.front());
     return line;
 }
 
@@ -316,6 +337,9 @@ OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) 
         });
     if (isFault(mapFault))
         return mapFault;
+    const OptionFault turbineFault = loadTurbines(request, loadTurbineFile);
+    if (isFault(turbineFault))
+        return turbineFault;
     return loadLog(
         request,
         [&w](const std::string& path, const std::vector<LogColumnPick>& picks) {
@@ -372,6 +396,8 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->menu->add("&File/&Open map...", FL_CTRL + 'o', onOpenMap, w);
     w->menu->add("&File/Open a &second map to compare...", 0, onOpenSecondMap, w);
     w->menu->add("&File/&Close the second map", 0, onCloseSecondMap, w, FL_MENU_DIVIDER);
+    w->menu->add("&File/Open t&urbine map...", FL_CTRL + 'u', onOpenTurbine, w);
+    w->menu->add("&File/Close the turbine map", 0, onCloseTurbine, w, FL_MENU_DIVIDER);
     w->menu->add("&File/Open &log...", FL_CTRL + 'l', onOpenLog, w);
     w->menu->add("&File/Close the lo&g", 0, onCloseLog, w, FL_MENU_DIVIDER);
     w->menu->add("&File/&Save rows or picture...", FL_CTRL + 's', onSave, w);

@@ -58,9 +58,10 @@ struct MatchWindow {
     Fl_Box* ranking; // how well each map fits, best first
     Fl_Output* command;
 
-    std::vector<std::string> maps;  // the maps shown: one, or two compared
-    std::string log;                // an engine log whose points are shown, or empty
-    std::vector<GivenOption> extra; // options the inputs do not show, kept as given
+    std::vector<std::string> maps;     // the maps shown: one, or two compared
+    std::string log;                   // an engine log whose points are shown, or empty
+    std::vector<std::string> turbines; // turbine maps: none, or one for every map
+    std::vector<GivenOption> extra;    // options the inputs do not show, kept as given
     MapCache mapCache;
     bool haveGood = false; // the last good inputs' results
     SweepRequest good;
@@ -95,6 +96,10 @@ bool saveTo(MatchWindow& w, const std::string& path);
 // Saves the inputs as a match: the sweep's own command line in a text file, which
 // `brenvik-sweep --options FILE` reads. False with the fault shown.
 bool saveMatch(MatchWindow& w, const std::string& path);
+
+// Balances the turbos with this turbine map (an empty path: none); a faulty map keeps
+// the previous one and says why.
+bool openTurbine(MatchWindow& w, const std::string& path);
 
 // Shows an engine log's measured points (an empty path: none); a faulty log keeps the
 // previous one and says why.

@@ -280,3 +280,38 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     EXPECT_TRUE(w->goodLog.points.empty());
     EXPECT_TRUE(w->view->drawnOver().logs.empty());
 }
+
+// A turbine map opened balances every row as the sweep does; the threshold shows; a
+// faulty turbine map keeps the one before.
+TEST_F(MatchTest, ATurbineMapGivesTheSweepsTurbineColumns) {
+    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--psi",
+                                    "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff",
+                                    "map", "--afr", "12", "--bsfc", "0.55", "--map",
+                                    examples + "/small-compressor.csv"}));
+    recompute(*w);
+    ASSERT_TRUE(openTurbine(*w, examples + "/turbine.csv"));
+    ASSERT_EQ(w->fault, "");
+    std::vector<std::string> args = currentArguments(*w);
+    EXPECT_EQ(*(std::find(args.begin(), args.end(), "--turbine") + 1), examples + "/turbine.csv");
+    // The threshold the sweep's table gives.
+    const std::string table = sweepOutput(args);
+    const size_t at = table.find("boost threshold: ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string threshold = table.substr(at + 17, table.find(" rpm", at) - at - 17);
+    args.push_back("--csv");
+    EXPECT_EQ(renderCsv(w->goodTable), sweepOutput(args));
+    std::vector<std::string> headings;
+    for (int c = 0; c < w->table->cols(); ++c)
+        headings.push_back(w->table->heading(c));
+    for (const char* h : {"EMAP\npsi", "drive ratio", "wastegate\n%", "reachable\npsi"})
+        EXPECT_NE(std::find(headings.begin(), headings.end(), h), headings.end()) << h;
+    EXPECT_NE(std::string(w->ranking->label()).find("boost threshold " + threshold + " rpm"),
+              std::string::npos)
+        << w->ranking->label();
+
+    const std::string bad = folder + "/bad-turbine.csv";
+    { std::ofstream(bad) << "curve,expansion_ratio,corrected_flow_lb_min\nflow,1.5,10\n"; }
+    EXPECT_FALSE(openTurbine(*w, bad));
+    EXPECT_EQ(w->fault.rfind("--turbine: " + bad + ": states no reference", 0), 0u) << w->fault;
+    EXPECT_EQ(w->turbines, std::vector<std::string>{examples + "/turbine.csv"});
+}
