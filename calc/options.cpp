@@ -51,6 +51,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::turbineEff, "turbine efficiency", false},
         {Quantity::turbines, "turbine maps", false, true},
         {Quantity::turbineReference, "turbine map reference", false},
+        {Quantity::vane, "vane position", false},
         {Quantity::egt, "turbine inlet temperature", false},
         {Quantity::backPressure, "exhaust back pressure", false},
         {Quantity::maps, "maps", false, true},
@@ -253,6 +254,12 @@ std::vector<OptionEntry> makeOptions() {
              double rankine, psia;
              return parseReference(text, rankine, psia);
          }},
+        {Option::vane, "--vane", Q::vane, G::turbine, K::number, "V", "", none, none, false, false,
+         [](R& r, const V& v) {
+             r.turbine.defaults.hasVane = true;
+             r.turbine.defaults.vane = v.number;
+         },
+         "the vane position of a variable-vane turbine's table, as the table numbers it"},
         {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
          hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
          "turbine inlet (exhaust gas) temperature; above the ambient air's (default 1600 F)"},

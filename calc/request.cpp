@@ -139,9 +139,10 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         if (const GivenOption* g = givenOf(given, q))
             if (!turbine)
                 return fault(g->name, g->text, needsTurbine);
-    if (const GivenOption* g = givenOf(given, Quantity::turbineReference))
-        if (!turbineMap)
-            return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
+    for (Quantity q : {Quantity::turbineReference, Quantity::vane})
+        if (const GivenOption* g = givenOf(given, q))
+            if (!turbineMap)
+                return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
     if (turbineEff && r.turbine.efficiencyFromMap && !turbineMap)
         return fault(turbineEff->name, turbineEff->text,
                      std::string("needs ") + optionName(Option::turbine));

@@ -1,6 +1,7 @@
 #include "turbine_file.h"
 
 #include "curve.h"
+#include "gas_stand_file.h"
 #include "map_file.h"
 #include "map_text.h"
 #include "text.h"
@@ -194,5 +195,14 @@ TurbineMapLoad loadTurbineFile(const std::string& path, const TurbineFileDefault
     TurbineMapLoad load;
     std::string text;
     load.error = readMapFile(path, text);
-    return load.error.empty() ? parseTurbineText(text, escapedText(path, 200), defaults) : load;
+    if (!load.error.empty())
+        return load;
+    return parseTurbineMapText(text, escapedText(path, 200), defaults);
+}
+
+TurbineMapLoad parseTurbineMapText(const std::string& text, const std::string& name,
+                                   const TurbineFileDefaults& defaults) {
+    // Recognised by their content: a bench's table, or our CSV.
+    return isGasStandTable(text) ? parseGasStandTurbine(text, name, defaults)
+                                 : parseTurbineText(text, name, defaults);
 }

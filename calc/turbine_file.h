@@ -1,5 +1,6 @@
 // Reads a turbine map file: this program's CSV, one point a row on a flow curve that
-// holds for every speed ("flow") or on speed lines ("speed RPM"), at a stated reference.
+// holds for every speed ("flow") or on speed lines ("speed RPM"), at a stated reference;
+// or a test bench's table.
 #ifndef BRENVIK_CALC_TURBINE_FILE_H
 #define BRENVIK_CALC_TURBINE_FILE_H
 
@@ -12,6 +13,8 @@
 struct TurbineFileDefaults {
     bool hasReference = false;
     double referenceRankine = 0, referencePsia = 0;
+    bool hasVane = false; // the vane position a table of several is read at (--vane)
+    double vane = 0;
 };
 
 struct TurbineMapLoad {
@@ -22,6 +25,9 @@ struct TurbineMapLoad {
 // Flows in lb/min at the map's reference.
 TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
                                 const TurbineFileDefaults& defaults);
+// Either layout, told by the text: a bench's table or our CSV.
+TurbineMapLoad parseTurbineMapText(const std::string& text, const std::string& name,
+                                   const TurbineFileDefaults& defaults);
 TurbineMapLoad loadTurbineFile(const std::string& path, const TurbineFileDefaults& defaults);
 
 #endif

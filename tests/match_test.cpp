@@ -43,6 +43,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--turbine-eff", "3000:60,6000:68"},
     {"--turbine", "turbine.csv"},
     {"--turbine-reference", "288 K, 1 bar"},
+    {"--vane", "0.4"},
     {"--egt-f", "1500"},
     {"--egt-c", "3000:800,6000:880"},
     {"--back-psi", "1"},

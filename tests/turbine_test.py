@@ -164,11 +164,28 @@ def solve(f, low, high):
     return high
 
 
-def expected_on_map(row, path, afr, inlet_f, back_psi):
+def read_table(path, vane):
+    """A bench's table, read here: reference from the %-comment, rows of VNT, NT, PRT,
+    WT (kg/s) and ETAT (a fraction) at one vane position."""
+    lines, reference = {}, None
+    with open(path) as f:
+        for line in f:
+            if "P reference:" in line:
+                pascals = float(line.split("P reference:")[1].split("Pa")[0])
+                kelvin = float(line.split("T reference:")[1].split()[0])
+                reference = (kelvin * 1.8, pascals / PASCALS_PER_PSI)
+            elif line.strip() and not line.startswith("%"):
+                v, nt, prt, wt, eta = (float(x) for x in line.split())
+                if v == vane:
+                    lines.setdefault(nt, []).append((prt, wt * 60 / 0.45359237, eta * 100))
+    return reference, {s: sorted(p) for s, p in lines.items()}
+
+
+def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None):
     """The wastegate's share of the exhaust: the map's flow at the turbine's inlet sets
     the ratio at which the gate shuts; short when even then the wheel cannot drive the
     compressor."""
-    (t_ref, p_ref), lines = read_turbine(path)
+    (t_ref, p_ref), lines = map_read or read_turbine(path)
     air = float(row["mass_flow_lb_min"])
     exhaust = air * (1 + 1 / afr)
     power = air * CP_AIR * (float(row["before_inter_temp_f"]) -
@@ -199,9 +216,10 @@ def expected_on_map(row, path, afr, inlet_f, back_psi):
 
 
 class MappedTurbine(unittest.TestCase):
-    def check(self, rows, path, afr, inlet_f, back_psi):
+    def check(self, rows, path, afr, inlet_f, back_psi, map_read=None):
         for row in rows:
-            want = expected_on_map(row, path, afr, inlet_f(float(row["rpm"])), back_psi)
+            want = expected_on_map(row, path, afr, inlet_f(float(row["rpm"])), back_psi,
+                                   map_read)
             for key, value in want.items():
                 if isinstance(value, str):
                     self.assertEqual(row[key], value, (row["rpm"], key))
@@ -220,6 +238,17 @@ class MappedTurbine(unittest.TestCase):
         rows = sweep(*args)
         self.check(rows, TURBINE, 12, lambda rpm: (750 + (rpm - 2000) / 5000 * 150) * 1.8 + 32, 1)
         self.assertTrue(any(float(r["wastegate_pct"]) > 5 for r in rows))
+
+    def test_a_variable_vane_bench_table_at_each_position(self):
+        table = os.path.join(EXAMPLES, "vnt-turbine.txt")
+        engine = list(ENGINE)
+        engine[engine.index("--turbo-eff") + 1] = "map"
+        results = []
+        for vane in (0.2, 0.8):
+            rows = sweep(*engine, "--map", SMALL, "--turbine", table, "--vane", str(vane))
+            self.check(rows, table, 12, lambda rpm: 1600, 0, read_table(table, vane))
+            results.append([r["emap_psi"] for r in rows])
+        self.assertNotEqual(*results)  # the vanes matter
 
     def test_a_flow_curve_below_the_map_choked_and_short_twin_turbos_at_altitude(self):
         import tempfile
@@ -278,6 +307,17 @@ class Faults(unittest.TestCase):
         for args, message in cases:
             with self.subTest(message=message):
                 self.assertEqual(self.fault(*args), message)
+
+    def test_a_table_of_several_vane_positions_needs_one(self):
+        table = os.path.join(EXAMPLES, "vnt-turbine.txt")
+        self.assertEqual(self.fault(*ENGINE, "--turbine", table),
+                         "brenvik-sweep: --turbine: %s: the table holds the vane positions "
+                         "0.2, 0.8: pick one with --vane\n" % table)
+        self.assertEqual(self.fault(*ENGINE, "--turbine", table, "--vane", "0.5"),
+                         "brenvik-sweep: --turbine: %s: no vane position 0.5; the table has "
+                         "0.2, 0.8\n" % table)
+        self.assertEqual(self.fault(*ENGINE, "--turbine-eff", "65", "--vane", "0.5"),
+                         "brenvik-sweep: --vane \"0.5\": needs --turbine\n")
 
     def test_each_fault_of_a_turbine_map_names_its_line(self):
         import tempfile

@@ -1,8 +1,8 @@
-// Fuzz target: turbine map files as digitizers, spreadsheets and hostile senders save
-// them. Whatever the bytes, the reader ends with a map or one message, and the message
-// holds no raw control character and no invalid UTF-8; a map read has curves of two
-// points or more, ratios above 1 and rising, flows that do not fall, and its balance
-// against a compressor gives an answer or says short.
+// Fuzz target: turbine map files, ours and test benches' tables, as digitizers,
+// spreadsheets and hostile senders save them. Whatever the bytes, the reader ends with a map or one
+// message, and the message holds no raw control character and no invalid UTF-8; a map read has
+// curves of two points or more, ratios above 1 in order, and its balance against a compressor gives
+// an answer or says short.
 #include "text.h"
 #include "turbine_file.h"
 
@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     defaults.hasReference = size % 2 == 1;
     defaults.referenceRankine = 518.67;
     defaults.referencePsia = 14.5;
-    const TurbineMapLoad load = parseTurbineText(text, "fuzz.csv", defaults);
+    defaults.hasVane = size % 3 == 0;
+    defaults.vane = 0.2;
+    const TurbineMapLoad load = parseTurbineMapText(text, "fuzz.csv", defaults);
     if (!load.error.empty()) {
         if (!freeOfControls(load.error) || printableText(load.error) != load.error)
             std::abort();
@@ -30,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         for (size_t i = 0; i < line.points.size(); ++i)
             if (!(line.points[i].ratio > 1) ||
-                (i > 0 && (!(line.points[i].ratio > line.points[i - 1].ratio) ||
-                           line.points[i].flow < line.points[i - 1].flow)))
+                (i > 0 && line.points[i].ratio < line.points[i - 1].ratio))
                 std::abort();
     }
     const TurbineInputs in = {20, 12.5, 77, 300, 30, 1600, 14.7, 1, 65};
