@@ -51,6 +51,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::turbineEff, "turbine efficiency", false},
         {Quantity::turbines, "turbine maps", false, true},
         {Quantity::turbineReference, "turbine map reference", false},
+        {Quantity::turbineFlowUnit, "turbine map flow unit", false},
         {Quantity::vane, "vane position", false},
         {Quantity::egt, "turbine inlet temperature", false},
         {Quantity::backPressure, "exhaust back pressure", false},
@@ -254,6 +255,10 @@ std::vector<OptionEntry> makeOptions() {
              double rankine, psia;
              return parseReference(text, rankine, psia);
          }},
+        {Option::turbineFlowUnit, "--turbine-flow-unit", Q::turbineFlowUnit, G::turbine, K::choice,
+         "lb_min|kg_s", "", none, none, false, false,
+         [](R& r, const V& v) { r.turbine.defaults.flowInKgPerS = v.text == "kg_s"; },
+         "flow unit of digitizer turbine files (default lb_min)"},
         {Option::vane, "--vane", Q::vane, G::turbine, K::number, "V", "", none, none, false, false,
          [](R& r, const V& v) {
              r.turbine.defaults.hasVane = true;

@@ -139,7 +139,7 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         if (const GivenOption* g = givenOf(given, q))
             if (!turbine)
                 return fault(g->name, g->text, needsTurbine);
-    for (Quantity q : {Quantity::turbineReference, Quantity::vane})
+    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane})
         if (const GivenOption* g = givenOf(given, q))
             if (!turbineMap)
                 return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));

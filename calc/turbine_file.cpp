@@ -7,6 +7,7 @@
 #include "text.h"
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,6 +43,200 @@ bool curveSpeed(const std::string& text, double& speed) {
     return n.rfind("speed ", 0) == 0 && parseNumber(trimmed(n.substr(6)), speed) && speed > 0;
 }
 
+// Points taken in one by one, each checked against its curve's points before it.
+class TurbineReader {
+  public:
+    TurbineReader(TurbineMap& map, const std::string& name, bool kgPerS)
+        : map_(map), name_(name), kgPerS_(kgPerS) {}
+    std::string error;
+
+    bool fail(int line, const std::string& why) {
+        if (error.empty())
+            error = at(name_, line) + why;
+        return false;
+    }
+
+    // An empty efficiency text: none given.
+    bool point(int line, const std::string& curve, const std::string& ratioText,
+               const std::string& flowText, const std::string& effText) {
+        double speed, ratio, flow, efficiency = NAN;
+        if (!curveSpeed(curve, speed))
+            return fail(line, "unknown curve " + quotedForMessage(curve) + " (flow, or speed RPM)");
+        if (!parseNumber(ratioText, ratio) || !(ratio > 1))
+            return fail(line, "the expansion ratio " + quotedForMessage(ratioText) +
+                                  " is not a number above 1");
+        if (!parseNumber(flowText, flow) || !(flow >= 0))
+            return fail(line,
+                        "the flow " + quotedForMessage(flowText) + " is not a number of 0 or more");
+        if (!effText.empty() &&
+            (!parseNumber(effText, efficiency) || !(efficiency > 0 && efficiency <= 100)))
+            return fail(line, "the efficiency " + quotedForMessage(effText) +
+                                  " is not a percentage above 0");
+        if (kgPerS_)
+            flow *= lbMinPerKgS;
+        // The curve this point belongs to: one flow curve, or speed lines, not both.
+        if (!map_.lines.empty() && std::isnan(speed) != std::isnan(map_.lines.front().speed))
+            return fail(line, "a map has one flow curve or lines of speed, not both");
+        size_t c = 0;
+        while (c < map_.lines.size() && !(map_.lines[c].speed == speed ||
+                                          (std::isnan(speed) && std::isnan(map_.lines[c].speed))))
+            ++c;
+        if (c == map_.lines.size()) {
+            map_.lines.push_back({speed, {}});
+            lastLineOf_.push_back(0);
+        }
+        std::vector<TurbinePoint>& points = map_.lines[c].points;
+        if (!points.empty() && !(ratio > points.back().ratio))
+            return fail(line, "the expansion ratio " + quotedForMessage(ratioText) +
+                                  " does not rise along its curve (" +
+                                  formatNumber(points.back().ratio) + " at line " +
+                                  std::to_string(lastLineOf_[c]) + ")");
+        if (!points.empty() && flow < points.back().flow)
+            return fail(line,
+                        "the flow " + quotedForMessage(flowText) + " falls as the ratio rises (" +
+                            formatNumber(points.back().flow / (kgPerS_ ? lbMinPerKgS : 1)) +
+                            " at line " + std::to_string(lastLineOf_[c]) + "): a digitizing slip?");
+        points.push_back({ratio, flow, efficiency});
+        lastLineOf_[c] = line;
+        return true;
+    }
+
+    // Every curve has two points or more; the map is sorted.
+    bool finish(int lastLine) {
+        if (map_.lines.empty())
+            return fail(lastLine, "no points");
+        for (const TurbineLine& line : map_.lines)
+            if (line.points.size() < 2) {
+                error = name_ + ": the curve " +
+                        (std::isnan(line.speed) ? std::string("flow")
+                                                : "speed " + formatNumber(line.speed)) +
+                        " has fewer than 2 points";
+                return false;
+            }
+        sortTurbineMap(map_);
+        return true;
+    }
+
+  private:
+    TurbineMap& map_;
+    std::string name_;
+    bool kgPerS_;
+    std::vector<int> lastLineOf_;
+};
+
+// Our CSV: the header's columns, then a point a row.
+std::string readOurs(TurbineMap& map, const std::string& name, const MapText& split) {
+    const TextLine& headerLine = split.lines.front();
+    const std::vector<std::string> header = csvCells(headerLine.text);
+    int place[5] = {-1, -1, -1, -1, -1};
+    for (size_t i = 0; i < header.size(); ++i) {
+        const ColumnName* found = nullptr;
+        for (const ColumnName& c : columnNames)
+            if (lowerCase(header[i]) == c.name)
+                found = &c;
+        if (!found)
+            return at(name, headerLine.number) + "unknown column " + quotedForMessage(header[i]);
+        int& slot = place[int(found->column)];
+        if (slot >= 0)
+            return at(name, headerLine.number) + "the column " + quotedForMessage(header[i]) +
+                   " is there twice";
+        slot = int(i);
+    }
+    const bool kgPerS = place[int(TurbineColumn::flowKgS)] >= 0;
+    const int flowAt =
+        kgPerS ? place[int(TurbineColumn::flowKgS)] : place[int(TurbineColumn::flowLbMin)];
+    if (place[int(TurbineColumn::curve)] < 0 || place[int(TurbineColumn::ratio)] < 0 ||
+        flowAt < 0 || (kgPerS && place[int(TurbineColumn::flowLbMin)] >= 0))
+        return at(name, headerLine.number) +
+               "the header needs the columns curve, expansion_ratio and one of "
+               "corrected_flow_lb_min or corrected_flow_kg_s (efficiency_pct may follow)";
+    const int effAt = place[int(TurbineColumn::efficiency)];
+    TurbineReader reader(map, name, kgPerS);
+    for (size_t i = 1; i < split.lines.size(); ++i) {
+        const TextLine& line = split.lines[i];
+        const std::vector<std::string> row = csvCells(line.text);
+        if (row.size() != header.size())
+            return at(name, line.number) + "the row has " + std::to_string(row.size()) +
+                   " cells; the header has " + std::to_string(header.size());
+        if (!reader.point(line.number, row[size_t(place[int(TurbineColumn::curve)])],
+                          row[size_t(place[int(TurbineColumn::ratio)])], row[size_t(flowAt)],
+                          effAt >= 0 ? row[size_t(effAt)] : ""))
+            return reader.error;
+    }
+    reader.finish(split.lastLine);
+    return reader.error;
+}
+
+// The digitizer's "export all datasets": names over X,Y pairs, then the points, X the
+// expansion ratio; Y the flow on "flow" and "speed RPM", the efficiency on "eff", whose
+// curve gives every point its efficiency (the nearest end's outside it).
+std::string readDigitizer(TurbineMap& map, const std::string& name, const MapText& split,
+                          bool kgPerS) {
+    const std::vector<TextLine>& lines = split.lines;
+    const std::vector<std::string> names = csvCells(lines[0].text);
+    if (lines.size() < 2)
+        return at(name, lines[0].number) + "no X,Y row under the dataset names";
+    const std::vector<std::string> axes = csvCells(lines[1].text);
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (lowerCase(axes[i]) != (i % 2 ? "y" : "x"))
+            return at(name, lines[1].number) + "expected X,Y pairs, found " +
+                   quotedForMessage(axes[i]);
+    std::vector<std::string> datasets;
+    for (size_t i = 0; i < names.size(); i += 2)
+        datasets.push_back(names[i]);
+    if (axes.size() != 2 * datasets.size())
+        return at(name, lines[1].number) + "the X,Y row has " + std::to_string(axes.size()) +
+               " cells for " + std::to_string(datasets.size()) + " datasets";
+    TurbineReader reader(map, name, kgPerS);
+    std::vector<std::pair<double, double>> efficiency; // ratio, percent
+    for (size_t i = 2; i < lines.size(); ++i) {
+        const std::vector<std::string> row = csvCells(lines[i].text);
+        if (row.size() > 2 * datasets.size())
+            return at(name, lines[i].number) + "more cells than datasets";
+        for (size_t d = 0; d < datasets.size(); ++d) {
+            const std::string x = 2 * d < row.size() ? row[2 * d] : "";
+            const std::string y = 2 * d + 1 < row.size() ? row[2 * d + 1] : "";
+            if (x.empty() && y.empty())
+                continue; // this dataset has ended
+            if (x.empty() || y.empty())
+                return at(name, lines[i].number) + "the dataset " + quotedForMessage(datasets[d]) +
+                       " has half a point";
+            if (lowerCase(trimmed(datasets[d])) == "eff") {
+                double ratio, percent;
+                if (!parseNumber(x, ratio) || !parseNumber(y, percent) || !(ratio > 1) ||
+                    !(percent > 0 && percent <= 100))
+                    return at(name, lines[i].number) +
+                           "an efficiency point needs a ratio above 1 and a percentage above 0";
+                efficiency.push_back({ratio, percent});
+                continue;
+            }
+            if (!reader.point(lines[i].number, datasets[d], x, y, ""))
+                return reader.error;
+        }
+    }
+    if (!reader.finish(split.lastLine))
+        return reader.error;
+    if (efficiency.empty())
+        return "";
+    std::sort(efficiency.begin(), efficiency.end());
+    for (TurbineLine& line : map.lines)
+        for (TurbinePoint& p : line.points) {
+            const auto above = std::lower_bound(
+                efficiency.begin(), efficiency.end(), p.ratio,
+                [](const std::pair<double, double>& e, double ratio) { return e.first < ratio; });
+            if (above == efficiency.begin() || above == efficiency.end()) {
+                p.efficiencyPct = (above == efficiency.end() ? efficiency.back() : *above).second;
+                continue;
+            }
+            const auto& a = *(above - 1);
+            const auto& b = *above;
+            p.efficiencyPct =
+                a.second + (p.ratio - a.first) / (b.first - a.first) * (b.second - a.second);
+        }
+    sortTurbineMap(map);
+    return "";
+}
+
 } // namespace
 
 TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
@@ -66,128 +261,16 @@ TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name
         load.error = at(name, split.lastLine) + "no header and no points";
         return load;
     }
-    // The header: each column known, once.
-    const TextLine& headerLine = split.lines.front();
-    const std::vector<std::string> header = csvCells(headerLine.text);
-    int place[5] = {-1, -1, -1, -1, -1};
-    for (size_t i = 0; i < header.size(); ++i) {
-        const ColumnName* found = nullptr;
-        for (const ColumnName& c : columnNames)
-            if (lowerCase(header[i]) == c.name)
-                found = &c;
-        if (!found) {
-            load.error =
-                at(name, headerLine.number) + "unknown column " + quotedForMessage(header[i]);
-            return load;
-        }
-        int& slot = place[int(found->column)];
-        if (slot >= 0) {
-            load.error = at(name, headerLine.number) + "the column " + quotedForMessage(header[i]) +
-                         " is there twice";
-            return load;
-        }
-        slot = int(i);
-    }
-    const bool kgPerS = place[int(TurbineColumn::flowKgS)] >= 0;
-    const int flowAt =
-        kgPerS ? place[int(TurbineColumn::flowKgS)] : place[int(TurbineColumn::flowLbMin)];
-    if (place[int(TurbineColumn::curve)] < 0 || place[int(TurbineColumn::ratio)] < 0 ||
-        flowAt < 0 || (kgPerS && place[int(TurbineColumn::flowLbMin)] >= 0)) {
-        load.error = at(name, headerLine.number) +
-                     "the header needs the columns curve, expansion_ratio and one of "
-                     "corrected_flow_lb_min or corrected_flow_kg_s (efficiency_pct may follow)";
-        return load;
-    }
+    const std::vector<std::string> first = csvCells(split.lines.front().text);
+    const bool ours = std::any_of(first.begin(), first.end(),
+                                  [](const std::string& c) { return lowerCase(c) == "curve"; });
     if (!hasReference) {
         load.error = name + ": states no reference of its corrected flow: add a line "
                             "\"# reference: T UNIT, P UNIT\" or give --turbine-reference";
         return load;
     }
-    const int effAt = place[int(TurbineColumn::efficiency)];
-    // The rows: points along their curves, each curve's in the file's order.
-    std::vector<int> lastLineOf;
-    for (size_t i = 1; i < split.lines.size(); ++i) {
-        const TextLine& line = split.lines[i];
-        const std::vector<std::string> row = csvCells(line.text);
-        if (row.size() != header.size()) {
-            load.error = at(name, line.number) + "the row has " + std::to_string(row.size()) +
-                         " cells; the header has " + std::to_string(header.size());
-            return load;
-        }
-        double speed, ratio, flow, efficiency = NAN;
-        if (!curveSpeed(row[size_t(place[int(TurbineColumn::curve)])], speed)) {
-            load.error = at(name, line.number) + "unknown curve " +
-                         quotedForMessage(row[size_t(place[int(TurbineColumn::curve)])]) +
-                         " (flow, or speed RPM)";
-            return load;
-        }
-        const std::string& ratioText = row[size_t(place[int(TurbineColumn::ratio)])];
-        const std::string& flowText = row[size_t(flowAt)];
-        if (!parseNumber(ratioText, ratio) || !(ratio > 1)) {
-            load.error = at(name, line.number) + "the expansion ratio " +
-                         quotedForMessage(ratioText) + " is not a number above 1";
-            return load;
-        }
-        if (!parseNumber(flowText, flow) || !(flow >= 0)) {
-            load.error = at(name, line.number) + "the flow " + quotedForMessage(flowText) +
-                         " is not a number of 0 or more";
-            return load;
-        }
-        if (effAt >= 0) {
-            const std::string& effText = row[size_t(effAt)];
-            if (!parseNumber(effText, efficiency) || !(efficiency > 0 && efficiency <= 100)) {
-                load.error = at(name, line.number) + "the efficiency " + quotedForMessage(effText) +
-                             " is not a percentage above 0";
-                return load;
-            }
-        }
-        if (kgPerS)
-            flow *= lbMinPerKgS;
-        // The curve this point belongs to: one flow curve, or speed lines, not both.
-        size_t c = 0;
-        while (c < map.lines.size() && !(map.lines[c].speed == speed ||
-                                         (std::isnan(speed) && std::isnan(map.lines[c].speed))))
-            ++c;
-        if (!map.lines.empty() && std::isnan(speed) != std::isnan(map.lines.front().speed)) {
-            load.error =
-                at(name, line.number) + "a map has one flow curve or lines of speed, not both";
-            return load;
-        }
-        if (c == map.lines.size()) {
-            map.lines.push_back({speed, {}});
-            lastLineOf.push_back(0);
-        }
-        std::vector<TurbinePoint>& points = map.lines[c].points;
-        if (!points.empty() && !(ratio > points.back().ratio)) {
-            load.error = at(name, line.number) + "the expansion ratio " +
-                         quotedForMessage(ratioText) + " does not rise along its curve (" +
-                         formatNumber(points.back().ratio) + " at line " +
-                         std::to_string(lastLineOf[c]) + ")";
-            return load;
-        }
-        if (!points.empty() && flow < points.back().flow) {
-            load.error = at(name, line.number) + "the flow " + quotedForMessage(flowText) +
-                         " falls as the ratio rises (" +
-                         formatNumber(points.back().flow / (kgPerS ? lbMinPerKgS : 1)) +
-                         " at line " + std::to_string(lastLineOf[c]) + "): a digitizing slip?";
-            return load;
-        }
-        points.push_back({ratio, flow, efficiency});
-        lastLineOf[c] = line.number;
-    }
-    for (const TurbineLine& line : map.lines)
-        if (line.points.size() < 2) {
-            load.error = name + ": the curve " +
-                         (std::isnan(line.speed) ? std::string("flow")
-                                                 : "speed " + formatNumber(line.speed)) +
-                         " has fewer than 2 points";
-            return load;
-        }
-    if (map.lines.empty()) {
-        load.error = at(name, split.lastLine) + "no points";
-        return load;
-    }
-    sortTurbineMap(map);
+    load.error =
+        ours ? readOurs(map, name, split) : readDigitizer(map, name, split, defaults.flowInKgPerS);
     return load;
 }
 

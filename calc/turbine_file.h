@@ -1,6 +1,7 @@
 // Reads a turbine map file: this program's CSV, one point a row on a flow curve that
 // holds for every speed ("flow") or on speed lines ("speed RPM"), at a stated reference;
-// or a test bench's table.
+// a plot digitizer's "export all datasets" of the same curves (and "eff"); or a test
+// bench's table.
 #ifndef BRENVIK_CALC_TURBINE_FILE_H
 #define BRENVIK_CALC_TURBINE_FILE_H
 
@@ -15,6 +16,7 @@ struct TurbineFileDefaults {
     double referenceRankine = 0, referencePsia = 0;
     bool hasVane = false; // the vane position a table of several is read at (--vane)
     double vane = 0;
+    bool flowInKgPerS = false; // the digitizer's files name no flow unit
 };
 
 struct TurbineMapLoad {

@@ -44,6 +44,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--turbine", "turbine.csv"},
     {"--turbine-reference", "288 K, 1 bar"},
     {"--vane", "0.4"},
+    {"--turbine-flow-unit", "kg_s"},
     {"--egt-f", "1500"},
     {"--egt-c", "3000:800,6000:880"},
     {"--back-psi", "1"},

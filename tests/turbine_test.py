@@ -250,6 +250,47 @@ class MappedTurbine(unittest.TestCase):
             results.append([r["emap_psi"] for r in rows])
         self.assertNotEqual(*results)  # the vanes matter
 
+    def test_a_digitizers_export_reads_as_our_csv(self):
+        import tempfile
+        (_, _), lines = read_turbine(TURBINE)
+        engine = list(ENGINE)
+        engine[engine.index("--turbo-eff") + 1] = "map"
+        with tempfile.TemporaryDirectory() as folder:
+            ours = os.path.join(folder, "ours.csv")
+            with open(ours, "w") as f:
+                f.write("# reference: 288 K, 1 bar\ncurve,expansion_ratio,corrected_flow_kg_s\n")
+                for speed, points in lines.items():
+                    for ratio, flow, _ in points:
+                        f.write("speed %d,%r,%r\n" % (speed, ratio, flow / 132.27735731092653))
+            # The export: a dataset a curve, X and Y pairs side by side; an efficiency
+            # curve against the ratio.
+            eff = [(1.2, 60), (2.0, 70), (3.0, 64)]
+            sets = [("speed %d" % speed, [(r, f / 132.27735731092653) for r, f, _ in points])
+                    for speed, points in lines.items()] + [("eff", eff)]
+            rows = max(len(p) for _, p in sets)
+            exported = os.path.join(folder, "export.csv")
+            with open(exported, "w") as f:
+                f.write("# reference: 288 K, 1 bar\n")
+                f.write(",".join("%s," % n for n, _ in sets)[:-1] + "\n")
+                f.write(",".join("X,Y" for _ in sets) + "\n")
+                for i in range(rows):
+                    f.write(",".join("%r,%r" % p[i] if i < len(p) else "," for _, p in sets) + "\n")
+            common = [*engine, "--map", SMALL, "--turbine-eff", "66"]
+            mine = sweep(*common, "--turbine", exported, "--turbine-flow-unit", "kg_s")
+            self.assertEqual(mine, sweep(*common, "--turbine", ours))
+            # With the export's efficiency curve: straight between its points, the
+            # nearest end's outside them.
+            rows = sweep(*engine, "--map", SMALL, "--turbine", exported,
+                         "--turbine-flow-unit", "kg_s")
+            for row in rows:
+                ratio = float(row["expansion_ratio"])
+                effs = [e for r, e in eff]
+                want = effs[0] if ratio <= 1.2 else effs[-1] if ratio >= 3.0 else next(
+                    ea + (ratio - ra) / (rb - ra) * (eb - ea)
+                    for (ra, ea), (rb, eb) in zip(eff, eff[1:]) if ra <= ratio <= rb)
+                self.assertTrue(math.isclose(float(row["turbine_eff_pct"]), want, rel_tol=2e-3),
+                                (row["rpm"], row["turbine_eff_pct"], want))
+
     def test_a_flow_curve_below_the_map_choked_and_short_twin_turbos_at_altitude(self):
         import tempfile
         with tempfile.TemporaryDirectory() as folder:
@@ -336,7 +377,8 @@ class Faults(unittest.TestCase):
              ": states no reference of its corrected flow: add a line \"# reference: T UNIT, "
              "P UNIT\" or give --turbine-reference"),
             (head + "flow,1.5,10\n", ": the curve flow has fewer than 2 points"),
-            ("curve,expansion_ratio,flow\n", ":1: unknown column \"flow\""),
+            ("# reference: 288 K, 1 bar\ncurve,expansion_ratio,flow\n",
+             ":2: unknown column \"flow\""),
         ]
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "t.csv")
