@@ -14,59 +14,43 @@ bool endsWithAnyCase(const std::string& path, const std::string& ending) {
            lowerCase(path.substr(path.size() - ending.size())) == ending;
 }
 
+// Puts the files into the window's field and computes; when the option they are given
+// to is at fault, the field keeps what it held and the window says why.
+template <class Files>
+bool takeFiles(MatchWindow& w, Files& field, const Files& files, Option option) {
+    const Files previous = field;
+    field = files;
+    SweepRequest request;
+    MeasuredLog log;
+    const OptionFault fault = requestFor(w, request, log);
+    const bool refused = isFault(fault) && fault.option == optionName(option);
+    if (refused)
+        field = previous;
+    recompute(w);
+    if (refused)
+        showFault(w, describe(fault));
+    return !refused;
+}
+
 } // namespace
 
 bool openMap(MatchWindow& w, const std::string& path, size_t slot) {
-    const std::vector<std::string> previous = w.maps;
-    if (slot >= w.maps.size())
-        w.maps.push_back(path);
+    std::vector<std::string> maps = w.maps;
+    if (slot >= maps.size())
+        maps.push_back(path);
     else
-        w.maps[slot] = path;
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
-    if (isFault(fault) && fault.option == optionName(Option::map)) {
-        w.maps = previous;
-        recompute(w);
-        showFault(w, describe(fault));
-        return false;
-    }
-    recompute(w);
-    return true;
+        maps[slot] = path;
+    return takeFiles(w, w.maps, maps, Option::map);
 }
 
 bool openTurbine(MatchWindow& w, const std::string& path) {
-    const std::vector<std::string> previous = w.turbines;
-    w.turbines.clear();
-    if (!path.empty())
-        w.turbines.push_back(path);
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
-    if (isFault(fault) && fault.option == optionName(Option::turbine)) {
-        w.turbines = previous;
-        recompute(w);
-        showFault(w, describe(fault));
-        return false;
-    }
-    recompute(w);
-    return true;
+    return takeFiles(w, w.turbines,
+                     path.empty() ? std::vector<std::string>() : std::vector<std::string>{path},
+                     Option::turbine);
 }
 
 bool openLog(MatchWindow& w, const std::string& path) {
-    const std::string previous = w.log;
-    w.log = path;
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
-    if (isFault(fault) && fault.option == optionName(Option::log)) {
-        w.log = previous;
-        recompute(w);
-        showFault(w, describe(fault));
-        return false;
-    }
-    recompute(w);
-    return true;
+    return takeFiles(w, w.log, path, Option::log);
 }
 
 bool saveMatch(MatchWindow& w, const std::string& path) {
