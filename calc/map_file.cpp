@@ -1,6 +1,8 @@
 #include "map_file.h"
 
 #include "curve.h"
+#include "gas_stand_compressor.h"
+#include "gas_stand_table.h"
 #include "map_text.h"
 #include "text.h"
 #include "units.h"
@@ -131,7 +133,7 @@ class Reader {
             else if (c.name.rfind("eff", 0) == 0)
                 map.islands.push_back({valueOf(c.name), c.points});
             else
-                map.speedLines.push_back({valueOf(c.name), c.points});
+                map.speedLines.push_back({valueOf(c.name), c.points, {}});
         }
         if (map.surge.empty())
             return fail(lastLine, "no surge line");
@@ -270,6 +272,8 @@ std::string parseReference(const std::string& text, double& rankine, double& psi
 
 MapLoad parseMapText(const std::string& text, const std::string& name,
                      const MapFileDefaults& defaults) {
+    if (isGasStandTable(text))
+        return parseGasStandCompressor(text, name, defaults);
     MapLoad load;
     Reader reader(name, defaults);
     const MapText split = splitMapText(text);

@@ -1,7 +1,8 @@
 #include "turbine_file.h"
 
 #include "curve.h"
-#include "gas_stand_file.h"
+#include "gas_stand_table.h"
+#include "gas_stand_turbine.h"
 #include "map_file.h"
 #include "map_text.h"
 #include "text.h"

@@ -109,6 +109,43 @@ bool efficiencyAt(const CompressorMap& map, MapPoint p, double& efficiency) {
     return true;
 }
 
+// Along a measured line by flow, straight between its points, held beyond its ends.
+double efficiencyAlong(const SpeedLine& line, double flow) {
+    const std::vector<MapPoint>& p = line.points;
+    if (flow <= p.front().flow)
+        return line.efficiencyPct.front();
+    for (size_t i = 1; i < p.size(); ++i)
+        if (flow <= p[i].flow)
+            return p[i].flow == p[i - 1].flow
+                       ? line.efficiencyPct[i]
+                       : line.efficiencyPct[i - 1] +
+                             (line.efficiencyPct[i] - line.efficiencyPct[i - 1]) *
+                                 (flow - p[i - 1].flow) / (p[i].flow - p[i - 1].flow);
+    return line.efficiencyPct.back();
+}
+
+// A measured map's efficiency: along the speed lines just below and above the point
+// (each line's ratio at the point's flow, held beyond its ends), then between them by
+// the point's ratio; the nearest line's alone below the lowest or above the highest.
+double measuredEfficiencyAt(const CompressorMap& map, MapPoint p) {
+    const SpeedLine* below = nullptr;
+    const SpeedLine* above = nullptr;
+    double belowRatio = 0, aboveRatio = 0;
+    for (const SpeedLine& line : map.speedLines) {
+        const double r = crossingHeld(line.points, &MapPoint::flow, &MapPoint::ratio, p.flow);
+        if (r <= p.ratio && (!below || line.shaftRpm > below->shaftRpm))
+            below = &line, belowRatio = r;
+        if (r > p.ratio && (!above || line.shaftRpm < above->shaftRpm))
+            above = &line, aboveRatio = r;
+    }
+    if (!below)
+        return efficiencyAlong(*above, p.flow);
+    if (!above)
+        return efficiencyAlong(*below, p.flow);
+    const double low = efficiencyAlong(*below, p.flow), high = efficiencyAlong(*above, p.flow);
+    return low + (high - low) * (p.ratio - belowRatio) / (aboveRatio - belowRatio);
+}
+
 bool shaftSpeedAt(const CompressorMap& map, MapPoint p, double& rpm) {
     const SpeedLine* below = nullptr;
     const SpeedLine* above = nullptr;
@@ -173,9 +210,18 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
         else
             reading.zone = MapZone::ok;
     }
-    reading.hasEfficiency = efficiencyAt(map, p, reading.efficiencyPct);
+    if (isMeasured(map)) {
+        reading.hasEfficiency = std::isfinite(p.flow) && std::isfinite(p.ratio);
+        reading.efficiencyPct = reading.hasEfficiency ? measuredEfficiencyAt(map, p) : none;
+    } else {
+        reading.hasEfficiency = efficiencyAt(map, p, reading.efficiencyPct);
+    }
     reading.hasShaftSpeed = map.speedLines.size() >= 2 && shaftSpeedAt(map, p, reading.shaftRpm);
     return reading;
+}
+
+bool isMeasured(const CompressorMap& map) {
+    return !map.speedLines.empty() && !map.speedLines.front().efficiencyPct.empty();
 }
 
 double lowestIslandEfficiency(const CompressorMap& map) {

@@ -1,5 +1,6 @@
-// A compressor map as makers publish it and tuners digitize it: surge and choke lines,
-// efficiency islands and speed lines, in corrected flow (lb/min at 545 R and 13.95
+// A compressor map as makers publish it and tuners digitize it (surge and choke lines,
+// efficiency islands and speed lines) or as a test bench measured it (speed lines of
+// points, each with its efficiency), in corrected flow (lb/min at 545 R and 13.95
 // psia) against pressure ratio; and what it says about one operating point.
 #ifndef BRENVIK_MODEL_COMPRESSOR_MAP_H
 #define BRENVIK_MODEL_COMPRESSOR_MAP_H
@@ -20,6 +21,8 @@ struct EfficiencyIsland {
 struct SpeedLine {
     double shaftRpm;
     std::vector<MapPoint> points;
+    // Measured maps: the efficiency (percent) at each point, the points in rising flow.
+    std::vector<double> efficiencyPct;
 };
 
 struct CompressorMap {
@@ -28,6 +31,7 @@ struct CompressorMap {
     std::vector<MapPoint> choke;
     std::vector<EfficiencyIsland> islands; // in rising efficiency
     std::vector<SpeedLine> speedLines;     // in rising shaft speed
+    double speedLimitRpm = 0;              // the maker's, 0 when not stated
     // The map's extent, so that distances weigh flow and ratio alike as on paper.
     double flowScale = 1, ratioScale = 1;
 };
@@ -47,6 +51,9 @@ struct MapReading {
 };
 
 MapReading readMap(const CompressorMap& map, MapPoint point);
+
+// Whether the efficiencies are measured points on the speed lines, not islands.
+bool isMeasured(const CompressorMap& map);
 
 // The efficiency of the lowest island, used where a point leaves every island.
 double lowestIslandEfficiency(const CompressorMap& map);

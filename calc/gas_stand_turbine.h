@@ -2,16 +2,12 @@
 // one a row, its columns named in the last two comment lines ("%  VNT  NT*  PRT  WT*
 // ETAT" over their units) or in one plain CSV header ("NT*,PRT,WT*,EtaT"), with the
 // reference in a comment ("P reference: 100000Pa - T reference: 298 K").
-#ifndef BRENVIK_CALC_GAS_STAND_FILE_H
-#define BRENVIK_CALC_GAS_STAND_FILE_H
+#ifndef BRENVIK_CALC_GAS_STAND_TURBINE_H
+#define BRENVIK_CALC_GAS_STAND_TURBINE_H
 
 #include "turbine_file.h"
 
 #include <string>
-
-// A table's text, not this program's CSV: a comment line starting with %, or a header
-// naming the turbine's expansion ratio (PRT).
-bool isGasStandTable(const std::string& text);
 
 // The speed lines of one vane position (a table with several needs `vane`).
 TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& name,

@@ -1,0 +1,102 @@
+#include "gas_stand_compressor.h"
+
+#include "gas_stand_table.h"
+#include "text.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+enum Field { speedColumn, flowColumn, ratioColumn, efficiencyColumn };
+
+const std::vector<TableField> fields = {
+    {{"NC", "RPM"}, true}, {{"WC"}, true}, {{"PRC"}, true}, {{"ETAC"}, true}};
+
+const int rpmPerKrpm = 1000;
+
+std::string at(const std::string& name, int line) {
+    return name + ":" + std::to_string(line) + ": ";
+}
+
+struct Measured {
+    MapPoint point;
+    double efficiency;
+};
+
+} // namespace
+
+MapLoad parseGasStandCompressor(const std::string& text, const std::string& name,
+                                const MapFileDefaults& defaults) {
+    MapLoad load;
+    const GasStandTable table = readGasStandTable(text, name);
+    if (!table.error.empty()) {
+        load.error = table.error;
+        return load;
+    }
+    std::vector<int> place;
+    if (!placeFields(table, fields, place)) {
+        load.error = at(name, table.headerLine ? table.headerLine : table.lastLine) +
+                     "a compressor table needs the columns NC or RPM (speed), WC (flow), "
+                     "PRC (pressure ratio) and ETAC (efficiency)";
+        return load;
+    }
+    const double rankine = table.hasReference ? table.referenceRankine : defaults.referenceRankine;
+    const double psia = table.hasReference ? table.referencePsia : defaults.referencePsia;
+    const double flowScale = flowToLbMin(unitOf(table, place[flowColumn])) *
+                             std::sqrt(rankine / referenceRankine) * (referencePsia / psia);
+    const double speedScale = unitOf(table, place[speedColumn]) == "KRPM" ? rpmPerKrpm : 1;
+    std::map<double, std::vector<Measured>> bySpeed;
+    bool fraction = true;
+    for (const GasStandTable::Row& row : table.rows) {
+        std::vector<double> n;
+        load.error = rowNumbers(table, row, place, name, n);
+        if (!load.error.empty())
+            return load;
+        if (!(n[speedColumn] > 0) || !(n[flowColumn] > 0) || !(n[ratioColumn] > 0) ||
+            !(n[efficiencyColumn] >= 0) || !std::isfinite(n[speedColumn]) ||
+            !std::isfinite(n[flowColumn]) || !std::isfinite(n[ratioColumn]) ||
+            !std::isfinite(n[efficiencyColumn])) {
+            load.error = at(name, row.line) +
+                         "a point needs a speed, flow and pressure ratio above 0 and an "
+                         "efficiency of 0 or more";
+            return load;
+        }
+        fraction = fraction && n[efficiencyColumn] <= 1;
+        bySpeed[n[speedColumn] * speedScale].push_back(
+            {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn]});
+    }
+    if (bySpeed.empty()) {
+        load.error = at(name, table.lastLine) + "no points";
+        return load;
+    }
+    CompressorMap& map = load.map;
+    map.name = name;
+    map.speedLimitRpm = table.speedLimitRpm;
+    for (auto& [rpm, points] : bySpeed) {
+        if (points.size() < 2) {
+            load.error =
+                name + ": the speed line " + formatNumber(rpm) + " has fewer than 2 points";
+            return load;
+        }
+        std::stable_sort(points.begin(), points.end(), [](const Measured& a, const Measured& b) {
+            return a.point.flow < b.point.flow;
+        });
+        SpeedLine line{rpm, {}, {}};
+        for (const Measured& m : points) {
+            line.points.push_back(m.point);
+            line.efficiencyPct.push_back(fraction ? m.efficiency * 100 : m.efficiency);
+        }
+        map.surge.push_back(line.points.front());
+        map.choke.push_back(line.points.back());
+        map.speedLines.push_back(line);
+    }
+    if (map.surge.size() < 2) {
+        load.error = name + ": one speed line; a map needs two or more to bound it";
+        return load;
+    }
+    sortMap(map);
+    return load;
+}
