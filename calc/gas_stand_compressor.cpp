@@ -56,12 +56,11 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
         if (!load.error.empty())
             return load;
         if (!(n[speedColumn] > 0) || !(n[flowColumn] > 0) || !(n[ratioColumn] > 0) ||
-            !(n[efficiencyColumn] >= 0) || !std::isfinite(n[speedColumn]) ||
+            !(n[efficiencyColumn] > 0) || !std::isfinite(n[speedColumn]) ||
             !std::isfinite(n[flowColumn]) || !std::isfinite(n[ratioColumn]) ||
             !std::isfinite(n[efficiencyColumn])) {
             load.error = at(name, row.line) +
-                         "a point needs a speed, flow and pressure ratio above 0 and an "
-                         "efficiency of 0 or more";
+                         "a point needs a speed, flow, pressure ratio and efficiency above 0";
             return load;
         }
         fraction = fraction && n[efficiencyColumn] <= 1;

@@ -54,27 +54,40 @@ struct RankColumn {
     const char* label;                // in the table
     int decimals;                     // in the table; CSV and JSON keep every digit
     double (*number)(const MapRank&); // nullptr for a word
-    bool turbineOnly;
+    bool (*shown)(const SweepTable&); // nullptr for always
 };
 
+bool withTurbine(const SweepTable& table) {
+    return !table.boostThresholds.empty();
+}
+
+bool withSpeedLimit(const SweepTable& table) {
+    return std::any_of(table.ranking.begin(), table.ranking.end(),
+                       [](const MapRank& m) { return std::isfinite(m.speedLimitRpm); });
+}
+
 const std::vector<RankColumn> rankColumns = {
-    {"map", "map", 0, nullptr, false},
-    {"surge_points", "surge", 0, [](const MapRank& m) { return double(m.surgePoints); }, false},
-    {"ok_share_pct", "ok%", 1, [](const MapRank& m) { return m.okSharePct; }, false},
+    {"map", "map", 0, nullptr, nullptr},
+    {"surge_points", "surge", 0, [](const MapRank& m) { return double(m.surgePoints); }, nullptr},
+    {"ok_share_pct", "ok%", 1, [](const MapRank& m) { return m.okSharePct; }, nullptr},
     {"boost_threshold_rpm", "threshold", 0, [](const MapRank& m) { return m.boostThresholdRpm; },
-     true},
-    {"avg_eff_pct", "eff%", 1, [](const MapRank& m) { return m.averageEfficiencyPct; }, false},
+     withTurbine},
+    {"avg_eff_pct", "eff%", 1, [](const MapRank& m) { return m.averageEfficiencyPct; }, nullptr},
     {"max_comp_out_temp_f", "comp F", 0, [](const MapRank& m) { return m.highestOutletTempF; },
-     false},
+     nullptr},
     {"min_surge_margin_pct", "margin%", 1,
-     [](const MapRank& m) { return m.smallestSurgeMarginPct; }, false},
-    {"zones", "zones", 0, nullptr, false},
+     [](const MapRank& m) { return m.smallestSurgeMarginPct; }, nullptr},
+    {"max_shaft_rpm", "shaft rpm", -2, [](const MapRank& m) { return m.highestShaftRpm; },
+     withSpeedLimit},
+    {"speed_limit_rpm", "limit", 0, [](const MapRank& m) { return m.speedLimitRpm; },
+     withSpeedLimit},
+    {"zones", "zones", 0, nullptr, nullptr},
 };
 
 std::vector<const RankColumn*> rankColumnsOf(const SweepTable& table) {
     std::vector<const RankColumn*> shown;
     for (const RankColumn& c : rankColumns)
-        if (!c.turbineOnly || !table.boostThresholds.empty())
+        if (!c.shown || c.shown(table))
             shown.push_back(&c);
     return shown;
 }

@@ -337,7 +337,7 @@ OptionFault loadMaps(SweepRequest& r, const MapLoader& load) {
     }
     if (r.turboEffFromMap)
         for (const CompressorMap& map : r.maps)
-            if (map.islands.empty())
+            if (map.islands.empty() && !isMeasured(map))
                 return fault(optionName(Option::turboEff), "map",
                              map.name + " has no efficiency islands");
     return {};

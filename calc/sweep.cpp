@@ -182,7 +182,11 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
         }
         rank.highestOutletTempF =
             std::max(rank.highestOutletTempF, m.air.model.temp_before_intercooler.f);
+        if (m.reading.hasShaftSpeed && !(m.reading.shaftRpm <= rank.highestShaftRpm))
+            rank.highestShaftRpm = m.reading.shaftRpm;
     }
+    if (map.speedLimitRpm > 0)
+        rank.speedLimitRpm = map.speedLimitRpm;
     rank.okSharePct = rank.points ? 100.0 * rank.okPoints / rank.points : 0;
     rank.averageEfficiencyPct = withEfficiency ? efficiencySum / withEfficiency : std::nan("");
     for (MapZone zone :

@@ -43,6 +43,8 @@ struct MapRank {
     double highestOutletTempF;      // compressor outlet
     std::string zones;              // such as "ok 9, surge 2"
     double boostThresholdRpm = NAN; // with a turbine
+    double highestShaftRpm = NAN;   // of the points the map gives a speed
+    double speedLimitRpm = NAN;     // the maker's, when the map states it
 };
 
 struct SweepTable {

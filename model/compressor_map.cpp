@@ -224,6 +224,15 @@ bool isMeasured(const CompressorMap& map) {
     return !map.speedLines.empty() && !map.speedLines.front().efficiencyPct.empty();
 }
 
+double peakMeasuredEfficiency(const CompressorMap& map) {
+    double peak = none;
+    for (const SpeedLine& line : map.speedLines)
+        for (double e : line.efficiencyPct)
+            if (!(e <= peak))
+                peak = e;
+    return peak;
+}
+
 double lowestIslandEfficiency(const CompressorMap& map) {
     return map.islands.empty() ? none : map.islands.front().efficiency;
 }

@@ -55,6 +55,9 @@ MapReading readMap(const CompressorMap& map, MapPoint point);
 // Whether the efficiencies are measured points on the speed lines, not islands.
 bool isMeasured(const CompressorMap& map);
 
+// The highest measured efficiency of a measured map.
+double peakMeasuredEfficiency(const CompressorMap& map);
+
 // The efficiency of the lowest island, used where a point leaves every island.
 double lowestIslandEfficiency(const CompressorMap& map);
 
