@@ -151,6 +151,11 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
         table.rows.push_back({number, cells});
     }
     table.lastLine = number;
+    if (table.header.empty() && comments.size() >= 2) { // names and units, but no rows
+        table.header = comments[comments.size() - 2].cells;
+        table.units = comments.back().cells;
+        table.headerLine = comments[comments.size() - 2].line;
+    }
     for (std::string& h : table.header)
         h = upper(h);
     for (std::string& u : table.units)

@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""brenvik-sweep with test benches' tables, a compressor's and a turbine's: the
+compressor map's reading (zone, efficiency, shaft speed) restated here from the measured
+points, the turbine's balance by turbine_test's restatement, the boost threshold from
+the rows. SWEEP names the program."""
+import math
+import os
+import subprocess
+import tempfile
+import unittest
+
+from turbine_test import (ENGINE, EXAMPLES, PASCALS_PER_PSI, expected_on_map, read_table,
+                          sweep)
+
+SWEEP = os.path.abspath(os.environ["SWEEP"])
+COMPRESSOR = os.path.join(EXAMPLES, "bench-compressor.txt")
+VNT = os.path.join(EXAMPLES, "vnt-turbine.txt")
+LB_MIN_PER_KG_S = 60 / 0.45359237
+# The corrected flow's reference everywhere in the sweep: 545 R and 13.95 psia.
+OUR_RANKINE, OUR_PSIA = 545, 13.95
+
+
+def read_compressor(path):
+    """The table, read here: {speed: [(flow lb/min at our reference, ratio, eff %)]} in
+    rising flow, and the speed limit in rpm."""
+    lines, rankine, psia, limit = {}, None, None, None
+    with open(path) as f:
+        for line in f:
+            if "P reference:" in line:
+                psia = float(line.split("P reference:")[1].split("Pa")[0]) / PASCALS_PER_PSI
+                rankine = float(line.split("T reference:")[1].split()[0]) * 1.8
+            elif "SpeedLimit" in line:
+                limit = float(line.rsplit(":", 1)[1]) * 1000
+            elif line.strip() and not line.startswith("%"):
+                nc, wc, prc, etac = (float(x) for x in line.split())
+                flow = wc * LB_MIN_PER_KG_S * math.sqrt(rankine / OUR_RANKINE) * OUR_PSIA / psia
+                lines.setdefault(nc, []).append((flow, prc, etac * 100))
+    return {s: sorted(p) for s, p in lines.items()}, limit
+
+
+def at_flow(points, flow, held):
+    """A line's ratio at a flow: straight between points; beyond its ends the end's
+    ratio when held, else None."""
+    if flow < points[0][0] or flow > points[-1][0]:
+        return (points[0] if flow < points[0][0] else points[-1])[1] if held else None
+    for (fa, ra, _), (fb, rb, _) in zip(points, points[1:]):
+        if fa <= flow <= fb:
+            return ra + (rb - ra) * (flow - fa) / (fb - fa)
+
+
+def eff_along(points, flow):
+    if flow <= points[0][0] or flow >= points[-1][0]:
+        return (points[0] if flow <= points[0][0] else points[-1])[2]
+    for (fa, _, ea), (fb, _, eb) in zip(points, points[1:]):
+        if fa <= flow <= fb:
+            return ea + (eb - ea) * (flow - fa) / (fb - fa)
+
+
+def flow_at_ratio(line, ratio):
+    """Along a line of (flow, ratio) points in order: the flow where it crosses the
+    ratio, None if it never does."""
+    for (fa, ra), (fb, rb) in zip(line, line[1:]):
+        if min(ra, rb) <= ratio <= max(ra, rb):
+            return fa if ra == rb else fa + (fb - fa) * (ratio - ra) / (rb - ra)
+
+
+def reading(lines, flow, ratio):
+    speeds = sorted(lines)
+    surge = [lines[s][0][:2] for s in speeds]
+    choke = [lines[s][-1][:2] for s in speeds]
+    surge_flow = flow_at_ratio(surge, ratio)
+    if surge_flow is None:
+        zone = "off-map"
+    elif flow < surge_flow:
+        zone = "surge"
+    else:
+        choke_flow = flow_at_ratio(choke, ratio)
+        if choke_flow is None:
+            choke_flow = (choke[0] if ratio < choke[0][1] else choke[-1])[0]
+        zone = "choke" if flow > choke_flow else \
+            "overspeed" if ratio > at_flow(lines[speeds[-1]], flow, True) else "ok"
+    # Efficiency: along the lines just below and above, then between them by ratio.
+    held = {s: at_flow(lines[s], flow, True) for s in speeds}
+    below = [s for s in speeds if held[s] <= ratio]
+    above = [s for s in speeds if held[s] > ratio]
+    if not below or not above:
+        eff = eff_along(lines[(above or below)[0] if not below else below[-1]], flow)
+    else:
+        lo, hi = below[-1], above[0]
+        t = (ratio - held[lo]) / (held[hi] - held[lo])
+        eff = eff_along(lines[lo], flow) + t * (eff_along(lines[hi], flow) -
+                                                 eff_along(lines[lo], flow))
+    # Shaft speed: between the lines that reach the flow.
+    reach = {s: at_flow(lines[s], flow, False) for s in speeds}
+    low = [s for s in speeds if reach[s] is not None and reach[s] <= ratio]
+    high = [s for s in speeds if reach[s] is not None and reach[s] >= ratio]
+    shaft = None
+    if low and high:
+        lo, hi = low[-1], high[0]
+        shaft = lo if reach[hi] == reach[lo] else \
+            lo + (hi - lo) * (ratio - reach[lo]) / (reach[hi] - reach[lo])
+    return {"map_zone": zone, "map_eff_pct": eff, "turbo_speed_rpm": shaft,
+            "surge_margin_pct": None if surge_flow is None else
+            (flow - surge_flow) / surge_flow * 100}
+
+
+def threshold(rows):
+    """The lowest speed from which on no row is short."""
+    speeds = [float(r["rpm"]) for r in rows]
+    short = [i for i, r in enumerate(rows) if r["turbine_zone"] == "short"]
+    if not short:
+        return speeds[0]
+    return None if short[-1] == len(rows) - 1 else speeds[short[-1] + 1]
+
+
+def engine_on_map():
+    engine = list(ENGINE)
+    engine[engine.index("--turbo-eff") + 1] = "map"
+    return engine
+
+
+class BenchTables(unittest.TestCase):
+    def check_compressor(self, rows, lines):
+        for row in rows:
+            want = reading(lines, float(row["corrected_flow_lb_min"]),
+                           float(row["pressure_ratio"]))
+            for key, value in want.items():
+                with self.subTest(rpm=row["rpm"], key=key):
+                    if value is None:
+                        self.assertEqual(row[key], "")
+                    elif isinstance(value, str):
+                        self.assertEqual(row[key], value)
+                    else:
+                        self.assertTrue(math.isclose(float(row[key]), value, rel_tol=1e-9),
+                                        (row[key], value))
+
+    def test_a_compressor_and_a_turbine_table_give_the_restated_turbo(self):
+        lines, _ = read_compressor(COMPRESSOR)
+        args = [*engine_on_map(), "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8",
+                "--back-psi", "0.5"]
+        rows = sweep(*args)
+        self.check_compressor(rows, lines)
+        zones = {r["map_zone"] for r in rows}
+        self.assertTrue({"surge", "ok"} <= zones, zones)
+        turbine = read_table(VNT, 0.8)
+        for row in rows:
+            want = expected_on_map(row, VNT, 12, 1600, 0.5, turbine)
+            for key, value in want.items():
+                with self.subTest(rpm=row["rpm"], key=key):
+                    if isinstance(value, str):
+                        self.assertEqual(row[key], value)
+                    else:  # within 0.2 %, or 0.01 of a percentage point near a shut gate
+                        self.assertLessEqual(
+                            abs(float(row[key]) - value),
+                            max(0.002 * abs(value), 0.01 if key == "wastegate_pct" else 0))
+        short = [r for r in rows if r["turbine_zone"] == "short"]
+        self.assertTrue(short and len(short) < len(rows))
+        for row in short:  # the reachable boost is the last the turbine drives
+            at = list(args)
+            at[at.index("--rpm") + 1] = row["rpm"]
+            for boost, falls in ((float(row["reachable_psi"]), False),
+                                 (float(row["reachable_psi"]) + 0.02, True)):
+                at[at.index("--psi") + 1] = repr(boost)
+                self.assertEqual(sweep(*at)[0]["turbine_zone"] == "short", falls, boost)
+        table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60)
+        self.assertIn("\nboost threshold: %d rpm\n" % threshold(rows), table.stdout)
+        for column in ("EMAP", "drive", "wg%", "reach"):
+            self.assertIn(column, table.stdout.splitlines()[0])
+
+    def test_the_same_table_as_csv_with_a_plain_header_and_percent(self):
+        lines, _ = read_compressor(COMPRESSOR)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "bench.csv")
+            with open(path, "w") as f, open(COMPRESSOR) as table:
+                f.write("\ufeff% P reference: 100000Pa - T reference: 298 K\r\n"
+                        "RPM,WC,PRC,ETAC\r\n")
+                for line in table:
+                    if not line.startswith("%"):
+                        nc, wc, prc, etac = line.split()
+                        f.write("%s,%s,%s,%r\r\n" % (nc, wc, prc, float(etac) * 100))
+            common = [*engine_on_map(), "--turbine", VNT, "--vane", "0.2"]
+            rows = sweep(*common, "--map", path)
+            self.check_compressor(rows, lines)
+            ours = sweep(*common, "--map", COMPRESSOR)
+            for mine, theirs in zip(rows, ours):
+                del mine["map"], theirs["map"]
+            self.assertEqual(rows, ours)
+
+    def test_the_ranking_shows_the_speed_limit_beside_the_highest_shaft_speed(self):
+        lines, limit = read_compressor(COMPRESSOR)
+        args = [*engine_on_map(), "--map", COMPRESSOR, "--map",
+                os.path.join(EXAMPLES, "small-compressor.csv"), "--turbine-eff", "70"]
+        rows = sweep(*args)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "rank.csv")
+            subprocess.run([SWEEP, *args, "--rank-csv", path], check=True, capture_output=True,
+                           timeout=60)
+            with open(path) as f:
+                ranking = {r.split(",")[1]: r.split(",") for r in f.read().splitlines()}
+        header = ranking.pop("map")
+        bench = dict(zip(header, ranking["bench-compressor.txt"]))
+        small = dict(zip(header, ranking["small-compressor"]))
+        self.assertEqual(float(bench["speed_limit_rpm"]), limit)
+        self.assertEqual(small["speed_limit_rpm"], "")
+        shafts = [float(r["turbo_speed_rpm"]) for r in rows
+                  if r["map"] == "bench-compressor.txt" and r["turbo_speed_rpm"]]
+        self.assertEqual(float(bench["max_shaft_rpm"]), max(shafts))
+
+
+class Faults(unittest.TestCase):
+    def test_each_fault_of_a_compressor_table_names_its_line(self):
+        head = "% made up\n%  NC\tWC\tPRC\tETAC\n%  RPM\tKG/S\tT-T\t----\n"
+        good = "60000\t0.07\t1.2\t0.7\n60000\t0.1\t1.15\t0.7\n"
+        cases = [
+            ("% made up\n%  NC\tWC\tETAC\n%  RPM\tKG/S\t----\n" + good,
+             ":2: a compressor table needs the columns NC or RPM (speed), WC (flow), PRC "
+             "(pressure ratio) and ETAC (efficiency)"),
+            (head + good + "90000\t0.1\tx\u00e9\x1b\t0.7\n",
+             ":6: the \"PRC\" cell is not a number"),
+            (head + good + "90000\t-0.1\t1.4\t0.7\n",
+             ":6: a point needs a speed, flow, pressure ratio and efficiency above 0"),
+            (head + good, ": one speed line; a map needs two or more to bound it"),
+            (head + good + "90000\t0.1\t1.4\t0.7\n",
+             ": the speed line 90000 has fewer than 2 points"),
+            ("%\n60000\t0.07\t1.2\t0.7\n", ":2: numbers before any column names"),
+            (head, ":3: no points"),
+        ]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "c.txt")
+            for text, message in cases:
+                with self.subTest(message=message):
+                    with open(path, "w") as f:
+                        f.write(text)
+                    done = subprocess.run([SWEEP, *ENGINE, "--map", path], capture_output=True,
+                                          text=True, timeout=60)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stderr, "brenvik-sweep: --map: %s%s\n" % (path, message))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
