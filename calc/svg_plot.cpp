@@ -1,6 +1,7 @@
 #include "svg_plot.h"
 
 #include "plot_labels.h"
+#include "svg_parts.h"
 #include "sweep.h"
 
 #include <algorithm>
@@ -10,32 +11,7 @@
 namespace {
 
 const double width = plotWidth, height = plotHeight;
-const double left = 80, right = 30, top = 40, bottom = 70;
-
-// A tick step of 1, 2 or 5 times a power of ten giving about five intervals.
-double niceStep(double span) {
-    const double raw = span / 5;
-    const double power = std::pow(10, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10 * power;
-}
-
-// Flow from 0, so the plot can be laid over a map that starts at zero flow;
-// pressure ratio from 1, no boost.
-PlotAxis axisFor(double origin, double maxValue) {
-    double span = std::max(maxValue - origin, 1e-9);
-    double step = niceStep(span * 1.1);
-    return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    return out;
-}
+const double left = chartLeft, top = chartTop;
 
 // How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
 struct MapInk {
@@ -50,7 +26,6 @@ const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
 const char* const lineInk = "#1f5fbf";
 const double markerRadius = 4;        // pixels
 const double overlayRingWidth = 3;    // pixels of each overlaid map's ring
-const double ringStroke = 1.5;        // pixels
 const char* const logInk = "#c51b8a"; // measured points: no zone's colour, no map's
 const double logMarkerRadius = 3;     // pixels
 
@@ -109,7 +84,7 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
 void writeLogEntry(std::ostringstream& svg, double x, double row, const std::string& legend) {
     svg << "<g class=\"legend-log\"><circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\""
         << logMarkerRadius << "\" fill=\"none\" stroke=\"" << logInk << "\"/><text x=\"" << x + 26
-        << "\" y=\"" << row << "\">" << escaped(legend) << "</text></g>\n";
+        << "\" y=\"" << row << "\">" << escapedXml(legend) << "</text></g>\n";
 }
 
 double legendWidth(size_t longestText) {
@@ -134,7 +109,7 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
         svg << "<g class=\"legend-map\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\""
             << x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << overlayInk(i)
             << "\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
-            << escaped(maps[i].name) << "</text></g>\n";
+            << escapedXml(maps[i].name) << "</text></g>\n";
         row += 16;
     }
     for (MapZone zone : zones) {
@@ -156,7 +131,7 @@ void writeLegend(std::ostringstream& svg, const std::string& title, const std::s
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
-        << escaped(title) << "</text>\n";
+        << escapedXml(title) << "</text>\n";
     const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
                              MapZone::offMap};
     double row = y + 34;
@@ -217,50 +192,6 @@ void addLog(std::ostringstream& svg, const PictureLog* log, size_t panel, const 
         writeDrawnLog(svg, drawn);
 }
 
-void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-        << "\" viewBox=\"0 0 " << w << " " << h
-        << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
-        << "<title>" << title << "</title>\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-}
-
-void writeCaption(std::ostringstream& svg, const std::string& caption) {
-    if (!caption.empty())
-        svg << "<text class=\"caption\" x=\"" << left << "\" y=\"11\" font-size=\"10\" "
-            << "fill=\"#444444\">" << escaped(caption) << "</text>\n";
-}
-
-void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
-    svg << "<g class=\"grid\" stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
-    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
-        svg << "<line x1=\"" << f.px(v) << "\" y1=\"" << top << "\" x2=\"" << f.px(v) << "\" y2=\""
-            << top + f.plotH << "\"/>\n";
-    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
-        svg << "<line x1=\"" << left << "\" y1=\"" << f.py(v) << "\" x2=\"" << left + f.plotW
-            << "\" y2=\"" << f.py(v) << "\"/>\n";
-    svg << "</g>\n";
-}
-
-void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& flowLabel) {
-    svg << "<g class=\"axes\" stroke=\"black\" stroke-width=\"1.5\" fill=\"none\">\n"
-        << "<rect x=\"" << left << "\" y=\"" << top << "\" width=\"" << f.plotW << "\" height=\""
-        << f.plotH << "\"/>\n</g>\n";
-    svg << "<g class=\"ticks\" fill=\"black\">\n";
-    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
-        svg << "<text x=\"" << f.px(v) << "\" y=\"" << top + f.plotH + 20
-            << "\" text-anchor=\"middle\">" << formatNumber(v) << "</text>\n";
-    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
-        svg << "<text x=\"" << left - 8 << "\" y=\"" << f.py(v) + 4 << "\" text-anchor=\"end\">"
-            << formatNumber(v) << "</text>\n";
-    svg << "</g>\n";
-    svg << "<text x=\"" << left + f.plotW / 2 << "\" y=\"" << height - 20
-        << "\" text-anchor=\"middle\">" << escaped(flowLabel) << "</text>\n"
-        << "<text x=\"" << left << "\" y=\"" << top - 14
-        << "\" text-anchor=\"start\">Pressure ratio (outlet / inlet)</text>\n";
-}
-
 // The line through the points and a marker at each, coloured by its zone on a map
 // (ringed in the line's ink where lines are overlaid); speed labels at round speeds,
 // clear of each other, of the markers and of the map's labels (`taken`). Overlaid
@@ -287,35 +218,6 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
             m.labelBaseline = label.baseline;
         }
     return line;
-}
-
-void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
-    svg << "<polyline class=\"operating-line\" fill=\"none\" stroke=\"" << line.ink
-        << "\" stroke-width=\"2\" points=\"";
-    for (const DrawnMarker& m : line.markers)
-        svg << m.x << "," << m.y << " ";
-    svg << "\"/>\n<g class=\"markers\">\n";
-    for (const DrawnMarker& m : line.markers) {
-        svg << "<g class=\"marker\"><circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
-            << m.radius << "\" fill=\"" << m.fill << "\"";
-        if (!m.ring.empty())
-            svg << " stroke=\"" << m.ring << "\" stroke-width=\"" << ringStroke << "\"";
-        svg << "/>";
-        if (!m.label.empty())
-            svg << "<text x=\"" << m.labelX << "\" y=\"" << m.labelBaseline
-                << "\" text-anchor=\"middle\" font-size=\"" << speedLabelFontSize << "\">"
-                << m.label << "</text>";
-        svg << "</g>\n";
-    }
-    svg << "</g>\n";
-}
-
-// The line written into the picture, or handed to the window to draw over the maps.
-void addOperatingLine(std::ostringstream& svg, const DrawnLine& line, PictureParts* parts) {
-    if (parts)
-        parts->lines.push_back(line);
-    else
-        writeDrawnLine(svg, line);
 }
 
 } // namespace
@@ -368,7 +270,7 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
         for (const std::vector<MapPoint>& points : log->points)
             for (const MapPoint& p : points)
                 extend(p.flow, p.ratio);
-    return {axisFor(0, maxFlow), axisFor(1, maxRatio), width - left - right, height - top - bottom};
+    return panelFrame(axisFor(0, maxFlow), axisFor(1, maxRatio));
 }
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
@@ -382,16 +284,16 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
                                                log);
     std::ostringstream svg;
     openSvg(svg, width, height,
-            "Brenvik operating line" + (map ? " on " + escaped(map->name) : std::string()));
+            "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));
     if (!parts)
         writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     if (map)
         writeMap(svg, *map, f, mapInk, taken);
-    writeAxes(svg, f, flowLabel);
+    writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
-    addOperatingLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
+    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
     const std::string logLegend = log ? log->legend : "";
     if (map)
         writeLegend(svg, map->name, logLegend);
@@ -420,24 +322,10 @@ std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& li
             engineCaption.empty() ? "" : engineCaption + "; map " + maps[i].name;
         const size_t linesBefore = parts ? parts->lines.size() : 0;
         const size_t logsBefore = parts ? parts->logs.size() : 0;
-        std::string panel =
-            operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption, parts, log, i);
-        const double panelX = width * double(i % columns), panelY = height * double(i / columns);
-        if (parts) { // the panel's line and log, placed with the panel
-            for (size_t l = linesBefore; l < parts->lines.size(); ++l)
-                for (DrawnMarker& m : parts->lines[l].markers) {
-                    m.x += panelX, m.y += panelY;
-                    m.labelX += panelX, m.labelBaseline += panelY;
-                }
-            for (size_t l = logsBefore; l < parts->logs.size(); ++l)
-                for (auto& c : parts->logs[l].centres)
-                    c.first += panelX, c.second += panelY;
-        }
-        panel = panel.substr(panel.find('\n') + 1);
-        const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
-        std::ostringstream placed;
-        placed << "<svg class=\"panel\" x=\"" << panelX << "\" y=\"" << panelY << "\" ";
-        panel.replace(0, opening.size(), placed.str());
+        const std::string panel = placedPanel(
+            operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption, parts, log, i),
+            width * double(i % columns), height * double(i / columns), parts, linesBefore,
+            logsBefore);
         svg << panel;
     }
     svg << "</svg>\n";
@@ -461,17 +349,16 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         const std::string ink = overlayInk(i);
         writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken);
     }
-    writeAxes(svg, f, flowLabel);
+    writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, 0, f, parts); // the first map's: the measured pressures are the same
     // Where the lines meet, each later map's markers lie inside the earlier's, so every
     // map's zone shows as a ring.
     const size_t drawn = std::min(maps.size(), lines.size());
     for (size_t i = 0; i < drawn; ++i)
-        addOperatingLine(
-            svg,
-            layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
-                                markerRadius + overlayRingWidth * double(drawn - 1 - i)),
-            parts);
+        addDrawnLine(svg,
+                     layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
+                                         markerRadius + overlayRingWidth * double(drawn - 1 - i)),
+                     parts);
     writeOverlayLegend(svg, maps, log ? log->legend : "");
     svg << "</svg>\n";
     return svg.str();

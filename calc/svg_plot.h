@@ -44,7 +44,8 @@ struct DrawnMarker {
 
 struct DrawnLine {
     std::string ink;
-    std::vector<DrawnMarker> markers;
+    std::vector<DrawnMarker> markers; // a radius of 0 draws no marker
+    bool dashed = false;              // the boost a turbine short of power reaches
 };
 
 // A log's measured points as drawn: hollow circles, in the picture's pixels.

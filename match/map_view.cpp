@@ -129,13 +129,15 @@ void MapView::drawLines() const {
     }
     for (const DrawnLine& line : parts_.lines) {
         fl_color(colourOf(line.ink));
-        fl_line_style(FL_SOLID, std::max(1, int(std::lround(2 * s))));
+        fl_line_style(line.dashed ? FL_DASH : FL_SOLID, std::max(1, int(std::lround(2 * s))));
         fl_begin_line();
         for (const DrawnMarker& m : line.markers)
             fl_vertex(windowX(m.x), windowY(m.y));
         fl_end_line();
         fl_line_style(0);
         for (const DrawnMarker& m : line.markers) {
+            if (!(m.radius > 0))
+                continue;
             const double r = std::max(1.5, m.radius * s);
             fl_color(colourOf(m.fill));
             fl_pie(int(std::lround(windowX(m.x) - r)), int(std::lround(windowY(m.y) - r)),
