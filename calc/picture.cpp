@@ -1,10 +1,14 @@
 #include "picture.h"
 
 #include "log_points.h"
+#include "svg_parts.h"
+#include "turbine_plot.h"
 #include "units.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <sstream>
 
 namespace {
 
@@ -55,7 +59,24 @@ std::string flowAxisLabel(const SweepRequest& request) {
            fixedNumber(referencePsia / psiPerKpa, 2) + " kPa)";
 }
 
+// The turbine's flow axis: its map's own reference.
+std::string turbineFlowLabel(const SweepRequest& request, const TurbineMap& map) {
+    if (request.units == Units::metric)
+        return "Turbine corrected flow (kg/s at " +
+               fixedNumber(map.referenceRankine / fahrenheitPerCelsius, 1) + " K, " +
+               fixedNumber(map.referencePsia / psiPerKpa, 2) + " kPa)";
+    return "Turbine corrected flow (lb/min at " + fixedNumber(map.referenceRankine, 1) + " R, " +
+           fixedNumber(map.referencePsia, 2) + " psia)";
+}
+
 } // namespace
+
+TurbineZone turbineZoneCalled(const std::string& name) {
+    for (TurbineZone zone : {TurbineZone::ok, TurbineZone::belowMap, TurbineZone::choke})
+        if (name == turbineZoneName(zone))
+            return zone;
+    return TurbineZone::shortOfPower;
+}
 
 MapZone zoneCalled(const std::string& name) {
     for (MapZone zone :
@@ -82,6 +103,10 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
         OperatingPoint p{row[0].value, value(row[flow]) * scale, value(row[ratio])};
         if (zone < row.size())
             p.zone = zoneCalled(row[zone].word);
+        if (r < table.reachable.size()) {
+            p.reachableFlow = table.reachable[r].flow * scale;
+            p.reachableRatio = table.reachable[r].ratio;
+        }
         out[std::min(lines - 1, r / perLine)].push_back(p);
     }
     return out;
@@ -100,8 +125,120 @@ PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
     return out;
 }
 
+PictureLayout pictureLayout(const SweepRequest& request) {
+    const size_t maps = request.maps.size(), lines = std::max<size_t>(1, maps);
+    const bool overlaid = maps > 1 && request.overlay;
+    PictureLayout layout;
+    if (request.turbine.maps.empty()) {
+        const size_t columns = maps > 1 && !overlaid ? 2 : 1;
+        for (size_t i = 0; i < lines; ++i)
+            layout.compressor.push_back(overlaid ? PanelPlace{0, 0}
+                                                 : PanelPlace{plotWidth * double(i % columns),
+                                                              plotHeight * double(i / columns)});
+        layout.width = plotWidth * double(columns);
+        layout.height = plotHeight * double(overlaid ? 1 : (lines + columns - 1) / columns);
+        return layout;
+    }
+    // Each compressor's chart with its turbine's beside it; overlaid, the turbines'
+    // charts in a row beside the one chart.
+    for (size_t i = 0; i < lines; ++i) {
+        layout.compressor.push_back({0, overlaid ? 0 : plotHeight * double(i)});
+        layout.turbine.push_back(overlaid ? PanelPlace{plotWidth * double(1 + i), 0}
+                                          : PanelPlace{plotWidth, plotHeight * double(i)});
+    }
+    layout.width = plotWidth * double(overlaid ? 1 + lines : 2);
+    layout.height = plotHeight * double(overlaid ? 1 : lines);
+    return layout;
+}
+
+std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
+                                                                      const SweepTable& table) {
+    const double scale = flowScale(request);
+    const size_t ratio = columnIndex(table, "expansion_ratio");
+    const size_t flow = columnIndex(table, "turbine_corrected_flow");
+    const size_t zone = columnIndex(table, "turbine_zone");
+    const size_t lines = std::max<size_t>(1, table.ranking.size());
+    std::vector<std::vector<TurbineOperatingPoint>> out(lines);
+    if (zone >= table.columns.size())
+        return out;
+    const size_t perLine = std::max<size_t>(1, table.rows.size() / lines);
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const auto& row = table.rows[r];
+        auto value = [&](size_t c) {
+            return row[c].kind == Cell::number ? row[c].value : std::nan("");
+        };
+        out[std::min(lines - 1, r / perLine)].push_back(
+            {row[0].value, value(ratio), value(flow) * scale, turbineZoneCalled(row[zone].word)});
+    }
+    return out;
+}
+
+// Each compressor's chart and its turbine's, as pictureLayout places them.
+std::string withTurbinesPicture(const SweepRequest& request, const SweepTable& table,
+                                PictureParts* parts, const MeasuredLog* log) {
+    const auto lines = operatingLines(request, table);
+    const auto turbines = turbineOperatingLines(request, table);
+    const std::vector<CompressorMap> maps = pictureMaps(request);
+    const PictureLayout layout = pictureLayout(request);
+    const std::string label = flowAxisLabel(request);
+    const std::string engine = engineCaption(request);
+    const bool logged = log && !log->path.empty() && !log->points.empty();
+    const PictureLog measured = logged ? pictureLog(request, *log) : PictureLog();
+    const PictureLog* shownLog = logged ? &measured : nullptr;
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
+        << layout.height << "\" viewBox=\"0 0 " << layout.width << " " << layout.height
+        << "\">\n<title>Brenvik operating lines on the compressor and turbine "
+        << "maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    auto place = [&](const std::function<std::string()>& panel, PanelPlace at) {
+        const size_t linesBefore = parts ? parts->lines.size() : 0;
+        const size_t logsBefore = parts ? parts->logs.size() : 0;
+        const std::string drawn = panel();
+        svg << placedPanel(drawn, at.x, at.y, parts, linesBefore, logsBefore);
+    };
+    std::string names;
+    for (const CompressorMap& map : maps)
+        names += (names.empty() ? "" : ", ") + map.name;
+    if (maps.size() > 1 && request.overlay) {
+        place(
+            [&] {
+                return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts,
+                                       shownLog);
+            },
+            layout.compressor[0]);
+    } else {
+        const PlotFrame shared = sharedFrameFor(lines, maps, shownLog);
+        for (size_t i = 0; i < lines.size(); ++i)
+            place(
+                [&] {
+                    const CompressorMap* map = maps.empty() ? nullptr : &maps[i];
+                    return operatingLineSvg(
+                        lines[i], map, label, maps.size() > 1 ? &shared : nullptr,
+                        map ? engine + "; map " + map->name : engine, parts, shownLog, i);
+                },
+                layout.compressor[i]);
+    }
+    for (size_t i = 0; i < turbines.size() && i < layout.turbine.size(); ++i) {
+        const TurbineMap* turbine = turbineMapFor(request, i);
+        place(
+            [&] {
+                const std::string title =
+                    maps.size() > 1 ? turbine->name + " with " + maps[i].name : turbine->name;
+                return turbineMapSvg(*turbine, turbines[i], flowScale(request),
+                                     turbineFlowLabel(request, *turbine), title,
+                                     engine + "; turbine " + turbine->name, parts);
+            },
+            layout.turbine[i]);
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
                          const MeasuredLog* log) {
+    if (!request.turbine.maps.empty())
+        return withTurbinesPicture(request, table, parts, log);
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const std::string label = flowAxisLabel(request);

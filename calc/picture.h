@@ -5,6 +5,7 @@
 #include "request.h"
 #include "svg_plot.h"
 #include "sweep.h"
+#include "turbine_plot.h"
 
 #include <string>
 #include <vector>
@@ -15,8 +16,27 @@
 std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
                                                         const SweepTable& table);
 
+// With turbine maps, each line's turbine operating points, flows in the picture's unit.
+std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
+                                                                      const SweepTable& table);
+
 // The zone a row's zone cell names; off the map for any other word.
 MapZone zoneCalled(const std::string& name);
+// The turbine zone a row's turbine_zone cell names; short for any other word.
+TurbineZone turbineZoneCalled(const std::string& name);
+
+// Where the picture puts its charts, in its pixels: each operating line's compressor
+// chart (one place for all when overlaid) and, with turbine maps, each line's turbine
+// chart.
+struct PanelPlace {
+    double x, y;
+};
+struct PictureLayout {
+    double width = 0, height = 0;
+    std::vector<PanelPlace> compressor; // one for each line
+    std::vector<PanelPlace> turbine;    // one for each line, with turbine maps
+};
+PictureLayout pictureLayout(const SweepRequest& request);
 
 // The request's maps with their flows in the picture's unit.
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request);

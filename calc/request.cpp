@@ -379,8 +379,9 @@ OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
                     std::to_string(r.mapPaths.size()) + " compressor maps)",
                 false};
     const bool given = !t.efficiency.points.empty();
-    for (const std::string& path : t.mapPaths) {
-        TurbineMapLoad loaded = load(path, t.defaults);
+    const std::vector<std::string> names = mapNames(t.mapPaths);
+    for (size_t i = 0; i < t.mapPaths.size(); ++i) {
+        TurbineMapLoad loaded = load(t.mapPaths[i], t.defaults);
         if (!loaded.error.empty())
             return {option, "", loaded.error, false};
         if (!given && !loaded.map.hasEfficiency)
@@ -388,6 +389,7 @@ OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
                     loaded.map.name + " gives no efficiency at every point: give " +
                         optionName(Option::turbineEff),
                     false};
+        loaded.map.name = names[i];
         t.maps.push_back(loaded.map);
     }
     return {};

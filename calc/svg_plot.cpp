@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -65,8 +66,12 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         const MapPoint& end = line.points.back();
         const std::string label = formatNumber(line.shaftRpm);
         const double x = f.px(end.flow) + 4, y = f.py(end.ratio) + 4;
-        svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points)
-            << "\"/><text x=\"" << x << "\" y=\"" << y
+        svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
+        if (!line.efficiencyPct.empty()) // a bench's measured points
+            for (const MapPoint& p : line.points)
+                svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
+                    << "\" r=\"2\" fill=\"#999999\"/>";
+        svg << "<text x=\"" << x << "\" y=\"" << y
             << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
         labels.push_back(textBox(x, y, label, 10, false));
     }
@@ -91,15 +96,34 @@ double legendWidth(size_t longestText) {
     return std::max(150.0, 40 + 6.5 * double(longestText));
 }
 
+const char* const reachableText = "boost the turbine reaches";
+
+// A map's speed limit, as the maker states it.
+std::string speedLimitText(const CompressorMap& map) {
+    return map.speedLimitRpm > 0 ? "speed limit " + formatNumber(map.speedLimitRpm) + " rpm" : "";
+}
+
+void writeLegendLine(std::ostringstream& svg, double x, double row, const char* dashes,
+                     const char* ink, const char* text) {
+    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
+        << row - 4 << "\" stroke=\"" << ink << "\" stroke-width=\"2.5\""
+        << (*dashes ? std::string(" stroke-dasharray=\"") + dashes + "\"" : std::string())
+        << "/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << text << "</text>\n";
+}
+
 void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
-                        const std::string& logLegend) {
+                        const std::string& logLegend, bool reachable) {
     const double x = left + 12, y = top + 12;
     const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
                              MapZone::offMap};
-    size_t widest = logLegend.size();
-    for (const CompressorMap& map : maps)
-        widest = std::max(widest, map.name.size());
-    const size_t rows = maps.size() + 5 + (logLegend.empty() ? 0 : 1);
+    std::vector<std::string> names;
+    size_t widest = std::max(logLegend.size(), reachable ? std::strlen(reachableText) : 0);
+    for (const CompressorMap& map : maps) {
+        const std::string limit = speedLimitText(map);
+        names.push_back(map.name + (limit.empty() ? "" : " (" + limit + ")"));
+        widest = std::max(widest, names.back().size());
+    }
+    const size_t rows = maps.size() + 5 + (logLegend.empty() ? 0 : 1) + reachable;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
         << "\" width=\"" << legendWidth(widest) << "\" height=\"" << 12 + 16 * double(rows)
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
@@ -109,7 +133,7 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
         svg << "<g class=\"legend-map\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\""
             << x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << overlayInk(i)
             << "\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
-            << escapedXml(maps[i].name) << "</text></g>\n";
+            << escapedXml(names[i]) << "</text></g>\n";
         row += 16;
     }
     for (MapZone zone : zones) {
@@ -118,20 +142,29 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
             << zoneName(zone) << "</text>\n";
         row += 16;
     }
+    if (reachable) {
+        writeLegendLine(svg, x, row, "6,4", "#444444", reachableText);
+        row += 16;
+    }
     if (!logLegend.empty())
         writeLogEntry(svg, x, row, logLegend);
     svg << "</g>\n";
 }
 
-void writeLegend(std::ostringstream& svg, const std::string& title, const std::string& logLegend) {
+void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::string& logLegend,
+                 bool reachable) {
     const double x = left + 12, y = top + 12;
+    const std::string limit = speedLimitText(map);
+    const int rows = 8 + !logLegend.empty() + reachable + !limit.empty();
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << (logLegend.empty() ? 150 : legendWidth(logLegend.size()))
-        << "\" height=\"" << (logLegend.empty() ? 140 : 156)
+        << "\" width=\""
+        << legendWidth(std::max(
+               {logLegend.size(), limit.size(), reachable ? std::strlen(reachableText) : 0}))
+        << "\" height=\"" << 12 + 16 * rows
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
-        << escapedXml(title) << "</text>\n";
+        << escapedXml(map.name) << "</text>\n";
     const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
                              MapZone::offMap};
     double row = y + 34;
@@ -141,13 +174,18 @@ void writeLegend(std::ostringstream& svg, const std::string& title, const std::s
             << zoneName(zone) << "</text>\n";
         row += 16;
     }
-    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
-        << row - 4 << "\" stroke=\"black\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\""
-        << row << "\">surge line</text>\n";
+    writeLegendLine(svg, x, row, "", "black", "surge line");
     row += 16;
-    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
-        << row - 4 << "\" stroke=\"black\" stroke-width=\"2\" stroke-dasharray=\"4,2\"/><text x=\""
-        << x + 26 << "\" y=\"" << row << "\">choke line</text>\n";
+    writeLegendLine(svg, x, row, "4,2", "black", "choke line");
+    if (reachable) {
+        row += 16;
+        writeLegendLine(svg, x, row, "6,4", lineInk, reachableText);
+    }
+    if (!limit.empty()) {
+        row += 16;
+        svg << "<text class=\"speed-limit\" x=\"" << x + 8 << "\" y=\"" << row << "\">" << limit
+            << "</text>\n";
+    }
     if (!logLegend.empty())
         writeLogEntry(svg, x, row + 16, logLegend);
     svg << "</g>\n";
@@ -218,6 +256,31 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
             m.labelBaseline = label.baseline;
         }
     return line;
+}
+
+// Where a turbine falls short, the boost it reaches, dashed under the asked line: the
+// reachable point of each short row, the asked one of the others; none when no row is
+// short.
+bool anyReachable(const std::vector<OperatingPoint>& points) {
+    return std::any_of(points.begin(), points.end(),
+                       [](const OperatingPoint& p) { return std::isfinite(p.reachableFlow); });
+}
+
+void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
+                      const PlotFrame& f, const std::string& ink, PictureParts* parts) {
+    if (!anyReachable(points))
+        return;
+    DrawnLine line;
+    line.ink = ink;
+    line.dashed = true;
+    for (const OperatingPoint& p : points) {
+        const bool reached = std::isfinite(p.reachableFlow) && std::isfinite(p.reachableRatio);
+        const double flow = reached ? p.reachableFlow : p.correctedFlow;
+        const double ratio = reached ? p.reachableRatio : p.pressureRatio;
+        if (std::isfinite(flow) && std::isfinite(ratio))
+            line.markers.push_back({f.px(flow), f.py(ratio), 0, "", "", ""});
+    }
+    addDrawnLine(svg, line, parts);
 }
 
 } // namespace
@@ -293,10 +356,11 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
+    addReachableLine(svg, points, f, lineInk, parts);
     addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
     const std::string logLegend = log ? log->legend : "";
     if (map)
-        writeLegend(svg, map->name, logLegend);
+        writeLegend(svg, *map, logLegend, anyReachable(points));
     else if (log)
         writeLogLegend(svg, logLegend);
     svg << "</svg>\n";
@@ -355,11 +419,16 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // map's zone shows as a ring.
     const size_t drawn = std::min(maps.size(), lines.size());
     for (size_t i = 0; i < drawn; ++i)
+        addReachableLine(svg, lines[i], f, overlayInk(i), parts);
+    for (size_t i = 0; i < drawn; ++i)
         addDrawnLine(svg,
                      layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
                                          markerRadius + overlayRingWidth * double(drawn - 1 - i)),
                      parts);
-    writeOverlayLegend(svg, maps, log ? log->legend : "");
+    bool reachable = false;
+    for (size_t i = 0; i < drawn; ++i)
+        reachable = reachable || anyReachable(lines[i]);
+    writeOverlayLegend(svg, maps, log ? log->legend : "", reachable);
     svg << "</svg>\n";
     return svg.str();
 }

@@ -5,6 +5,7 @@
 
 #include "compressor_map.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct OperatingPoint {
     double correctedFlow; // lb/min, or the picture's flow unit
     double pressureRatio;
     MapZone zone = MapZone::ok; // colours the marker when a map is drawn
+    // Where a turbine short of power leaves the boost: NaN where it drives the asked one.
+    double reachableFlow = NAN, reachableRatio = NAN;
 };
 
 const double plotWidth = 800, plotHeight = 600;

@@ -289,8 +289,11 @@ SweepTable computeSweep(const SweepRequest& r) {
                 const double shaftRpm =
                     map && match.reading.hasShaftSpeed ? match.reading.shaftRpm : NAN;
                 bool isShort = false;
-                const std::vector<Cell> turbine = turbineCells(
-                    r, in, {match.air, shaftRpm}, turbineMapFor(r, pass), airAt, isShort);
+                MapPoint reachableAt{};
+                const std::vector<Cell> turbine =
+                    turbineCells(r, in, {match.air, shaftRpm}, turbineMapFor(r, pass), airAt,
+                                 isShort, reachableAt);
+                table.reachable.push_back(reachableAt);
                 row.insert(row.end(), turbine.begin(), turbine.end());
                 shortRows.push_back(isShort);
             }

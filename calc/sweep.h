@@ -55,6 +55,9 @@ struct SweepTable {
     // With a turbine, for each map's rows (or the one block): the lowest speed from
     // which on the turbine drives the compressor at every speed; NaN when it never does.
     std::vector<double> boostThresholds;
+    // With a turbine, for each row: the corrected flow (lb/min) and pressure ratio of its
+    // reachable boost, NaN where the turbine drives the asked boost.
+    std::vector<MapPoint> reachable;
 };
 
 SweepTable computeSweep(const SweepRequest& request);

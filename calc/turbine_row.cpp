@@ -61,7 +61,7 @@ const std::vector<Column>& turbineColumns() {
 
 std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
                                const CompressedAir& row, const TurbineMap* map,
-                               const AirAtBoost& airAt, bool& isShort) {
+                               const AirAtBoost& airAt, bool& isShort, MapPoint& reachableAt) {
     const ChargeAir& air = row.air;
     const TurbineInputs turbine = turbineInputs(r, in, air);
     const Balance found = balanceOf(turbine, map, row.shaftRpm);
@@ -81,6 +81,10 @@ std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
             (falls ? high : low) = middle;
         }
         reachable = std::floor(low * reachableStepsPerPsi) / reachableStepsPerPsi;
+        const ChargeAir at = airAt(reachable).air;
+        reachableAt = {at.correctedFlow, at.pressureRatio};
+    } else {
+        reachableAt = {NAN, NAN};
     }
     return {number(balance.exhaustFlowLbMin),
             number(balance.compressorPowerHp),

@@ -25,10 +25,11 @@ using AirAtBoost = std::function<CompressedAir(double boostPsi)>;
 
 // The turbine's cells for a row whose charge air is `row` at the inputs `in`, with the
 // turbine map of the row's pass (or none); `isShort` says whether the turbine falls
-// short of the compressor's power there.
+// short of the compressor's power there, and `reachableAt` where on the compressor
+// map the reachable boost lies (NaN when the row is not short).
 std::vector<Cell> turbineCells(const SweepRequest& request, const ChargeAirInputs& in,
                                const CompressedAir& row, const TurbineMap* map,
-                               const AirAtBoost& airAt, bool& isShort);
+                               const AirAtBoost& airAt, bool& isShort, MapPoint& reachableAt);
 
 // The lowest speed from which on no row is short: the speed after the last short one,
 // the first when none is, NaN when the last is.

@@ -37,12 +37,9 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     }
     parts_ = parts;
     const size_t maps = request.maps.size();
-    // Several maps stand side by side, two to a row, or overlaid on one chart.
-    const bool panels = maps > 1 && !request.overlay;
-    const size_t columns = panels ? 2 : 1;
-    const size_t rows = panels ? (maps + 1) / 2 : 1;
-    svgWidth_ = plotWidth * columns;
-    svgHeight_ = plotHeight * rows;
+    const PictureLayout layout = pictureLayout(request);
+    svgWidth_ = layout.width;
+    svgHeight_ = layout.height;
     // Where the picture puts each row's point, worked out once for every pointer move.
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> pictured = pictureMaps(request);
@@ -52,11 +49,9 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     for (size_t line = 0; line < lines.size(); ++line) {
         const CompressorMap* map = maps ? &pictured[line] : nullptr;
         const PlotFrame frame = maps > 1 ? shared : plotFrameFor(lines[line], map);
-        const double panelX = panels ? plotWidth * double(line % 2) : 0;
-        const double panelY = panels ? plotHeight * double(line / 2) : 0;
+        const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
         for (const OperatingPoint& p : lines[line])
-            points_.push_back(
-                {panelX + frame.px(p.correctedFlow), panelY + frame.py(p.pressureRatio)});
+            points_.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
     }
     hoveredRow_ = -1;
     if (markedRow_ >= int(table.rows.size()))
