@@ -151,6 +151,26 @@ PictureLayout pictureLayout(const SweepRequest& request) {
     return layout;
 }
 
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+                                     const MeasuredLog* log) {
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> maps = pictureMaps(request);
+    const PictureLayout layout = pictureLayout(request);
+    const bool logged = log && !log->path.empty() && !log->points.empty();
+    const PictureLog measured = logged ? pictureLog(request, *log) : PictureLog();
+    const PictureLog* shownLog = logged ? &measured : nullptr;
+    std::vector<PanelPlace> out;
+    const PlotFrame shared = sharedFrameFor(lines, maps, shownLog); // as the picture's
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const PlotFrame frame =
+            maps.size() > 1 ? shared : sharedFrameFor({lines[line]}, maps, shownLog);
+        const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
+        for (const OperatingPoint& p : lines[line])
+            out.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
+    }
+    return out;
+}
+
 std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
                                                                       const SweepTable& table) {
     const double scale = flowScale(request);

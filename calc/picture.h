@@ -38,6 +38,12 @@ struct PictureLayout {
 };
 PictureLayout pictureLayout(const SweepRequest& request);
 
+// Where the picture draws each row's compressor point, in its pixels (NaN where it
+// draws none), with the log the picture shows.
+struct MeasuredLog;
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+                                     const MeasuredLog* log);
+
 // The request's maps with their flows in the picture's unit.
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
 

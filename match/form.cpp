@@ -122,6 +122,18 @@ bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool&
             return false;
         f.turbines.push_back(text);
         return true;
+    case Quantity::turbineEff:
+        return plain(f.turbineEff);
+    case Quantity::vane:
+        return plain(f.vane);
+    case Quantity::backPressure:
+        return entry(f.back, false);
+    case Quantity::egt:
+        if (!f.egt.empty() || text.empty() || curveText(pointsOf(text)) != text)
+            return false;
+        f.egtOption = s.option;
+        f.egt = pointsOf(text);
+        return true;
     case Quantity::units:
         return plain(f.units);
     case Quantity::boostAt:
@@ -178,6 +190,10 @@ std::vector<GivenOption> formOptions(const MatchForm& f) {
         add(given, Option::map, map);
     for (const std::string& turbine : f.turbines)
         add(given, Option::turbine, turbine);
+    add(given, Option::turbineEff, f.turbineEff);
+    add(given, Option::vane, f.vane);
+    add(given, f.back.option, f.back.text);
+    add(given, f.egtOption, curveText(f.egt));
     add(given, Option::log, f.log);
     add(given, Option::boostAt, f.boostAt);
     add(given, Option::units, f.units);

@@ -41,6 +41,11 @@ struct MatchForm {
     std::vector<std::string> maps;
     std::string log;                   // an engine log's file, empty for none
     std::vector<std::string> turbines; // turbine maps: one for every map, or one per map
+    std::string turbineEff;            // a curve of percent or "map"; empty: the map's
+    std::string vane;                  // a variable-vane table's position
+    FormEntry back{Option::backPsi, ""};
+    Option egtOption = Option::egtF; // F or C
+    std::vector<CurvePoint> egt;     // empty: the default turbine inlet temperature
     // How the results are shown: empty for the default (the first choice).
     std::string units, boostAt;
     bool overlay = false;

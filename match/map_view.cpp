@@ -28,7 +28,8 @@ MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
 }
 
 void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
-                         const std::string& mapsSvg, const PictureParts& parts) {
+                         const std::string& mapsSvg, const PictureParts& parts,
+                         const MeasuredLog* log) {
     request_ = request;
     table_ = table;
     if (mapsSvg != svg_) { // a boost typed leaves the maps and the axes as they were
@@ -36,23 +37,11 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
         image_.reset();
     }
     parts_ = parts;
-    const size_t maps = request.maps.size();
     const PictureLayout layout = pictureLayout(request);
     svgWidth_ = layout.width;
     svgHeight_ = layout.height;
     // Where the picture puts each row's point, worked out once for every pointer move.
-    const auto lines = operatingLines(request, table);
-    const std::vector<CompressorMap> pictured = pictureMaps(request);
-    points_.clear();
-    // Several maps share one frame, side by side or overlaid.
-    const PlotFrame shared = sharedFrameFor(lines, pictured);
-    for (size_t line = 0; line < lines.size(); ++line) {
-        const CompressorMap* map = maps ? &pictured[line] : nullptr;
-        const PlotFrame frame = maps > 1 ? shared : plotFrameFor(lines[line], map);
-        const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
-        for (const OperatingPoint& p : lines[line])
-            points_.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
-    }
+    points_ = rowPositions(request, table, log);
     hoveredRow_ = -1;
     if (markedRow_ >= int(table.rows.size()))
         markedRow_ = -1;

@@ -4,6 +4,7 @@
 #ifndef BRENVIK_MATCH_MAP_VIEW_H
 #define BRENVIK_MATCH_MAP_VIEW_H
 
+#include "picture.h"
 #include "request.h"
 #include "svg_plot.h"
 #include "sweep.h"
@@ -23,7 +24,8 @@ class MapView : public Fl_Widget {
     // Shows these rows on the maps: the picture of the maps (drawn again only when it
     // changes) and the operating lines over it; the request holds the maps.
     void setPicture(const SweepRequest& request, const SweepTable& table,
-                    const std::string& mapsSvg, const PictureParts& parts);
+                    const std::string& mapsSvg, const PictureParts& parts,
+                    const MeasuredLog* log = nullptr);
     // Called with the row under the pointer, or -1 when none is.
     std::function<void(int)> hovered;
     // Rings the row's point (-1: none).
@@ -57,10 +59,7 @@ class MapView : public Fl_Widget {
     std::string svg_;    // the maps' picture
     PictureParts parts_; // the lines and logs drawn over the maps
     double svgWidth_ = 800, svgHeight_ = 600;
-    struct PicturePoint {
-        double x, y; // in the picture's pixels; NaN where a row has no point
-    };
-    std::vector<PicturePoint> points_; // one for each row
+    std::vector<PanelPlace> points_; // one for each row, in the picture's pixels
     std::unique_ptr<Fl_RGB_Image> image_;
     std::vector<unsigned char> pixels_;
     int hoveredRow_ = -1;

@@ -31,6 +31,9 @@ const std::vector<Option> temperatureChoices = choicesOf(Quantity::airTemp, Valu
 const std::vector<Option> ambientChoices = choicesOf(Quantity::ambient, ValueKind::number);
 const std::vector<Option> inletLossChoices = choicesOf(Quantity::inletLoss, ValueKind::number);
 const std::vector<Option> dropChoices = choicesOf(Quantity::interLoss, ValueKind::number);
+const std::vector<Option> backChoices = choicesOf(Quantity::backPressure, ValueKind::number);
+const std::vector<Option> egtChoices = choicesOf(Quantity::egt, ValueKind::curve);
+const int tabBar = 22; // the tabs' labels
 const std::vector<std::string> unitWords = wordsOf(Option::units);
 const std::vector<std::string> boostAtWords = wordsOf(Option::boostAt);
 
@@ -199,6 +202,7 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
         f.input->redraw();
     }
     w.ve->mark(s && s->quantity == Quantity::volEff);
+    w.egt->mark(s && s->quantity == Quantity::egt);
     w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
 }
 
@@ -250,6 +254,11 @@ MatchForm readForm(const MatchWindow& w) {
     f.maps = w.maps;
     f.log = w.log;
     f.turbines = w.turbines;
+    f.turbineEff = w.turbineEff->value();
+    f.vane = w.vane->value();
+    f.back = {chosen(backChoices, w.backUnit), w.back->value()};
+    f.egtOption = chosen(egtChoices, w.egtUnit);
+    f.egt = w.egt->points();
     f.units = chosenWord(unitWords, w.units);
     f.boostAt = chosenWord(boostAtWords, w.boostAt);
     f.overlay = w.overlay->value() != 0;
@@ -285,6 +294,12 @@ void fillForm(MatchWindow& w, const MatchForm& f) {
     w.maps = f.maps;
     w.log = f.log;
     w.turbines = f.turbines;
+    w.turbineEff->value(f.turbineEff.c_str());
+    w.vane->value(f.vane.c_str());
+    w.backUnit->value(indexOf(backChoices, f.back.option));
+    w.back->value(f.back.text.c_str());
+    w.egtUnit->value(indexOf(egtChoices, f.egtOption));
+    w.egt->setPoints(f.egt);
     w.units->value(wordIndex(unitWords, f.units));
     w.boostAt->value(wordIndex(boostAtWords, f.boostAt));
     w.overlay->value(f.overlay ? 1 : 0);
@@ -326,6 +341,45 @@ std::string rankingLine(const SweepTable& table) {
 
 } // namespace
 
+namespace {
+
+// The turbine's inputs: the maps open (from the File menu), its efficiency, the vane
+// position of a variable-vane table, the pressure after it and its inlet temperature.
+void buildTurbineTab(MatchWindow* w, int tabsHeight) {
+    w->turbineTab = new Fl_Group(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, "Turbine");
+    int y = 35 + tabBar;
+    w->turbineMaps = new Fl_Box(10, y, leftWidth - 20, 40);
+    w->turbineMaps->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    w->turbineMaps->labelsize(13);
+    y += 48;
+    w->turbineEff = field(y, "Turbine eff. %", w);
+    w->turbineEff->tooltip("percent, or a curve RPM:%,RPM:%; empty: the turbine map's");
+    y += rowStep;
+    w->vane = field(y, "Vane position", w);
+    w->vane->tooltip("a variable-vane table's position, as the table numbers it");
+    y += rowStep;
+    w->backUnit = choice(fieldX - 60, y, 56, "Back pressure", backChoices, w);
+    w->back = field(y, nullptr, w);
+    w->back->tooltip("exhaust pressure after the turbine, above ambient; empty: 0");
+    y += rowStep + 22;
+    w->egtUnit = choice(240, y - 22, 70, nullptr, egtChoices, w);
+    w->egt = new CurveEditor(185, y, 172, "Turbine inlet", changed, w);
+    w->egt->tooltip("exhaust temperature before the turbine; empty: 1600 F");
+    w->turbineTab->end();
+}
+
+// Names the turbine maps open, or says where to open one.
+void showTurbineMaps(MatchWindow& w) {
+    std::string text;
+    for (const std::string& path : w.turbines)
+        text += (text.empty() ? "Turbine map: " : ", ") + path.substr(path.find_last_of('/') + 1);
+    w.turbineMaps->copy_label(
+        (text.empty() ? "No turbine map: File, Open turbine map (Ctrl+U)" : text).c_str());
+    w.turbineMaps->redraw();
+}
+
+} // namespace
+
 OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) {
     RequestRead read = readRequest(formOptions(readForm(w)));
     if (isFault(read.fault))
@@ -349,6 +403,7 @@ OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) 
 }
 
 void recompute(MatchWindow& w) {
+    showTurbineMaps(w);
     const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
     w.command->value(line.c_str());
     SweepRequest request;
@@ -369,7 +424,7 @@ void recompute(MatchWindow& w) {
     showFault(w, "");
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(("warning: " + w.goodTable.warnings.front()).c_str());
-    w.view->setPicture(w.good, w.goodTable, mapsSvg, parts);
+    w.view->setPicture(w.good, w.goodTable, mapsSvg, parts, &w.goodLog);
     w.table->setRows(w.goodTable, w.good.units);
     w.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.goodTable);
@@ -407,7 +462,10 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
 
     // The inputs keep their size and place when the window grows.
     Fl_Group* inputs = new Fl_Group(0, 25, leftWidth, windowHeight - 25);
-    int y = 35;
+    const int tabsHeight = 622;
+    w->tabs = new Fl_Tabs(0, 29, leftWidth, tabsHeight);
+    w->engineTab = new Fl_Group(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, "Engine");
+    int y = 35 + tabBar;
     w->displacementUnit = choice(fieldX - 60, y, 56, "Displacement", displacementChoices, w);
     w->displacement = field(y, nullptr, w);
     y += rowStep;
@@ -460,7 +518,10 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->boostAt = wordChoice(fieldX - 60, y, 86, "Boost at", boostAtWords, w);
     w->boostAt->tooltip("outlet: the boost is the compressor's; manifold: after the "
                         "intercooler, as logged (the compressor adds the IC loss)");
-    y += rowStep + 4;
+    w->engineTab->end();
+    buildTurbineTab(w, tabsHeight);
+    w->tabs->end();
+    y = 29 + tabsHeight + 4;
     w->status = new Fl_Box(10, windowHeight - 30, leftWidth - 20, 24);
     w->status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     w->status->labelsize(13);

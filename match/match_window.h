@@ -20,6 +20,7 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Output.H>
+#include <FL/Fl_Tabs.H>
 #include <FL/Fl_Tile.H>
 
 #include <string>
@@ -50,6 +51,14 @@ struct MatchWindow {
     Fl_Choice* units;   // US or metric figures
     Fl_Choice* boostAt; // the boost given is the compressor outlet's or the manifold's
     Fl_Check_Button* overlay;
+    Fl_Tabs* tabs; // the engine's inputs, the turbine's
+    Fl_Group *engineTab, *turbineTab;
+    Fl_Box* turbineMaps; // the turbine maps open
+    Fl_Input *turbineEff, *vane;
+    Fl_Choice* backUnit;
+    Fl_Input* back; // pressure after the turbine
+    Fl_Choice* egtUnit;
+    CurveEditor* egt; // turbine inlet temperature
     Fl_Box* message;  // the fault in the inputs, if any
     Fl_Box* status;   // what the last file action did
     Fl_Tile* results; // the map over the table

@@ -23,7 +23,7 @@ ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,700
           "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.55"]
 
 # Where a person clicks, in window coordinates.
-FIRST_BOOST_VALUE = (294, 122)
+FIRST_BOOST_VALUE = (294, 144)
 ROWS = (700, 560)  # a cell of the table
 COMMAND = (700, 721)
 
