@@ -362,8 +362,8 @@ void buildTurbineTab(MatchWindow* w, int tabsHeight) {
     w->back = field(y, nullptr, w);
     w->back->tooltip("exhaust pressure after the turbine, above ambient; empty: 0");
     y += rowStep + 22;
-    w->egtUnit = choice(240, y - 22, 70, nullptr, egtChoices, w);
-    w->egt = new CurveEditor(185, y, 172, "Turbine inlet", changed, w);
+    w->egtUnit = choice(115, y - 22, 56, nullptr, egtChoices, w);
+    w->egt = new CurveEditor(10, y, 172, "Turbine inlet", changed, w);
     w->egt->tooltip("exhaust temperature before the turbine; empty: 1600 F");
     w->turbineTab->end();
 }

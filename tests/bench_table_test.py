@@ -207,6 +207,50 @@ class BenchTables(unittest.TestCase):
         self.assertEqual(float(bench["max_shaft_rpm"]), max(shafts))
 
 
+class Picture(unittest.TestCase):
+    TURBINE_ZONE_COLOURS = {"ok": "#2ca02c", "below-map": "#7f7f7f", "choke": "#ff7f0e",
+                            "short": "#d62728"}
+
+    def test_the_turbine_map_stands_beside_each_compressor_map(self):
+        import re
+        import xml.etree.ElementTree as ET
+        small = os.path.join(EXAMPLES, "small-compressor.csv")
+        args = [*engine_on_map(), "--map", COMPRESSOR, "--map", small, "--turbine", VNT,
+                "--vane", "0.8"]
+        rows = sweep(*args)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "p.svg")
+            subprocess.run([SWEEP, *args, "--svg", path], check=True, capture_output=True,
+                           timeout=60)
+            root = ET.parse(path).getroot()
+        ns = "{http://www.w3.org/2000/svg}"
+        panels = root.findall(ns + "svg")
+        self.assertEqual([(p.get("x"), p.get("y")) for p in panels],
+                         [("0", "0"), ("0", "600"), ("800", "0"), ("800", "600")])
+        self.assertEqual((root.get("width"), root.get("height")), ("1600", "1200"))
+        for i, name in enumerate(("bench-compressor.txt", "small-compressor")):
+            compressor, turbine = panels[i], panels[2 + i]  # the compressors' first
+            self.assertIn(name, compressor.find(ns + "title").text)
+            self.assertEqual(turbine.find(ns + "title").text,
+                             "Brenvik turbine operating line on vnt-turbine.txt")
+            mine = [r for r in rows if r["map"] == name]
+            # One marker a row, in its turbine zone's colour.
+            fills = [c.get("fill") for c in turbine.iter(ns + "circle")
+                     if c.get("r") == "4" and c.get("fill") in self.TURBINE_ZONE_COLOURS.values()
+                     and c.get("cx")]
+            legend = 4  # the legend's circles come last
+            self.assertEqual(fills[:-legend],
+                             [self.TURBINE_ZONE_COLOURS[r["turbine_zone"]] for r in mine])
+            # Where the turbine falls short, the reachable boost is dashed.
+            dashed = [l for l in compressor.iter(ns + "polyline")
+                      if l.get("class") == "reachable-line"]
+            self.assertEqual(len(dashed), 1 if any(r["turbine_zone"] == "short" for r in mine)
+                             else 0)
+            # The bench map's speed limit, in its legend alone.
+            self.assertEqual("speed limit 175000 rpm" in ET.tostring(compressor, "unicode"),
+                             i == 0)
+
+
 class Faults(unittest.TestCase):
     def test_each_fault_of_a_compressor_table_names_its_line(self):
         head = "% made up\n%  NC\tWC\tPRC\tETAC\n%  RPM\tKG/S\tT-T\t----\n"

@@ -315,3 +315,78 @@ TEST_F(MatchTest, ATurbineMapGivesTheSweepsTurbineColumns) {
     EXPECT_EQ(w->fault.rfind("--turbine: " + bad + ": states no reference", 0), 0u) << w->fault;
     EXPECT_EQ(w->turbines, std::vector<std::string>{examples + "/turbine.csv"});
 }
+
+// The turbine's inputs sit on a tab of their own and are the sweep's options; the
+// picture draws the turbine map beside the compressor map, the boost the turbine
+// reaches dashed, and hovering still finds each row's point.
+TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
+    fillForm(*w, formFromArguments({"--cc",        "2000",
+                                    "--rpm",       "2000:7000:500",
+                                    "--ve",        "95",
+                                    "--psi",       "2000:6,3500:18,7000:17",
+                                    "--temp-c",    "25",
+                                    "--turbo-eff", "map",
+                                    "--afr",       "12",
+                                    "--bsfc",      "0.55",
+                                    "--map",       examples + "/bench-compressor.txt",
+                                    "--turbine",   examples + "/vnt-turbine.txt",
+                                    "--vane",      "0.8"}));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    EXPECT_EQ(std::string(w->vane->value()), "0.8");
+    // A click on the tab's label, as a person finds it.
+    const int labelY = w->tabs->y() + 10;
+    int labelX = -1;
+    for (int x = w->tabs->x(); x < w->tabs->x() + w->tabs->w() && labelX < 0; ++x)
+        if (w->tabs->which(x, labelY) == w->turbineTab)
+            labelX = x + 5;
+    ASSERT_GE(labelX, 0);
+    clickAt(labelX, labelY);
+    EXPECT_EQ(w->tabs->value(), w->turbineTab);
+    EXPECT_TRUE(w->back->visible_r());
+    EXPECT_FALSE(w->displacement->visible_r());
+    EXPECT_EQ(std::string(w->turbineMaps->label()), "Turbine map: vnt-turbine.txt");
+
+    chooseOption(w->backUnit, Quantity::backPressure, Option::backBar);
+    type(w->back, "0.1");
+    chooseOption(w->egtUnit, Quantity::egt, Option::egtC);
+    setCurve(w->egt, {{"2000", "750"}, {"7000", "900"}});
+    ASSERT_EQ(w->fault, "");
+    std::vector<std::string> args = currentArguments(*w);
+    for (const std::vector<std::string>& pair : std::vector<std::vector<std::string>>{
+             {"--back-bar", "0.1"}, {"--egt-c", "2000:750,7000:900"}, {"--vane", "0.8"}}) {
+        const auto at = std::find(args.begin(), args.end(), pair[0]);
+        ASSERT_NE(at, args.end()) << pair[0];
+        EXPECT_EQ(*(at + 1), pair[1]);
+    }
+    args.push_back("--csv");
+    EXPECT_EQ(windowCsv(), sweepOutput(args));
+
+    // Both charts, and over them the compressor's line, the reachable boost where the
+    // turbine falls short, and the turbine's line, one marker a row.
+    EXPECT_NE(w->goodSvg.find("<title>Brenvik turbine operating line on vnt-turbine.txt"),
+              std::string::npos);
+    const size_t rows = w->goodTable.rows.size();
+    const bool anyShort = std::any_of(w->goodTable.reachable.begin(), w->goodTable.reachable.end(),
+                                      [](const MapPoint& p) { return std::isfinite(p.flow); });
+    ASSERT_TRUE(anyShort);
+    const std::vector<DrawnLine>& lines = w->view->drawnOver().lines;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].dashed);
+    EXPECT_FALSE(lines[1].dashed);
+    EXPECT_EQ(lines[2].markers.size(), rows);
+    EXPECT_GT(lines[2].markers.front().x, lines[1].markers.back().x); // beside it
+    // Where hovering looks for each row's point is where the picture draws it.
+    const std::vector<PanelPlace> found = rowPositions(w->good, w->goodTable, &w->goodLog);
+    ASSERT_EQ(found.size(), rows);
+    ASSERT_EQ(lines[1].markers.size(), rows);
+    for (size_t row = 0; row < rows; ++row) {
+        EXPECT_NEAR(found[row].x, lines[1].markers[row].x, 1e-9) << row;
+        EXPECT_NEAR(found[row].y, lines[1].markers[row].y, 1e-9) << row;
+    }
+    int px, py;
+    ASSERT_TRUE(w->view->pointPosition(rows - 1, px, py));
+    hoverAt(px, py);
+    EXPECT_EQ(w->view->hoveredRow(), int(rows - 1));
+}
