@@ -29,5 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (load.error.empty() && load.map.surge.size() < 2)
         std::abort(); // a map always has its surge line
+    if (load.error.empty()) {
+        for (const SpeedLine& line : load.map.speedLines)
+            if (!line.efficiencyPct.empty() && line.efficiencyPct.size() != line.points.size())
+                std::abort(); // a measured point has its efficiency
+        // Reading the map anywhere, inside and out, ends with a reading.
+        const MapPoint first = load.map.surge.front(), last = load.map.surge.back();
+        for (const MapPoint p :
+             {first, last, MapPoint{(first.flow + last.flow) / 2, (first.ratio + last.ratio) / 2},
+              MapPoint{0, 0}, MapPoint{1e300, 1e300}})
+            readMap(load.map, p);
+    }
     return 0;
 }
