@@ -1,20 +1,29 @@
 #!/bin/bash
 # Benchmark, not a test: brenvik-sweep over 1000 speeds with the compressor map's
 # efficiency and a turbine map, against the same sweep without the turbine (farm-bench
-# --vs when it is there, else time).
+# --vs when it is there, else time): with digitized maps, then with test benches'
+# tables.
 # Usage: tests/bench/turbine_cost.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target brenvik-sweep >/dev/null
-without=("$root/build/brenvik-sweep" --cc 2000 --rpm 2000:6995:5 --ve 2000:85,4500:98,7000:92
-         --psi 2000:6,3500:18,7000:17 --temp-c 25 --turbo-eff map --inter-eff 75
-         --drop-psi 1.5 --afr 12 --bsfc 0.55 --map "$root/examples/small-compressor.csv" --csv)
-with=("${without[@]}" --turbine "$root/examples/turbine.csv" --egt-f 1500)
-[ "$("${with[@]}" | wc -l)" -eq 1001 ]
-if command -v farm-bench >/dev/null; then
-    farm-bench -n 10 --vs "${without[*]}" -- "${with[@]}"
-else
-    time "${with[@]}" >/dev/null
-    time "${without[@]}" >/dev/null
-fi
+engine=("$root/build/brenvik-sweep" --cc 2000 --rpm 2000:6995:5 --ve 2000:85,4500:98,7000:92
+        --psi 2000:6,3500:18,7000:17 --temp-c 25 --turbo-eff map --inter-eff 75
+        --drop-psi 1.5 --afr 12 --bsfc 0.55 --csv)
+compare() { # compressor map, then the turbine's options
+    local without=("${engine[@]}" --map "$1")
+    shift
+    local with=("${without[@]}" "$@")
+    [ "$("${with[@]}" | wc -l)" -eq 1001 ]
+    if command -v farm-bench >/dev/null; then
+        farm-bench -n 10 --vs "${without[*]}" -- "${with[@]}"
+    else
+        time "${with[@]}" >/dev/null
+        time "${without[@]}" >/dev/null
+    fi
+}
+echo "== digitized maps"
+compare "$root/examples/small-compressor.csv" --turbine "$root/examples/turbine.csv" --egt-f 1500
+echo "== test benches' tables"
+compare "$root/examples/bench-compressor.txt" --turbine "$root/examples/vnt-turbine.txt" --vane 0.8
