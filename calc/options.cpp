@@ -287,8 +287,8 @@ std::vector<OptionEntry> makeOptions() {
          [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
          "a compressor map, up to 8 times to compare them: CSV with the columns curve, "
          "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
-         "curves surge, choke, eff PERCENT (closed islands) and speed RPM; or a plot digitizer's "
-         "\"export all datasets\" CSV"},
+         "curves surge, choke, eff PERCENT (closed islands) and speed RPM; a plot digitizer's "
+         "\"export all datasets\" CSV; or a test bench's table (NC or RPM, WC, PRC, ETAC)"},
         {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::choice, "lb_min|kg_s",
          "", none, none, false, false,
          [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
