@@ -22,12 +22,9 @@ const std::vector<TableField> fields = {
 
 TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& name,
                                     const TurbineFileDefaults& defaults) {
-    TurbineMapLoad load;
+    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), ""};
     TurbineMap& map = load.map;
-    map.name = name;
     bool hasReference = defaults.hasReference;
-    map.referenceRankine = defaults.referenceRankine;
-    map.referencePsia = defaults.referencePsia;
     const GasStandTable table = readGasStandTable(text, name);
     if (!table.error.empty()) {
         load.error = table.error;

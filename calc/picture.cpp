@@ -69,6 +69,20 @@ std::string turbineFlowLabel(const SweepRequest& request, const TurbineMap& map)
            fixedNumber(map.referencePsia, 2) + " psia)";
 }
 
+// The rows are each map's in turn: how many lines they make, and a row's line.
+size_t lineCount(const SweepTable& table) {
+    return std::max<size_t>(1, table.ranking.size());
+}
+
+size_t lineOfRow(const SweepTable& table, size_t row) {
+    const size_t lines = lineCount(table);
+    return std::min(lines - 1, row / std::max<size_t>(1, table.rows.size() / lines));
+}
+
+double numberIn(const Cell& cell) {
+    return cell.kind == Cell::number ? cell.value : std::nan("");
+}
+
 } // namespace
 
 TurbineZone turbineZoneCalled(const std::string& name) {
@@ -92,22 +106,17 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
     const size_t flow = columnIndex(table, "corrected_flow_lb_min");
     const size_t ratio = columnIndex(table, "pressure_ratio");
     const size_t zone = columnIndex(table, "map_zone");
-    const size_t lines = std::max<size_t>(1, table.ranking.size());
-    std::vector<std::vector<OperatingPoint>> out(lines);
-    auto value = [](const Cell& cell) {
-        return cell.kind == Cell::number ? cell.value : std::nan("");
-    };
-    const size_t perLine = std::max<size_t>(1, table.rows.size() / lines);
+    std::vector<std::vector<OperatingPoint>> out(lineCount(table));
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        OperatingPoint p{row[0].value, value(row[flow]) * scale, value(row[ratio])};
+        OperatingPoint p{row[0].value, numberIn(row[flow]) * scale, numberIn(row[ratio])};
         if (zone < row.size())
             p.zone = zoneCalled(row[zone].word);
         if (r < table.reachable.size()) {
             p.reachableFlow = table.reachable[r].flow * scale;
             p.reachableRatio = table.reachable[r].ratio;
         }
-        out[std::min(lines - 1, r / perLine)].push_back(p);
+        out[lineOfRow(table, r)].push_back(p);
     }
     return out;
 }
@@ -177,21 +186,19 @@ std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const Swee
     const size_t ratio = columnIndex(table, "expansion_ratio");
     const size_t flow = columnIndex(table, "turbine_corrected_flow");
     const size_t zone = columnIndex(table, "turbine_zone");
-    const size_t lines = std::max<size_t>(1, table.ranking.size());
-    std::vector<std::vector<TurbineOperatingPoint>> out(lines);
+    std::vector<std::vector<TurbineOperatingPoint>> out(lineCount(table));
     if (zone >= table.columns.size())
         return out;
-    const size_t perLine = std::max<size_t>(1, table.rows.size() / lines);
     for (size_t r = 0; r < table.rows.size(); ++r) {
         const auto& row = table.rows[r];
-        auto value = [&](size_t c) {
-            return row[c].kind == Cell::number ? row[c].value : std::nan("");
-        };
-        out[std::min(lines - 1, r / perLine)].push_back(
-            {row[0].value, value(ratio), value(flow) * scale, turbineZoneCalled(row[zone].word)});
+        out[lineOfRow(table, r)].push_back({row[0].value, numberIn(row[ratio]),
+                                            numberIn(row[flow]) * scale,
+                                            turbineZoneCalled(row[zone].word)});
     }
     return out;
 }
+
+namespace {
 
 // Each compressor's chart and its turbine's, as pictureLayout places them.
 std::string withTurbinesPicture(const SweepRequest& request, const SweepTable& table,
@@ -254,6 +261,8 @@ std::string withTurbinesPicture(const SweepRequest& request, const SweepTable& t
     svg << "</svg>\n";
     return svg.str();
 }
+
+} // namespace
 
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
                          const MeasuredLog* log) {

@@ -240,14 +240,19 @@ std::string readDigitizer(TurbineMap& map, const std::string& name, const MapTex
 
 } // namespace
 
-TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
-                                const TurbineFileDefaults& defaults) {
-    TurbineMapLoad load;
-    TurbineMap& map = load.map;
+TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaults& defaults) {
+    TurbineMap map;
     map.name = name;
-    bool hasReference = defaults.hasReference;
     map.referenceRankine = defaults.referenceRankine;
     map.referencePsia = defaults.referencePsia;
+    return map;
+}
+
+TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
+                                const TurbineFileDefaults& defaults) {
+    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), ""};
+    TurbineMap& map = load.map;
+    bool hasReference = defaults.hasReference;
     const MapText split = splitMapText(text);
     for (const TextLine& reference : split.references) {
         const std::string why =

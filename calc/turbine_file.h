@@ -24,6 +24,9 @@ struct TurbineMapLoad {
     std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
 };
 
+// An empty map of this name at the defaults' reference, for a reader to fill.
+TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaults& defaults);
+
 // Flows in lb/min at the map's reference.
 TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
                                 const TurbineFileDefaults& defaults);
