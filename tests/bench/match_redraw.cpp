@@ -1,8 +1,9 @@
 // Benchmark, not a test: brenvik-match from a key press in a boost field to the map
 // and the table drawn again, for 100 engine speeds on two maps (200 operating points,
 // the efficiency read from each map), side by side and overlaid, then with a
-// 5000-point engine log (made up here) on them. Prints the median and the slowest of
-// the rounds in milliseconds (one frame at 60 Hz is 16.7 ms). Needs an X display.
+// 5000-point engine log (made up here) on them, then with a turbine map beside them. Prints the
+// median and the slowest of the rounds in milliseconds (one frame at 60 Hz is 16.7 ms). Needs an X
+// display.
 #include "match_window.h"
 
 #include <FL/Fl.H>
@@ -13,8 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string madeUpLog() {
     return written ? pattern : "";
 }
 
-int measure(bool overlay, const std::string& log, int rounds) {
+int measure(bool overlay, const std::string& log, int rounds, bool turbine = false) {
     const std::string examples = EXAMPLES_DIR;
     std::vector<std::string> args = {"--cc",        "2500",
                                      "--rpm",       "2000:6950:50",
@@ -66,6 +67,8 @@ int measure(bool overlay, const std::string& log, int rounds) {
         args.push_back("--overlay");
     if (!log.empty())
         args.insert(args.end(), {"--log", log});
+    if (turbine)
+        args.insert(args.end(), {"--turbine", examples + "/turbine.csv"});
     MatchWindow* w = makeMatchWindow(args);
     w->window->show();
     // Until the window is on the screen and drawn once.
@@ -97,13 +100,14 @@ int measure(bool overlay, const std::string& log, int rounds) {
         }
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("key press to redrawn map and table, 100 speeds on two maps %s%s:\n"
-                "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms)\n",
-                overlay ? "overlaid" : "side by side",
-                log.empty() ? "" : (", a log of " + std::to_string(w->goodLog.points.size()) +
-                                    " points")
-                                       .c_str(),
-                ms[ms.size() / 2], ms.back(), rounds);
+    std::printf(
+        "key press to redrawn map and table, 100 speeds on two maps %s%s%s:\n"
+        "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms)\n",
+        overlay ? "overlaid" : "side by side",
+        log.empty()
+            ? ""
+            : (", a log of " + std::to_string(w->goodLog.points.size()) + " points").c_str(),
+        turbine ? ", a turbine map beside each" : "", ms[ms.size() / 2], ms.back(), rounds);
     deleteMatchWindow(w);
     return 0;
 }
@@ -113,8 +117,9 @@ int measure(bool overlay, const std::string& log, int rounds) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
     const std::string log = madeUpLog();
-    const int failed = measure(false, "", rounds) || measure(true, "", rounds) ||
-                       log.empty() || measure(false, log, rounds) || measure(true, log, rounds);
+    const int failed = measure(false, "", rounds) || measure(true, "", rounds) || log.empty() ||
+                       measure(false, log, rounds) || measure(true, log, rounds) ||
+                       measure(false, "", rounds, true) || measure(true, "", rounds, true);
     if (!log.empty())
         std::remove(log.c_str());
     return failed;
