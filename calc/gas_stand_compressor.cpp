@@ -24,6 +24,7 @@ std::string at(const std::string& name, int line) {
 struct Measured {
     MapPoint point;
     double efficiency;
+    int line;
 };
 
 } // namespace
@@ -65,7 +66,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
         }
         fraction = fraction && n[efficiencyColumn] <= 1;
         bySpeed[n[speedColumn] * speedScale].push_back(
-            {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn]});
+            {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn], row.line});
     }
     if (bySpeed.empty()) {
         load.error = at(name, table.lastLine) + "no points";
@@ -76,8 +77,8 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     map.speedLimitRpm = table.speedLimitRpm;
     for (auto& [rpm, points] : bySpeed) {
         if (points.size() < 2) {
-            load.error =
-                name + ": the speed line " + formatNumber(rpm) + " has fewer than 2 points";
+            load.error = at(name, points.front().line) + "the speed line " + formatNumber(rpm) +
+                         " has this point alone; a line needs 2";
             return load;
         }
         std::stable_sort(points.begin(), points.end(), [](const Measured& a, const Measured& b) {

@@ -265,7 +265,7 @@ class Faults(unittest.TestCase):
              ":6: a point needs a speed, flow, pressure ratio and efficiency above 0"),
             (head + good, ": one speed line; a map needs two or more to bound it"),
             (head + good + "90000\t0.1\t1.4\t0.7\n",
-             ": the speed line 90000 has fewer than 2 points"),
+             ":6: the speed line 90000 has this point alone; a line needs 2"),
             ("%\n60000\t0.07\t1.2\t0.7\n", ":2: numbers before any column names"),
             (head, ":3: no points"),
         ]
