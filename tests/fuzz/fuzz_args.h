@@ -3,6 +3,8 @@
 #ifndef BRENVIK_TESTS_FUZZ_ARGS_H
 #define BRENVIK_TESTS_FUZZ_ARGS_H
 
+#include "text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +28,12 @@ inline bool freeOfControls(const std::string& message) {
         if (c < 0x20 || c == 0x7F)
             return false;
     return true;
+}
+
+// No control character, and every byte outside ASCII part of well-formed UTF-8:
+// escaping leaves the message as it is.
+inline bool safeToShow(const std::string& message) {
+    return freeOfControls(message) && printableText(message) == message;
 }
 
 #endif

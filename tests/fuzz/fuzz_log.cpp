@@ -12,14 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-bool safeToShow(const std::string& message) {
-    return freeOfControls(message) && printableText(message) == message;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Some runs name a channel by hand, from the first line of the bytes.

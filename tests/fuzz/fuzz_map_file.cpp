@@ -10,16 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-// No control character, and every byte outside ASCII part of well-formed UTF-8:
-// escaping leaves the message as it is.
-bool safeToShow(const std::string& message) {
-    return freeOfControls(message) && printableText(message) == message;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     MapFileDefaults defaults;

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     defaults.vane = 0.2;
     const TurbineMapLoad load = parseTurbineMapText(text, "fuzz.csv", defaults);
     if (!load.error.empty()) {
-        if (!freeOfControls(load.error) || printableText(load.error) != load.error)
+        if (!safeToShow(load.error))
             std::abort();
         return 0;
     }
