@@ -50,6 +50,10 @@ std::string curveKey(const std::string& name) {
     return "";
 }
 
+std::string unknownCurveWhy(const std::string& curve) {
+    return "unknown curve " + quotedForMessage(curve) + " (surge, choke, eff PERCENT or speed RPM)";
+}
+
 // A curve as read, with the line of its first point for messages.
 struct ReadCurve {
     std::string name;
@@ -78,8 +82,7 @@ class Reader {
 
     // Names no curve of ours: the line that names it is at fault.
     bool unknownCurve(int lineNumber, const std::string& curve) {
-        return fail(lineNumber, "unknown curve " + quotedForMessage(curve) +
-                                    " (surge, choke, eff PERCENT or speed RPM)");
+        return fail(lineNumber, unknownCurveWhy(curve));
     }
 
     bool point(const TextLine& line, const std::string& curve, const std::string& flowText,
@@ -193,42 +196,20 @@ bool readOurs(Reader& reader, const std::vector<TextLine>& lines, size_t header)
 }
 
 // The digitizer's "export all datasets": names over X/Y pairs, then the points.
-bool readDigitizer(Reader& reader, const std::vector<TextLine>& lines, size_t first) {
-    const std::vector<std::string> names = csvCells(lines[first].text);
-    if (first + 1 >= lines.size())
-        return reader.fail(lines[first].number, "no X,Y row under the dataset names");
-    const std::vector<std::string> axes = csvCells(lines[first + 1].text);
-    for (size_t i = 0; i < axes.size(); ++i)
-        if (lowerCase(axes[i]) != (i % 2 ? "y" : "x"))
-            return reader.fail(lines[first + 1].number,
-                               "expected X,Y pairs, found " + quotedForMessage(axes[i]));
-    std::vector<std::string> datasets;
-    for (size_t i = 0; i < names.size(); i += 2) {
-        if (curveKey(names[i]).empty())
-            return reader.unknownCurve(lines[first].number, names[i]);
-        datasets.push_back(names[i]);
-    }
-    if (axes.size() != 2 * datasets.size())
-        return reader.fail(lines[first + 1].number,
-                           "the X,Y row has " + std::to_string(axes.size()) + " cells for " +
-                               std::to_string(datasets.size()) + " datasets");
-    for (size_t i = first + 2; i < lines.size(); ++i) {
-        const std::vector<std::string> row = csvCells(lines[i].text);
-        if (row.size() > 2 * datasets.size())
-            return reader.fail(lines[i].number, "more cells than datasets");
-        for (size_t d = 0; d < datasets.size(); ++d) {
-            const std::string x = 2 * d < row.size() ? row[2 * d] : "";
-            const std::string y = 2 * d + 1 < row.size() ? row[2 * d + 1] : "";
-            if (x.empty() && y.empty())
-                continue; // this dataset has ended
-            if (x.empty() || y.empty())
-                return reader.fail(lines[i].number, "the dataset " + quotedForMessage(datasets[d]) +
-                                                        " has half a point");
-            if (!reader.point(lines[i], datasets[d], x, y))
-                return false;
-        }
-    }
-    return true;
+bool readDigitizer(Reader& reader, const std::vector<TextLine>& lines, size_t first,
+                   const std::string& name) {
+    const std::string why = readDatasets(
+        lines, first, name,
+        [](const std::string& dataset) {
+            return curveKey(dataset).empty() ? unknownCurveWhy(dataset) : std::string();
+        },
+        [&](const TextLine& line, const std::string& dataset, const std::string& x,
+            const std::string& y) {
+            return reader.point(line, dataset, x, y) ? "" : reader.error;
+        });
+    if (!why.empty() && reader.error.empty())
+        reader.error = why;
+    return why.empty();
 }
 
 } // namespace
@@ -290,7 +271,7 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
     const std::vector<std::string> first = csvCells(lines[0].text);
     const bool ours = std::any_of(first.begin(), first.end(),
                                   [](const std::string& c) { return lowerCase(c) == "curve"; });
-    const bool read = ours ? readOurs(reader, lines, 0) : readDigitizer(reader, lines, 0);
+    const bool read = ours ? readOurs(reader, lines, 0) : readDigitizer(reader, lines, 0, name);
     if (read)
         reader.finish(split.lastLine, load.map);
     load.error = reader.error;

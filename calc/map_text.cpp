@@ -95,3 +95,44 @@ std::string readMapFile(const std::string& path, std::string& text) {
     text = read.str();
     return "";
 }
+
+std::string readDatasets(const std::vector<TextLine>& lines, size_t first, const std::string& name,
+                         const DatasetCheck& known, const DatasetPoint& point) {
+    auto at = [&](const TextLine& line) { return name + ":" + std::to_string(line.number) + ": "; };
+    const std::vector<std::string> names = csvCells(lines[first].text);
+    if (first + 1 >= lines.size())
+        return at(lines[first]) + "no X,Y row under the dataset names";
+    const TextLine& axesLine = lines[first + 1];
+    const std::vector<std::string> axes = csvCells(axesLine.text);
+    for (size_t i = 0; i < axes.size(); ++i)
+        if (lowerCase(axes[i]) != (i % 2 ? "y" : "x"))
+            return at(axesLine) + "expected X,Y pairs, found " + quotedForMessage(axes[i]);
+    std::vector<std::string> datasets;
+    for (size_t i = 0; i < names.size(); i += 2) {
+        const std::string why = known(names[i]);
+        if (!why.empty())
+            return at(lines[first]) + why;
+        datasets.push_back(names[i]);
+    }
+    if (axes.size() != 2 * datasets.size())
+        return at(axesLine) + "the X,Y row has " + std::to_string(axes.size()) + " cells for " +
+               std::to_string(datasets.size()) + " datasets";
+    for (size_t i = first + 2; i < lines.size(); ++i) {
+        const std::vector<std::string> row = csvCells(lines[i].text);
+        if (row.size() > 2 * datasets.size())
+            return at(lines[i]) + "more cells than datasets";
+        for (size_t d = 0; d < datasets.size(); ++d) {
+            const std::string x = 2 * d < row.size() ? row[2 * d] : "";
+            const std::string y = 2 * d + 1 < row.size() ? row[2 * d + 1] : "";
+            if (x.empty() && y.empty())
+                continue; // this dataset has ended
+            if (x.empty() || y.empty())
+                return at(lines[i]) + "the dataset " + quotedForMessage(datasets[d]) +
+                       " has half a point";
+            const std::string why = point(lines[i], datasets[d], x, y);
+            if (!why.empty())
+                return why;
+        }
+    }
+    return "";
+}

@@ -3,6 +3,7 @@
 #ifndef BRENVIK_CALC_MAP_TEXT_H
 #define BRENVIK_CALC_MAP_TEXT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ MapText splitMapText(const std::string& text);
 
 // A CSV line's cells, without the blanks and quotes around each.
 std::vector<std::string> csvCells(const std::string& line);
+
+// A plot digitizer's "export all datasets" from `lines[first]` on: a row of dataset
+// names, each over its X and Y columns, a row X,Y,X,Y,..., then the points, a dataset
+// ended by empty cells. `known` says "" for a dataset's name or why not (said at the
+// names' line); `point` takes each point and says "" or its fault in full. Returns ""
+// when every point is taken, else "NAME:LINE: why".
+using DatasetCheck = std::function<std::string(const std::string& dataset)>;
+using DatasetPoint = std::function<std::string(const TextLine& line, const std::string& dataset,
+                                               const std::string& x, const std::string& y)>;
+std::string readDatasets(const std::vector<TextLine>& lines, size_t first, const std::string& name,
+                         const DatasetCheck& known, const DatasetPoint& point);
 
 // The whole file, at most 10 MB; "" when read, else why not (after the name shown).
 std::string readMapFile(const std::string& path, std::string& text);

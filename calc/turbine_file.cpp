@@ -173,48 +173,25 @@ std::string readOurs(TurbineMap& map, const std::string& name, const MapText& sp
 // curve gives every point its efficiency (the nearest end's outside it).
 std::string readDigitizer(TurbineMap& map, const std::string& name, const MapText& split,
                           bool kgPerS) {
-    const std::vector<TextLine>& lines = split.lines;
-    const std::vector<std::string> names = csvCells(lines[0].text);
-    if (lines.size() < 2)
-        return at(name, lines[0].number) + "no X,Y row under the dataset names";
-    const std::vector<std::string> axes = csvCells(lines[1].text);
-    for (size_t i = 0; i < axes.size(); ++i)
-        if (lowerCase(axes[i]) != (i % 2 ? "y" : "x"))
-            return at(name, lines[1].number) + "expected X,Y pairs, found " +
-                   quotedForMessage(axes[i]);
-    std::vector<std::string> datasets;
-    for (size_t i = 0; i < names.size(); i += 2)
-        datasets.push_back(names[i]);
-    if (axes.size() != 2 * datasets.size())
-        return at(name, lines[1].number) + "the X,Y row has " + std::to_string(axes.size()) +
-               " cells for " + std::to_string(datasets.size()) + " datasets";
     TurbineReader reader(map, name, kgPerS);
     std::vector<std::pair<double, double>> efficiency; // ratio, percent
-    for (size_t i = 2; i < lines.size(); ++i) {
-        const std::vector<std::string> row = csvCells(lines[i].text);
-        if (row.size() > 2 * datasets.size())
-            return at(name, lines[i].number) + "more cells than datasets";
-        for (size_t d = 0; d < datasets.size(); ++d) {
-            const std::string x = 2 * d < row.size() ? row[2 * d] : "";
-            const std::string y = 2 * d + 1 < row.size() ? row[2 * d + 1] : "";
-            if (x.empty() && y.empty())
-                continue; // this dataset has ended
-            if (x.empty() || y.empty())
-                return at(name, lines[i].number) + "the dataset " + quotedForMessage(datasets[d]) +
-                       " has half a point";
-            if (lowerCase(trimmed(datasets[d])) == "eff") {
+    const std::string why = readDatasets(
+        split.lines, 0, name, [](const std::string&) { return std::string(); },
+        [&](const TextLine& line, const std::string& dataset, const std::string& x,
+            const std::string& y) {
+            if (lowerCase(trimmed(dataset)) == "eff") {
                 double ratio, percent;
                 if (!parseNumber(x, ratio) || !parseNumber(y, percent) || !(ratio > 1) ||
                     !(percent > 0 && percent <= 100))
-                    return at(name, lines[i].number) +
+                    return at(name, line.number) +
                            "an efficiency point needs a ratio above 1 and a percentage above 0";
                 efficiency.push_back({ratio, percent});
-                continue;
+                return std::string();
             }
-            if (!reader.point(lines[i].number, datasets[d], x, y, ""))
-                return reader.error;
-        }
-    }
+            return reader.point(line.number, dataset, x, y, "") ? std::string() : reader.error;
+        });
+    if (!why.empty())
+        return why;
     if (!reader.finish(split.lastLine))
         return reader.error;
     if (efficiency.empty())
