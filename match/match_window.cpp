@@ -94,7 +94,8 @@ int wordIndex(const std::vector<std::string>& words, const std::string& word) {
 }
 
 // File name patterns, in any letter case.
-const char* const mapFiles = "*.[Cc][Ss][Vv]";
+// Our CSV and digitizers' exports, and test benches' tables as they save them.
+const char* const mapFiles = "*.{[Cc][Ss][Vv],[Tt][Xx][Tt],[Dd][Aa][Tt]}";
 const char* const matchFiles = "*.[Bb][Rr][Ee][Nn][Vv][Ii][Kk]";
 const char* const everyFile = "";
 
