@@ -26,6 +26,8 @@ ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,700
 FIRST_BOOST_VALUE = (294, 144)
 ROWS = (700, 560)  # a cell of the table
 COMMAND = (700, 721)
+TURBINE_TAB = (95, 40)
+BACK_PRESSURE = (215, 170)  # on the Turbine tab
 
 
 class Match(XProgram):
@@ -143,6 +145,37 @@ class MatchWindowTest(unittest.TestCase):
         self.assertEqual(len(clipboard_bytes().decode().splitlines()), 1 + 2 * 11)
         status, errors = app.quit()
         self.assertEqual(status, 0)
+
+    def test_bench_tables_and_the_turbine_tab_make_the_whole_turbo(self):
+        bench = os.path.join(os.path.dirname(SMALL), "bench-compressor.txt")
+        vnt = os.path.join(os.path.dirname(SMALL), "vnt-turbine.txt")
+        app = self.start(*ENGINE, "--map", SMALL, "--vane", "0.8")
+        app.choose_file("ctrl+o", "^Open compressor map$", bench)
+        app.choose_file("ctrl+u", "^Open turbine map$", vnt)
+        args = shlex.split(app.command())[1:]
+        self.assertEqual(args[args.index("--map") + 1], bench)
+        self.assertEqual(args[args.index("--turbine") + 1], vnt)
+        self.assertIn("wastegate", app.rows().splitlines()[0])
+        app.click(*TURBINE_TAB)
+        app.replace_text(*BACK_PRESSURE, "1.5")
+        deadline = time.time() + 10
+        while time.time() < deadline and "--back-psi" not in app.command():
+            time.sleep(0.05)
+        args = shlex.split(app.command())[1:]
+        self.assertEqual(args[args.index("--back-psi") + 1], "1.5")
+        app.screenshot("brenvik-match-turbine.png")
+        with tempfile.TemporaryDirectory() as folder:
+            saved = os.path.join(folder, "rows.csv")
+            app.choose_file("ctrl+s", "^Save rows", saved)
+            with open(saved) as f:
+                mine = f.read()
+        sweep = subprocess.run([SWEEP, *args, "--csv"], capture_output=True, text=True,
+                               timeout=30)
+        self.assertEqual(sweep.returncode, 0, sweep.stderr)
+        self.assertEqual(mine, sweep.stdout)
+        status, errors = app.quit()
+        self.assertEqual(status, 0)
+        self.assertNotIn("Sanitizer", errors)
 
     def test_a_log_typed_into_the_dialog_lays_its_pull_on_the_map(self):
         app = self.start(*ENGINE, "--map", SMALL)
