@@ -33,8 +33,11 @@ expected="./usr/bin/brenvik
 ./usr/share/applications/brenvik.desktop
 ./usr/share/doc/brenvik/changelog.gz
 ./usr/share/doc/brenvik/copyright
+./usr/share/doc/brenvik/examples/bench-compressor.txt
 ./usr/share/doc/brenvik/examples/large-compressor.csv
 ./usr/share/doc/brenvik/examples/small-compressor.csv
+./usr/share/doc/brenvik/examples/turbine.csv
+./usr/share/doc/brenvik/examples/vnt-turbine.txt
 ./usr/share/icons/hicolor/scalable/apps/brenvik.svg
 ./usr/share/man/man1/brenvik-match.1.gz
 ./usr/share/man/man1/brenvik-sweep.1.gz
