@@ -180,6 +180,22 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTab
     return out;
 }
 
+std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table) {
+    std::vector<PanelPlace> out;
+    if (request.turbine.maps.empty())
+        return out;
+    const PictureLayout layout = pictureLayout(request);
+    const auto lines = turbineOperatingLines(request, table);
+    for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line) {
+        const PlotFrame frame =
+            turbineFrame(*turbineMapFor(request, line), lines[line], flowScale(request));
+        const PanelPlace at = layout.turbine[line];
+        for (const TurbineOperatingPoint& p : lines[line])
+            out.push_back({at.x + frame.px(p.expansionRatio), at.y + frame.py(p.correctedFlow)});
+    }
+    return out;
+}
+
 std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
                                                                       const SweepTable& table) {
     const double scale = flowScale(request);

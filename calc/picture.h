@@ -43,6 +43,8 @@ PictureLayout pictureLayout(const SweepRequest& request);
 struct MeasuredLog;
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
                                      const MeasuredLog* log);
+// And each row's turbine point on the turbine's chart; none without turbine maps.
+std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table);
 
 // The request's maps with their flows in the picture's unit.
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request);

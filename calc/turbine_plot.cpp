@@ -49,9 +49,8 @@ const char* turbineZoneColour(TurbineZone zone) {
     return "#d62728";
 }
 
-std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
-                          double flowScale, const std::string& flowLabel, const std::string& title,
-                          const std::string& caption, PictureParts* parts) {
+PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
+                       double flowScale) {
     double maxRatio = 1, maxFlow = 0;
     auto extend = [&](double ratio, double flow) {
         if (std::isfinite(ratio))
@@ -64,7 +63,13 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
             extend(p.ratio, p.flow * flowScale);
     for (const TurbineOperatingPoint& p : points)
         extend(p.expansionRatio, p.correctedFlow);
-    const PlotFrame f = panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow));
+    return panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow));
+}
+
+std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
+                          double flowScale, const std::string& flowLabel, const std::string& title,
+                          const std::string& caption, PictureParts* parts) {
+    const PlotFrame f = turbineFrame(map, points, flowScale);
     std::ostringstream svg;
     openSvg(svg, plotWidth, plotHeight,
             "Brenvik turbine operating line on " + escapedXml(map.name));

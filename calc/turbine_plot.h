@@ -19,6 +19,11 @@ struct TurbineOperatingPoint {
 // The colour of a turbine zone's markers and legend, as "#rrggbb".
 const char* turbineZoneColour(TurbineZone zone);
 
+// The chart's frame: expansion ratio from 1 and flow from 0 to the map's and the
+// points' highest.
+PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
+                       double flowScale);
+
 // One panel: the map's speed lines (or its flow curve) with flows times `flowScale`,
 // the points coloured by their zone, the legend under `title`. With parts, the line
 // goes to the parts.

@@ -42,6 +42,7 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     svgHeight_ = layout.height;
     // Where the picture puts each row's point, worked out once for every pointer move.
     points_ = rowPositions(request, table, log);
+    turbinePoints_ = turbineRowPositions(request, table);
     hoveredRow_ = -1;
     if (markedRow_ >= int(table.rows.size()))
         markedRow_ = -1;
@@ -65,19 +66,8 @@ void MapView::draw() {
     }
     image_->draw(x(), y());
     drawLines();
-    int px, py;
-    if (markedRow_ >= 0 && pointPosition(size_t(markedRow_), px, py)) {
-        fl_color(FL_SELECTION_COLOR);
-        fl_line_style(FL_SOLID, 3);
-        fl_circle(px, py, 9);
-        fl_line_style(0);
-    }
-    if (hoveredRow_ >= 0 && pointPosition(size_t(hoveredRow_), px, py)) {
-        fl_color(FL_BLACK);
-        fl_line_style(FL_SOLID, 2);
-        fl_circle(px, py, 7);
-        fl_line_style(0);
-    }
+    ring(markedRow_, FL_SELECTION_COLOR, 3, 9);
+    ring(hoveredRow_, FL_BLACK, 2, 7);
     int bx, by, bw, bh;
     if (tipBox(bx, by, bw, bh)) {
         fl_draw_box(FL_BORDER_BOX, bx, by, bw, bh, fl_rgb_color(255, 255, 225));
@@ -143,27 +133,48 @@ void MapView::drawLines() const {
     fl_pop_clip();
 }
 
-bool MapView::pointPosition(size_t row, int& px, int& py) const {
-    if (row >= points_.size() || !std::isfinite(points_[row].x) || !std::isfinite(points_[row].y))
+void MapView::ring(int row, Fl_Color colour, int width, int radius) const {
+    if (row < 0)
+        return;
+    fl_color(colour);
+    fl_line_style(FL_SOLID, width);
+    int px, py;
+    for (const std::vector<PanelPlace>* points : {&points_, &turbinePoints_})
+        if (placeOf(*points, size_t(row), px, py))
+            fl_circle(px, py, radius);
+    fl_line_style(0);
+}
+
+bool MapView::placeOf(const std::vector<PanelPlace>& points, size_t row, int& px, int& py) const {
+    if (row >= points.size() || !std::isfinite(points[row].x) || !std::isfinite(points[row].y))
         return false;
-    px = int(std::lround(windowX(points_[row].x)));
-    py = int(std::lround(windowY(points_[row].y)));
+    px = int(std::lround(windowX(points[row].x)));
+    py = int(std::lround(windowY(points[row].y)));
     return true;
+}
+
+bool MapView::pointPosition(size_t row, int& px, int& py) const {
+    return placeOf(points_, row, px, py);
+}
+
+bool MapView::turbinePointPosition(size_t row, int& px, int& py) const {
+    return placeOf(turbinePoints_, row, px, py);
 }
 
 int MapView::pointAt(int mx, int my) const {
     int best = -1;
     double bestDistance = hoverReach;
-    for (size_t r = 0; r < table_.rows.size(); ++r) {
-        int px, py;
-        if (!pointPosition(r, px, py))
-            continue;
-        const double d = std::hypot(px - mx, py - my);
-        if (d <= bestDistance) {
-            best = int(r);
-            bestDistance = d;
+    for (const std::vector<PanelPlace>* points : {&points_, &turbinePoints_})
+        for (size_t r = 0; r < table_.rows.size(); ++r) {
+            int px, py;
+            if (!placeOf(*points, r, px, py))
+                continue;
+            const double d = std::hypot(px - mx, py - my);
+            if (d <= bestDistance) {
+                best = int(r);
+                bestDistance = d;
+            }
         }
-    }
     return best;
 }
 

@@ -41,6 +41,8 @@ class MapView : public Fl_Widget {
     int pointAt(int x, int y) const;
     // Where a row's point is drawn, in window coordinates; false if it is not drawn.
     bool pointPosition(size_t row, int& x, int& y) const;
+    // The same on the turbine's chart.
+    bool turbinePointPosition(size_t row, int& x, int& y) const;
 
     void draw() override;
     int handle(int event) override;
@@ -59,7 +61,13 @@ class MapView : public Fl_Widget {
     std::string svg_;    // the maps' picture
     PictureParts parts_; // the lines and logs drawn over the maps
     double svgWidth_ = 800, svgHeight_ = 600;
-    std::vector<PanelPlace> points_; // one for each row, in the picture's pixels
+    // A point of `points` in window coordinates.
+    bool placeOf(const std::vector<PanelPlace>& points, size_t row, int& x, int& y) const;
+    // Rings the row's points on the compressor's and the turbine's charts.
+    void ring(int row, Fl_Color colour, int width, int radius) const;
+
+    std::vector<PanelPlace> points_;        // one for each row, in the picture's pixels
+    std::vector<PanelPlace> turbinePoints_; // the same on the turbine's chart, or none
     std::unique_ptr<Fl_RGB_Image> image_;
     std::vector<unsigned char> pixels_;
     int hoveredRow_ = -1;

@@ -385,8 +385,19 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
         EXPECT_NEAR(found[row].x, lines[1].markers[row].x, 1e-9) << row;
         EXPECT_NEAR(found[row].y, lines[1].markers[row].y, 1e-9) << row;
     }
+    // And on the turbine's chart: hovering a turbine point tells its row too.
+    const std::vector<PanelPlace> turbine = turbineRowPositions(w->good, w->goodTable);
+    ASSERT_EQ(turbine.size(), rows);
+    for (size_t row = 0; row < rows; ++row) {
+        EXPECT_NEAR(turbine[row].x, lines[2].markers[row].x, 1e-9) << row;
+        EXPECT_NEAR(turbine[row].y, lines[2].markers[row].y, 1e-9) << row;
+    }
     int px, py;
     ASSERT_TRUE(w->view->pointPosition(rows - 1, px, py));
     hoverAt(px, py);
     EXPECT_EQ(w->view->hoveredRow(), int(rows - 1));
+    ASSERT_TRUE(w->view->turbinePointPosition(2, px, py));
+    hoverAt(px, py);
+    EXPECT_EQ(w->view->hoveredRow(), 2);
+    EXPECT_EQ(w->table->selectedRow(), 2);
 }
