@@ -189,7 +189,10 @@ std::vector<FaultField> faultFields(const MatchWindow& w) {
             {w.drop, Quantity::interLoss},
             {w.turbos, Quantity::turbos},
             {w.afr, Quantity::afr},
-            {w.bsfc, Quantity::bsfc}};
+            {w.bsfc, Quantity::bsfc},
+            {w.turbineEff, Quantity::turbineEff},
+            {w.vane, Quantity::vane},
+            {w.back, Quantity::backPressure}};
 }
 
 // Marks the fields of the option at fault, or clears every mark when there is none.

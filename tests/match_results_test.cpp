@@ -349,7 +349,11 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     EXPECT_EQ(std::string(w->turbineMaps->label()), "Turbine map: vnt-turbine.txt");
 
     chooseOption(w->backUnit, Quantity::backPressure, Option::backBar);
+    type(w->back, "0.1x"); // a slip is marked at its field with the sweep's message
+    EXPECT_EQ(w->fault.rfind("--back-bar \"0.1x\"", 0), 0u) << w->fault;
+    EXPECT_NE(w->back->color(), FL_BACKGROUND2_COLOR);
     type(w->back, "0.1");
+    EXPECT_EQ(w->back->color(), FL_BACKGROUND2_COLOR);
     chooseOption(w->egtUnit, Quantity::egt, Option::egtC);
     setCurve(w->egt, {{"2000", "750"}, {"7000", "900"}});
     ASSERT_EQ(w->fault, "");
