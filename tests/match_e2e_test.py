@@ -84,6 +84,18 @@ class MatchWindowTest(unittest.TestCase):
         self.addCleanup(app.kill)
         return app
 
+    def check_saved_rows(self, app, args):
+        """The rows saved through the dialog are brenvik-sweep's CSV for the arguments."""
+        with tempfile.TemporaryDirectory() as folder:
+            saved = os.path.join(folder, "rows.csv")
+            app.choose_file("ctrl+s", "^Save rows", saved)
+            with open(saved) as f:
+                mine = f.read()
+        sweep = subprocess.run([SWEEP, *args, "--csv"], capture_output=True, text=True,
+                               timeout=30)
+        self.assertEqual(sweep.returncode, 0, sweep.stderr)
+        self.assertEqual(mine, sweep.stdout)
+
     def test_a_tuner_changes_the_boost_opens_a_map_and_saves_the_rows(self):
         app = self.start(*ENGINE, "--map", LARGE)
         first = app.rows()
@@ -108,15 +120,7 @@ class MatchWindowTest(unittest.TestCase):
         self.assertNotEqual(app.rows(), changed)
         app.screenshot("brenvik-match-small.png")
 
-        with tempfile.TemporaryDirectory() as folder:
-            saved = os.path.join(folder, "rows.csv")
-            app.choose_file("ctrl+s", "^Save rows", saved)
-            with open(saved) as f:
-                mine = f.read()
-        sweep = subprocess.run([SWEEP, *args, "--csv"], capture_output=True, text=True,
-                               timeout=30)
-        self.assertEqual(sweep.returncode, 0, sweep.stderr)
-        self.assertEqual(mine, sweep.stdout)
+        self.check_saved_rows(app, args)
 
         status, errors = app.quit()
         self.assertEqual(status, 0)
@@ -164,15 +168,7 @@ class MatchWindowTest(unittest.TestCase):
         args = shlex.split(app.command())[1:]
         self.assertEqual(args[args.index("--back-psi") + 1], "1.5")
         app.screenshot("brenvik-match-turbine.png")
-        with tempfile.TemporaryDirectory() as folder:
-            saved = os.path.join(folder, "rows.csv")
-            app.choose_file("ctrl+s", "^Save rows", saved)
-            with open(saved) as f:
-                mine = f.read()
-        sweep = subprocess.run([SWEEP, *args, "--csv"], capture_output=True, text=True,
-                               timeout=30)
-        self.assertEqual(sweep.returncode, 0, sweep.stderr)
-        self.assertEqual(mine, sweep.stdout)
+        self.check_saved_rows(app, args)
         status, errors = app.quit()
         self.assertEqual(status, 0)
         self.assertNotIn("Sanitizer", errors)
