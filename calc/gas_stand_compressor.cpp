@@ -17,10 +17,6 @@ const std::vector<TableField> fields = {
 
 const int rpmPerKrpm = 1000;
 
-std::string at(const std::string& name, int line) {
-    return name + ":" + std::to_string(line) + ": ";
-}
-
 struct Measured {
     MapPoint point;
     double efficiency;
@@ -39,7 +35,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     }
     std::vector<int> place;
     if (!placeFields(table, fields, place)) {
-        load.error = at(name, table.headerLine ? table.headerLine : table.lastLine) +
+        load.error = atLine(name, table.headerLine) +
                      "a compressor table needs the columns NC or RPM (speed), WC (flow), "
                      "PRC (pressure ratio) and ETAC (efficiency)";
         return load;
@@ -60,7 +56,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
             !(n[efficiencyColumn] > 0) || !std::isfinite(n[speedColumn]) ||
             !std::isfinite(n[flowColumn]) || !std::isfinite(n[ratioColumn]) ||
             !std::isfinite(n[efficiencyColumn])) {
-            load.error = at(name, row.line) +
+            load.error = atLine(name, row.line) +
                          "a point needs a speed, flow, pressure ratio and efficiency above 0";
             return load;
         }
@@ -69,7 +65,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
             {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn], row.line});
     }
     if (bySpeed.empty()) {
-        load.error = at(name, table.lastLine) + "no points";
+        load.error = atLine(name, table.lastLine) + "no points";
         return load;
     }
     CompressorMap& map = load.map;
@@ -77,7 +73,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     map.speedLimitRpm = table.speedLimitRpm;
     for (auto& [rpm, points] : bySpeed) {
         if (points.size() < 2) {
-            load.error = at(name, points.front().line) + "the speed line " + formatNumber(rpm) +
+            load.error = atLine(name, points.front().line) + "the speed line " + formatNumber(rpm) +
                          " has this point alone; a line needs 2";
             return load;
         }

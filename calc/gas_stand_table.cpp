@@ -34,10 +34,6 @@ std::vector<std::string> split(const std::string& line) {
     return cells;
 }
 
-std::string at(const std::string& name, int line) {
-    return name + ":" + std::to_string(line) + ": ";
-}
-
 // "P reference: 100000Pa - T reference: 298 K", either order, Pa, kPa or bar and K.
 bool readReference(const std::string& text, double& rankine, double& psia) {
     const std::string u = upper(text);
@@ -88,7 +84,7 @@ double readSpeedLimit(const std::string& text) {
 } // namespace
 
 bool isGasStandTable(const std::string& text) {
-    std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
+    std::istringstream in(withoutByteOrderMark(text));
     std::string line;
     while (std::getline(in, line)) {
         const std::string t = trimmed(line);
@@ -109,7 +105,7 @@ bool isGasStandTable(const std::string& text) {
 GasStandTable readGasStandTable(const std::string& text, const std::string& name) {
     GasStandTable table;
     // The comments (their last two name the columns and units), then the rows.
-    std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
+    std::istringstream in(withoutByteOrderMark(text));
     std::string raw;
     int number = 0;
     std::vector<GasStandTable::Row> comments;
@@ -145,7 +141,7 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
             table.headerLine = comments[comments.size() - 2].line;
         }
         if (table.header.empty()) {
-            table.error = at(name, number) + "numbers before any column names";
+            table.error = atLine(name, number) + "numbers before any column names";
             return table;
         }
         table.rows.push_back({number, cells});
@@ -156,6 +152,8 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
         table.units = comments.back().cells;
         table.headerLine = comments[comments.size() - 2].line;
     }
+    if (table.header.empty())
+        table.headerLine = table.lastLine; // where its lack shows
     for (std::string& h : table.header)
         h = upper(h);
     for (std::string& u : table.units)
@@ -189,8 +187,8 @@ std::string rowNumbers(const GasStandTable& table, const GasStandTable::Row& row
             continue;
         if (size_t(place[f]) >= row.cells.size() ||
             !parseNumber(row.cells[size_t(place[f])], numbers[f]))
-            return at(name, row.line) + "the " + quotedForMessage(table.header[size_t(place[f])]) +
-                   " cell is not a number";
+            return atLine(name, row.line) + "the " +
+                   quotedForMessage(table.header[size_t(place[f])]) + " cell is not a number";
     }
     return "";
 }

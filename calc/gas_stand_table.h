@@ -14,7 +14,7 @@ bool isGasStandTable(const std::string& text);
 
 struct GasStandTable {
     std::vector<std::string> header, units; // upper case; units empty for a plain header
-    int headerLine = 0, lastLine = 0;
+    int headerLine = 0, lastLine = 0;       // without a header, headerLine is the last line
     struct Row {
         int line;
         std::vector<std::string> cells;

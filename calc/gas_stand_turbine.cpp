@@ -36,9 +36,8 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
     }
     std::vector<int> place;
     if (!placeFields(table, fields, place)) {
-        load.error = name + ":" +
-                     std::to_string(table.headerLine ? table.headerLine : table.lastLine) +
-                     ": a turbine table needs the columns NT (speed), PRT (expansion ratio) and "
+        load.error = atLine(name, table.headerLine) +
+                     "a turbine table needs the columns NT (speed), PRT (expansion ratio) and "
                      "WT (flow); ETAT (efficiency) and VNT (vane position) may stand beside them";
         return load;
     }
@@ -65,8 +64,8 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
         const Point p{n[vaneColumn], n[speedColumn],      n[ratioColumn],
                       n[flowColumn], n[efficiencyColumn], row.line};
         if (!(p.ratio > 1) || !(p.flow >= 0) || !(p.speed > 0)) {
-            load.error = name + ":" + std::to_string(row.line) +
-                         ": a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
+            load.error = atLine(name, row.line) +
+                         "a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
             return load;
         }
         fraction = fraction && !(p.efficiency > 1);
@@ -75,7 +74,7 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
         points.push_back(p);
     }
     if (points.empty()) {
-        load.error = name + ":" + std::to_string(table.lastLine) + ": no points";
+        load.error = atLine(name, table.lastLine) + "no points";
         return load;
     }
     // One vane position: the one asked for, or the only one.

@@ -10,10 +10,6 @@
 
 namespace {
 
-Cell number(double x) {
-    return std::isfinite(x) ? Cell{Cell::number, x, "", ""} : Cell{Cell::missing, 0, "", ""};
-}
-
 Cell word(const std::string& text) {
     return {Cell::text, 0, text, ""};
 }
@@ -32,33 +28,34 @@ struct PointColumn {
 };
 
 const std::vector<PointColumn> pointColumns = {
-    {{"time_s", 2}, [](const PointOnMap& p) { return number(p.point.timeS); }},
-    {{"rpm", 0}, [](const PointOnMap& p) { return number(p.point.rpm); }},
-    {{"ambient_psia", 2}, [](const PointOnMap& p) { return number(p.point.ambientPsia); }},
-    {{"manifold_psia", 1}, [](const PointOnMap& p) { return number(p.point.manifoldPsia); }},
-    {{"boost_psi", 1}, [](const PointOnMap& p) { return number(p.air.boostPsi); }},
-    {{"pressure_ratio", 2}, [](const PointOnMap& p) { return number(p.air.pressureRatio); }},
-    {{"iat_f", 0}, [](const PointOnMap& p) { return number(p.point.intakeTempF); }},
-    {{"mass_flow_lb_min", 2}, [](const PointOnMap& p) { return number(p.air.massFlow); }},
+    {{"time_s", 2}, [](const PointOnMap& p) { return finiteCell(p.point.timeS); }},
+    {{"rpm", 0}, [](const PointOnMap& p) { return finiteCell(p.point.rpm); }},
+    {{"ambient_psia", 2}, [](const PointOnMap& p) { return finiteCell(p.point.ambientPsia); }},
+    {{"manifold_psia", 1}, [](const PointOnMap& p) { return finiteCell(p.point.manifoldPsia); }},
+    {{"boost_psi", 1}, [](const PointOnMap& p) { return finiteCell(p.air.boostPsi); }},
+    {{"pressure_ratio", 2}, [](const PointOnMap& p) { return finiteCell(p.air.pressureRatio); }},
+    {{"iat_f", 0}, [](const PointOnMap& p) { return finiteCell(p.point.intakeTempF); }},
+    {{"mass_flow_lb_min", 2}, [](const PointOnMap& p) { return finiteCell(p.air.massFlow); }},
     {{"flow_source"},
      [](const PointOnMap& p) { return word(p.air.fromMaf ? "maf" : "speed-density"); }},
-    {{"corrected_flow_lb_min", 2}, [](const PointOnMap& p) { return number(p.air.correctedFlow); }},
-    {{"ve_pct", 1}, [](const PointOnMap& p) { return number(p.air.volEffPct); }},
+    {{"corrected_flow_lb_min", 2},
+     [](const PointOnMap& p) { return finiteCell(p.air.correctedFlow); }},
+    {{"ve_pct", 1}, [](const PointOnMap& p) { return finiteCell(p.air.volEffPct); }},
 };
 
 const std::vector<PointColumn> pointMapColumns = {
     {{"map_zone"}, [](const PointOnMap& p) { return word(zoneName(p.reading->zone)); }},
     {{"surge_margin_pct", 1},
      [](const PointOnMap& p) {
-         return p.reading->hasSurgeMargin ? number(p.reading->surgeMarginPct) : number(NAN);
+         return p.reading->hasSurgeMargin ? finiteCell(p.reading->surgeMarginPct) : finiteCell(NAN);
      }},
     {{"map_eff_pct", 1},
      [](const PointOnMap& p) {
-         return p.reading->hasEfficiency ? number(p.reading->efficiencyPct) : number(NAN);
+         return p.reading->hasEfficiency ? finiteCell(p.reading->efficiencyPct) : finiteCell(NAN);
      }},
     {{"turbo_speed_rpm", -2},
      [](const PointOnMap& p) {
-         return p.reading->hasShaftSpeed ? number(p.reading->shaftRpm) : number(NAN);
+         return p.reading->hasShaftSpeed ? finiteCell(p.reading->shaftRpm) : finiteCell(NAN);
      }},
 };
 

@@ -10,7 +10,6 @@
 namespace {
 
 const long long largestFile = 10LL * 1024 * 1024;
-const char* const byteOrderMark = "\xEF\xBB\xBF";
 
 // A cell without the blanks and quotes around it.
 std::string cellText(const std::string& raw) {
@@ -59,7 +58,7 @@ std::vector<std::string> csvCells(const std::string& line) {
 MapText splitMapText(const std::string& text) {
     MapText split;
     // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
-    std::istringstream in(text.compare(0, 3, byteOrderMark) == 0 ? text.substr(3) : text);
+    std::istringstream in(withoutByteOrderMark(text));
     std::string raw;
     while (std::getline(in, raw)) {
         ++split.lastLine;
@@ -98,7 +97,7 @@ std::string readMapFile(const std::string& path, std::string& text) {
 
 std::string readDatasets(const std::vector<TextLine>& lines, size_t first, const std::string& name,
                          const DatasetCheck& known, const DatasetPoint& point) {
-    auto at = [&](const TextLine& line) { return name + ":" + std::to_string(line.number) + ": "; };
+    auto at = [&](const TextLine& line) { return atLine(name, line.number); };
     const std::vector<std::string> names = csvCells(lines[first].text);
     if (first + 1 >= lines.size())
         return at(lines[first]) + "no X,Y row under the dataset names";

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -81,6 +82,17 @@ size_t lineOfRow(const SweepTable& table, size_t row) {
 
 double numberIn(const Cell& cell) {
     return cell.kind == Cell::number ? cell.value : std::nan("");
+}
+
+// The log's points the picture shows: none unless a log with points was read.
+std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log);
+
+// A line's compressor chart: several maps share one frame.
+PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
+                          const std::vector<CompressorMap>& maps, size_t line,
+                          const PictureLog* log) {
+    return maps.size() > 1 ? sharedFrameFor(lines, maps, log)
+                           : sharedFrameFor({lines[line]}, maps, log);
 }
 
 } // namespace
@@ -165,14 +177,10 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTab
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const PictureLayout layout = pictureLayout(request);
-    const bool logged = log && !log->path.empty() && !log->points.empty();
-    const PictureLog measured = logged ? pictureLog(request, *log) : PictureLog();
-    const PictureLog* shownLog = logged ? &measured : nullptr;
+    const std::optional<PictureLog> measured = shownLog(request, log);
     std::vector<PanelPlace> out;
-    const PlotFrame shared = sharedFrameFor(lines, maps, shownLog); // as the picture's
     for (size_t line = 0; line < lines.size(); ++line) {
-        const PlotFrame frame =
-            maps.size() > 1 ? shared : sharedFrameFor({lines[line]}, maps, shownLog);
+        const PlotFrame frame = compressorFrame(lines, maps, line, measured ? &*measured : nullptr);
         const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
         for (const OperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
@@ -216,90 +224,71 @@ std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const Swee
 
 namespace {
 
-// Each compressor's chart and its turbine's, as pictureLayout places them.
-std::string withTurbinesPicture(const SweepRequest& request, const SweepTable& table,
-                                PictureParts* parts, const MeasuredLog* log) {
-    const auto lines = operatingLines(request, table);
-    const auto turbines = turbineOperatingLines(request, table);
-    const std::vector<CompressorMap> maps = pictureMaps(request);
-    const PictureLayout layout = pictureLayout(request);
-    const std::string label = flowAxisLabel(request);
-    const std::string engine = engineCaption(request);
-    const bool logged = log && !log->path.empty() && !log->points.empty();
-    const PictureLog measured = logged ? pictureLog(request, *log) : PictureLog();
-    const PictureLog* shownLog = logged ? &measured : nullptr;
-    std::ostringstream svg;
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
-        << layout.height << "\" viewBox=\"0 0 " << layout.width << " " << layout.height
-        << "\">\n<title>Brenvik operating lines on the compressor and turbine "
-        << "maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    auto place = [&](const std::function<std::string()>& panel, PanelPlace at) {
-        const size_t linesBefore = parts ? parts->lines.size() : 0;
-        const size_t logsBefore = parts ? parts->logs.size() : 0;
-        const std::string drawn = panel();
-        svg << placedPanel(drawn, at.x, at.y, parts, linesBefore, logsBefore);
-    };
-    std::string names;
-    for (const CompressorMap& map : maps)
-        names += (names.empty() ? "" : ", ") + map.name;
-    if (maps.size() > 1 && request.overlay) {
-        place(
-            [&] {
-                return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts,
-                                       shownLog);
-            },
-            layout.compressor[0]);
-    } else {
-        const PlotFrame shared = sharedFrameFor(lines, maps, shownLog);
-        for (size_t i = 0; i < lines.size(); ++i)
-            place(
-                [&] {
-                    const CompressorMap* map = maps.empty() ? nullptr : &maps[i];
-                    return operatingLineSvg(
-                        lines[i], map, label, maps.size() > 1 ? &shared : nullptr,
-                        map ? engine + "; map " + map->name : engine, parts, shownLog, i);
-                },
-                layout.compressor[i]);
-    }
-    for (size_t i = 0; i < turbines.size() && i < layout.turbine.size(); ++i) {
-        const TurbineMap* turbine = turbineMapFor(request, i);
-        place(
-            [&] {
-                const std::string title =
-                    maps.size() > 1 ? turbine->name + " with " + maps[i].name : turbine->name;
-                return turbineMapSvg(*turbine, turbines[i], flowScale(request),
-                                     turbineFlowLabel(request, *turbine), title,
-                                     engine + "; turbine " + turbine->name, parts);
-            },
-            layout.turbine[i]);
-    }
-    svg << "</svg>\n";
-    return svg.str();
+std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log) {
+    if (!log || log->path.empty() || log->points.empty())
+        return std::nullopt;
+    return pictureLog(request, *log);
 }
 
 } // namespace
 
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
                          const MeasuredLog* log) {
-    if (!request.turbine.maps.empty())
-        return withTurbinesPicture(request, table, parts, log);
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
+    const PictureLayout layout = pictureLayout(request);
     const std::string label = flowAxisLabel(request);
     const std::string engine = engineCaption(request);
-    const bool logged = log && !log->path.empty() && !log->points.empty();
-    const PictureLog measured = logged ? pictureLog(request, *log) : PictureLog();
-    const PictureLog* shownLog = logged ? &measured : nullptr;
+    const std::optional<PictureLog> measured = shownLog(request, log);
+    const PictureLog* logShown = measured ? &*measured : nullptr;
     std::string names;
     for (const CompressorMap& map : maps)
         names += (names.empty() ? "" : ", ") + map.name;
-    if (maps.size() > 1)
-        return request.overlay ? mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names,
-                                                 parts, shownLog)
-                               : mapsSideBySideSvg(lines, maps, label, engine, parts, shownLog);
-    return operatingLineSvg(lines[0], maps.empty() ? nullptr : &maps[0], label, nullptr,
-                            maps.empty() ? engine : engine + "; map " + names, parts, shownLog);
+    const bool overlaid = maps.size() > 1 && request.overlay;
+    auto compressorChart = [&](size_t line) {
+        if (overlaid)
+            return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown);
+        const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
+        const PlotFrame frame = compressorFrame(lines, maps, line, logShown);
+        return operatingLineSvg(lines[line], map, label, frame,
+                                map ? engine + "; map " + map->name : engine, parts, logShown,
+                                line);
+    };
+    if (layout.turbine.empty() && (overlaid || maps.size() < 2))
+        return compressorChart(0); // one chart alone
+    // Charts side by side: each a nested picture where the layout puts it.
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
+        << layout.height << "\" viewBox=\"0 0 " << layout.width << " " << layout.height
+        << "\">\n<title>"
+        << (layout.turbine.empty()
+                ? "Brenvik operating line on " + std::to_string(maps.size()) + " compressor maps"
+                : std::string("Brenvik operating lines on the compressor and turbine maps"))
+        << "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    auto place = [&](const std::function<std::string()>& chart, PanelPlace at) {
+        const size_t linesBefore = parts ? parts->lines.size() : 0;
+        const size_t logsBefore = parts ? parts->logs.size() : 0;
+        const std::string drawn = chart();
+        svg << placedPanel(drawn, at.x, at.y, parts, linesBefore, logsBefore);
+    };
+    for (size_t i = 0; i < (overlaid ? 1 : lines.size()); ++i)
+        place([&] { return compressorChart(i); }, layout.compressor[i]);
+    const auto turbines = turbineOperatingLines(request, table);
+    for (size_t i = 0; i < layout.turbine.size(); ++i) {
+        const TurbineMap& turbine = *turbineMapFor(request, i);
+        const std::string title =
+            maps.size() > 1 ? turbine.name + " with " + maps[i].name : turbine.name;
+        place(
+            [&] {
+                return turbineMapSvg(turbine, turbines[i], flowScale(request),
+                                     turbineFlowLabel(request, turbine), title,
+                                     engine + "; turbine " + turbine.name, parts);
+            },
+            layout.turbine[i]);
+    }
+    svg << "</svg>\n";
+    return svg.str();
 }
 
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {

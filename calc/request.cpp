@@ -206,38 +206,6 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     return {};
 }
 
-// A map named by its file without folder and ".csv"; maps of the same name are told
-// apart by their folder, then by a number.
-std::vector<std::string> mapNames(const std::vector<std::string>& paths) {
-    auto base = [](const std::string& path) {
-        // A file's name is outside text: shown escaped.
-        std::string name = printableText(path.substr(path.find_last_of('/') + 1));
-        if (name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".csv")
-            name.resize(name.size() - 4);
-        return name;
-    };
-    auto withFolder = [&](const std::string& path) {
-        const size_t slash = path.find_last_of('/');
-        if (slash == std::string::npos || slash == 0)
-            return base(path);
-        const std::string folder = path.substr(0, slash);
-        return printableText(folder.substr(folder.find_last_of('/') + 1)) + "/" + base(path);
-    };
-    std::vector<std::string> names;
-    std::map<std::string, int> count;
-    for (const std::string& p : paths)
-        ++count[base(p)];
-    for (const std::string& p : paths)
-        names.push_back(count[base(p)] > 1 ? withFolder(p) : base(p));
-    std::map<std::string, int> seen, total;
-    for (const std::string& n : names)
-        ++total[n];
-    for (std::string& n : names)
-        if (total[n] > 1)
-            n += " (" + std::to_string(++seen[n]) + ")";
-    return names;
-}
-
 } // namespace
 
 bool isFault(const OptionFault& f) {
@@ -323,6 +291,36 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
         r.interEff.points.push_back({0, 0});
     result.fault = checkTogether(given, r);
     return result;
+}
+
+std::vector<std::string> mapNames(const std::vector<std::string>& paths) {
+    auto base = [](const std::string& path) {
+        // A file's name is outside text: shown escaped.
+        std::string name = printableText(path.substr(path.find_last_of('/') + 1));
+        if (name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".csv")
+            name.resize(name.size() - 4);
+        return name;
+    };
+    auto withFolder = [&](const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            return base(path);
+        const std::string folder = path.substr(0, slash);
+        return printableText(folder.substr(folder.find_last_of('/') + 1)) + "/" + base(path);
+    };
+    std::vector<std::string> names;
+    std::map<std::string, int> count;
+    for (const std::string& p : paths)
+        ++count[base(p)];
+    for (const std::string& p : paths)
+        names.push_back(count[base(p)] > 1 ? withFolder(p) : base(p));
+    std::map<std::string, int> seen, total;
+    for (const std::string& n : names)
+        ++total[n];
+    for (std::string& n : names)
+        if (total[n] > 1)
+            n += " (" + std::to_string(++seen[n]) + ")";
+    return names;
 }
 
 OptionFault loadMaps(SweepRequest& r, const MapLoader& load) {

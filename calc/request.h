@@ -102,6 +102,10 @@ RequestRead readRequest(const std::vector<GivenOption>& given);
 // Reads a map file: loadMapFile, or a caller's cache of it.
 using MapLoader = std::function<MapLoad(const std::string& path, const MapFileDefaults&)>;
 
+// A map named by its file without folder and ".csv", shown escaped; maps of the same
+// name are told apart by their folder, then by a number.
+std::vector<std::string> mapNames(const std::vector<std::string>& paths);
+
 // Loads the request's maps, names them apart and checks what needs them.
 OptionFault loadMaps(SweepRequest& request, const MapLoader& load);
 

@@ -309,11 +309,6 @@ double PlotFrame::py(double v) const {
     return top + plotH - (v - y.from) / (y.to - y.from) * plotH;
 }
 
-PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map) {
-    return sharedFrameFor({points},
-                          map ? std::vector<CompressorMap>{*map} : std::vector<CompressorMap>{});
-}
-
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
                          const std::vector<CompressorMap>& maps, const PictureLog* log) {
     double maxFlow = 0, maxRatio = 1;
@@ -337,14 +332,9 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 }
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
-                             const std::string& flowLabel, const PlotFrame* frame,
+                             const std::string& flowLabel, const PlotFrame& f,
                              const std::string& caption, PictureParts* parts, const PictureLog* log,
                              size_t logPanel) {
-    const PlotFrame f = frame ? *frame
-                              : sharedFrameFor({points},
-                                               map ? std::vector<CompressorMap>{*map}
-                                                   : std::vector<CompressorMap>{},
-                                               log);
     std::ostringstream svg;
     openSvg(svg, width, height,
             "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));
@@ -363,35 +353,6 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         writeLegend(svg, *map, logLegend, anyReachable(points));
     else if (log)
         writeLogLegend(svg, logLegend);
-    svg << "</svg>\n";
-    return svg.str();
-}
-
-std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                              const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                              const std::string& engineCaption, PictureParts* parts,
-                              const PictureLog* log) {
-    const size_t columns = std::min<size_t>(2, maps.size());
-    const size_t rows = (maps.size() + columns - 1) / columns;
-    const PlotFrame shared = sharedFrameFor(lines, maps, log);
-    std::ostringstream svg;
-    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width * columns << "\" height=\""
-        << height * rows << "\" viewBox=\"0 0 " << width * columns << " " << height * rows
-        << "\">\n<title>Brenvik operating line on " << maps.size()
-        << " compressor maps</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-    for (size_t i = 0; i < maps.size(); ++i) {
-        // Each panel is the single-map picture, placed as a nested picture.
-        const std::string caption =
-            engineCaption.empty() ? "" : engineCaption + "; map " + maps[i].name;
-        const size_t linesBefore = parts ? parts->lines.size() : 0;
-        const size_t logsBefore = parts ? parts->logs.size() : 0;
-        const std::string panel = placedPanel(
-            operatingLineSvg(lines[i], &maps[i], flowLabel, &shared, caption, parts, log, i),
-            width * double(i % columns), height * double(i / columns), parts, linesBefore,
-            logsBefore);
-        svg << panel;
-    }
     svg << "</svg>\n";
     return svg.str();
 }

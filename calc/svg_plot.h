@@ -73,8 +73,6 @@ struct PictureParts {
     std::vector<DrawnLog> logs;
 };
 
-PlotFrame plotFrameFor(const std::vector<OperatingPoint>& points, const CompressorMap* map);
-
 // One frame for several maps and their lines, so that side by side they share their
 // flow and pressure-ratio axes and a glance compares them.
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
@@ -83,16 +81,9 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
-                             const std::string& flowLabel, const PlotFrame* frame,
+                             const std::string& flowLabel, const PlotFrame& frame,
                              const std::string& caption, PictureParts* parts = nullptr,
                              const PictureLog* log = nullptr, size_t logPanel = 0);
-
-// Several maps, each with its operating line, side by side in rows of two.
-// Each panel's caption is the engine's, then its map's name.
-std::string mapsSideBySideSvg(const std::vector<std::vector<OperatingPoint>>& lines,
-                              const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                              const std::string& engineCaption, PictureParts* parts = nullptr,
-                              const PictureLog* log = nullptr);
 
 // Several maps on one chart, each map's outline and operating line in a colour of its
 // own, with a legend.

@@ -277,22 +277,22 @@ SweepTable computeSweep(const SweepRequest& r) {
             }
             if (r.turbine.given) {
                 // The row's air at another boost, as the row was computed.
+                // The air and, on a map, the shaft speed of a match.
+                auto compressed = [map](const MapMatch& m) {
+                    return CompressedAir{m.air,
+                                         map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN};
+                };
                 const AirAtBoost airAt = [&](double boostPsi) {
                     ChargeAirInputs at = in;
                     at.boostUnit = BoostUnit::psi;
                     at.boost = boostPsi;
-                    if (!map)
-                        return CompressedAir{computeChargeAir(at), NAN};
-                    const MapMatch m = matchOnMap(at, *map, r.turboEffFromMap);
-                    return CompressedAir{m.air, m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN};
+                    return map ? compressed(matchOnMap(at, *map, r.turboEffFromMap))
+                               : CompressedAir{computeChargeAir(at), NAN};
                 };
-                const double shaftRpm =
-                    map && match.reading.hasShaftSpeed ? match.reading.shaftRpm : NAN;
                 bool isShort = false;
                 MapPoint reachableAt{};
-                const std::vector<Cell> turbine =
-                    turbineCells(r, in, {match.air, shaftRpm}, turbineMapFor(r, pass), airAt,
-                                 isShort, reachableAt);
+                const std::vector<Cell> turbine = turbineCells(
+                    r, in, compressed(match), turbineMapFor(r, pass), airAt, isShort, reachableAt);
                 table.reachable.push_back(reachableAt);
                 row.insert(row.end(), turbine.begin(), turbine.end());
                 shortRows.push_back(isShort);
@@ -352,4 +352,8 @@ std::vector<double> computeRow(const SweepRequest& r, double rpm) {
     for (size_t c = 0; c < 22; ++c)
         row.push_back(cells[c].value);
     return row;
+}
+
+Cell finiteCell(double x) {
+    return std::isfinite(x) ? Cell{Cell::number, x, "", ""} : Cell{Cell::missing, 0, "", ""};
 }

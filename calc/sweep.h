@@ -20,6 +20,9 @@ struct Cell {
 
 // The table's marks: the lowest island's efficiency stood in for a point outside every
 // island; the efficiency did not settle; the engine makes the power target without boost.
+// A finite number, or an empty cell for an infinity or NaN.
+Cell finiteCell(double x);
+
 const char* const lowestIslandMark = "*";
 const char* const unsettledMark = "~";
 const char* const noBoostMark = "+";

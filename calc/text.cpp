@@ -172,3 +172,11 @@ std::string fixedNumber(double x, int decimals) {
         out.erase(0, 1);
     return out;
 }
+
+std::string atLine(const std::string& name, int line) {
+    return name + ":" + std::to_string(line) + ": ";
+}
+
+std::string withoutByteOrderMark(const std::string& text) {
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
+}

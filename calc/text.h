@@ -29,6 +29,12 @@ std::string csvField(const std::string& text);
 // A CSV record of fields, ended by CRLF as RFC 4180 asks.
 std::string csvRecord(const std::vector<std::string>& fields);
 
+// Where in a file a fault is, before its reason: "NAME:LINE: ".
+std::string atLine(const std::string& name, int line);
+
+// The text without the byte-order mark a spreadsheet's "CSV UTF-8" writes first.
+std::string withoutByteOrderMark(const std::string& text);
+
 std::string lowerCase(std::string text);
 std::string trimmed(const std::string& text);
 

@@ -27,10 +27,6 @@ const ColumnName columnNames[] = {{TurbineColumn::curve, "curve"},
                                   {TurbineColumn::flowKgS, "corrected_flow_kg_s"},
                                   {TurbineColumn::efficiency, "efficiency_pct"}};
 
-std::string at(const std::string& name, int line) {
-    return name + ":" + std::to_string(line) + ": ";
-}
-
 // "flow", "speed 50000", "Speed 50000 rpm": the line's corrected speed, NaN for the flow
 // curve; false when it names neither.
 bool curveSpeed(const std::string& text, double& speed) {
@@ -53,7 +49,7 @@ class TurbineReader {
 
     bool fail(int line, const std::string& why) {
         if (error.empty())
-            error = at(name_, line) + why;
+            error = atLine(name_, line) + why;
         return false;
     }
 
@@ -136,10 +132,11 @@ std::string readOurs(TurbineMap& map, const std::string& name, const MapText& sp
             if (lowerCase(header[i]) == c.name)
                 found = &c;
         if (!found)
-            return at(name, headerLine.number) + "unknown column " + quotedForMessage(header[i]);
+            return atLine(name, headerLine.number) + "unknown column " +
+                   quotedForMessage(header[i]);
         int& slot = place[int(found->column)];
         if (slot >= 0)
-            return at(name, headerLine.number) + "the column " + quotedForMessage(header[i]) +
+            return atLine(name, headerLine.number) + "the column " + quotedForMessage(header[i]) +
                    " is there twice";
         slot = int(i);
     }
@@ -148,7 +145,7 @@ std::string readOurs(TurbineMap& map, const std::string& name, const MapText& sp
         kgPerS ? place[int(TurbineColumn::flowKgS)] : place[int(TurbineColumn::flowLbMin)];
     if (place[int(TurbineColumn::curve)] < 0 || place[int(TurbineColumn::ratio)] < 0 ||
         flowAt < 0 || (kgPerS && place[int(TurbineColumn::flowLbMin)] >= 0))
-        return at(name, headerLine.number) +
+        return atLine(name, headerLine.number) +
                "the header needs the columns curve, expansion_ratio and one of "
                "corrected_flow_lb_min or corrected_flow_kg_s (efficiency_pct may follow)";
     const int effAt = place[int(TurbineColumn::efficiency)];
@@ -157,7 +154,7 @@ std::string readOurs(TurbineMap& map, const std::string& name, const MapText& sp
         const TextLine& line = split.lines[i];
         const std::vector<std::string> row = csvCells(line.text);
         if (row.size() != header.size())
-            return at(name, line.number) + "the row has " + std::to_string(row.size()) +
+            return atLine(name, line.number) + "the row has " + std::to_string(row.size()) +
                    " cells; the header has " + std::to_string(header.size());
         if (!reader.point(line.number, row[size_t(place[int(TurbineColumn::curve)])],
                           row[size_t(place[int(TurbineColumn::ratio)])], row[size_t(flowAt)],
@@ -183,7 +180,7 @@ std::string readDigitizer(TurbineMap& map, const std::string& name, const MapTex
                 double ratio, percent;
                 if (!parseNumber(x, ratio) || !parseNumber(y, percent) || !(ratio > 1) ||
                     !(percent > 0 && percent <= 100))
-                    return at(name, line.number) +
+                    return atLine(name, line.number) +
                            "an efficiency point needs a ratio above 1 and a percentage above 0";
                 efficiency.push_back({ratio, percent});
                 return std::string();
@@ -235,13 +232,13 @@ TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name
         const std::string why =
             parseReference(reference.text, map.referenceRankine, map.referencePsia);
         if (!why.empty()) {
-            load.error = at(name, reference.number) + why;
+            load.error = atLine(name, reference.number) + why;
             return load;
         }
         hasReference = true;
     }
     if (split.lines.empty()) {
-        load.error = at(name, split.lastLine) + "no header and no points";
+        load.error = atLine(name, split.lastLine) + "no header and no points";
         return load;
     }
     const std::vector<std::string> first = csvCells(split.lines.front().text);

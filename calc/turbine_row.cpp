@@ -11,10 +11,6 @@ namespace {
 const double reachableTolerancePsi = 0.001;
 const double reachableStepsPerPsi = 100;
 
-Cell number(double x) {
-    return std::isfinite(x) ? Cell{Cell::number, x, "", ""} : Cell{Cell::missing, 0, "", ""};
-}
-
 TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
                             const ChargeAir& air) {
     // From the turbine map unless an efficiency is given.
@@ -86,17 +82,17 @@ std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
     } else {
         reachableAt = {NAN, NAN};
     }
-    return {number(balance.exhaustFlowLbMin),
-            number(balance.compressorPowerHp),
-            number(turbine.inletF),
-            number(balance.expansionRatio),
-            number(balance.emapPsi),
-            number(balance.driveRatio),
-            number(found.wastegatePct), // a wastegate needs a turbine map
-            number(found.efficiencyPct),
-            number(found.correctedFlow),
+    return {finiteCell(balance.exhaustFlowLbMin),
+            finiteCell(balance.compressorPowerHp),
+            finiteCell(turbine.inletF),
+            finiteCell(balance.expansionRatio),
+            finiteCell(balance.emapPsi),
+            finiteCell(balance.driveRatio),
+            finiteCell(found.wastegatePct), // a wastegate needs a turbine map
+            finiteCell(found.efficiencyPct),
+            finiteCell(found.correctedFlow),
             Cell{Cell::text, 0, turbineZoneName(balance.zone), ""},
-            number(reachable)};
+            finiteCell(reachable)};
 }
 
 double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& shortRows) {

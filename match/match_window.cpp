@@ -375,8 +375,8 @@ void buildTurbineTab(MatchWindow* w, int tabsHeight) {
 // Names the turbine maps open, or says where to open one.
 void showTurbineMaps(MatchWindow& w) {
     std::string text;
-    for (const std::string& path : w.turbines)
-        text += (text.empty() ? "Turbine map: " : ", ") + path.substr(path.find_last_of('/') + 1);
+    for (const std::string& name : mapNames(w.turbines))
+        text += (text.empty() ? "Turbine map: " : ", ") + name;
     w.turbineMaps->copy_label(
         (text.empty() ? "No turbine map: File, Open turbine map (Ctrl+U)" : text).c_str());
     w.turbineMaps->redraw();
