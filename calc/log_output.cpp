@@ -3,6 +3,7 @@
 #include "output.h"
 #include "text.h"
 #include "units.h"
+#include "zones.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,37 +24,39 @@ struct PointOnMap {
 
 // The columns of a point, with the decimals a table would show them with.
 struct PointColumn {
-    Column column;
+    const char* name;
+    int decimals; // as a table would show them
+
     Cell (*cell)(const PointOnMap& p);
 };
 
 const std::vector<PointColumn> pointColumns = {
-    {{"time_s", 2}, [](const PointOnMap& p) { return finiteCell(p.point.timeS); }},
-    {{"rpm", 0}, [](const PointOnMap& p) { return finiteCell(p.point.rpm); }},
-    {{"ambient_psia", 2}, [](const PointOnMap& p) { return finiteCell(p.point.ambientPsia); }},
-    {{"manifold_psia", 1}, [](const PointOnMap& p) { return finiteCell(p.point.manifoldPsia); }},
-    {{"boost_psi", 1}, [](const PointOnMap& p) { return finiteCell(p.air.boostPsi); }},
-    {{"pressure_ratio", 2}, [](const PointOnMap& p) { return finiteCell(p.air.pressureRatio); }},
-    {{"iat_f", 0}, [](const PointOnMap& p) { return finiteCell(p.point.intakeTempF); }},
-    {{"mass_flow_lb_min", 2}, [](const PointOnMap& p) { return finiteCell(p.air.massFlow); }},
-    {{"flow_source"},
+    {"time_s", 2, [](const PointOnMap& p) { return finiteCell(p.point.timeS); }},
+    {"rpm", 0, [](const PointOnMap& p) { return finiteCell(p.point.rpm); }},
+    {"ambient_psia", 2, [](const PointOnMap& p) { return finiteCell(p.point.ambientPsia); }},
+    {"manifold_psia", 1, [](const PointOnMap& p) { return finiteCell(p.point.manifoldPsia); }},
+    {"boost_psi", 1, [](const PointOnMap& p) { return finiteCell(p.air.boostPsi); }},
+    {"pressure_ratio", 2, [](const PointOnMap& p) { return finiteCell(p.air.pressureRatio); }},
+    {"iat_f", 0, [](const PointOnMap& p) { return finiteCell(p.point.intakeTempF); }},
+    {"mass_flow_lb_min", 2, [](const PointOnMap& p) { return finiteCell(p.air.massFlow); }},
+    {"flow_source", sixDigits,
      [](const PointOnMap& p) { return word(p.air.fromMaf ? "maf" : "speed-density"); }},
-    {{"corrected_flow_lb_min", 2},
+    {"corrected_flow_lb_min", 2,
      [](const PointOnMap& p) { return finiteCell(p.air.correctedFlow); }},
-    {{"ve_pct", 1}, [](const PointOnMap& p) { return finiteCell(p.air.volEffPct); }},
+    {"ve_pct", 1, [](const PointOnMap& p) { return finiteCell(p.air.volEffPct); }},
 };
 
 const std::vector<PointColumn> pointMapColumns = {
-    {{"map_zone"}, [](const PointOnMap& p) { return word(zoneName(p.reading->zone)); }},
-    {{"surge_margin_pct", 1},
+    {"map_zone", sixDigits, [](const PointOnMap& p) { return word(zoneName(p.reading->zone)); }},
+    {"surge_margin_pct", 1,
      [](const PointOnMap& p) {
          return p.reading->hasSurgeMargin ? finiteCell(p.reading->surgeMarginPct) : finiteCell(NAN);
      }},
-    {{"map_eff_pct", 1},
+    {"map_eff_pct", 1,
      [](const PointOnMap& p) {
          return p.reading->hasEfficiency ? finiteCell(p.reading->efficiencyPct) : finiteCell(NAN);
      }},
-    {{"turbo_speed_rpm", -2},
+    {"turbo_speed_rpm", -2,
      [](const PointOnMap& p) {
          return p.reading->hasShaftSpeed ? finiteCell(p.reading->shaftRpm) : finiteCell(NAN);
      }},
@@ -66,14 +69,14 @@ std::string percentDifference(double measured, double calculated) {
 
 } // namespace
 
-SweepTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
-    SweepTable table;
+CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    CellTable table;
     for (const PointColumn& c : pointColumns)
-        table.columns.push_back(c.column);
+        table.names.push_back(c.name);
     if (!maps.empty() && log.maps == maps.size()) {
-        table.columns.push_back({"map"});
+        table.names.push_back("map");
         for (const PointColumn& c : pointMapColumns)
-            table.columns.push_back(c.column);
+            table.names.push_back(c.name);
     }
     // Each map's points in turn, as the sweep's rows.
     const bool onMaps = !maps.empty() && log.maps == maps.size();
@@ -109,9 +112,6 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
     const int flowDecimals = metric ? 3 : 2;
     const std::string flowUnit = metric ? "kg/s" : "lb/min";
     const size_t speeds = r.speeds.size();
-    const size_t ratio = columnIndex(table, "pressure_ratio");
-    const size_t flow = columnIndex(table, "corrected_flow_lb_min");
-    const size_t mapColumn = columnIndex(table, "map");
     std::string out = "\nlog " + logName(log) + ": " + std::to_string(log.points.size()) +
                       " points at full throttle\n";
     const std::vector<std::string> header = {"rpm",       "points",     "PR log",
@@ -124,10 +124,10 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
             const LogStep& step = steps[s];
             if (step.points == 0)
                 continue;
-            const std::vector<Cell>& row = table.rows[pass * speeds + s];
-            const bool calculated = row[ratio].kind == Cell::number;
-            const double calcRatio = calculated ? row[ratio].value : NAN;
-            const double calcFlow = calculated ? row[flow].value : NAN;
+            const SweepRow& row = table.rows[pass * speeds + s];
+            const bool calculated = !row.unreachable();
+            const double calcRatio = calculated ? row.match.air.pressureRatio : NAN;
+            const double calcFlow = calculated ? row.match.air.correctedFlow : NAN;
             auto shown = [](double x, int decimals) {
                 return std::isfinite(x) ? fixedNumber(x, decimals) : std::string("-");
             };
@@ -139,8 +139,8 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
                  percentDifference(step.correctedFlow, calcFlow), shown(step.volEffPct, 1)});
         }
         if (log.passes() > 1)
-            out += (pass ? "\n" : "") + std::string("map ") +
-                   table.rows[pass * speeds][mapColumn].word + ":\n";
+            out += (pass ? "\n" : "") + std::string("map ") + table.rows[pass * speeds].mapName +
+                   ":\n";
         out +=
             rows.empty() ? "no point lies near the sweep's speeds\n" : alignedColumns(header, rows);
     }
@@ -172,5 +172,5 @@ std::string logJson(const MeasuredLog& log, const std::vector<CompressorMap>& ma
                                          {"channels", channels}};
     std::string text = head.dump();
     text.pop_back(); // the closing brace: the points follow
-    return text + ",\"points\": " + rowsJson(logTable(log, maps)) + "}";
+    return text + ",\"points\": " + cellTableJson(logTable(log, maps)) + "}";
 }

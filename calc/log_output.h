@@ -4,13 +4,14 @@
 #define BRENVIK_CALC_LOG_OUTPUT_H
 
 #include "log_points.h"
+#include "output.h"
 #include "sweep.h"
 
 #include <string>
 
 // A row a point, in the log's order (each map's in turn): the columns --log-csv
 // writes.
-SweepTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps);
+CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps);
 
 // "log FILE: N points at full throttle", the points averaged at the sweep's speeds
 // beside the calculated pressure ratio and flow and the difference in percent, then

@@ -28,13 +28,14 @@ std::string cellText(const Cell& cell) {
 }
 
 // What the marks in the rows mean, once under the rows that use them.
-std::string footnotes(const std::vector<const std::vector<Cell>*>& rows) {
+std::string footnotes(const SweepTable& table, size_t fromRow, size_t toRow) {
     bool lowest = false, unsettled = false, noBoost = false;
-    for (const auto* row : rows)
-        for (const Cell& cell : *row) {
-            lowest = lowest || cell.tableMark == lowestIslandMark;
-            unsettled = unsettled || cell.tableMark == unsettledMark;
-            noBoost = noBoost || cell.tableMark == noBoostMark;
+    for (size_t r = fromRow; r < toRow; ++r)
+        for (const RowColumn* column : table.columns) {
+            const std::string mark = cellOf(*column, table.rows[r]).tableMark;
+            lowest = lowest || mark == lowestIslandMark;
+            unsettled = unsettled || mark == unsettledMark;
+            noBoost = noBoost || mark == noBoostMark;
         }
     std::string out;
     if (noBoost)
@@ -58,7 +59,7 @@ struct RankColumn {
 };
 
 bool withTurbine(const SweepTable& table) {
-    return !table.boostThresholds.empty();
+    return table.hasTurbine();
 }
 
 bool withSpeedLimit(const SweepTable& table) {
@@ -125,59 +126,6 @@ std::vector<std::vector<std::string>> rankingRows(const SweepTable& table, bool 
     return rows;
 }
 
-// A column of the table: the row's column, its header in the terminal, its quantity
-// and unit for a window, and where the table's unit differs from the column's, the
-// factor to it and the decimals a tuner reads there.
-const int columnsDecimals = -100; // the column's own
-
-struct TableColumn {
-    const char* column;
-    const char* label;
-    const char* name;
-    const char* unit;
-    double scale = 1;
-    int decimals = columnsDecimals;
-};
-
-// The tuner's columns, in the order they are read.
-const std::vector<TableColumn> usTable = {
-    {"rpm", "rpm", "rpm", ""},
-    {"boost_psi", "psi", "boost", "psi"},
-    {"pressure_ratio", "PR", "PR", ""},
-    {"ve_pct", "VE%", "VE", "%"},
-    {"before_inter_temp_f", "comp F", "comp out", "\u00b0F"},
-    {"after_inter_temp_f", "ic F", "ic out", "\u00b0F"},
-    {"mass_flow_lb_min", "lb/min", "mass flow", "lb/min"},
-    {"corrected_flow_lb_min", "corr", "corr flow", "lb/min"},
-    {"power_hp", "hp", "power", "hp"},
-    {"map_zone", "zone", "zone", ""},
-    {"surge_margin_pct", "surge%", "surge margin", "%"},
-    {"map_eff_pct", "eff%", "efficiency", "%"},
-    {"turbo_speed_rpm", "shaft rpm", "shaft speed", "rpm"},
-    {"emap_psi", "EMAP", "EMAP", "psi"},
-    {"drive_ratio", "drive", "drive ratio", ""},
-    {"wastegate_pct", "wg%", "wastegate", "%"},
-    {"reachable_psi", "reach", "reachable", "psi"},
-};
-
-// The same in bar (100 kPa), C, kg/min, kg/s of corrected flow (as makers' metric maps
-// give it) and kW.
-const std::vector<TableColumn> metricTable = {
-    {"rpm", "rpm", "rpm", ""},
-    {"boost_bar", "bar", "boost", "bar"},
-    {"pressure_ratio", "PR", "PR", ""},
-    {"ve_pct", "VE%", "VE", "%"},
-    {"before_inter_temp_c", "comp C", "comp out", "\u00b0C"},
-    {"after_inter_temp_c", "ic C", "ic out", "\u00b0C"},
-    {"mass_flow_kg_min", "kg/min", "mass flow", "kg/min"},
-    {"corrected_flow_lb_min", "corr kg/s", "corr flow", "kg/s", 1 / lbMinPerKgS, 3},
-    {"power_kw", "kW", "power", "kW"},
-    {"map_zone", "zone", "zone", ""},
-    {"surge_margin_pct", "surge%", "surge margin", "%"},
-    {"map_eff_pct", "eff%", "efficiency", "%"},
-    {"turbo_speed_rpm", "shaft rpm", "shaft speed", "rpm"},
-};
-
 // JSON has no infinities or NaN: null stands for them.
 nlohmann::ordered_json numberOrNull(double x) {
     return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
@@ -216,26 +164,29 @@ std::string alignedColumns(const std::vector<std::string>& header,
 
 std::vector<ShownColumn> shownColumns(const SweepTable& table, bool allColumns, Units units) {
     std::vector<ShownColumn> shown;
-    if (allColumns) {
-        for (size_t c = 0; c < table.columns.size(); ++c) {
-            const Column& column = table.columns[c];
-            shown.push_back({c, column.name, column.name, "", 1, column.decimals});
-        }
-        return shown;
-    }
-    for (const TableColumn& column : units == Units::metric ? metricTable : usTable) {
-        const size_t c = columnIndex(table, column.column);
-        if (c == table.columns.size())
+    for (const RowColumn* column : table.columns) {
+        if (allColumns) {
+            shown.push_back({column, column->name, column->name, "", 1, column->decimals});
             continue;
-        shown.push_back(
-            {c, column.label, column.name, column.unit, column.scale,
-             column.decimals == columnsDecimals ? table.columns[c].decimals : column.decimals});
+        }
+        const TableShow& show = units == Units::metric ? column->metric : column->us;
+        if (show.order > 0)
+            shown.push_back({column, show.label, show.name, show.unit, show.scale,
+                             show.decimals == columnsDecimals ? column->decimals : show.decimals});
     }
+    if (!allColumns)
+        std::stable_sort(shown.begin(), shown.end(), [units](auto& a, auto& b) {
+            const auto order = [units](const ShownColumn& c) {
+                return (units == Units::metric ? c.column->metric : c.column->us).order;
+            };
+            return order(a) < order(b);
+        });
     return shown;
 }
 
 // Fixed decimals a tuner reads; a number that is not finite is no answer.
-std::string shownText(const Cell& cell, const ShownColumn& column) {
+std::string shownText(const SweepRow& row, const ShownColumn& column) {
+    const Cell cell = cellOf(*column.column, row);
     const bool number = cell.kind == Cell::number || cell.kind == Cell::tableOnly;
     if (number && !std::isfinite(cell.value))
         return "-";
@@ -255,19 +206,16 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
     std::ostringstream out;
     for (size_t b = 0; b < blocks; ++b) {
         std::vector<std::vector<std::string>> rows;
-        std::vector<const std::vector<Cell>*> blockRows;
         for (size_t r = b * perBlock; r < (b + 1) * perBlock; ++r) {
             std::vector<std::string> cells;
             for (const ShownColumn& column : shown)
-                cells.push_back(shownText(table.rows[r][column.index], column));
+                cells.push_back(shownText(table.rows[r], column));
             rows.push_back(cells);
-            blockRows.push_back(&table.rows[r]);
         }
         if (blocks > 1)
-            out << (b ? "\n" : "") << "map "
-                << table.rows[b * perBlock][columnIndex(table, "map")].word << ":\n";
+            out << (b ? "\n" : "") << "map " << table.rows[b * perBlock].mapName << ":\n";
         out << alignedColumns(header, rows);
-        out << footnotes(blockRows);
+        out << footnotes(table, b * perBlock, (b + 1) * perBlock);
         if (b < table.boostThresholds.size())
             out << thresholdLine(table.boostThresholds[b]) << "\n";
     }
@@ -284,17 +232,27 @@ std::string renderRanking(const SweepTable& table) {
 }
 
 std::string marksExplained(const SweepTable& table) {
-    std::vector<const std::vector<Cell>*> rows;
-    for (const auto& row : table.rows)
-        rows.push_back(&row);
-    return footnotes(rows);
+    return footnotes(table, 0, table.rows.size());
 }
 
-std::string renderCsv(const SweepTable& table) {
-    std::vector<std::string> header;
-    for (const Column& column : table.columns)
-        header.push_back(column.name);
-    std::string out = csvRecord(header);
+namespace {
+
+CellTable cellsOf(const SweepTable& table) {
+    CellTable cells;
+    for (const RowColumn* column : table.columns)
+        cells.names.push_back(column->name);
+    for (const SweepRow& row : table.rows) {
+        cells.rows.emplace_back();
+        for (const RowColumn* column : table.columns)
+            cells.rows.back().push_back(cellOf(*column, row));
+    }
+    return cells;
+}
+
+} // namespace
+
+std::string cellTableCsv(const CellTable& table) {
+    std::string out = csvRecord(table.names);
     for (const auto& row : table.rows) {
         std::vector<std::string> fields;
         for (const Cell& cell : row)
@@ -304,26 +262,34 @@ std::string renderCsv(const SweepTable& table) {
     return out;
 }
 
-std::string rowsJson(const SweepTable& table) {
+std::string renderCsv(const SweepTable& table) {
+    return cellTableCsv(cellsOf(table));
+}
+
+std::string cellTableJson(const CellTable& table) {
     // One object per line, keys in column order; numbers keep every digit (the
     // shortest text that reads back as the same double), and JSON has no infinities or
     // NaN.
-    std::ostringstream rows;
-    rows << "[\n";
+    std::ostringstream out;
+    out << "[\n";
     for (size_t r = 0; r < table.rows.size(); ++r) {
         nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (size_t c = 0; c < table.columns.size(); ++c) {
+        for (size_t c = 0; c < table.names.size(); ++c) {
             const Cell& cell = table.rows[r][c];
-            nlohmann::ordered_json& value = object[table.columns[c].name];
+            nlohmann::ordered_json& value = object[table.names[c]];
             if (cell.kind == Cell::text)
                 value = cell.word;
             else if (cell.kind == Cell::number)
                 value = numberOrNull(cell.value);
         }
-        rows << "  " << object.dump() << (r + 1 < table.rows.size() ? "," : "") << "\n";
+        out << "  " << object.dump() << (r + 1 < table.rows.size() ? "," : "") << "\n";
     }
-    rows << "]";
-    return rows.str();
+    out << "]";
+    return out.str();
+}
+
+std::string rowsJson(const SweepTable& table) {
+    return cellTableJson(cellsOf(table));
 }
 
 std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& given) {

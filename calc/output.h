@@ -14,14 +14,14 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units = 
 // A column as the table shows it: the row's column, the terminal's header, the
 // quantity and unit a window shows, the factor to that unit and the decimals.
 struct ShownColumn {
-    size_t index;
+    const RowColumn* column;
     std::string label, name, unit;
     double scale;
     int decimals;
 };
 std::vector<ShownColumn> shownColumns(const SweepTable& table, bool allColumns, Units units);
 // A cell as the table shows it: fixed decimals, then its mark; "-" for no answer.
-std::string shownText(const Cell& cell, const ShownColumn& column);
+std::string shownText(const SweepRow& row, const ShownColumn& column);
 // What the marks after the rows' numbers mean, a line for each mark used.
 std::string marksExplained(const SweepTable& table);
 // With several maps: the ranking under a line that says how it is ordered.
@@ -40,6 +40,15 @@ struct JsonMember {
 std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& more = {});
 // The rows alone: an array of objects, one a row, keys in column order.
 std::string rowsJson(const SweepTable& table);
+
+// Rows of cells under their columns' names, as other records than sweep rows give them.
+struct CellTable {
+    std::vector<std::string> names;
+    std::vector<std::vector<Cell>> rows;
+};
+// The table's cells, every digit kept: CSV, or JSON as rowsJson gives it.
+std::string cellTableCsv(const CellTable& table);
+std::string cellTableJson(const CellTable& table);
 // The ranking, best first, for --rank-csv.
 std::string renderRankingCsv(const SweepTable& table);
 

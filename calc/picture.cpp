@@ -75,13 +75,13 @@ size_t lineCount(const SweepTable& table) {
     return std::max<size_t>(1, table.ranking.size());
 }
 
-size_t lineOfRow(const SweepTable& table, size_t row) {
-    const size_t lines = lineCount(table);
-    return std::min(lines - 1, row / std::max<size_t>(1, table.rows.size() / lines));
+// The turbine's figures that are no answer are drawn as none.
+double finiteOrNan(double x) {
+    return std::isfinite(x) ? x : NAN;
 }
 
-double numberIn(const Cell& cell) {
-    return cell.kind == Cell::number ? cell.value : std::nan("");
+size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
+    return std::min(lineCount(table) - 1, row.line);
 }
 
 // The log's points the picture shows: none unless a log with points was read.
@@ -97,38 +97,22 @@ PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
 
 } // namespace
 
-TurbineZone turbineZoneCalled(const std::string& name) {
-    for (TurbineZone zone : {TurbineZone::ok, TurbineZone::belowMap, TurbineZone::choke})
-        if (name == turbineZoneName(zone))
-            return zone;
-    return TurbineZone::shortOfPower;
-}
-
-MapZone zoneCalled(const std::string& name) {
-    for (MapZone zone :
-         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
-        if (name == zoneName(zone))
-            return zone;
-    return MapZone::offMap;
-}
-
 std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
                                                         const SweepTable& table) {
     const double scale = flowScale(request);
-    const size_t flow = columnIndex(table, "corrected_flow_lb_min");
-    const size_t ratio = columnIndex(table, "pressure_ratio");
-    const size_t zone = columnIndex(table, "map_zone");
     std::vector<std::vector<OperatingPoint>> out(lineCount(table));
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const auto& row = table.rows[r];
-        OperatingPoint p{row[0].value, numberIn(row[flow]) * scale, numberIn(row[ratio])};
-        if (zone < row.size())
-            p.zone = zoneCalled(row[zone].word);
-        if (r < table.reachable.size()) {
-            p.reachableFlow = table.reachable[r].flow * scale;
-            p.reachableRatio = table.reachable[r].ratio;
+    for (const SweepRow& row : table.rows) {
+        // A power target out of reach has no operating point.
+        const bool reached = !row.unreachable();
+        OperatingPoint p{row.inputs.rpm, reached ? row.match.air.correctedFlow * scale : NAN,
+                         reached ? row.match.air.pressureRatio : NAN};
+        if (table.hasMaps())
+            p.zone = reached ? row.match.reading.zone : MapZone::offMap;
+        if (table.hasTurbine()) {
+            p.reachableFlow = row.turbine.reachableAt.flow * scale;
+            p.reachableRatio = row.turbine.reachableAt.ratio;
         }
-        out[lineOfRow(table, r)].push_back(p);
+        out[lineOfRow(table, row)].push_back(p);
     }
     return out;
 }
@@ -207,17 +191,16 @@ std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const S
 std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
                                                                       const SweepTable& table) {
     const double scale = flowScale(request);
-    const size_t ratio = columnIndex(table, "expansion_ratio");
-    const size_t flow = columnIndex(table, "turbine_corrected_flow");
-    const size_t zone = columnIndex(table, "turbine_zone");
     std::vector<std::vector<TurbineOperatingPoint>> out(lineCount(table));
-    if (zone >= table.columns.size())
+    if (!table.hasTurbine())
         return out;
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const auto& row = table.rows[r];
-        out[lineOfRow(table, r)].push_back({row[0].value, numberIn(row[ratio]),
-                                            numberIn(row[flow]) * scale,
-                                            turbineZoneCalled(row[zone].word)});
+    for (const SweepRow& row : table.rows) {
+        const TurbineAtRow& t = row.turbine;
+        out[lineOfRow(table, row)].push_back(
+            row.unreachable()
+                ? TurbineOperatingPoint{row.inputs.rpm, NAN, NAN, TurbineZone::shortOfPower}
+                : TurbineOperatingPoint{row.inputs.rpm, finiteOrNan(t.expansionRatio),
+                                        finiteOrNan(t.correctedFlow) * scale, t.zone});
     }
     return out;
 }

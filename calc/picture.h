@@ -20,11 +20,6 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
 std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
                                                                       const SweepTable& table);
 
-// The zone a row's zone cell names; off the map for any other word.
-MapZone zoneCalled(const std::string& name);
-// The turbine zone a row's turbine_zone cell names; short for any other word.
-TurbineZone turbineZoneCalled(const std::string& name);
-
 // Where the picture puts its charts, in its pixels: each operating line's compressor
 // chart (one place for all when overlaid) and, with turbine maps, each line's turbine
 // chart.

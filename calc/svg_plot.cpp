@@ -3,6 +3,7 @@
 #include "plot_labels.h"
 #include "svg_parts.h"
 #include "sweep.h"
+#include "zones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +115,6 @@ void writeLegendLine(std::ostringstream& svg, double x, double row, const char* 
 void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
                         const std::string& logLegend, bool reachable) {
     const double x = left + 12, y = top + 12;
-    const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
-                             MapZone::offMap};
     std::vector<std::string> names;
     size_t widest = std::max(logLegend.size(), reachable ? std::strlen(reachableText) : 0);
     for (const CompressorMap& map : maps) {
@@ -136,10 +135,10 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
             << escapedXml(names[i]) << "</text></g>\n";
         row += 16;
     }
-    for (MapZone zone : zones) {
+    for (const ZoneEntry<MapZone>& zone : compressorZones()) {
         svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << zoneColour(zone) << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
-            << zoneName(zone) << "</text>\n";
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
         row += 16;
     }
     if (reachable) {
@@ -165,13 +164,11 @@ void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::s
            "stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(map.name) << "</text>\n";
-    const MapZone zones[] = {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed,
-                             MapZone::offMap};
     double row = y + 34;
-    for (MapZone zone : zones) {
+    for (const ZoneEntry<MapZone>& zone : compressorZones()) {
         svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << zoneColour(zone) << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
-            << zoneName(zone) << "</text>\n";
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
         row += 16;
     }
     writeLegendLine(svg, x, row, "", "black", "surge line");
@@ -284,22 +281,6 @@ void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>
 }
 
 } // namespace
-
-const char* zoneColour(MapZone zone) {
-    switch (zone) {
-    case MapZone::ok:
-        return "#2ca02c";
-    case MapZone::surge:
-        return "#d62728";
-    case MapZone::choke:
-        return "#ff7f0e";
-    case MapZone::overspeed:
-        return "#9467bd";
-    case MapZone::offMap:
-        break;
-    }
-    return "#7f7f7f";
-}
 
 double PlotFrame::px(double v) const {
     return left + (v - x.from) / (x.to - x.from) * plotW;

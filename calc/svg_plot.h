@@ -20,9 +20,6 @@ struct OperatingPoint {
 
 const double plotWidth = 800, plotHeight = 600;
 
-// The colour of a zone's markers and legend, as "#rrggbb".
-const char* zoneColour(MapZone zone);
-
 struct PlotAxis {
     double from, to, step;
 };

@@ -6,6 +6,7 @@
 #include "text.h"
 #include "turbine_row.h"
 #include "units.h"
+#include "zones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,140 +17,6 @@ namespace {
 // A sweep whose every point lies this many times beyond a map's flow range is
 // likely read with the wrong flow unit or reference.
 const double suspectFlowFactor = 5;
-
-// The columns in CSV and JSON order (the first 22 are computeRow's), with the decimals
-// the table shows them with.
-const std::vector<Column>& allColumns() {
-    static const std::vector<Column> columns = {
-        {"rpm"},
-        {"displacement_cc", 0},
-        {"displacement_ci", 1},
-        {"displacement_cf", 4},
-        {"cfm", 1},
-        {"air_temp_f", 0},
-        {"adiabatic_temp_f", 0},
-        {"adiabatic_temp_c", 0},
-        {"before_inter_temp_f", 0},
-        {"before_inter_temp_c", 0},
-        {"temp_drop_f", 0},
-        {"temp_drop_c", 0},
-        {"after_inter_temp_f", 0},
-        {"after_inter_temp_c", 0},
-        {"ai_density", 3},
-        {"cfm_without_inter", 1},
-        {"cfm_with_inter", 1},
-        {"cfm_atmospheric", 1},
-        {"f_density", 3},
-        {"mass_flow_lb_min", 2},
-        {"mass_flow_kg_min", 2},
-        {"corrected_flow_lb_min", 2},
-        {"ve_pct", 1},
-        {"turbo_eff_pct", 1},
-        {"inter_eff_pct", 1},
-        {"boost_psi", 1},
-        {"boost_bar", 2},
-        {"pressure_ratio", 2},
-        {"ambient_psia", 1},
-        {"inlet_psia", 1},
-        {"outlet_psia", 1},
-        {"manifold_psia", 1},
-        {"engine_mass_flow_lb_min", 2},
-    };
-    return columns;
-}
-
-const std::vector<Column> powerColumns = {{"power_hp", 0}, {"power_kw", 0}};
-const Column targetColumn = {"target"};
-const std::vector<Column> mapColumns = {
-    {"map"},     {"map_zone"}, {"surge_margin_pct", 1}, {"map_eff_pct", 1}, {"turbo_speed_rpm", -2},
-    {"map_note"}};
-
-Cell number(double x) {
-    return {Cell::number, x, "", ""};
-}
-
-std::vector<Cell> cellsFor(const ChargeAir& air, const ChargeAirInputs& in) {
-    const brenvik& m = air.model;
-    return {number(in.rpm),
-            number(m.vol.cc),
-            number(m.vol.ci),
-            number(m.vol.cf),
-            number(m.cfm),
-            number(m.temp_air.f),
-            number(m.temp_adiabatic.f),
-            number(m.temp_adiabatic.c),
-            number(m.temp_before_intercooler.f),
-            number(m.temp_before_intercooler.c),
-            number(m.temp_drop.f),
-            number(m.temp_drop.c),
-            number(m.temp_after_intercooler.f),
-            number(m.temp_after_intercooler.c),
-            number(m.density_after_intercooler),
-            number(m.cfmTurbo),
-            number(m.cfmInter),
-            number(m.cfmEff),
-            number(air.finalDensity),
-            number(air.massFlow),
-            number(air.massFlow * kgMinPerLbMin),
-            number(air.correctedFlow),
-            number(in.volEff),
-            number(in.turboEff),
-            number(in.interEff),
-            number(air.boostPsi),
-            number(air.boostPsi / psiPerBar),
-            number(air.pressureRatio),
-            number(in.ambientPsia),
-            number(air.inletPsia),
-            number(air.outletPsia),
-            number(air.manifoldPsia),
-            number(air.engineMassFlow)};
-}
-
-Cell optional(bool has, double x) {
-    return has ? number(x) : Cell{Cell::missing, 0, "", ""};
-}
-
-Cell word(const std::string& text) {
-    return {Cell::text, 0, text, ""};
-}
-
-// Only the inputs at this speed stand in a row whose target is out of reach: nothing at
-// a pressure ratio of 6 is an answer.
-void blankUnreachable(const std::vector<Column>& columns, std::vector<Cell>& row) {
-    static const std::vector<std::string> kept = {"rpm",
-                                                  "displacement_cc",
-                                                  "displacement_ci",
-                                                  "displacement_cf",
-                                                  "cfm",
-                                                  "cfm_atmospheric",
-                                                  "air_temp_f",
-                                                  "ve_pct",
-                                                  "turbo_eff_pct",
-                                                  "inter_eff_pct",
-                                                  "ambient_psia",
-                                                  "inlet_psia",
-                                                  "target",
-                                                  "map"};
-    for (size_t c = 0; c < row.size(); ++c)
-        if (std::find(kept.begin(), kept.end(), columns[c].name) == kept.end())
-            row[c] = {Cell::missing, 0, columns[c].name == "boost_psi" ? "unreachable" : "", ""};
-}
-
-const char* targetWord(BoostSolution::Outcome outcome) {
-    return outcome == BoostSolution::solved        ? "reached"
-           : outcome == BoostSolution::unreachable ? "unreachable"
-                                                   : "no boost needed";
-}
-
-std::string noteFor(const MapMatch& match, bool fromMap) {
-    if (!match.settled)
-        return "not settled";
-    if (fromMap && match.leftIslands)
-        return "lowest island used";
-    if (!match.reading.hasEfficiency)
-        return "off the islands";
-    return "";
-}
 
 MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
     MapRank rank;
@@ -214,20 +81,29 @@ const char* beyondFlowRange(const CompressorMap& map, const std::vector<MapMatch
     return !any ? nullptr : above ? "above" : below ? "below" : nullptr;
 }
 
+bool hasGroup(const SweepRequest& r, ColumnGroup group) {
+    switch (group) {
+    case ColumnGroup::air:
+        break;
+    case ColumnGroup::power:
+        return r.power;
+    case ColumnGroup::target:
+        return r.target;
+    case ColumnGroup::map:
+        return !r.maps.empty();
+    case ColumnGroup::turbine:
+        return r.turbine.given;
+    }
+    return true;
+}
+
 } // namespace
 
 SweepTable computeSweep(const SweepRequest& r) {
     SweepTable table;
-    table.columns = allColumns();
-    if (r.power)
-        table.columns.insert(table.columns.end(), powerColumns.begin(), powerColumns.end());
-    if (r.target)
-        table.columns.push_back(targetColumn);
-    if (!r.maps.empty())
-        table.columns.insert(table.columns.end(), mapColumns.begin(), mapColumns.end());
-    if (r.turbine.given)
-        table.columns.insert(table.columns.end(), turbineColumns().begin(), turbineColumns().end());
-    const size_t boostColumn = columnIndex(table, "boost_psi");
+    for (const RowColumn& column : rowColumns())
+        if (hasGroup(r, column.group))
+            table.columns.push_back(&column);
     // The air the target needs, in lb/min.
     const double targetFlow = r.target ? airFlowForPowerLbMin(r.targetHp, r.afr, r.bsfc) : 0;
     // Without a map, one pass with none.
@@ -237,9 +113,14 @@ SweepTable computeSweep(const SweepRequest& r) {
         std::vector<MapMatch> matches;
         std::vector<bool> shortRows;
         for (double rpm : r.speeds) {
-            ChargeAirInputs in = inputsAt(r, rpm);
-            MapMatch match;
+            SweepRow row;
+            row.line = pass;
+            row.efficiencyFromMap = r.turboEffFromMap;
+            ChargeAirInputs& in = row.inputs;
+            in = inputsAt(r, rpm);
+            MapMatch& match = row.match;
             if (map) {
+                row.mapName = map->name;
                 match = matchOnMap(in, *map, r.turboEffFromMap, targetFlow);
                 in.turboEff = match.efficiencyUsed;
             } else if (r.target) {
@@ -249,58 +130,28 @@ SweepTable computeSweep(const SweepRequest& r) {
             } else {
                 match.air = computeChargeAir(in);
             }
-            std::vector<Cell> row = cellsFor(match.air, in);
-            if (r.power) {
-                const double hp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
-                row.push_back(number(hp));
-                row.push_back(number(hp * kwPerHp));
-            }
-            if (r.target) {
-                row.push_back(word(targetWord(match.outcome)));
-                if (match.outcome == BoostSolution::noBoostNeeded)
-                    row[boostColumn].tableMark = noBoostMark;
-            }
-            if (map) {
-                const MapReading& m = match.reading;
-                row.push_back(word(map->name));
-                row.push_back(word(zoneName(m.zone)));
-                row.push_back(optional(m.hasSurgeMargin, m.surgeMarginPct));
-                Cell efficiency = optional(m.hasEfficiency, m.efficiencyPct);
-                if (r.turboEffFromMap && match.leftIslands) {
-                    efficiency = {Cell::tableOnly, match.efficiencyUsed, "", lowestIslandMark};
-                }
-                if (!match.settled)
-                    efficiency.tableMark = unsettledMark;
-                row.push_back(efficiency);
-                row.push_back(optional(m.hasShaftSpeed, m.shaftRpm));
-                row.push_back(word(noteFor(match, r.turboEffFromMap)));
-            }
+            if (r.power)
+                row.powerHp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
             if (r.turbine.given) {
-                // The row's air at another boost, as the row was computed.
                 // The air and, on a map, the shaft speed of a match.
                 auto compressed = [map](const MapMatch& m) {
                     return CompressedAir{m.air,
                                          map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN};
                 };
+                // The row's air at another boost, as the row was computed.
+                const ChargeAirInputs rowInputs = in;
                 const AirAtBoost airAt = [&](double boostPsi) {
-                    ChargeAirInputs at = in;
+                    ChargeAirInputs at = rowInputs;
                     at.boostUnit = BoostUnit::psi;
                     at.boost = boostPsi;
                     return map ? compressed(matchOnMap(at, *map, r.turboEffFromMap))
                                : CompressedAir{computeChargeAir(at), NAN};
                 };
-                bool isShort = false;
-                MapPoint reachableAt{};
-                const std::vector<Cell> turbine = turbineCells(
-                    r, in, compressed(match), turbineMapFor(r, pass), airAt, isShort, reachableAt);
-                table.reachable.push_back(reachableAt);
-                row.insert(row.end(), turbine.begin(), turbine.end());
-                shortRows.push_back(isShort);
+                row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass), airAt);
+                shortRows.push_back(row.turbine.isShort());
             }
-            if (r.target && match.outcome == BoostSolution::unreachable)
-                blankUnreachable(table.columns, row);
-            table.rows.push_back(row);
             matches.push_back(match);
+            table.rows.push_back(row);
         }
         if (r.turbine.given)
             table.boostThresholds.push_back(boostThreshold(r.speeds, shortRows));
@@ -338,22 +189,12 @@ SweepTable computeSweep(const SweepRequest& r) {
     return table;
 }
 
-size_t columnIndex(const SweepTable& table, const std::string& name) {
-    for (size_t c = 0; c < table.columns.size(); ++c)
-        if (table.columns[c].name == name)
-            return c;
-    return table.columns.size();
-}
-
 std::vector<double> computeRow(const SweepRequest& r, double rpm) {
-    const ChargeAirInputs in = inputsAt(r, rpm);
-    const std::vector<Cell> cells = cellsFor(computeChargeAir(in), in);
-    std::vector<double> row;
+    SweepRow row;
+    row.inputs = inputsAt(r, rpm);
+    row.match.air = computeChargeAir(row.inputs);
+    std::vector<double> numbers;
     for (size_t c = 0; c < 22; ++c)
-        row.push_back(cells[c].value);
-    return row;
-}
-
-Cell finiteCell(double x) {
-    return std::isfinite(x) ? Cell{Cell::number, x, "", ""} : Cell{Cell::missing, 0, "", ""};
+        numbers.push_back(rowColumns()[c].value(row).value);
+    return numbers;
 }

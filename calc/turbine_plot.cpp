@@ -3,6 +3,7 @@
 #include "plot_labels.h"
 #include "svg_parts.h"
 #include "text.h"
+#include "zones.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,42 +13,25 @@ namespace {
 const char* const turbineLineInk = "#1f5fbf";
 const double turbineMarkerRadius = 4; // pixels
 
-const TurbineZone turbineZones[] = {TurbineZone::ok, TurbineZone::belowMap, TurbineZone::choke,
-                                    TurbineZone::shortOfPower};
-
 void writeTurbineLegend(std::ostringstream& svg, const std::string& name) {
     const double x = chartLeft + 12, y = chartTop + 12;
-    const size_t rows = 1 + sizeof turbineZones / sizeof turbineZones[0];
+    const size_t rows = 1 + turbineZones().size();
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
         << "\" width=\"" << std::max(150.0, 20 + 7.0 * double(name.size())) << "\" height=\""
         << 12 + 16 * double(rows) << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
     double row = y + 34;
-    for (TurbineZone zone : turbineZones) {
+    for (const ZoneEntry<TurbineZone>& zone : turbineZones()) {
         svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << turbineZoneColour(zone) << "\"/><text x=\"" << x + 26 << "\" y=\"" << row
-            << "\">turbine " << turbineZoneName(zone) << "</text>\n";
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
         row += 16;
     }
     svg << "</g>\n";
 }
 
 } // namespace
-
-const char* turbineZoneColour(TurbineZone zone) {
-    switch (zone) {
-    case TurbineZone::ok:
-        return "#2ca02c";
-    case TurbineZone::belowMap:
-        return "#7f7f7f";
-    case TurbineZone::choke:
-        return "#ff7f0e";
-    case TurbineZone::shortOfPower:
-        break;
-    }
-    return "#d62728";
-}
 
 PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
                        double flowScale) {

@@ -16,9 +16,6 @@ struct TurbineOperatingPoint {
     TurbineZone zone;
 };
 
-// The colour of a turbine zone's markers and legend, as "#rrggbb".
-const char* turbineZoneColour(TurbineZone zone);
-
 // The chart's frame: expansion ratio from 1 and flow from 0 to the map's and the
 // points' highest.
 PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,

@@ -40,31 +40,15 @@ Balance balanceOf(const TurbineInputs& in, const TurbineMap* map, double shaftRp
 
 } // namespace
 
-const std::vector<Column>& turbineColumns() {
-    static const std::vector<Column> columns = {{"exhaust_flow_lb_min", 2},
-                                                {"compressor_power_hp", 1},
-                                                {"turbine_inlet_f", 0},
-                                                {"expansion_ratio", 2},
-                                                {"emap_psi", 1},
-                                                {"drive_ratio", 2},
-                                                {"wastegate_pct", 1},
-                                                {"turbine_eff_pct", 1},
-                                                {"turbine_corrected_flow", 2},
-                                                {"turbine_zone"},
-                                                {"reachable_psi", 2}};
-    return columns;
-}
-
-std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
-                               const CompressedAir& row, const TurbineMap* map,
-                               const AirAtBoost& airAt, bool& isShort, MapPoint& reachableAt) {
+TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
+                          const CompressedAir& row, const TurbineMap* map,
+                          const AirAtBoost& airAt) {
     const ChargeAir& air = row.air;
     const TurbineInputs turbine = turbineInputs(r, in, air);
     const Balance found = balanceOf(turbine, map, row.shaftRpm);
     const TurbineBalance& balance = found.balance;
-    isShort = balance.zone == TurbineZone::shortOfPower;
-    double reachable = NAN;
-    if (isShort) {
+    TurbineAtRow reading;
+    if (balance.zone == TurbineZone::shortOfPower) {
         // The highest boost the turbine drives: none at a ratio of 1, the asked one too
         // much; halved until the bracket is narrow.
         double low = 0, high = air.boostPsi;
@@ -76,23 +60,21 @@ std::vector<Cell> turbineCells(const SweepRequest& r, const ChargeAirInputs& in,
                 TurbineZone::shortOfPower;
             (falls ? high : low) = middle;
         }
-        reachable = std::floor(low * reachableStepsPerPsi) / reachableStepsPerPsi;
-        const ChargeAir at = airAt(reachable).air;
-        reachableAt = {at.correctedFlow, at.pressureRatio};
-    } else {
-        reachableAt = {NAN, NAN};
+        reading.reachablePsi = std::floor(low * reachableStepsPerPsi) / reachableStepsPerPsi;
+        const ChargeAir at = airAt(reading.reachablePsi).air;
+        reading.reachableAt = {at.correctedFlow, at.pressureRatio};
     }
-    return {finiteCell(balance.exhaustFlowLbMin),
-            finiteCell(balance.compressorPowerHp),
-            finiteCell(turbine.inletF),
-            finiteCell(balance.expansionRatio),
-            finiteCell(balance.emapPsi),
-            finiteCell(balance.driveRatio),
-            finiteCell(found.wastegatePct), // a wastegate needs a turbine map
-            finiteCell(found.efficiencyPct),
-            finiteCell(found.correctedFlow),
-            Cell{Cell::text, 0, turbineZoneName(balance.zone), ""},
-            finiteCell(reachable)};
+    reading.exhaustFlowLbMin = balance.exhaustFlowLbMin;
+    reading.compressorPowerHp = balance.compressorPowerHp;
+    reading.inletF = turbine.inletF;
+    reading.expansionRatio = balance.expansionRatio;
+    reading.emapPsi = balance.emapPsi;
+    reading.driveRatio = balance.driveRatio;
+    reading.wastegatePct = found.wastegatePct; // a wastegate needs a turbine map
+    reading.efficiencyPct = found.efficiencyPct;
+    reading.correctedFlow = found.correctedFlow;
+    reading.zone = balance.zone;
+    return reading;
 }
 
 double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& shortRows) {

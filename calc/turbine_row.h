@@ -5,13 +5,10 @@
 
 #include "charge_air.h"
 #include "request.h"
-#include "sweep.h"
+#include "sweep_row.h"
 
 #include <functional>
 #include <vector>
-
-// The turbine's columns, per turbo, after the row's others.
-const std::vector<Column>& turbineColumns();
 
 // A row's charge air and the compressor's shaft speed (NaN when its map gives none).
 struct CompressedAir {
@@ -23,13 +20,11 @@ struct CompressedAir {
 // as the row was (with the map's efficiency where the row had it).
 using AirAtBoost = std::function<CompressedAir(double boostPsi)>;
 
-// The turbine's cells for a row whose charge air is `row` at the inputs `in`, with the
-// turbine map of the row's pass (or none); `isShort` says whether the turbine falls
-// short of the compressor's power there, and `reachableAt` where on the compressor
-// map the reachable boost lies (NaN when the row is not short).
-std::vector<Cell> turbineCells(const SweepRequest& request, const ChargeAirInputs& in,
-                               const CompressedAir& row, const TurbineMap* map,
-                               const AirAtBoost& airAt, bool& isShort, MapPoint& reachableAt);
+// The turbine at a row whose charge air is `row` at the inputs `in`, with the turbine
+// map of the row's pass (or none): where it falls short of the compressor's power, the
+// boost it can reach and where that lies on the compressor map.
+TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in,
+                          const CompressedAir& row, const TurbineMap* map, const AirAtBoost& airAt);
 
 // The lowest speed from which on no row is short: the speed after the last short one,
 // the first when none is, NaN when the last is.

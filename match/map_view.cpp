@@ -181,13 +181,12 @@ int MapView::pointAt(int mx, int my) const {
 std::string MapView::tipText(size_t row) const {
     if (row >= table_.rows.size())
         return "";
-    const auto& cells = table_.rows[row];
+    const SweepRow& cells = table_.rows[row];
     std::string text;
-    const size_t map = columnIndex(table_, "map");
-    if (table_.ranking.size() > 1 && map < cells.size())
-        text = cells[map].word + "\n";
+    if (table_.ranking.size() > 1)
+        text = cells.mapName + "\n";
     for (const ShownColumn& c : shownColumns(table_, false, request_.units)) {
-        const std::string value = shownText(cells[c.index], c);
+        const std::string value = shownText(cells, c);
         if (!value.empty())
             text += c.name + " " + value + (c.unit.empty() ? "" : " " + c.unit) + "\n";
     }

@@ -1,8 +1,7 @@
 #include "rows_table.h"
 
 #include "colour.h"
-#include "picture.h"
-#include "svg_plot.h"
+#include "zones.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -38,20 +37,18 @@ RowsTable::RowsTable(int x, int y, int w, int h) : Fl_Table_Row(x, y, w, h) {
 }
 
 void RowsTable::setRows(const SweepTable& table, Units units) {
-    const size_t rpm = columnIndex(table, "rpm"), zone = columnIndex(table, "map_zone");
-    const size_t map = columnIndex(table, "map");
     const bool severalMaps = table.ranking.size() > 1;
     columns_.clear();
-    ShownColumn rpmColumn{};
+    ShownColumn rpmColumn{&rowColumns().front(), "", "", "", 1, 0};
     for (const ShownColumn& c : shownColumns(table, false, units)) {
-        if (c.index == rpm)
+        if (c.column->role == ColumnRole::speed)
             rpmColumn = c; // the row's heading, frozen at the left
         else
             columns_.push_back(c);
     }
     zoneColumn_ = -1;
     for (size_t c = 0; c < columns_.size(); ++c)
-        if (columns_[c].index == zone)
+        if (columns_[c].column->role == ColumnRole::mapZone)
             zoneColumn_ = int(c);
     texts_.clear();
     rowHeadings_.clear();
@@ -60,12 +57,12 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
     for (const auto& row : table.rows) {
         std::vector<std::string> cells;
         for (const ShownColumn& c : columns_)
-            cells.push_back(shownText(row[c.index], c));
+            cells.push_back(shownText(row, c));
         texts_.push_back(cells);
-        rowHeadings_.push_back(shownText(row[rpm], rpmColumn));
-        rowMaps_.push_back(severalMaps && map < row.size() ? row[map].word : "");
-        zoneColours_.push_back(zoneColumn_ >= 0 && row[zone].kind == Cell::text
-                                   ? colourOf(zoneColour(zoneCalled(row[zone].word)))
+        rowHeadings_.push_back(shownText(row, rpmColumn));
+        rowMaps_.push_back(severalMaps ? row.mapName : "");
+        zoneColours_.push_back(zoneColumn_ >= 0 && !row.unreachable()
+                                   ? colourOf(zoneColour(row.match.reading.zone))
                                    : FL_BACKGROUND2_COLOR);
     }
     notes_ = marksExplained(table);

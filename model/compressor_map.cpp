@@ -174,22 +174,6 @@ bool shaftSpeedAt(const CompressorMap& map, MapPoint p, double& rpm) {
 
 } // namespace
 
-const char* zoneName(MapZone zone) {
-    switch (zone) {
-    case MapZone::ok:
-        return "ok";
-    case MapZone::surge:
-        return "surge";
-    case MapZone::choke:
-        return "choke";
-    case MapZone::overspeed:
-        return "overspeed";
-    case MapZone::offMap:
-        break;
-    }
-    return "off-map";
-}
-
 MapReading readMap(const CompressorMap& map, MapPoint p) {
     MapReading reading{};
     const double surgeFlow = flowAtRatio(map.surge, p.ratio);

@@ -38,8 +38,6 @@ struct CompressorMap {
 
 enum class MapZone { ok, surge, choke, overspeed, offMap };
 
-const char* zoneName(MapZone zone);
-
 struct MapReading {
     MapZone zone;
     bool hasSurgeMargin;

@@ -11,20 +11,6 @@ const double exhaustExponent = (exhaustGamma - 1) / exhaustGamma;
 
 } // namespace
 
-const char* turbineZoneName(TurbineZone zone) {
-    switch (zone) {
-    case TurbineZone::ok:
-        return "ok";
-    case TurbineZone::belowMap:
-        return "below-map";
-    case TurbineZone::choke:
-        return "choke";
-    case TurbineZone::shortOfPower:
-        break;
-    }
-    return "short";
-}
-
 double exhaustFlowLbMin(double airFlowLbMin, double afr) {
     return airFlowLbMin * (1 + 1 / afr);
 }

@@ -18,8 +18,6 @@ struct TurbineInputs {
 
 enum class TurbineZone { ok, belowMap, choke, shortOfPower };
 
-const char* turbineZoneName(TurbineZone zone);
-
 struct TurbineBalance {
     double exhaustFlowLbMin;
     double compressorPowerHp;

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         files.push_back({Option::rankCsv, request.rankCsvPath, renderRankingCsv(table)});
     if (!request.log.csvPath.empty())
         files.push_back(
-            {Option::logCsv, request.log.csvPath, renderCsv(logTable(log, request.maps))});
+            {Option::logCsv, request.log.csvPath, cellTableCsv(logTable(log, request.maps))});
     for (size_t i = 0; i < files.size(); ++i) {
         std::string why;
         if (!writeWhole(files[i].path, files[i].content, why)) {

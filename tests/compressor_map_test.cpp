@@ -3,6 +3,7 @@
 // hand-made maps whose answers are plain to see.
 #include "map_file.h"
 #include "map_match.h"
+#include "zones.h"
 
 #include <gtest/gtest.h>
 

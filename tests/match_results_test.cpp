@@ -372,8 +372,9 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     EXPECT_NE(w->goodSvg.find("<title>Brenvik turbine operating line on vnt-turbine.txt"),
               std::string::npos);
     const size_t rows = w->goodTable.rows.size();
-    const bool anyShort = std::any_of(w->goodTable.reachable.begin(), w->goodTable.reachable.end(),
-                                      [](const MapPoint& p) { return std::isfinite(p.flow); });
+    const bool anyShort =
+        std::any_of(w->goodTable.rows.begin(), w->goodTable.rows.end(),
+                    [](const SweepRow& r) { return std::isfinite(r.turbine.reachableAt.flow); });
     ASSERT_TRUE(anyShort);
     const std::vector<DrawnLine>& lines = w->view->drawnOver().lines;
     ASSERT_EQ(lines.size(), 3u);

@@ -1,0 +1,40 @@
+// A sweep's result as records: one row for each engine speed (and map), read by field.
+#ifndef BRENVIK_CALC_SWEEP_ROW_H
+#define BRENVIK_CALC_SWEEP_ROW_H
+
+#include "charge_air.h"
+#include "compressor_map.h"
+#include "map_match.h"
+#include "turbine.h"
+
+#include <cmath>
+#include <string>
+
+// The turbine at a row: the exhaust pressure that drives the compressor, or how short
+// it falls and the boost it can reach. NaN where a figure does not exist.
+struct TurbineAtRow {
+    double exhaustFlowLbMin = NAN, compressorPowerHp = NAN, inletF = NAN, expansionRatio = NAN;
+    double emapPsi = NAN, driveRatio = NAN;
+    double wastegatePct = NAN, efficiencyPct = NAN, correctedFlow = NAN; // with a turbine map
+    TurbineZone zone = TurbineZone::ok;
+    double reachablePsi = NAN;         // where the turbine falls short of the asked boost
+    MapPoint reachableAt = {NAN, NAN}; // that boost on the compressor map (lb/min, ratio)
+    bool isShort() const { return zone == TurbineZone::shortOfPower; }
+};
+
+// One engine speed on one map (or without a map).
+struct SweepRow {
+    size_t line = 0;        // the map's place among the request's maps; 0 without maps
+    std::string mapName;    // empty without maps
+    ChargeAirInputs inputs; // at this speed, with the efficiency the row used
+    // The charge air, the boost's outcome with a power target and, on a map, its reading
+    // and the efficiency used.
+    MapMatch match;
+    bool efficiencyFromMap = false; // --turbo-eff map
+    double powerHp = NAN;           // with an air-fuel ratio and BSFC
+    TurbineAtRow turbine;           // with a turbine
+    // A power target out of reach: only the inputs at this speed are an answer.
+    bool unreachable() const { return match.outcome == BoostSolution::unreachable; }
+};
+
+#endif
