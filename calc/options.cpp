@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "boost_solve.h"
 #include "log_request.h"
 #include "map_file.h"
 
@@ -8,6 +9,7 @@
 #include "units.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -100,6 +102,22 @@ void airTemp(R& r, double t, TemperatureUnit unit) {
     r.airTempUnit = unit;
 }
 
+// A help text built from the constants it names, kept for the table's lifetime.
+const char* built(const std::string& text) {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    texts.push_back(std::make_unique<std::string>(text));
+    return texts.back()->c_str();
+}
+
+// As a tuner writes it: 6.87535e-6, not 6.87535e-06.
+std::string number(double x) {
+    std::string text = formatNumber(x);
+    const size_t exponent = text.find("e-0");
+    if (exponent != std::string::npos)
+        text.erase(exponent + 2, 1);
+    return text;
+}
+
 // The kinds a log's channel is named by, from the channel table.
 const char* logColumnHelp() {
     static const std::string help = [] {
@@ -134,7 +152,8 @@ std::vector<OptionEntry> makeOptions() {
          "displacement in cubic feet"},
         {Option::rpm, "--rpm", Q::engineSpeed, G::engine, K::speeds, "N|FROM:TO:STEP", "rpm", 0,
          highestRpm, true, false, [](R& r, const V& v) { r.speeds = v.speeds; },
-         "engine speed, or FROM, FROM+STEP, ... up to TO (at most 10000 rows)"},
+         built("engine speed, or FROM, FROM+STEP, ... up to TO (at most " +
+               std::to_string(mostRows) + " rows)")},
         {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE|log", "%", 0, highestVolEffPct,
          true, false, [](R& r, const V& v) { r.volEff = v.curve; },
          "volumetric efficiency, or \"log\": as measured in the log (needs its MAF and intake "
@@ -153,9 +172,10 @@ std::vector<OptionEntry> makeOptions() {
          "compressor pressure ratio, outlet over inlet"},
         {Option::targetHp, "--target-hp", Q::boost, G::boost, K::number, "N", "hp", 0,
          highestTargetHp, true, false, [](R& r, const V& v) { targetOf(r, v.number); },
-         "instead of the boost: the boost that makes this power, solved at each speed (needs "
-         "the air-fuel ratio and BSFC); a speed that needs more than a pressure ratio of 6 says "
-         "\"unreachable\""},
+         built("instead of the boost: the boost that makes this power, solved at each speed "
+               "(needs the air-fuel ratio and BSFC); a speed that needs more than a pressure ratio "
+               "of " +
+               number(highestSolvedRatio) + " says \"unreachable\"")},
         {Option::targetKw, "--target-kw", Q::boost, G::boost, K::number, "N", "kW", 0,
          highestTargetHp * kwPerHp, true, false,
          [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); }, "the same power target in kW"},
@@ -188,7 +208,7 @@ std::vector<OptionEntry> makeOptions() {
         {Option::baroPsi, "--baro-psi", Q::ambient, G::air, K::number, "X", "psia",
          lowestAmbientPsia, highestAmbientPsia, false, false,
          [](R& r, const V& v) { r.ambientPsia = v.number; },
-         "ambient pressure (default 14.7 psia)"},
+         built("ambient pressure (default " + number(standardPsia) + " psia)")},
         {Option::baroInHg, "--baro-inhg", Q::ambient, G::air, K::number, "X", "inHg",
          lowestAmbientPsia / psiPerInHg, highestAmbientPsia / psiPerInHg, false, false,
          [](R& r, const V& v) { r.ambientPsia = v.number * psiPerInHg; },
@@ -199,8 +219,8 @@ std::vector<OptionEntry> makeOptions() {
         {Option::altitudeFt, "--altitude-ft", Q::ambient, G::air, K::number, "X", "ft",
          lowestAltitudeFt, highestAltitudeFt, false, false,
          [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number); },
-         "the standard atmosphere's pressure at that altitude: 14.7 x (1 - 6.87535e-6 x "
-         "ft)^5.25588"},
+         built("the standard atmosphere's pressure at that altitude: " + number(standardPsia) +
+               " x (1 - " + number(altitudeLapse) + " x ft)^" + number(altitudeExponent))},
         {Option::altitudeM, "--altitude-m", Q::ambient, G::air, K::number, "X", "m",
          lowestAltitudeFt * metresPerFoot, highestAltitudeFt * metresPerFoot, false, false,
          [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number * feetPerMetre); },
@@ -267,7 +287,8 @@ std::vector<OptionEntry> makeOptions() {
          "the vane position of a variable-vane turbine's table, as the table numbers it"},
         {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
          hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
-         "turbine inlet (exhaust gas) temperature; above the ambient air's (default 1600 F)"},
+         built("turbine inlet (exhaust gas) temperature; above the ambient air's (default " +
+               number(defaultTurbineInletF) + " F)")},
         {Option::egtC, "--egt-c", Q::egt, G::turbine, K::curve, "CURVE", "C", coldestC,
          (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, true, false,
          [](R& r, const V& v) {
@@ -275,7 +296,9 @@ std::vector<OptionEntry> makeOptions() {
              for (auto& point : r.turbine.inletF.points)
                  point.second = fahrenheit(point.second);
          },
-         "the same in Celsius (default 871.1 C)"},
+         built("the same in Celsius (default " +
+               fixedNumber((defaultTurbineInletF - fahrenheitAtZeroCelsius) * fiveNinths, 1) +
+               " C)")},
         {Option::backPsi, "--back-psi", Q::backPressure, G::turbine, K::number, "X", "psi", 0,
          highestLossPsi, false, false, [](R& r, const V& v) { r.turbine.backPsi = v.number; },
          "exhaust pressure after the turbine, above the ambient (default 0)"},
@@ -285,10 +308,12 @@ std::vector<OptionEntry> makeOptions() {
 
         {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, false, false,
          [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
-         "a compressor map, up to 8 times to compare them: CSV with the columns curve, "
-         "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
-         "curves surge, choke, eff PERCENT (closed islands) and speed RPM; a plot digitizer's "
-         "\"export all datasets\" CSV; or a test bench's table (NC or RPM, WC, PRC, ETAC)"},
+         built(
+             "a compressor map, up to " + std::to_string(mostMaps) +
+             " times to compare them: CSV with the columns curve, "
+             "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
+             "curves surge, choke, eff PERCENT (closed islands) and speed RPM; a plot digitizer's "
+             "\"export all datasets\" CSV; or a test bench's table (NC or RPM, WC, PRC, ETAC)")},
         {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::choice, "lb_min|kg_s",
          "", none, none, false, false,
          [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
@@ -298,8 +323,9 @@ std::vector<OptionEntry> makeOptions() {
          [](R& r, const V& v) {
              parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
          },
-         "reference of corrected flow for files that state none (default \"545 R, 13.95 psia\"); a "
-         "file states its own in a line \"# reference: 298 K, 1 bar\"",
+         built("reference of corrected flow for files that state none (default \"" +
+               number(referenceRankine) + " R, " + number(referencePsia) +
+               " psia\"); a file states its own in a line \"# reference: 298 K, 1 bar\""),
          [](const std::string& text) {
              double rankine, psia;
              return parseReference(text, rankine, psia);

@@ -163,21 +163,3 @@ std::string commandLine(const std::vector<std::string>& args) {
 std::string optionsFileText(const std::vector<std::string>& args) {
     return std::string(programNames[0]) + " " + commandLine(args) + "\n";
 }
-
-std::vector<GivenOption> givenOptions(const std::vector<std::string>& args) {
-    std::vector<GivenOption> given;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], text;
-        const size_t equals = name.find('=');
-        const bool joined = name.rfind("--", 0) == 0 && equals != std::string::npos;
-        if (joined) {
-            text = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        }
-        const OptionEntry* s = findOption(name);
-        if (s && s->kind != ValueKind::none && !joined && i + 1 < args.size())
-            text = args[++i];
-        given.push_back({name, text});
-    }
-    return given;
-}

@@ -26,11 +26,6 @@ OptionsFile parseOptionsText(const std::string& text, const std::string& name);
 std::vector<std::string> expandOptionsFiles(const std::vector<std::string>& args,
                                             std::string& error);
 
-// The options a list of arguments gives, "--name=value" and "--name value" alike, as
-// the option table says which take a text: a saved match's words, or brenvik-match's
-// own command line. A name that is no option of ours is kept without a text.
-std::vector<GivenOption> givenOptions(const std::vector<std::string>& args);
-
 // The text a saved match holds for these arguments: one line a shell takes back.
 std::string optionsFileText(const std::vector<std::string>& args);
 

@@ -1,3 +1,4 @@
+#include "option_words.h"
 #include "form.h"
 
 #include <algorithm>
@@ -218,7 +219,7 @@ MatchForm formFromArguments(const std::vector<std::string>& args) {
     MatchForm f;
     f.ve.clear();
     bool seenBoost = false;
-    for (const GivenOption& g : givenOptions(args)) {
+    for (const GivenOption& g : readOptionWords(args).given) {
         const OptionEntry* s = findOption(g.name);
         if (!s || !intoForm(f, *s, g.text, seenBoost))
             f.extra.push_back(g);

@@ -2,6 +2,7 @@
 // Takes brenvik-sweep's options; a faulty option or map opens the window all the same,
 // with the fault shown in it. --help and --version print what brenvik-sweep prints. A
 // saved match (FILE.brenvik) given alone opens as it was saved.
+#include "option_words.h"
 #include "form.h"
 #include "help.h"
 #include "match_window.h"
@@ -51,7 +52,7 @@ int print(const std::string& text) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    for (const GivenOption& g : givenOptions(args)) {
+    for (const GivenOption& g : readOptionWords(args).given) {
         if (g.name == optionName(Option::help))
             return print(usageText(program));
         if (g.name == optionName(Option::version))
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0].rfind("-", 0) != 0)
         args = {optionName(Option::options), args[0]};
     args = expandOptionsFiles(args, fileFault);
+    // Words that do not read (an option without its value, a flag given one) open the
+    // window all the same, with the fault shown.
+    if (fileFault.empty())
+        fileFault = readOptionWords(args).error;
     if (args.empty())
         args = startingInputs();
     // The toolkit's own file chooser, the same on every desktop.

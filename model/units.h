@@ -6,21 +6,22 @@
 // Exact by definition.
 constexpr double metresPerFoot = 0.3048;         // m/ft
 constexpr double metresPerInch = 0.0254;         // m/in
-constexpr double cmPerInch = 2.54;               // cm/in
-constexpr double cmPerFoot = 30.48;              // cm/ft
 constexpr double kgPerLb = 0.45359237;           // kg/lb
 constexpr double standardGravity = 9.80665;      // m/s²
 constexpr double pascalsPerBar = 100000;         // Pa/bar: the bar of everything but the calculator
 constexpr double pascalsPerInHg = 3386.389;      // Pa per conventional inch of mercury
 constexpr double footPoundsPerSecondPerHp = 550; // ft·lbf/s in a mechanical horsepower
-constexpr double ccPerCi = 16.387064;            // cm³/in³, 2.54³
-constexpr double ccPerCf = 28316.846592;         // cm³/ft³, 30.48³
+constexpr double cmPerMetre = 100;               // cm/m
 constexpr double ccPerLitre = 1000;              // cm³/L
 constexpr double secondsPerMinute = 60;          // s/min
 constexpr double minutesPerHour = 60;            // min/h
 constexpr double squareInchesPerSquareFoot = 144; // in²/ft²
 
 // Derived.
+constexpr double cmPerInch = metresPerInch * cmPerMetre;      // 2.54 cm/in
+constexpr double cmPerFoot = metresPerFoot * cmPerMetre;      // 30.48 cm/ft
+constexpr double ccPerCi = cmPerInch * cmPerInch * cmPerInch; // cm³/in³
+constexpr double ccPerCf = cmPerFoot * cmPerFoot * cmPerFoot; // cm³/ft³
 constexpr double pascalsPerPsi = kgPerLb * standardGravity / (metresPerInch * metresPerInch);
 constexpr double psiPerBar = pascalsPerBar / pascalsPerPsi;   // 14.5037738 psi/bar
 constexpr double psiPerKpa = 1000 / pascalsPerPsi;            // psi/kPa

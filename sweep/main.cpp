@@ -1,9 +1,9 @@
 // brenvik-sweep: command-line entry. All checks come before any output; every write
 // is checked to the end.
-#include "command_line.h"
 #include "files.h"
 #include "help.h"
 #include "log_output.h"
+#include "option_words.h"
 #include "options_file.h"
 #include "output.h"
 #include "picture.h"
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         expandOptionsFiles(std::vector<std::string>(argv + 1, argv + argc), fileError);
     if (!fileError.empty())
         return fail(fileError);
-    const CommandLine line = readCommandLine(args);
+    const OptionWords line = readOptionWords(args);
     if (!line.error.empty())
         return fail(line.error);
     RequestRead read = readRequest(line.given);

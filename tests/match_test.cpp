@@ -1,5 +1,6 @@
 // brenvik-match in-process: its inputs, typed through the toolkit's event handling,
 // give the very rows, files and messages brenvik-sweep gives for the same command line.
+#include "option_words.h"
 #include "match_fixture.h"
 
 #include <FL/fl_draw.H>
@@ -65,7 +66,7 @@ const std::map<std::string, std::string> sampleTexts = {
 std::vector<std::pair<std::string, std::string>>
 sortedOptions(const std::vector<std::string>& args) {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const GivenOption& g : givenOptions(args))
+    for (const GivenOption& g : readOptionWords(args).given)
         out.push_back({g.name, g.text});
     std::sort(out.begin(), out.end());
     return out;
@@ -114,8 +115,8 @@ TEST(MatchForm, EveryOptionGoesThroughTheFormAndBackUnchanged) {
         SCOPED_TRACE(commandLine(args));
         const std::vector<std::string> back = sweepArguments(formFromArguments(args));
         EXPECT_EQ(sortedOptions(back), sortedOptions(args)) << commandLine(back);
-        std::vector<GivenOption> given = givenOptions(args);
-        EXPECT_EQ(describe(readRequest(givenOptions(back)).fault),
+        std::vector<GivenOption> given = readOptionWords(args).given;
+        EXPECT_EQ(describe(readRequest(readOptionWords(back).given).fault),
                   describe(readRequest(given).fault));
     }
     EXPECT_EQ(commandLine({"--psi", "2500:5,4000:18", "--map", "my map's.csv"}),

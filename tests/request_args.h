@@ -2,6 +2,7 @@
 #ifndef BRENVIK_TESTS_REQUEST_ARGS_H
 #define BRENVIK_TESTS_REQUEST_ARGS_H
 
+#include "option_words.h"
 #include "options_file.h"
 #include "request.h"
 
@@ -9,7 +10,7 @@
 #include <vector>
 
 inline RequestRead requestFromArgs(const std::vector<std::string>& args) {
-    RequestRead read = readRequest(givenOptions(args));
+    RequestRead read = readRequest(readOptionWords(args).given);
     if (!isFault(read.fault))
         read.fault = loadMaps(read.request, loadMapFile);
     return read;

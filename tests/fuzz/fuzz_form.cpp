@@ -1,6 +1,7 @@
 // Fuzz target: brenvik-match's form from any command line (arguments split at NUL
 // bytes) and back. Every option of ours that the command line names comes back once
 // for each time it was given, and reading the form's options never crashes.
+#include "option_words.h"
 #include "../../match/form.h"
 #include "request.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<GivenOption> back = formOptions(form);
     // Options given with a text come back with it; the form may add the required
     // quantities it always gives, empty.
-    if (sorted(givenOptions(args)) != sorted(back))
+    if (sorted(readOptionWords(args).given) != sorted(back))
         std::abort();
     const RequestRead read = readRequest(back);
     describe(read.fault);

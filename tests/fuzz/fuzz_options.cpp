@@ -1,7 +1,7 @@
 // Fuzz target: brenvik-sweep's options as a command line gives them (arguments split
-// at NUL bytes), read by the command line and the request; a good request is computed
+// at NUL bytes), read by the option reader and the request; a good request is computed
 // and written in every format. Nothing may crash, and a fault is one safe message.
-#include "../../sweep/command_line.h"
+#include "option_words.h"
 #include "options_file.h"
 #include "output.h"
 #include "request.h"
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parseOptionsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.brenvik");
     if (!freeOfControls(saved.error))
         std::abort();
-    const CommandLine line = readCommandLine(splitAtNul(data, size));
+    const OptionWords line = readOptionWords(splitAtNul(data, size));
     if (!line.error.empty()) {
         if (!freeOfControls(line.error))
             std::abort();
