@@ -24,8 +24,7 @@ std::string flagGivenValue(const std::vector<std::string>& words) {
         if (entry->kind != ValueKind::none && !joined)
             ++i;
         else if (entry->kind == ValueKind::none && joined)
-            return std::string(entry->name) + " " +
-                   quotedForMessage(word.substr(equals + 1)) +
+            return std::string(entry->name) + " " + quotedForMessage(word.substr(equals + 1)) +
                    ": a flag takes no value; leave it out to switch it off";
     }
     return "";

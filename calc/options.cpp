@@ -370,9 +370,8 @@ std::vector<OptionEntry> makeOptions() {
 
         {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
          false, false, [](R&, const V&) {},
-         "also read options from FILE, a saved match: the sweep's command line in a text file, "
-         "as brenvik-match saves it (read before the others; it names no other options "
-         "file)"},
+         "also read options from FILE, a saved match: these options in a text file (read "
+         "before the others; it names no other options file)"},
         {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, false, false,
          [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
         {Option::units, "--units", Q::units, G::output, K::choice, "us|metric", "", none, none,

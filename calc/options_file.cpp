@@ -8,14 +8,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace {
-
-// The names the saved line may start with.
-const char* const programNames[] = {"brenvik-sweep", "brenvik-match"};
-
-} // namespace
-
-OptionsFile parseOptionsText(const std::string& text, const std::string& name) {
+OptionsFile parseOptionsText(const std::string& text, const std::string& name,
+                             const std::vector<std::string>& programs) {
     OptionsFile out;
     auto fail = [&](int line, const std::string& why) {
         out.words.clear();
@@ -81,7 +75,7 @@ OptionsFile parseOptionsText(const std::string& text, const std::string& name) {
     if (inWord)
         out.words.push_back(word);
     if (!out.words.empty())
-        for (const char* program : programNames)
+        for (const std::string& program : programs)
             if (out.words.front() == program) {
                 out.words.erase(out.words.begin());
                 break;
@@ -89,7 +83,7 @@ OptionsFile parseOptionsText(const std::string& text, const std::string& name) {
     return out;
 }
 
-OptionsFile readOptionsFile(const std::string& path) {
+OptionsFile readOptionsFile(const std::string& path, const std::vector<std::string>& programs) {
     OptionsFile out;
     const std::string shown = escapedText(path, 255);
     struct stat info {};
@@ -112,10 +106,11 @@ OptionsFile readOptionsFile(const std::string& path) {
         out.error = shown + ": " + systemReason(errno ? errno : EIO);
         return out;
     }
-    return parseOptionsText(text.str(), shown);
+    return parseOptionsText(text.str(), shown, programs);
 }
 
 std::vector<std::string> expandOptionsFiles(const std::vector<std::string>& args,
+                                            const std::vector<std::string>& programs,
                                             std::string& error) {
     const std::string option = optionName(Option::options);
     std::vector<std::string> out;
@@ -129,7 +124,7 @@ std::vector<std::string> expandOptionsFiles(const std::vector<std::string>& args
             out.push_back(args[i]);
             continue;
         }
-        const OptionsFile file = readOptionsFile(path);
+        const OptionsFile file = readOptionsFile(path, programs);
         if (!file.error.empty()) {
             error = option + ": " + file.error;
             return {};
@@ -160,6 +155,6 @@ std::string commandLine(const std::vector<std::string>& args) {
     return line;
 }
 
-std::string optionsFileText(const std::vector<std::string>& args) {
-    return std::string(programNames[0]) + " " + commandLine(args) + "\n";
+std::string optionsFileText(const std::string& program, const std::vector<std::string>& args) {
+    return program + " " + commandLine(args) + "\n";
 }

@@ -18,16 +18,20 @@ struct OptionsFile {
 
 const long long largestOptionsFile = 1024 * 1024; // bytes
 
-OptionsFile readOptionsFile(const std::string& path);
-OptionsFile parseOptionsText(const std::string& text, const std::string& name);
+// `programs` names the programs whose name may lead the words.
+OptionsFile readOptionsFile(const std::string& path, const std::vector<std::string>& programs);
+OptionsFile parseOptionsText(const std::string& text, const std::string& name,
+                             const std::vector<std::string>& programs);
 
 // The arguments with each "--options FILE" replaced by the file's words; a fault (a
 // file that cannot be read, or one that names another) in `error`.
 std::vector<std::string> expandOptionsFiles(const std::vector<std::string>& args,
+                                            const std::vector<std::string>& programs,
                                             std::string& error);
 
-// The text a saved match holds for these arguments: one line a shell takes back.
-std::string optionsFileText(const std::vector<std::string>& args);
+// The text a saved match holds for these arguments: one line a shell takes back, as
+// the program's command line.
+std::string optionsFileText(const std::string& program, const std::vector<std::string>& args);
 
 // The arguments as one line a shell takes back, without the program's name.
 std::string commandLine(const std::vector<std::string>& args);

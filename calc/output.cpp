@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "map_match.h"
 #include "text.h"
 #include "units.h"
 
@@ -44,8 +45,8 @@ std::string footnotes(const SweepTable& table, size_t fromRow, size_t toRow) {
         out += std::string(lowestIslandMark) +
                " outside every island: the lowest island's efficiency was used\n";
     if (unsettled)
-        out += std::string(unsettledMark) +
-               " the efficiency did not settle in 50 rounds: the last one is shown\n";
+        out += std::string(unsettledMark) + " the efficiency did not settle in " +
+               std::to_string(mostMatchRounds) + " rounds: the last one is shown\n";
     return out;
 }
 

@@ -1,5 +1,5 @@
-#include "option_words.h"
 #include "form.h"
+#include "option_words.h"
 
 #include <algorithm>
 

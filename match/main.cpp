@@ -1,11 +1,11 @@
 // brenvik-match: the engine's operating line on a compressor map, in a window.
 // Takes brenvik-sweep's options; a faulty option or map opens the window all the same,
-// with the fault shown in it. --help and --version print what brenvik-sweep prints. A
+// with the fault shown in it. --help (or -h) and --version print without a window. A
 // saved match (FILE.brenvik) given alone opens as it was saved.
-#include "option_words.h"
 #include "form.h"
 #include "help.h"
 #include "match_window.h"
+#include "option_words.h"
 
 #include <FL/Fl.H>
 
@@ -38,6 +38,23 @@ std::vector<std::string> startingInputs() {
     return args;
 }
 
+std::string usageText() {
+    return "Usage: " + std::string(program) + R"( [FILE.brenvik | OPTIONS]
+
+Opens a window that matches a turbo: the engine's operating line over a range of
+engine speeds on compressor (and turbine) maps, the rows as a table, an engine
+log's measured pull beside them. It takes brenvik-sweep's options, and a saved
+match (FILE.brenvik, brenvik-sweep's own options) given alone opens as saved;
+without options it starts from an example engine.
+
+)" + optionsHelpText() +
+           "\n" + outputHelpText();
+}
+
+std::string versionText() {
+    return std::string(program) + " " + BRENVIK_VERSION + "\n";
+}
+
 // Prints to standard output, checked to the end; the exit status.
 int print(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
@@ -54,15 +71,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const GivenOption& g : readOptionWords(args).given) {
         if (g.name == optionName(Option::help))
-            return print(usageText(program));
+            return print(usageText());
         if (g.name == optionName(Option::version))
-            return print(versionText(program));
+            return print(versionText());
     }
     // A saved match given alone opens as it was saved; options files are read in place.
     std::string fileFault;
     if (args.size() == 1 && args[0].rfind("-", 0) != 0)
         args = {optionName(Option::options), args[0]};
-    args = expandOptionsFiles(args, fileFault);
+    args = expandOptionsFiles(args, savedMatchPrograms, fileFault);
     // Words that do not read (an option without its value, a flag given one) open the
     // window all the same, with the fault shown.
     if (fileFault.empty())

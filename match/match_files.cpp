@@ -7,6 +7,8 @@
 #include "svg_render.h"
 #include "text.h"
 
+const std::vector<std::string> savedMatchPrograms = {"brenvik-sweep", "brenvik-match"};
+
 namespace {
 
 bool endsWithAnyCase(const std::string& path, const std::string& ending) {
@@ -56,7 +58,7 @@ bool openLog(MatchWindow& w, const std::string& path) {
 bool saveMatch(MatchWindow& w, const std::string& path) {
     const std::string shown = quotedName(path);
     std::string why;
-    if (!writeWhole(path, optionsFileText(currentArguments(w)), why)) {
+    if (!writeWhole(path, optionsFileText(savedMatchPrograms.front(), currentArguments(w)), why)) {
         showFault(w, shown + ": not saved: " + why);
         showStatus(w, "");
         return false;
@@ -66,7 +68,7 @@ bool saveMatch(MatchWindow& w, const std::string& path) {
 }
 
 bool openMatch(MatchWindow& w, const std::string& path) {
-    const OptionsFile file = readOptionsFile(path);
+    const OptionsFile file = readOptionsFile(path, savedMatchPrograms);
     if (!file.error.empty()) {
         showFault(w, file.error);
         return false;

@@ -102,6 +102,10 @@ bool openMap(MatchWindow& w, const std::string& path, size_t slot);
 // refused. False with the fault shown; on success the status line says so.
 bool saveTo(MatchWindow& w, const std::string& path);
 
+// A saved match is brenvik-sweep's command line, led by its name; a hand-written one
+// may start with ours.
+extern const std::vector<std::string> savedMatchPrograms;
+
 // Saves the inputs as a match: the sweep's own command line in a text file, which
 // `brenvik-sweep --options FILE` reads. False with the fault shown.
 bool saveMatch(MatchWindow& w, const std::string& path);

@@ -1,7 +1,6 @@
 // brenvik-sweep: command-line entry. All checks come before any output; every write
 // is checked to the end.
 #include "files.h"
-#include "help.h"
 #include "log_output.h"
 #include "option_words.h"
 #include "options_file.h"
@@ -11,16 +10,15 @@
 #include "svg_render.h"
 #include "sweep.h"
 #include "text.h"
+#include "usage.h"
 
 #include <cstdio>
 #include <iostream>
 
 namespace {
 
-const char* const program = "brenvik-sweep";
-
 int fail(const std::string& message) {
-    std::fprintf(stderr, "brenvik-sweep: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", sweepProgram, message.c_str());
     return 2;
 }
 
@@ -36,12 +34,12 @@ int print(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc == 1) {
-        std::fputs(shortUsageText().c_str(), stderr);
+        std::fputs(sweepShortUsageText().c_str(), stderr);
         return 2;
     }
     std::string fileError;
-    const std::vector<std::string> args =
-        expandOptionsFiles(std::vector<std::string>(argv + 1, argv + argc), fileError);
+    const std::vector<std::string> args = expandOptionsFiles(
+        std::vector<std::string>(argv + 1, argv + argc), savedMatchPrograms, fileError);
     if (!fileError.empty())
         return fail(fileError);
     const OptionWords line = readOptionWords(args);
@@ -49,9 +47,9 @@ int main(int argc, char** argv) {
         return fail(line.error);
     RequestRead read = readRequest(line.given);
     if (read.request.help)
-        return print(usageText(program));
+        return print(sweepUsageText());
     if (read.request.version)
-        return print(versionText(program));
+        return print(sweepVersionText());
     if (isFault(read.fault))
         return fail(describe(read.fault));
     SweepRequest& request = read.request;
@@ -68,7 +66,7 @@ int main(int argc, char** argv) {
 
     const SweepTable table = computeSweep(request);
     for (const std::string& warning : table.warnings)
-        std::fprintf(stderr, "brenvik-sweep: warning: %s\n", warning.c_str());
+        std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());
     // Every file is made before any is written; a file that cannot be written takes
     // the ones written before it away again.
     struct OutputFile {

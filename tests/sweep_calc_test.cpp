@@ -5,6 +5,7 @@
 #include "boost_solve.h"
 #include "charge_air.h"
 #include "curve.h"
+#include "option_words.h"
 #include "options_file.h"
 
 #include <gtest/gtest.h>
@@ -192,12 +193,50 @@ TEST(OptionsFile, WordsAsAShellSplitsThem) {
         {std::string("--cc\0 1", 7), {}, "m.brenvik:1: a binary file, not a saved match"},
     };
     for (const auto& c : cases) {
-        const OptionsFile file = parseOptionsText(c.text, "m.brenvik");
+        const OptionsFile file = parseOptionsText(c.text, "m.brenvik", {"brenvik-sweep"});
         EXPECT_EQ(file.words, c.words) << c.text;
         EXPECT_EQ(file.error, c.error) << c.text;
     }
     // What is saved reads back as the same words.
     const std::vector<std::string> args = {
         "--map", "it's a \"map\" $HOME\\x.csv", "--ve", "", "--psi", "2500:5,4000:18"};
-    EXPECT_EQ(parseOptionsText(optionsFileText(args), "m").words, args);
+    EXPECT_EQ(
+        parseOptionsText(optionsFileText("brenvik-sweep", args), "m", {"brenvik-sweep"}).words,
+        args);
+}
+
+TEST(OptionWords, BothSpellingsOfAValueReadAlikeAndAFlagTakesNone) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::pair<std::string, std::string>> given;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {{"--cc", "2000", "--rpm=3000"}, {{"--cc", "2000"}, {"--rpm", "3000"}}, ""},
+        {{"-h"}, {{"--help", ""}}, ""},
+        {{"--csv", "--all"}, {{"--csv", ""}, {"--all", ""}}, ""},
+        // Each occurrence kept in order, so that the request names one given twice.
+        {{"--cc", "1", "--cc", "2"}, {{"--cc", "1"}, {"--cc", "2"}}, ""},
+        // A word of no option is kept by name, for the request to refuse.
+        {{"--cc", "1", "--nope"}, {{"--cc", "1"}, {"--nope", ""}}, ""},
+        // A flag's value would switch it on whatever it says.
+        {{"--csv=false"},
+         {},
+         "--csv \"false\": a flag takes no value; leave it out to switch it off"},
+        {{"--cc", "1", "--overlay=no"},
+         {},
+         "--overlay \"no\": a flag takes no value; leave it out to switch it off"},
+        // A value option's value is a value, even spelled like a flag.
+        {{"--map", "--csv=x"}, {{"--map", "--csv=x"}}, ""},
+    };
+    for (const Case& c : cases) {
+        const OptionWords read = readOptionWords(c.words);
+        std::vector<std::pair<std::string, std::string>> given;
+        for (const GivenOption& g : read.given)
+            given.push_back({g.name, g.text});
+        EXPECT_EQ(read.error, c.error) << c.words.front();
+        if (c.error.empty()) {
+            EXPECT_EQ(given, c.given) << c.words.front();
+        }
+    }
 }

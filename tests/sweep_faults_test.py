@@ -205,17 +205,50 @@ class Ranges(unittest.TestCase):
 
 
 class MatchCommandLine(unittest.TestCase):
-    def test_help_and_version_print_the_sweeps_texts_without_a_window(self):
+    def test_help_and_version_print_without_a_window(self):
         env = dict(os.environ)
         env.pop("DISPLAY", None)
-        for flag in ["--help", "--version"]:
+        sweep_help = run("--help").stdout.decode()
+        # The options' part both programs print, from the first group to the examples.
+        options = sweep_help[sweep_help.index("A CURVE is"):sweep_help.index("Examples:")]
+        for flag in ["--help", "-h"]:
             with self.subTest(flag=flag):
                 match = run(flag, program=MATCH, env=env)
-                sweep = run(flag)
                 self.assertEqual((match.returncode, match.stderr), (0, b""))
-                first, rest = sweep.stdout.decode().split("\n", 1)
-                self.assertEqual(match.stdout.decode(),
-                                 first.replace("brenvik-sweep", "brenvik-match") + "\n" + rest)
+                text = match.stdout.decode()
+                self.assertTrue(text.startswith("Usage: brenvik-match [FILE.brenvik | OPTIONS]\n"))
+                self.assertIn(options.strip(), text)
+                self.assertNotIn("brenvik-sweep --cc", text)  # the sweep's examples are its own
+                self.assertEqual(run(flag).stdout.decode(), sweep_help)
+        match = run("--version", program=MATCH, env=env)
+        sweep = run("--version")
+        self.assertEqual((match.returncode, match.stdout), (0, sweep.stdout.replace(b"sweep", b"match")))
+
+
+class OneReaderOfOptions(unittest.TestCase):
+    """A flag given a value is refused, in either spelling of a value, and the same words
+    read alike in both programs."""
+
+    def test_a_flag_given_a_value_is_refused(self):
+        for word in ["--csv=false", "--all=no", "--overlay=false", "--csv=", "--json=1"]:
+            with self.subTest(word=word):
+                done = run(*ENGINE, word)
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                name, value = word.split("=", 1)
+                self.assertEqual(done.stderr.decode(),
+                                 f'brenvik-sweep: {name} "{value}": a flag takes no value; '
+                                 "leave it out to switch it off\n")
+
+    def test_a_value_that_looks_like_a_flag_is_a_value(self):
+        # --map's value is a file's name, even when it is spelled like a flag.
+        done = run(*ENGINE, "--map", "--csv=false")
+        self.assertEqual(done.returncode, 2)
+        self.assertNotIn(b"a flag takes no value", done.stderr)
+
+    def test_unknown_words_are_named(self):
+        done = run(*ENGINE, "--boost-pressure", "3")
+        self.assertEqual((done.returncode, done.stderr.decode()),
+                         (2, 'brenvik-sweep: "--boost-pressure": unknown option\n'))
 
 
 if __name__ == "__main__":

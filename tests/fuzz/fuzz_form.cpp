@@ -1,8 +1,8 @@
 // Fuzz target: brenvik-match's form from any command line (arguments split at NUL
 // bytes) and back. Every option of ours that the command line names comes back once
 // for each time it was given, and reading the form's options never crashes.
-#include "option_words.h"
 #include "../../match/form.h"
+#include "option_words.h"
 #include "request.h"
 
 #include "fuzz_args.h"

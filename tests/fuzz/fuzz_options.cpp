@@ -17,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The same bytes as a saved match's text: words or one safe message.
     const OptionsFile saved =
-        parseOptionsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.brenvik");
+        parseOptionsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.brenvik",
+                         {"brenvik-sweep", "brenvik-match"});
     if (!freeOfControls(saved.error))
         std::abort();
     const OptionWords line = readOptionWords(splitAtNul(data, size));
