@@ -193,7 +193,8 @@ TEST(OptionsFile, WordsAsAShellSplitsThem) {
         {std::string("--cc\0 1", 7), {}, "m.brenvik:1: a binary file, not a saved match"},
     };
     for (const auto& c : cases) {
-        const OptionsFile file = parseOptionsText(c.text, "m.brenvik", {"brenvik-sweep"});
+        const OptionsFile file =
+            parseOptionsText(c.text, "m.brenvik", {"brenvik-sweep", "brenvik-match"});
         EXPECT_EQ(file.words, c.words) << c.text;
         EXPECT_EQ(file.error, c.error) << c.text;
     }
