@@ -1,5 +1,5 @@
 #include "form.h"
-#include "option_words.h"
+#include "request/option_words.h"
 
 #include <algorithm>
 

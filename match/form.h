@@ -4,9 +4,9 @@
 #ifndef BRENVIK_MATCH_FORM_H
 #define BRENVIK_MATCH_FORM_H
 
-#include "options.h"
-#include "options_file.h"
-#include "request.h"
+#include "request/options.h"
+#include "request/options_file.h"
+#include "request/request.h"
 
 #include <string>
 #include <vector>

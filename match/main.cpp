@@ -3,9 +3,9 @@
 // with the fault shown in it. --help (or -h) and --version print without a window. A
 // saved match (FILE.brenvik) given alone opens as it was saved.
 #include "form.h"
-#include "help.h"
 #include "match_window.h"
-#include "option_words.h"
+#include "output/help.h"
+#include "request/option_words.h"
 
 #include <FL/Fl.H>
 

@@ -4,8 +4,8 @@
 #define BRENVIK_MATCH_MAP_CACHE_H
 
 #include "file_stamp.h"
-#include "log_file.h"
-#include "map_file.h"
+#include "log_files/log_file.h"
+#include "map_files/map_file.h"
 
 #include <map>
 #include <string>

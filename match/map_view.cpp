@@ -1,11 +1,11 @@
 #include "map_view.h"
 
 #include "colour.h"
-#include "output.h"
-#include "picture.h"
-#include "plot_labels.h"
-#include "svg_plot.h"
-#include "svg_render.h"
+#include "output/output.h"
+#include "pictures/picture.h"
+#include "pictures/plot_labels.h"
+#include "pictures/svg_plot.h"
+#include "pictures/svg_render.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

@@ -4,10 +4,10 @@
 #ifndef BRENVIK_MATCH_MAP_VIEW_H
 #define BRENVIK_MATCH_MAP_VIEW_H
 
-#include "picture.h"
-#include "request.h"
-#include "svg_plot.h"
-#include "sweep.h"
+#include "pictures/picture.h"
+#include "pictures/svg_plot.h"
+#include "request/request.h"
+#include "rows/sweep.h"
 
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>

@@ -2,10 +2,10 @@
 // and matches, each saying in the window what it did or why not.
 #include "match_window.h"
 
-#include "files.h"
-#include "output.h"
-#include "svg_render.h"
-#include "text.h"
+#include "output/output.h"
+#include "pictures/svg_render.h"
+#include "text_and_files/files.h"
+#include "text_and_files/text.h"
 
 const std::vector<std::string> savedMatchPrograms = {"brenvik-sweep", "brenvik-match"};
 

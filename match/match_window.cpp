@@ -1,11 +1,11 @@
 #include "match_window.h"
 
-#include "files.h"
-#include "output.h"
+#include "output/output.h"
 #include "path_dialog.h"
-#include "picture.h"
-#include "svg_render.h"
-#include "text.h"
+#include "pictures/picture.h"
+#include "pictures/svg_render.h"
+#include "text_and_files/files.h"
+#include "text_and_files/text.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

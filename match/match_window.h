@@ -6,12 +6,12 @@
 
 #include "curve_editor.h"
 #include "form.h"
-#include "log_points.h"
+#include "logged_points/log_points.h"
 #include "map_cache.h"
 #include "map_view.h"
-#include "request.h"
+#include "request/request.h"
+#include "rows/sweep.h"
 #include "rows_table.h"
-#include "sweep.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>

@@ -1,6 +1,6 @@
 #include "path_dialog.h"
 
-#include "text.h"
+#include "text_and_files/text.h"
 
 #include <FL/Fl.H>
 #include <FL/filename.H>

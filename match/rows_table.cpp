@@ -1,7 +1,7 @@
 #include "rows_table.h"
 
 #include "colour.h"
-#include "zones.h"
+#include "rows/zones.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>

@@ -3,8 +3,8 @@
 #ifndef BRENVIK_MATCH_ROWS_TABLE_H
 #define BRENVIK_MATCH_ROWS_TABLE_H
 
-#include "output.h"
-#include "sweep.h"
+#include "output/output.h"
+#include "rows/sweep.h"
 
 #include <FL/Fl_Table_Row.H>
 

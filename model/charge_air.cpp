@@ -2,7 +2,6 @@
 
 #include "boost.h"
 #include "density.h"
-#include "measured_air.h"
 #include "units.h"
 
 #include <cmath>
@@ -99,4 +98,12 @@ ChargeAir computeChargeAir(const ChargeAirInputs& in) {
 
 double pressureAtAltitudeFt(double feet) {
     return standardPsia * std::pow(1 - altitudeLapse * feet, altitudeExponent);
+}
+
+double correctedFlowLbMin(double massFlowLbMin, double inletRankine, double inletPsia) {
+    return massFlowLbMin * std::sqrt(inletRankine / referenceRankine) / (inletPsia / referencePsia);
+}
+
+double speedDensityLbMin(double cfm, double psia, double rankine) {
+    return cfm * psia * squareInchesPerSquareFoot / (airGasConstant * rankine);
 }

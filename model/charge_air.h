@@ -48,6 +48,13 @@ struct ChargeAir {
 
 ChargeAir computeChargeAir(const ChargeAirInputs& in);
 
+// Mass flow corrected to 545 R and 13.95 psia at the compressor inlet.
+double correctedFlowLbMin(double massFlowLbMin, double inletRankine, double inletPsia);
+
+// The air mass an engine takes in, lb/min: its volume flow (ft³/min) at the density
+// of air at an absolute pressure and a temperature in °R.
+double speedDensityLbMin(double cfm, double psia, double rankine);
+
 // Pressure from altitude through the standard atmosphere, scaled to 14.7 psi.
 double pressureAtAltitudeFt(double feet);
 

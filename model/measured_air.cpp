@@ -4,14 +4,6 @@
 
 #include <cmath>
 
-double correctedFlowLbMin(double massFlowLbMin, double inletRankine, double inletPsia) {
-    return massFlowLbMin * std::sqrt(inletRankine / referenceRankine) / (inletPsia / referencePsia);
-}
-
-double speedDensityLbMin(double cfm, double psia, double rankine) {
-    return cfm * psia * squareInchesPerSquareFoot / (airGasConstant * rankine);
-}
-
 ChargeAirInputs loggedInputs(ChargeAirInputs in, const LoggedAir& logged) {
     // A manifold's boost, as the sweep takes one: the compressor adds the loss.
     const double dropPsi =

@@ -40,11 +40,4 @@ ChargeAirInputs loggedInputs(ChargeAirInputs engine, const LoggedAir& logged);
 MeasuredAir measureAir(const ChargeAir& calculated, const ChargeAirInputs& in,
                        const LoggedAir& logged);
 
-// Mass flow corrected to 545 R and 13.95 psia at the compressor inlet.
-double correctedFlowLbMin(double massFlowLbMin, double inletRankine, double inletPsia);
-
-// The air mass an engine takes in, lb/min: its volume flow (ft³/min) at the density
-// of air at an absolute pressure and a temperature in °R.
-double speedDensityLbMin(double cfm, double psia, double rankine);
-
 #endif

@@ -1,15 +1,15 @@
 // brenvik-sweep: command-line entry. All checks come before any output; every write
 // is checked to the end.
-#include "files.h"
-#include "log_output.h"
-#include "option_words.h"
-#include "options_file.h"
-#include "output.h"
-#include "picture.h"
-#include "request.h"
-#include "svg_render.h"
-#include "sweep.h"
-#include "text.h"
+#include "output/log_output.h"
+#include "output/output.h"
+#include "pictures/picture.h"
+#include "pictures/svg_render.h"
+#include "request/option_words.h"
+#include "request/options_file.h"
+#include "request/request.h"
+#include "rows/sweep.h"
+#include "text_and_files/files.h"
+#include "text_and_files/text.h"
 #include "usage.h"
 
 #include <cstdio>

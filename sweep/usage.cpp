@@ -1,7 +1,7 @@
 #include "usage.h"
 
-#include "help.h"
-#include "options.h"
+#include "output/help.h"
+#include "request/options.h"
 
 const char* const sweepProgram = "brenvik-sweep";
 const std::vector<std::string> savedMatchPrograms = {sweepProgram, "brenvik-match"};

@@ -1,9 +1,9 @@
 // Compressor maps: reading the files, the geometry of a point on a map, and the
 // efficiency read from the map and iterated with the point. The geometry runs on tiny
 // hand-made maps whose answers are plain to see.
-#include "map_file.h"
+#include "map_files/map_file.h"
 #include "map_match.h"
-#include "zones.h"
+#include "rows/zones.h"
 
 #include <gtest/gtest.h>
 

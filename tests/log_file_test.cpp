@@ -2,7 +2,7 @@
 // or from the names, channels found by their real names, values in base units.
 #include <gtest/gtest.h>
 
-#include "log_file.h"
+#include "log_files/log_file.h"
 
 #include <cmath>
 #include <string>

@@ -8,8 +8,8 @@
 
 #include "form.h"
 #include "match_window.h"
-#include "output.h"
-#include "text.h"
+#include "output/output.h"
+#include "text_and_files/text.h"
 
 #include <FL/Fl.H>
 

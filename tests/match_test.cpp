@@ -1,7 +1,7 @@
 // brenvik-match in-process: its inputs, typed through the toolkit's event handling,
 // give the very rows, files and messages brenvik-sweep gives for the same command line.
 #include "match_fixture.h"
-#include "option_words.h"
+#include "request/option_words.h"
 
 #include <FL/fl_draw.H>
 

@@ -2,9 +2,9 @@
 #ifndef BRENVIK_TESTS_REQUEST_ARGS_H
 #define BRENVIK_TESTS_REQUEST_ARGS_H
 
-#include "option_words.h"
-#include "options_file.h"
-#include "request.h"
+#include "request/option_words.h"
+#include "request/options_file.h"
+#include "request/request.h"
 
 #include <string>
 #include <vector>

@@ -4,9 +4,9 @@
 // the operations differs.
 #include "boost_solve.h"
 #include "charge_air.h"
-#include "curve.h"
-#include "option_words.h"
-#include "options_file.h"
+#include "request/curve.h"
+#include "request/option_words.h"
+#include "request/options_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sweep's row for one speed holds the numbers the window shows for the same
 // inputs typed into its fields.
 #include "request_args.h"
-#include "sweep.h"
+#include "rows/sweep.h"
 #include "window_fixture.h"
 
 namespace {

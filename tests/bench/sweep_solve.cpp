@@ -3,7 +3,7 @@
 // the same rows with a fixed boost and efficiency, in one run. Prints the time per row
 // of each and the ratios, best of several rounds.
 #include "../request_args.h"
-#include "sweep.h"
+#include "rows/sweep.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_TESTS_FUZZ_ARGS_H
 #define BRENVIK_TESTS_FUZZ_ARGS_H
 
-#include "text.h"
+#include "text_and_files/text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // bytes) and back. Every option of ours that the command line names comes back once
 // for each time it was given, and reading the form's options never crashes.
 #include "../../match/form.h"
-#include "option_words.h"
-#include "request.h"
+#include "request/option_words.h"
+#include "request/request.h"
 
 #include "fuzz_args.h"
 #include <algorithm>

@@ -2,8 +2,8 @@
 // Whatever the bytes, reading ends with the channels found or one message that holds
 // no raw control character and no invalid UTF-8; the points measured from what is read
 // are boosted, and a failed measure says why, as safely.
-#include "log_points.h"
-#include "text.h"
+#include "logged_points/log_points.h"
+#include "text_and_files/text.h"
 
 #include "fuzz_args.h"
 

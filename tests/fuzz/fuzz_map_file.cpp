@@ -1,8 +1,8 @@
 // Fuzz target: map files of both layouts, as digitizers, spreadsheets and hostile
 // senders save them. Whatever the bytes, the reader ends with a map or one message,
 // and the message holds no raw control character and no invalid UTF-8.
-#include "map_file.h"
-#include "text.h"
+#include "map_files/map_file.h"
+#include "text_and_files/text.h"
 
 #include "fuzz_args.h"
 

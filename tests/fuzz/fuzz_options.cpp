@@ -1,11 +1,11 @@
 // Fuzz target: brenvik-sweep's options as a command line gives them (arguments split
 // at NUL bytes), read by the option reader and the request; a good request is computed
 // and written in every format. Nothing may crash, and a fault is one safe message.
-#include "option_words.h"
-#include "options_file.h"
-#include "output.h"
-#include "request.h"
-#include "sweep.h"
+#include "output/output.h"
+#include "request/option_words.h"
+#include "request/options_file.h"
+#include "request/request.h"
+#include "rows/sweep.h"
 
 #include "fuzz_args.h"
 

@@ -3,8 +3,8 @@
 // message, and the message holds no raw control character and no invalid UTF-8; a map read has
 // curves of two points or more, ratios above 1 in order, and its balance against a compressor gives
 // an answer or says short.
-#include "text.h"
-#include "turbine_file.h"
+#include "map_files/turbine_file.h"
+#include "text_and_files/text.h"
 
 #include "fuzz_args.h"
 

@@ -1,0 +1,375 @@
+#include "log_files/log_file.h"
+
+#include "text_and_files/text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A units row's cells are this short at most.
+const size_t longestUnitText = 12;
+// The bytes looked at to tell a binary file.
+const size_t sniffedBytes = 65536;
+
+struct Line {
+    const char* begin;
+    const char* end;
+    size_t number; // from 1
+};
+
+// The lines of the text one by one, without their CR LF, LF or CR.
+class Lines {
+  public:
+    explicit Lines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
+    bool next(Line& line) {
+        if (at_ >= end_)
+            return false;
+        const char* stop = at_;
+        while (stop < end_ && *stop != '\n' && *stop != '\r')
+            ++stop;
+        line = {at_, stop, ++number_};
+        at_ = stop;
+        if (at_ < end_ && *at_ == '\r')
+            ++at_;
+        if (at_ < end_ && *at_ == '\n' && (at_ == stop || at_[-1] == '\r'))
+            ++at_;
+        return true;
+    }
+
+  private:
+    const char* at_;
+    const char* end_;
+    size_t number_ = 0;
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool skipped(const Line& line) {
+    const char* p = line.begin;
+    while (p < line.end && isBlank(*p))
+        ++p;
+    return p == line.end || *p == '#' || *p == '%';
+}
+
+// The cells of a line; a cell in double quotes may hold the delimiter and "" for ".
+std::vector<std::string> cellsOf(const Line& line, char delimiter) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (const char* p = line.begin; p < line.end; ++p) {
+        const char c = *p;
+        if (quoted) {
+            if (c == '"' && p + 1 < line.end && p[1] == '"')
+                cell += '"', ++p;
+            else if (c == '"')
+                quoted = false;
+            else
+                cell += c;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == delimiter) {
+            cells.push_back(trimmed(cell));
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    cells.push_back(trimmed(cell));
+    return cells;
+}
+
+// A number as loggers write it: a decimal point, or a decimal comma where the
+// delimiter is no comma; finite only.
+bool cellNumber(const char* begin, const char* end, bool decimalComma, double& value) {
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    if (begin < end && *begin == '+')
+        ++begin;
+    if (begin == end || end - begin > 64)
+        return false;
+    char buffer[65];
+    const char* from = begin;
+    if (decimalComma && std::memchr(begin, ',', size_t(end - begin))) {
+        size_t n = 0;
+        for (const char* p = begin; p < end; ++p)
+            buffer[n++] = *p == ',' ? '.' : *p;
+        from = buffer;
+        end = buffer + n;
+    }
+    const auto result = std::from_chars(from, end, value);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
+}
+
+bool textNumber(const std::string& text, bool decimalComma) {
+    double value;
+    return cellNumber(text.data(), text.data() + text.size(), decimalComma, value);
+}
+
+char delimiterOf(const Line& line) {
+    size_t tabs = 0, semicolons = 0, commas = 0;
+    bool quoted = false;
+    for (const char* p = line.begin; p < line.end; ++p) {
+        if (*p == '"')
+            quoted = !quoted;
+        else if (!quoted)
+            tabs += *p == '\t', semicolons += *p == ';', commas += *p == ',';
+    }
+    if (tabs >= semicolons && tabs >= commas && tabs > 0)
+        return '\t';
+    if (semicolons >= commas && semicolons > 0)
+        return ';';
+    return ',';
+}
+
+struct Header {
+    char delimiter = ',';
+    bool decimalComma = false;
+    size_t line = 0;
+    std::vector<std::string> names, units; // units: from the units row or the names
+    size_t unitsLine = 0;                  // 0: none
+};
+
+size_t countNumbers(const std::vector<std::string>& cells, bool decimalComma) {
+    return size_t(std::count_if(cells.begin(), cells.end(),
+                                [&](const std::string& c) { return textNumber(c, decimalComma); }));
+}
+
+size_t countWords(const std::vector<std::string>& cells, bool decimalComma) {
+    return size_t(std::count_if(cells.begin(), cells.end(), [&](const std::string& c) {
+        return !c.empty() && !textNumber(c, decimalComma);
+    }));
+}
+
+bool isDataRow(const std::vector<std::string>& cells, bool decimalComma) {
+    const size_t numbers = countNumbers(cells, decimalComma);
+    return numbers >= 2 && numbers * 2 >= countWords(cells, decimalComma) + numbers;
+}
+
+bool isUnitsRow(const std::vector<std::string>& cells, bool decimalComma) {
+    size_t words = 0;
+    for (const std::string& c : cells) {
+        if (c.empty())
+            continue;
+        if (textNumber(c, decimalComma) || c.size() > longestUnitText)
+            return false;
+        ++words;
+    }
+    return words > 0;
+}
+
+// "Name (unit)", "Name(unit)", "Name [unit]": the last bracketed part is the unit.
+void splitUnit(const std::string& cell, std::string& name, std::string& unit) {
+    name = cell;
+    unit.clear();
+    if (cell.empty() || (cell.back() != ')' && cell.back() != ']'))
+        return;
+    const char open = cell.back() == ')' ? '(' : '[';
+    const size_t at = cell.rfind(open);
+    if (at == std::string::npos || at == 0)
+        return;
+    unit = trimmed(cell.substr(at + 1, cell.size() - at - 2));
+    name = trimmed(cell.substr(0, at));
+}
+
+// The header: the first row with three words or more that rows of numbers follow,
+// perhaps after a units row.
+bool findHeader(std::string_view text, Header& header) {
+    Lines lines(text);
+    Line line;
+    std::vector<Line> kept; // the lines that are not comments, in order
+    while (lines.next(line)) {
+        if (skipped(line))
+            continue;
+        kept.push_back(line);
+        // A header needs the two lines after it: look back from the third.
+        if (kept.size() < 2)
+            continue;
+        for (size_t back = std::min<size_t>(kept.size(), 3); back >= 2; --back) {
+            const Line& candidate = kept[kept.size() - back];
+            const char delimiter = delimiterOf(candidate);
+            const bool decimalComma = delimiter != ',';
+            const std::vector<std::string> names = cellsOf(candidate, delimiter);
+            if (countWords(names, decimalComma) < 3 || countNumbers(names, decimalComma) > 0)
+                continue;
+            const std::vector<std::string> next = cellsOf(kept[kept.size() - back + 1], delimiter);
+            const bool units = back == 3 && isUnitsRow(next, decimalComma);
+            const std::vector<std::string> data = cellsOf(kept.back(), delimiter);
+            if ((back == 3 && !units) || !isDataRow(data, decimalComma))
+                continue;
+            header.delimiter = delimiter;
+            header.decimalComma = decimalComma;
+            header.line = candidate.number;
+            header.unitsLine = units ? kept[kept.size() - 2].number : 0;
+            header.names.clear();
+            header.units.clear();
+            for (size_t c = 0; c < names.size(); ++c) {
+                std::string name, unit;
+                splitUnit(names[c], name, unit);
+                if (units && c < next.size() && !next[c].empty())
+                    unit = next[c];
+                header.names.push_back(name);
+                header.units.push_back(unit);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rows after the header: each channel's value, in its family's base unit; an empty
+// cell holds the last value seen.
+void readRows(std::string_view text, const Header& header, LogData& data) {
+    const size_t channels = data.channels.size();
+    std::vector<int> channelOf; // for each column, its channel or -1
+    for (size_t k = 0; k < channels; ++k) {
+        const size_t column = data.channels[k].column;
+        if (channelOf.size() <= column)
+            channelOf.resize(column + 1, -1);
+        channelOf[column] = int(k);
+    }
+    data.values.assign(channels, {});
+    std::vector<double> last(channels, NAN);
+    std::vector<double> row(channels);
+    // Room for a row every 32 bytes, taken from the system only where it is used.
+    for (std::vector<double>& values : data.values)
+        values.reserve(text.size() / 32);
+    data.lines.reserve(text.size() / 32);
+    Lines lines(text);
+    Line line;
+    const size_t firstData = std::max(header.line, header.unitsLine) + 1;
+    while (lines.next(line)) {
+        if (line.number < firstData || skipped(line))
+            continue;
+        row = last; // an empty cell keeps the last value
+        const char* p = line.begin;
+        for (size_t column = 0; column < channelOf.size() && p <= line.end; ++column) {
+            // One cell: quoted to its closing quote, then up to the delimiter.
+            const char* begin = p;
+            bool quoted = false;
+            while (p < line.end && *p != header.delimiter) {
+                if (*p == '"')
+                    quoted = !quoted;
+                ++p;
+                while (quoted && p < line.end && *p != '"')
+                    ++p;
+            }
+            const char* end = p;
+            ++p; // past the delimiter, or past the end: no cells follow
+            if (channelOf[column] < 0)
+                continue;
+            const size_t k = size_t(channelOf[column]);
+            while (begin < end && isBlank(*begin))
+                ++begin;
+            while (end > begin && isBlank(end[-1]))
+                --end;
+            if (end - begin >= 2 && *begin == '"' && end[-1] == '"')
+                ++begin, --end;
+            double value;
+            if (begin == end)
+                continue; // the last value stands
+            if (cellNumber(begin, end, header.decimalComma, value)) {
+                const LogUnitEntry& unit = *data.channels[k].unit;
+                row[k] = value * unit.scale + unit.offset;
+                last[k] = row[k];
+            } else {
+                row[k] = NAN; // text where a number belongs
+            }
+        }
+        for (size_t k = 0; k < channels; ++k)
+            data.values[k].push_back(row[k]);
+        data.lines.push_back(line.number);
+    }
+}
+
+} // namespace
+
+const LogChannel* LogData::channel(LogKind kind) const {
+    for (const LogChannel& c : channels)
+        if (c.kind == kind)
+            return &c;
+    return nullptr;
+}
+
+LogRead readLogText(std::string_view text, const std::string& path,
+                    const std::vector<LogColumnPick>& picks) {
+    LogRead read;
+    read.data.path = path;
+    const std::string shown = printableText(path);
+    const size_t sniff = std::min(text.size(), sniffedBytes);
+    if (std::memchr(text.data(), '\0', sniff)) {
+        read.error = shown + ": a binary file, not a log of text";
+        return read;
+    }
+    // A UTF-8 byte-order mark is no part of the first name.
+    const std::string_view bom = "\xef\xbb\xbf";
+    std::string_view body = text;
+    if (body.substr(0, bom.size()) == bom)
+        body.remove_prefix(bom.size());
+    Header header;
+    if (!findHeader(body, header)) {
+        read.error = shown + ": no header row found: a row of three channel names or more, "
+                             "followed by rows of numbers (comma, semicolon or tab between them)";
+        return read;
+    }
+    read.data.headerLine = header.line;
+    read.error = findChannels(header.names, header.units, picks,
+                              shown + ":" + std::to_string(header.line) + ": ", read.data.channels);
+    if (!read.error.empty())
+        return read;
+    readRows(body, header, read.data);
+    return read;
+}
+
+LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
+    LogRead read;
+    const std::string shown = quotedName(path);
+    struct stat s;
+    if (stat(path.c_str(), &s) != 0) {
+        read.error = shown + ": " + systemReason(errno);
+        return read;
+    }
+    if (S_ISDIR(s.st_mode)) {
+        read.error = shown + ": " + systemReason(EISDIR);
+        return read;
+    }
+    if (S_ISREG(s.st_mode) && size_t(s.st_size) > largestLogBytes) {
+        read.error = shown + ": " + std::to_string(s.st_size / 1000000) +
+                     " MB, more than the 200 MB a log may be";
+        return read;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = shown + ": " + systemReason(errno);
+        return read;
+    }
+    // A file is mapped whole, its pages mapped at once: no copy, no fault a page.
+    if (S_ISREG(s.st_mode) && s.st_size > 0) {
+        void* mapped = ::mmap(nullptr, size_t(s.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (mapped == MAP_FAILED) {
+            read.error = shown + ": " + systemReason(errno);
+            return read;
+        }
+        read = readLogText(std::string_view(static_cast<const char*>(mapped), size_t(s.st_size)),
+                           path, picks);
+        ::munmap(mapped, size_t(s.st_size));
+        return read;
+    }
+    // A pipe or a device: read as it comes.
+    std::string text;
+    text.resize(size_t(1) << 20);
+    return readLogText(text, path, picks);
+}

@@ -1,0 +1,66 @@
+// A log's measured points: its full-throttle, boosted rows through the charge-air
+// calculation, each read on the maps; and their averages at the sweep's speeds.
+#ifndef BRENVIK_CALC_LOG_POINTS_H
+#define BRENVIK_CALC_LOG_POINTS_H
+
+#include "compressor_map.h"
+#include "log_files/log_file.h"
+#include "measured_air.h"
+#include "request/request.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct LogPoint {
+    size_t line;
+    double timeS; // NaN without a time channel
+    double rpm;
+    double ambientPsia, manifoldPsia;
+    double intakeTempF; // NaN: none logged
+    MeasuredAir air;
+};
+
+struct MeasuredLog {
+    std::string path;                 // as given; empty: no log
+    std::vector<LogChannel> channels; // the channels used
+    size_t rows = 0;                  // rows read after the header
+    size_t skipped = 0;               // rows whose speed or pressure is no number
+    size_t firstSkippedLine = 0;
+    std::vector<LogPoint> points; // in the log's order
+    size_t maps = 0;              // the maps the points lie on
+    // Where a map's efficiency moves the points (speed density without an intake
+    // temperature), their air on each map; else empty.
+    std::vector<std::vector<MeasuredAir>> airOnMap;
+    // The passes a table shows: one for each map, or one without maps.
+    size_t passes() const { return std::max<size_t>(1, maps); }
+    const MeasuredAir& air(size_t pass, size_t point) const {
+        return pass < airOnMap.size() ? airOnMap[pass][point] : points[point].air;
+    }
+};
+
+// The averages of one pass's points near one of the sweep's speeds.
+struct LogStep {
+    double rpm;
+    size_t points = 0;
+    double pressureRatio = NAN, correctedFlow = NAN, volEffPct = NAN; // NaN: no point
+};
+
+// The points nearest each speed, within half the way to the next speed on either side
+// (250 rpm for a single speed), averaged.
+std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
+                              const std::vector<double>& speeds);
+
+using LogReader =
+    std::function<LogRead(const std::string& path, const std::vector<LogColumnPick>& picks)>;
+
+// Reads the request's log, if any, and measures its points on the request's maps
+// (loaded before); with the VE from the log, puts it into the request's VE curve.
+OptionFault loadLog(SweepRequest& request, const LogReader& read, MeasuredLog& log);
+
+// The log's file name alone, shown escaped.
+std::string logName(const MeasuredLog& log);
+
+#endif

@@ -1,0 +1,201 @@
+#include "map_files/gas_stand_table.h"
+
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return s;
+}
+
+// Cells split at tabs, blanks, commas or semicolons.
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == ',' || c == ';' || c == '\r') {
+            if (!cell.empty())
+                cells.push_back(cell), cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    if (!cell.empty())
+        cells.push_back(cell);
+    return cells;
+}
+
+// "P reference: 100000Pa - T reference: 298 K", either order, Pa, kPa or bar and K.
+bool readReference(const std::string& text, double& rankine, double& psia) {
+    const std::string u = upper(text);
+    const size_t p = u.find("P REFERENCE:"), t = u.find("T REFERENCE:");
+    if (p == std::string::npos || t == std::string::npos)
+        return false;
+    auto valueAfter = [&](size_t from, std::string& unit) {
+        std::istringstream in(text.substr(from + 12));
+        double v = NAN;
+        in >> v;
+        in >> std::ws;
+        std::getline(in, unit);
+        unit = upper(trimmed(unit.substr(0, unit.find_first_of(" -,;\t"))));
+        return v;
+    };
+    std::string pUnit, tUnit;
+    const double pv = valueAfter(p, pUnit), tv = valueAfter(t, tUnit);
+    const double pascals = pUnit == "PA"    ? pv
+                           : pUnit == "KPA" ? pv * 1000
+                           : pUnit == "BAR" ? pv * pascalsPerBar
+                                            : NAN;
+    if (!(pascals > 0) || !(tv > 0) || (tUnit != "K" && !tUnit.empty()))
+        return false;
+    psia = pascals / pascalsPerPsi;
+    rankine = tv * fahrenheitPerCelsius;
+    return true;
+}
+
+// "SpeedLimit: [KRPM]:147" (or [RPM]); 0 when the comment is none such.
+double readSpeedLimit(const std::string& text) {
+    const std::string u = upper(text);
+    const size_t at = u.find("SPEEDLIMIT");
+    if (at == std::string::npos)
+        return 0;
+    const size_t open = u.find('[', at), close = u.find(']', at);
+    const double scale = open != std::string::npos && close > open &&
+                                 trimmed(u.substr(open + 1, close - open - 1)) == "KRPM"
+                             ? 1000
+                             : 1;
+    const size_t colon = u.find_last_of(':');
+    double v = 0;
+    if (colon == std::string::npos || colon < at ||
+        !parseNumber(trimmed(text.substr(colon + 1)), v) || !(v > 0) || !std::isfinite(v))
+        return 0;
+    return v * scale;
+}
+
+} // namespace
+
+bool isGasStandTable(const std::string& text) {
+    std::istringstream in(withoutByteOrderMark(text));
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string t = trimmed(line);
+        if (t.empty() || t.rfind("#", 0) == 0)
+            continue;
+        if (t[0] == '%')
+            return true;
+        for (const std::string& cell : split(t)) {
+            const std::string u = upper(cell);
+            if (u.rfind("PRT", 0) == 0 || u.rfind("PRC", 0) == 0)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+GasStandTable readGasStandTable(const std::string& text, const std::string& name) {
+    GasStandTable table;
+    // The comments (their last two name the columns and units), then the rows.
+    std::istringstream in(withoutByteOrderMark(text));
+    std::string raw;
+    int number = 0;
+    std::vector<GasStandTable::Row> comments;
+    while (std::getline(in, raw)) {
+        ++number;
+        const std::string t = trimmed(raw);
+        if (t.empty() || t[0] == '#')
+            continue;
+        if (t[0] == '%') {
+            double rankine = 0, psia = 0;
+            if (readReference(t, rankine, psia)) {
+                table.referenceRankine = rankine, table.referencePsia = psia;
+                table.hasReference = true;
+            } else if (const double limit = readSpeedLimit(t)) {
+                table.speedLimitRpm = limit;
+            } else {
+                comments.push_back({number, split(t.substr(1))});
+            }
+            continue;
+        }
+        const std::vector<std::string> cells = split(t);
+        if (cells.empty()) // separators alone
+            continue;
+        double first;
+        if (table.header.empty() && table.rows.empty() && !parseNumber(cells.front(), first)) {
+            table.header = cells; // a plain header row
+            table.headerLine = number;
+            continue;
+        }
+        if (table.header.empty() && comments.size() >= 2) {
+            table.header = comments[comments.size() - 2].cells;
+            table.units = comments.back().cells;
+            table.headerLine = comments[comments.size() - 2].line;
+        }
+        if (table.header.empty()) {
+            table.error = atLine(name, number) + "numbers before any column names";
+            return table;
+        }
+        table.rows.push_back({number, cells});
+    }
+    table.lastLine = number;
+    if (table.header.empty() && comments.size() >= 2) { // names and units, but no rows
+        table.header = comments[comments.size() - 2].cells;
+        table.units = comments.back().cells;
+        table.headerLine = comments[comments.size() - 2].line;
+    }
+    if (table.header.empty())
+        table.headerLine = table.lastLine; // where its lack shows
+    for (std::string& h : table.header)
+        h = upper(h);
+    for (std::string& u : table.units)
+        u = upper(u);
+    return table;
+}
+
+bool placeFields(const GasStandTable& table, const std::vector<TableField>& fields,
+                 std::vector<int>& place) {
+    place.assign(fields.size(), -1);
+    for (size_t i = 0; i < table.header.size(); ++i) {
+        std::string n = table.header[i];
+        n.erase(std::remove(n.begin(), n.end(), '*'), n.end());
+        for (size_t f = 0; f < fields.size(); ++f)
+            for (const char* known : fields[f].names)
+                if (n == known && place[f] < 0)
+                    place[f] = int(i);
+    }
+    for (size_t f = 0; f < fields.size(); ++f)
+        if (fields[f].required && place[f] < 0)
+            return false;
+    return true;
+}
+
+std::string rowNumbers(const GasStandTable& table, const GasStandTable::Row& row,
+                       const std::vector<int>& place, const std::string& name,
+                       std::vector<double>& numbers) {
+    numbers.assign(place.size(), NAN);
+    for (size_t f = 0; f < place.size(); ++f) {
+        if (place[f] < 0)
+            continue;
+        if (size_t(place[f]) >= row.cells.size() ||
+            !parseNumber(row.cells[size_t(place[f])], numbers[f]))
+            return atLine(name, row.line) + "the " +
+                   quotedForMessage(table.header[size_t(place[f])]) + " cell is not a number";
+    }
+    return "";
+}
+
+std::string unitOf(const GasStandTable& table, int column) {
+    return column >= 0 && size_t(column) < table.units.size() ? table.units[size_t(column)] : "";
+}
+
+double flowToLbMin(const std::string& unit) {
+    return unit == "LB/MIN" ? 1 : lbMinPerKgS;
+}

@@ -1,0 +1,122 @@
+#include "map_files/gas_stand_turbine.h"
+
+#include "map_files/gas_stand_table.h"
+
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace {
+
+enum Field { vaneColumn, speedColumn, ratioColumn, flowColumn, efficiencyColumn };
+
+const std::vector<TableField> fields = {
+    {{"VNT"}, false}, {{"NT"}, true}, {{"PRT"}, true}, {{"WT"}, true}, {{"ETATM", "ETAT"}, false}};
+
+} // namespace
+
+TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& name,
+                                    const TurbineFileDefaults& defaults) {
+    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), ""};
+    TurbineMap& map = load.map;
+    bool hasReference = defaults.hasReference;
+    const GasStandTable table = readGasStandTable(text, name);
+    if (!table.error.empty()) {
+        load.error = table.error;
+        return load;
+    }
+    if (table.hasReference) {
+        map.referenceRankine = table.referenceRankine, map.referencePsia = table.referencePsia;
+        hasReference = true;
+    }
+    std::vector<int> place;
+    if (!placeFields(table, fields, place)) {
+        load.error = atLine(name, table.headerLine) +
+                     "a turbine table needs the columns NT (speed), PRT (expansion ratio) and "
+                     "WT (flow); ETAT (efficiency) and VNT (vane position) may stand beside them";
+        return load;
+    }
+    if (!hasReference) {
+        load.error = name + ": states no reference of its corrected flow: add a comment "
+                            "\"% P reference: 100000Pa - T reference: 298 K\" or give "
+                            "--turbine-reference";
+        return load;
+    }
+    const double flowScale = flowToLbMin(unitOf(table, place[flowColumn]));
+    // The numbers, row by row; the vane positions there are.
+    struct Point {
+        double vane, speed, ratio, flow, efficiency;
+        int line;
+    };
+    std::vector<Point> points;
+    std::vector<double> vanes;
+    bool fraction = true;
+    for (const GasStandTable::Row& row : table.rows) {
+        std::vector<double> n;
+        load.error = rowNumbers(table, row, place, name, n);
+        if (!load.error.empty())
+            return load;
+        const Point p{n[vaneColumn], n[speedColumn],      n[ratioColumn],
+                      n[flowColumn], n[efficiencyColumn], row.line};
+        if (!(p.ratio > 1) || !(p.flow >= 0) || !(p.speed > 0)) {
+            load.error = atLine(name, row.line) +
+                         "a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
+            return load;
+        }
+        fraction = fraction && !(p.efficiency > 1);
+        if (place[vaneColumn] >= 0 && std::find(vanes.begin(), vanes.end(), p.vane) == vanes.end())
+            vanes.push_back(p.vane);
+        points.push_back(p);
+    }
+    if (points.empty()) {
+        load.error = atLine(name, table.lastLine) + "no points";
+        return load;
+    }
+    // One vane position: the one asked for, or the only one.
+    double vane = NAN;
+    if (!vanes.empty()) {
+        std::sort(vanes.begin(), vanes.end());
+        std::string list;
+        for (double v : vanes)
+            list += (list.empty() ? "" : ", ") + formatNumber(v);
+        if (defaults.hasVane) {
+            if (std::find(vanes.begin(), vanes.end(), defaults.vane) == vanes.end()) {
+                load.error = name + ": no vane position " + formatNumber(defaults.vane) +
+                             "; the table has " + list;
+                return load;
+            }
+            vane = defaults.vane;
+        } else if (vanes.size() > 1) {
+            load.error =
+                name + ": the table holds the vane positions " + list + ": pick one with --vane";
+            return load;
+        } else {
+            vane = vanes.front();
+        }
+    }
+    std::map<double, TurbineLine> bySpeed;
+    for (const Point& p : points) {
+        if (!vanes.empty() && p.vane != vane)
+            continue;
+        TurbineLine& line = bySpeed[p.speed];
+        line.speed = p.speed;
+        const double efficiency = place[efficiencyColumn] < 0 ? NAN
+                                  : fraction                  ? p.efficiency * 100
+                                                              : p.efficiency;
+        line.points.push_back({p.ratio, p.flow * flowScale, efficiency});
+    }
+    for (auto& [speed, line] : bySpeed) {
+        if (line.points.size() < 2) {
+            load.error =
+                name + ": the speed line " + formatNumber(speed) + " has fewer than 2 points";
+            return load;
+        }
+        map.lines.push_back(line);
+    }
+    sortTurbineMap(map);
+    return load;
+}

@@ -1,0 +1,43 @@
+// What reading a compressor or turbine map file gives, and what the reader takes for
+// what a file leaves unsaid.
+#ifndef BRENVIK_CALC_MAP_LOAD_H
+#define BRENVIK_CALC_MAP_LOAD_H
+
+#include "compressor_map.h"
+#include "turbine_map.h"
+#include "units.h"
+
+#include <string>
+
+// What a file may leave unsaid: the digitizer's files name no flow unit, and any
+// file may leave out its reference conditions.
+struct MapFileDefaults {
+    bool flowInKgPerS = false;
+    double referenceRankine = ::referenceRankine;
+    double referencePsia = ::referencePsia;
+};
+
+struct MapLoad {
+    CompressorMap map;
+    std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+};
+
+// A reference the files that state none take (--turbine-reference); there is no safe
+// default for a turbine.
+struct TurbineFileDefaults {
+    bool hasReference = false;
+    double referenceRankine = 0, referencePsia = 0;
+    bool hasVane = false; // the vane position a table of several is read at (--vane)
+    double vane = 0;
+    bool flowInKgPerS = false; // the digitizer's files name no flow unit
+};
+
+struct TurbineMapLoad {
+    TurbineMap map;
+    std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+};
+
+// An empty map of this name at the defaults' reference, for a reader to fill.
+TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaults& defaults);
+
+#endif

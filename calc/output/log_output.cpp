@@ -1,0 +1,176 @@
+#include "output/log_output.h"
+
+#include "output/output.h"
+#include "rows/zones.h"
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace {
+
+Cell word(const std::string& text) {
+    return {Cell::text, 0, text, ""};
+}
+
+// A point as one map sees it.
+struct PointOnMap {
+    const LogPoint& point;
+    const MeasuredAir& air;
+    const MapReading* reading; // none without maps
+};
+
+// The columns of a point, with the decimals a table would show them with.
+struct PointColumn {
+    const char* name;
+    int decimals; // as a table would show them
+
+    Cell (*cell)(const PointOnMap& p);
+};
+
+const std::vector<PointColumn> pointColumns = {
+    {"time_s", 2, [](const PointOnMap& p) { return finiteCell(p.point.timeS); }},
+    {"rpm", 0, [](const PointOnMap& p) { return finiteCell(p.point.rpm); }},
+    {"ambient_psia", 2, [](const PointOnMap& p) { return finiteCell(p.point.ambientPsia); }},
+    {"manifold_psia", 1, [](const PointOnMap& p) { return finiteCell(p.point.manifoldPsia); }},
+    {"boost_psi", 1, [](const PointOnMap& p) { return finiteCell(p.air.boostPsi); }},
+    {"pressure_ratio", 2, [](const PointOnMap& p) { return finiteCell(p.air.pressureRatio); }},
+    {"iat_f", 0, [](const PointOnMap& p) { return finiteCell(p.point.intakeTempF); }},
+    {"mass_flow_lb_min", 2, [](const PointOnMap& p) { return finiteCell(p.air.massFlow); }},
+    {"flow_source", sixDigits,
+     [](const PointOnMap& p) { return word(p.air.fromMaf ? "maf" : "speed-density"); }},
+    {"corrected_flow_lb_min", 2,
+     [](const PointOnMap& p) { return finiteCell(p.air.correctedFlow); }},
+    {"ve_pct", 1, [](const PointOnMap& p) { return finiteCell(p.air.volEffPct); }},
+};
+
+const std::vector<PointColumn> pointMapColumns = {
+    {"map_zone", sixDigits, [](const PointOnMap& p) { return word(zoneName(p.reading->zone)); }},
+    {"surge_margin_pct", 1,
+     [](const PointOnMap& p) {
+         return p.reading->hasSurgeMargin ? finiteCell(p.reading->surgeMarginPct) : finiteCell(NAN);
+     }},
+    {"map_eff_pct", 1,
+     [](const PointOnMap& p) {
+         return p.reading->hasEfficiency ? finiteCell(p.reading->efficiencyPct) : finiteCell(NAN);
+     }},
+    {"turbo_speed_rpm", -2,
+     [](const PointOnMap& p) {
+         return p.reading->hasShaftSpeed ? finiteCell(p.reading->shaftRpm) : finiteCell(NAN);
+     }},
+};
+
+std::string percentDifference(double measured, double calculated) {
+    const double d = 100 * (measured - calculated) / calculated;
+    return std::isfinite(d) ? fixedNumber(d, 1) : "-";
+}
+
+} // namespace
+
+CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    CellTable table;
+    for (const PointColumn& c : pointColumns)
+        table.names.push_back(c.name);
+    if (!maps.empty() && log.maps == maps.size()) {
+        table.names.push_back("map");
+        for (const PointColumn& c : pointMapColumns)
+            table.names.push_back(c.name);
+    }
+    // Each map's points in turn, as the sweep's rows.
+    const bool onMaps = !maps.empty() && log.maps == maps.size();
+    for (size_t pass = 0; pass < log.passes(); ++pass)
+        for (size_t k = 0; k < log.points.size(); ++k) {
+            const MeasuredAir& air = log.air(pass, k);
+            const MapReading reading =
+                onMaps ? readMap(maps[pass], {air.correctedFlow, air.pressureRatio}) : MapReading();
+            const PointOnMap p = {log.points[k], air, onMaps ? &reading : nullptr};
+            std::vector<Cell> row;
+            for (const PointColumn& c : pointColumns)
+                row.push_back(c.cell(p));
+            if (onMaps) {
+                row.push_back(word(maps[pass].name));
+                for (const PointColumn& c : pointMapColumns)
+                    row.push_back(c.cell(p));
+            }
+            table.rows.push_back(row);
+        }
+    return table;
+}
+
+std::string channelText(const LogChannel& c) {
+    return std::string(logKindEntry(c.kind).title) + " " + quotedForMessage(c.name) + " (" +
+           c.unit->name +
+           (c.unit->family == UnitFamily::pressure ? (c.gauge ? ", gauge" : ", absolute") : "") +
+           ")";
+}
+
+std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, const SweepRequest& r) {
+    const bool metric = r.units == Units::metric;
+    const double flowScale = metric ? 1 / lbMinPerKgS : 1;
+    const int flowDecimals = metric ? 3 : 2;
+    const std::string flowUnit = metric ? "kg/s" : "lb/min";
+    const size_t speeds = r.speeds.size();
+    std::string out = "\nlog " + logName(log) + ": " + std::to_string(log.points.size()) +
+                      " points at full throttle\n";
+    const std::vector<std::string> header = {"rpm",       "points",     "PR log",
+                                             "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
+                                             "corr calc", "corr diff%", "VE% log"};
+    for (size_t pass = 0; pass < log.passes(); ++pass) {
+        std::vector<std::vector<std::string>> rows;
+        const std::vector<LogStep> steps = logSteps(log, pass, r.speeds);
+        for (size_t s = 0; s < steps.size(); ++s) {
+            const LogStep& step = steps[s];
+            if (step.points == 0)
+                continue;
+            const SweepRow& row = table.rows[pass * speeds + s];
+            const bool calculated = !row.unreachable();
+            const double calcRatio = calculated ? row.match.air.pressureRatio : NAN;
+            const double calcFlow = calculated ? row.match.air.correctedFlow : NAN;
+            auto shown = [](double x, int decimals) {
+                return std::isfinite(x) ? fixedNumber(x, decimals) : std::string("-");
+            };
+            rows.push_back(
+                {shown(step.rpm, 0), std::to_string(step.points), shown(step.pressureRatio, 2),
+                 shown(calcRatio, 2), percentDifference(step.pressureRatio, calcRatio),
+                 shown(step.correctedFlow * flowScale, flowDecimals),
+                 shown(calcFlow * flowScale, flowDecimals),
+                 percentDifference(step.correctedFlow, calcFlow), shown(step.volEffPct, 1)});
+        }
+        if (log.passes() > 1)
+            out += (pass ? "\n" : "") + std::string("map ") + table.rows[pass * speeds].mapName +
+                   ":\n";
+        out +=
+            rows.empty() ? "no point lies near the sweep's speeds\n" : alignedColumns(header, rows);
+    }
+    out += "channels:";
+    for (size_t i = 0; i < log.channels.size(); ++i)
+        out += (i ? "; " : " ") + channelText(log.channels[i]);
+    out += "\n";
+    if (log.skipped)
+        out += std::to_string(log.skipped) + (log.skipped == 1 ? " row" : " rows") +
+               " skipped: no number for the engine speed or manifold pressure (the first "
+               "at line " +
+               std::to_string(log.firstSkippedLine) + ")\n";
+    return out;
+}
+
+std::string logJson(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    nlohmann::ordered_json channels = nlohmann::ordered_json::array();
+    for (const LogChannel& c : log.channels) {
+        nlohmann::ordered_json channel = {{"kind", logKindEntry(c.kind).key},
+                                          {"name", printableText(c.name)},
+                                          {"unit", c.unit->name}};
+        if (c.unit->family == UnitFamily::pressure)
+            channel["gauge"] = c.gauge;
+        channels.push_back(channel);
+    }
+    const nlohmann::ordered_json head = {{"file", printableText(log.path)},
+                                         {"rows_read", log.rows},
+                                         {"rows_skipped", log.skipped},
+                                         {"channels", channels}};
+    std::string text = head.dump();
+    text.pop_back(); // the closing brace: the points follow
+    return text + ",\"points\": " + cellTableJson(logTable(log, maps)) + "}";
+}

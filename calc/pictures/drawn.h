@@ -1,0 +1,66 @@
+// What a picture draws, in its pixels: a chart's frame and axes, operating lines and
+// their markers, a log's points; what a window takes to draw them itself.
+#ifndef BRENVIK_CALC_DRAWN_H
+#define BRENVIK_CALC_DRAWN_H
+
+#include "compressor_map.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+const double plotWidth = 800, plotHeight = 600;
+// A panel's margins around its chart, in pixels.
+const double chartLeft = 80, chartRight = 30, chartTop = 40, chartBottom = 70;
+
+struct PlotAxis {
+    double from, to, step;
+};
+
+// Where the picture puts flows and ratios, in its pixels (one panel of 800 by 600).
+struct PlotFrame {
+    PlotAxis x, y;
+    double plotW, plotH;
+    double px(double flow) const;
+    double py(double ratio) const;
+};
+
+// An operating line as it is drawn, in the picture's pixels: a line through the
+// markers, each filled with its zone's colour, perhaps ringed, perhaps labelled.
+struct DrawnMarker {
+    double x, y, radius;
+    std::string fill; // "#rrggbb"
+    std::string ring; // the ring's colour, or empty
+    std::string label;
+    double labelX = 0, labelBaseline = 0; // the label anchored at its middle
+};
+
+struct DrawnLine {
+    std::string ink;
+    std::vector<DrawnMarker> markers; // a radius of 0 draws no marker
+    bool dashed = false;              // the boost a turbine short of power reaches
+};
+
+// A log's measured points as drawn: hollow circles, in the picture's pixels.
+struct DrawnLog {
+    std::string ink;
+    double radius;
+    std::vector<std::pair<double, double>> centres;
+};
+
+// A log's measured points, drawn under the operating lines: for each map's panel (or
+// the one line without maps), corrected flow and pressure ratio in the picture's unit.
+struct PictureLog {
+    std::string legend; // "log pull.csv: 120 points"
+    std::vector<std::vector<MapPoint>> points;
+};
+
+// A picture in two parts, for a window that draws the lines itself over the maps'
+// picture, which then changes only when the maps or the axes do: the picture holds
+// the maps, axes and legend, without the operating lines and the caption.
+struct PictureParts {
+    std::vector<DrawnLine> lines;
+    std::vector<DrawnLog> logs;
+};
+
+#endif

@@ -1,0 +1,296 @@
+#include "pictures/picture.h"
+
+#include "logged_points/log_points.h"
+#include "pictures/svg_parts.h"
+#include "pictures/turbine_plot.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+// The picture's flow unit: lb/min, or kg/s as makers' metric maps give it; the axis
+// names the reference of the corrected flow.
+double flowScale(const SweepRequest& request) {
+    return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
+}
+
+// "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C".
+std::string engineCaption(const SweepRequest& r) {
+    const bool metric = r.units == Units::metric;
+    const char* const displacementUnits[] = {"cc", "ci", "cf"};
+    std::string out =
+        "Engine " + formatNumber(r.displacement) + " " + displacementUnits[int(r.displacementUnit)];
+    if (!r.speeds.empty())
+        out += ", " + formatNumber(r.speeds.front()) +
+               (r.speeds.size() > 1 ? " to " + formatNumber(r.speeds.back()) : "") + " rpm";
+    if (r.target) {
+        out += ", power target " + (metric ? fixedNumber(r.targetHp * kwPerHp, 0) + " kW"
+                                           : fixedNumber(r.targetHp, 0) + " hp");
+    } else if (!r.boost.points.empty()) {
+        double low = INFINITY, high = -INFINITY;
+        for (const auto& point : r.boost.points)
+            low = std::min(low, point.second), high = std::max(high, point.second);
+        const bool ratio = r.boostUnit == BoostUnit::ratio;
+        const double scale = ratio || !metric ? 1 : 1 / psiPerBar;
+        const int decimals = ratio || metric ? 2 : 1;
+        const std::string unit = ratio ? "" : metric ? " bar" : " psi";
+        out += std::string(ratio ? ", pressure ratio " : ", boost ") +
+               fixedNumber(low * scale, decimals) +
+               (high > low ? " to " + fixedNumber(high * scale, decimals) : "") + unit;
+        if (r.boostAtManifold)
+            out += " in the manifold";
+    }
+    out += ", ambient " +
+           (metric ? fixedNumber(r.ambientPsia / psiPerKpa, 1) + " kPa"
+                   : fixedNumber(r.ambientPsia, 2) + " psia") +
+           " and " + formatNumber(r.airTemp) + (r.airTempUnit == TemperatureUnit::c ? " C" : " F");
+    return out;
+}
+
+std::string flowAxisLabel(const SweepRequest& request) {
+    if (request.units != Units::metric)
+        return "Corrected mass flow (lb/min)";
+    return "Corrected mass flow (kg/s at " +
+           fixedNumber(referenceRankine / fahrenheitPerCelsius, 1) + " K, " +
+           fixedNumber(referencePsia / psiPerKpa, 2) + " kPa)";
+}
+
+// The turbine's flow axis: its map's own reference.
+std::string turbineFlowLabel(const SweepRequest& request, const TurbineMap& map) {
+    if (request.units == Units::metric)
+        return "Turbine corrected flow (kg/s at " +
+               fixedNumber(map.referenceRankine / fahrenheitPerCelsius, 1) + " K, " +
+               fixedNumber(map.referencePsia / psiPerKpa, 2) + " kPa)";
+    return "Turbine corrected flow (lb/min at " + fixedNumber(map.referenceRankine, 1) + " R, " +
+           fixedNumber(map.referencePsia, 2) + " psia)";
+}
+
+// The rows are each map's in turn: how many lines they make, and a row's line.
+size_t lineCount(const SweepTable& table) {
+    return std::max<size_t>(1, table.ranking.size());
+}
+
+// The turbine's figures that are no answer are drawn as none.
+double finiteOrNan(double x) {
+    return std::isfinite(x) ? x : NAN;
+}
+
+size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
+    return std::min(lineCount(table) - 1, row.line);
+}
+
+// The log's points the picture shows: none unless a log with points was read.
+std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log);
+
+// A line's compressor chart: several maps share one frame.
+PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
+                          const std::vector<CompressorMap>& maps, size_t line,
+                          const PictureLog* log) {
+    return maps.size() > 1 ? sharedFrameFor(lines, maps, log)
+                           : sharedFrameFor({lines[line]}, maps, log);
+}
+
+} // namespace
+
+std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
+                                                        const SweepTable& table) {
+    const double scale = flowScale(request);
+    std::vector<std::vector<OperatingPoint>> out(lineCount(table));
+    for (const SweepRow& row : table.rows) {
+        // A power target out of reach has no operating point.
+        const bool reached = !row.unreachable();
+        OperatingPoint p{row.inputs.rpm, reached ? row.match.air.correctedFlow * scale : NAN,
+                         reached ? row.match.air.pressureRatio : NAN};
+        if (table.hasMaps())
+            p.zone = reached ? row.match.reading.zone : MapZone::offMap;
+        if (table.hasTurbine()) {
+            p.reachableFlow = row.turbine.reachableAt.flow * scale;
+            p.reachableRatio = row.turbine.reachableAt.ratio;
+        }
+        out[lineOfRow(table, row)].push_back(p);
+    }
+    return out;
+}
+
+PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
+    PictureLog out;
+    out.legend = "log " + logName(log) + ": " + std::to_string(log.points.size()) + " points";
+    const double scale = flowScale(request);
+    out.points.resize(log.passes());
+    for (size_t pass = 0; pass < log.passes(); ++pass)
+        for (size_t k = 0; k < log.points.size(); ++k) {
+            const MeasuredAir& air = log.air(pass, k);
+            out.points[pass].push_back({air.correctedFlow * scale, air.pressureRatio});
+        }
+    return out;
+}
+
+PictureLayout pictureLayout(const SweepRequest& request) {
+    const size_t maps = request.maps.size(), lines = std::max<size_t>(1, maps);
+    const bool overlaid = maps > 1 && request.overlay;
+    PictureLayout layout;
+    if (request.turbine.maps.empty()) {
+        const size_t columns = maps > 1 && !overlaid ? 2 : 1;
+        for (size_t i = 0; i < lines; ++i)
+            layout.compressor.push_back(overlaid ? PanelPlace{0, 0}
+                                                 : PanelPlace{plotWidth * double(i % columns),
+                                                              plotHeight * double(i / columns)});
+        layout.width = plotWidth * double(columns);
+        layout.height = plotHeight * double(overlaid ? 1 : (lines + columns - 1) / columns);
+        return layout;
+    }
+    // Each compressor's chart with its turbine's beside it; overlaid, the turbines'
+    // charts in a row beside the one chart.
+    for (size_t i = 0; i < lines; ++i) {
+        layout.compressor.push_back({0, overlaid ? 0 : plotHeight * double(i)});
+        layout.turbine.push_back(overlaid ? PanelPlace{plotWidth * double(1 + i), 0}
+                                          : PanelPlace{plotWidth, plotHeight * double(i)});
+    }
+    layout.width = plotWidth * double(overlaid ? 1 + lines : 2);
+    layout.height = plotHeight * double(overlaid ? 1 : lines);
+    return layout;
+}
+
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+                                     const MeasuredLog* log) {
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> maps = pictureMaps(request);
+    const PictureLayout layout = pictureLayout(request);
+    const std::optional<PictureLog> measured = shownLog(request, log);
+    std::vector<PanelPlace> out;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const PlotFrame frame = compressorFrame(lines, maps, line, measured ? &*measured : nullptr);
+        const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
+        for (const OperatingPoint& p : lines[line])
+            out.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
+    }
+    return out;
+}
+
+std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table) {
+    std::vector<PanelPlace> out;
+    if (request.turbine.maps.empty())
+        return out;
+    const PictureLayout layout = pictureLayout(request);
+    const auto lines = turbineOperatingLines(request, table);
+    for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line) {
+        const PlotFrame frame =
+            turbineFrame(*turbineMapFor(request, line), lines[line], flowScale(request));
+        const PanelPlace at = layout.turbine[line];
+        for (const TurbineOperatingPoint& p : lines[line])
+            out.push_back({at.x + frame.px(p.expansionRatio), at.y + frame.py(p.correctedFlow)});
+    }
+    return out;
+}
+
+std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
+                                                                      const SweepTable& table) {
+    const double scale = flowScale(request);
+    std::vector<std::vector<TurbineOperatingPoint>> out(lineCount(table));
+    if (!table.hasTurbine())
+        return out;
+    for (const SweepRow& row : table.rows) {
+        const TurbineAtRow& t = row.turbine;
+        out[lineOfRow(table, row)].push_back(
+            row.unreachable()
+                ? TurbineOperatingPoint{row.inputs.rpm, NAN, NAN, TurbineZone::shortOfPower}
+                : TurbineOperatingPoint{row.inputs.rpm, finiteOrNan(t.expansionRatio),
+                                        finiteOrNan(t.correctedFlow) * scale, t.zone});
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log) {
+    if (!log || log->path.empty() || log->points.empty())
+        return std::nullopt;
+    return pictureLog(request, *log);
+}
+
+} // namespace
+
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
+                         const MeasuredLog* log) {
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> maps = pictureMaps(request);
+    const PictureLayout layout = pictureLayout(request);
+    const std::string label = flowAxisLabel(request);
+    const std::string engine = engineCaption(request);
+    const std::optional<PictureLog> measured = shownLog(request, log);
+    const PictureLog* logShown = measured ? &*measured : nullptr;
+    std::string names;
+    for (const CompressorMap& map : maps)
+        names += (names.empty() ? "" : ", ") + map.name;
+    const bool overlaid = maps.size() > 1 && request.overlay;
+    auto compressorChart = [&](size_t line) {
+        if (overlaid)
+            return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown);
+        const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
+        const PlotFrame frame = compressorFrame(lines, maps, line, logShown);
+        return operatingLineSvg(lines[line], map, label, frame,
+                                map ? engine + "; map " + map->name : engine, parts, logShown,
+                                line);
+    };
+    if (layout.turbine.empty() && (overlaid || maps.size() < 2))
+        return compressorChart(0); // one chart alone
+    // Charts side by side: each a nested picture where the layout puts it.
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
+        << layout.height << "\" viewBox=\"0 0 " << layout.width << " " << layout.height
+        << "\">\n<title>"
+        << (layout.turbine.empty()
+                ? "Brenvik operating line on " + std::to_string(maps.size()) + " compressor maps"
+                : std::string("Brenvik operating lines on the compressor and turbine maps"))
+        << "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    auto place = [&](const std::function<std::string()>& chart, PanelPlace at) {
+        const size_t linesBefore = parts ? parts->lines.size() : 0;
+        const size_t logsBefore = parts ? parts->logs.size() : 0;
+        const std::string drawn = chart();
+        svg << placedPanel(drawn, at.x, at.y, parts, linesBefore, logsBefore);
+    };
+    for (size_t i = 0; i < (overlaid ? 1 : lines.size()); ++i)
+        place([&] { return compressorChart(i); }, layout.compressor[i]);
+    const auto turbines = turbineOperatingLines(request, table);
+    for (size_t i = 0; i < layout.turbine.size(); ++i) {
+        const TurbineMap& turbine = *turbineMapFor(request, i);
+        const std::string title =
+            maps.size() > 1 ? turbine.name + " with " + maps[i].name : turbine.name;
+        place(
+            [&] {
+                return turbineMapSvg(turbine, turbines[i], flowScale(request),
+                                     turbineFlowLabel(request, turbine), title,
+                                     engine + "; turbine " + turbine.name, parts);
+            },
+            layout.turbine[i]);
+    }
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {
+    const double scale = flowScale(request);
+    std::vector<CompressorMap> maps = request.maps;
+    if (scale == 1)
+        return maps;
+    for (CompressorMap& map : maps) {
+        auto scaled = [scale](std::vector<MapPoint>& points) {
+            for (MapPoint& p : points)
+                p.flow *= scale;
+        };
+        scaled(map.surge);
+        scaled(map.choke);
+        for (EfficiencyIsland& island : map.islands)
+            scaled(island.outline);
+        for (SpeedLine& line : map.speedLines)
+            scaled(line.points);
+        map.flowScale *= scale;
+    }
+    return maps;
+}

@@ -1,0 +1,56 @@
+// The sweep's picture: the operating line of each map, or the one line without a map.
+#ifndef BRENVIK_CALC_PICTURE_H
+#define BRENVIK_CALC_PICTURE_H
+
+#include "pictures/svg_plot.h"
+#include "pictures/turbine_plot.h"
+#include "request/request.h"
+#include "rows/sweep.h"
+
+#include <string>
+#include <vector>
+
+// One compressor's operating line for each map (or the one line without a map):
+// corrected flow against pressure ratio, the zone colouring its markers; flows in the
+// picture's unit.
+std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
+                                                        const SweepTable& table);
+
+// With turbine maps, each line's turbine operating points, flows in the picture's unit.
+std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
+                                                                      const SweepTable& table);
+
+// Where the picture puts its charts, in its pixels: each operating line's compressor
+// chart (one place for all when overlaid) and, with turbine maps, each line's turbine
+// chart.
+struct PanelPlace {
+    double x, y;
+};
+struct PictureLayout {
+    double width = 0, height = 0;
+    std::vector<PanelPlace> compressor; // one for each line
+    std::vector<PanelPlace> turbine;    // one for each line, with turbine maps
+};
+PictureLayout pictureLayout(const SweepRequest& request);
+
+// Where the picture draws each row's compressor point, in its pixels (NaN where it
+// draws none), with the log the picture shows.
+struct MeasuredLog;
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+                                     const MeasuredLog* log);
+// And each row's turbine point on the turbine's chart; none without turbine maps.
+std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table);
+
+// The request's maps with their flows in the picture's unit.
+std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
+
+// The SVG picture --svg writes: on the map when there is one, maps side by side.
+// With parts, the picture of the maps alone, and the lines in the parts.
+// A log's measured points lie under the calculated line.
+struct MeasuredLog;
+// The log's points in the picture's unit, for each map's panel, and its legend.
+PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log);
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
+                         PictureParts* parts = nullptr, const MeasuredLog* log = nullptr);
+
+#endif

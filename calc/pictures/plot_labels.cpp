@@ -1,0 +1,102 @@
+#include "pictures/plot_labels.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The average advance of a digit or letter of the picture's sans-serif font, in ems.
+const double characterWidthEm = 0.6;
+const double markerRadius = 4;
+const double roundSpeeds[] = {500, 1000}; // rpm, the finer first
+
+bool overlap(const LabelBox& a, const LabelBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+bool clear(const LabelBox& box, const std::vector<LabelBox>& taken) {
+    for (const LabelBox& other : taken)
+        if (overlap(box, other))
+            return false;
+    return true;
+}
+
+// Above the marker, else below, right or left of it; false when every place is taken.
+bool place(const SpeedMarker& m, const std::string& text, const std::vector<LabelBox>& taken,
+           double& x, double& baseline) {
+    const double width = text.size() * characterWidthEm * speedLabelFontSize;
+    const double spots[][2] = {{m.x, m.y - 10},
+                               {m.x, m.y + 10 + speedLabelFontSize},
+                               {m.x + 8 + width / 2, m.y + 4},
+                               {m.x - 8 - width / 2, m.y + 4}};
+    for (const auto& spot : spots)
+        if (clear(textBox(spot[0], spot[1], text, speedLabelFontSize, true), taken)) {
+            x = spot[0];
+            baseline = spot[1];
+            return true;
+        }
+    return false;
+}
+
+bool isMultiple(double rpm, double step) {
+    return std::fabs(rpm / step - std::round(rpm / step)) < 1e-9;
+}
+
+} // namespace
+
+LabelBox textBox(double x, double baseline, const std::string& text, double fontSize, bool middle) {
+    const double width = text.size() * characterWidthEm * fontSize;
+    const double x0 = middle ? x - width / 2 : x;
+    return {x0, baseline - fontSize, x0 + width, baseline + fontSize * 0.25};
+}
+
+std::string speedLabelText(double rpm) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g rpm", rpm);
+    return text;
+}
+
+std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& markers,
+                                          const std::vector<LabelBox>& taken) {
+    std::vector<LabelBox> blocked = taken;
+    for (const SpeedMarker& m : markers)
+        blocked.push_back(
+            {m.x - markerRadius, m.y - markerRadius, m.x + markerRadius, m.y + markerRadius});
+    // Places the labels of the chosen markers in turn; true when every one found room.
+    auto placeAll = [&](const std::vector<size_t>& chosen, std::vector<PlacedLabel>& placed) {
+        std::vector<LabelBox> room = blocked;
+        bool all = true;
+        for (size_t i : chosen) {
+            const std::string text = speedLabelText(markers[i].rpm);
+            double x, baseline;
+            if (place(markers[i], text, room, x, baseline)) {
+                placed.push_back({i, x, baseline});
+                room.push_back(textBox(x, baseline, text, speedLabelFontSize, true));
+            } else {
+                all = false;
+            }
+        }
+        return all;
+    };
+    std::vector<PlacedLabel> placed;
+    bool anyRound = false;
+    for (double step : roundSpeeds) {
+        std::vector<size_t> chosen;
+        for (size_t i = 0; i < markers.size(); ++i)
+            if (isMultiple(markers[i].rpm, step))
+                chosen.push_back(i);
+        if (chosen.empty())
+            continue;
+        anyRound = true;
+        placed.clear();
+        if (placeAll(chosen, placed))
+            return placed;
+    }
+    if (anyRound)
+        return placed; // the coarser step's labels that fit
+    std::vector<size_t> every;
+    for (size_t i = 0; i < markers.size(); ++i)
+        every.push_back(i);
+    placeAll(every, placed);
+    return placed;
+}

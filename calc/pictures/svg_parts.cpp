@@ -1,0 +1,136 @@
+#include "pictures/svg_parts.h"
+
+#include "pictures/plot_labels.h"
+#include "text_and_files/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A tick step of 1, 2 or 5 times a power of ten giving about five intervals.
+double niceStep(double span) {
+    const double raw = span / 5;
+    const double power = std::pow(10, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
+const double markerRingStroke = 1.5; // pixels
+
+} // namespace
+
+PlotAxis axisFor(double origin, double maxValue) {
+    double span = std::max(maxValue - origin, 1e-9);
+    double step = niceStep(span * 1.1);
+    return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
+}
+
+PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y) {
+    return {x, y, plotWidth - chartLeft - chartRight, plotHeight - chartTop - chartBottom};
+}
+
+std::string escapedXml(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+}
+
+void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+        << "\" viewBox=\"0 0 " << w << " " << h
+        << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
+        << "<title>" << title << "</title>\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+}
+
+void writeCaption(std::ostringstream& svg, const std::string& caption) {
+    if (!caption.empty())
+        svg << "<text class=\"caption\" x=\"" << chartLeft << "\" y=\"11\" font-size=\"10\" "
+            << "fill=\"#444444\">" << escapedXml(caption) << "</text>\n";
+}
+
+void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
+    svg << "<g class=\"grid\" stroke=\"#e0e0e0\" stroke-width=\"1\">\n";
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        svg << "<line x1=\"" << f.px(v) << "\" y1=\"" << chartTop << "\" x2=\"" << f.px(v)
+            << "\" y2=\"" << chartTop + f.plotH << "\"/>\n";
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
+        svg << "<line x1=\"" << chartLeft << "\" y1=\"" << f.py(v) << "\" x2=\""
+            << chartLeft + f.plotW << "\" y2=\"" << f.py(v) << "\"/>\n";
+    svg << "</g>\n";
+}
+
+void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,
+               const std::string& yLabel) {
+    svg << "<g class=\"axes\" stroke=\"black\" stroke-width=\"1.5\" fill=\"none\">\n"
+        << "<rect x=\"" << chartLeft << "\" y=\"" << chartTop << "\" width=\"" << f.plotW
+        << "\" height=\"" << f.plotH << "\"/>\n</g>\n";
+    svg << "<g class=\"ticks\" fill=\"black\">\n";
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        svg << "<text x=\"" << f.px(v) << "\" y=\"" << chartTop + f.plotH + 20
+            << "\" text-anchor=\"middle\">" << formatNumber(v) << "</text>\n";
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step)
+        svg << "<text x=\"" << chartLeft - 8 << "\" y=\"" << f.py(v) + 4
+            << "\" text-anchor=\"end\">" << formatNumber(v) << "</text>\n";
+    svg << "</g>\n";
+    svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << plotHeight - 20
+        << "\" text-anchor=\"middle\">" << escapedXml(xLabel) << "</text>\n"
+        << "<text x=\"" << chartLeft << "\" y=\"" << chartTop - 14 << "\" text-anchor=\"start\">"
+        << escapedXml(yLabel) << "</text>\n";
+}
+
+void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
+    svg << "<polyline class=\"" << (line.dashed ? "reachable-line" : "operating-line")
+        << "\" fill=\"none\" stroke=\"" << line.ink << "\" stroke-width=\"2\""
+        << (line.dashed ? " stroke-dasharray=\"6,4\"" : "") << " points=\"";
+    for (const DrawnMarker& m : line.markers)
+        svg << m.x << "," << m.y << " ";
+    svg << "\"/>\n<g class=\"markers\">\n";
+    for (const DrawnMarker& m : line.markers) {
+        if (!(m.radius > 0))
+            continue;
+        svg << "<g class=\"marker\"><circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
+            << m.radius << "\" fill=\"" << m.fill << "\"";
+        if (!m.ring.empty())
+            svg << " stroke=\"" << m.ring << "\" stroke-width=\"" << markerRingStroke << "\"";
+        svg << "/>";
+        if (!m.label.empty())
+            svg << "<text x=\"" << m.labelX << "\" y=\"" << m.labelBaseline
+                << "\" text-anchor=\"middle\" font-size=\"" << speedLabelFontSize << "\">"
+                << m.label << "</text>";
+        svg << "</g>\n";
+    }
+    svg << "</g>\n";
+}
+
+void addDrawnLine(std::ostringstream& svg, const DrawnLine& line, PictureParts* parts) {
+    if (parts)
+        parts->lines.push_back(line);
+    else
+        writeDrawnLine(svg, line);
+}
+
+std::string placedPanel(std::string panel, double x, double y, PictureParts* parts,
+                        size_t linesBefore, size_t logsBefore) {
+    if (parts) {
+        for (size_t l = linesBefore; l < parts->lines.size(); ++l)
+            for (DrawnMarker& m : parts->lines[l].markers) {
+                m.x += x, m.y += y;
+                m.labelX += x, m.labelBaseline += y;
+            }
+        for (size_t l = logsBefore; l < parts->logs.size(); ++l)
+            for (auto& c : parts->logs[l].centres)
+                c.first += x, c.second += y;
+    }
+    panel = panel.substr(panel.find('\n') + 1); // no XML declaration inside
+    const std::string opening = "<svg xmlns=\"http://www.w3.org/2000/svg\" ";
+    std::ostringstream placed;
+    placed << "<svg class=\"panel\" x=\"" << x << "\" y=\"" << y << "\" ";
+    panel.replace(0, opening.size(), placed.str());
+    return panel;
+}

@@ -1,0 +1,36 @@
+// What every chart of the pictures shares: the panel's margins, axes with round ticks,
+// the grid, the SVG's head, and a chart placed as a panel of a larger picture.
+#ifndef BRENVIK_CALC_SVG_PARTS_H
+#define BRENVIK_CALC_SVG_PARTS_H
+
+#include "pictures/drawn.h"
+
+#include <sstream>
+#include <string>
+
+// From `origin` to a little above `maxValue`, in about five round steps.
+PlotAxis axisFor(double origin, double maxValue);
+
+// A frame of one panel's chart with these axes.
+PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y);
+
+// Text for SVG: &, < and > escaped.
+std::string escapedXml(const std::string& text);
+
+void openSvg(std::ostringstream& svg, double w, double h, const std::string& title);
+void writeCaption(std::ostringstream& svg, const std::string& caption);
+void writeGrid(std::ostringstream& svg, const PlotFrame& f);
+// The chart's box, its ticks, the x axis's title under it and the y axis's over it.
+void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,
+               const std::string& yLabel);
+
+// An operating line written into the picture, or handed to the window to draw.
+void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line);
+void addDrawnLine(std::ostringstream& svg, const DrawnLine& line, PictureParts* parts);
+
+// A whole picture's SVG made a panel at (x, y) of a larger one; the lines and logs it
+// added to `parts` from `linesBefore` and `logsBefore` on are moved with it.
+std::string placedPanel(std::string svg, double x, double y, PictureParts* parts,
+                        size_t linesBefore, size_t logsBefore);
+
+#endif

@@ -1,0 +1,368 @@
+#include "pictures/svg_plot.h"
+
+#include "pictures/plot_labels.h"
+#include "pictures/svg_parts.h"
+#include "rows/zones.h"
+#include "text_and_files/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+const double width = plotWidth, height = plotHeight;
+const double left = chartLeft, top = chartTop;
+
+// How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
+struct MapInk {
+    std::string lines;      // surge and choke lines
+    std::string islands;    // island outlines and fill
+    double islandFill;      // the fill's opacity
+    std::string islandText; // island labels
+    bool speedLines;        // drawn, or left out where they would crowd the chart
+};
+
+const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
+const char* const lineInk = "#1f5fbf";
+const double markerRadius = 4;        // pixels
+const double overlayRingWidth = 3;    // pixels of each overlaid map's ring
+const char* const logInk = "#c51b8a"; // measured points: no zone's colour, no map's
+const double logMarkerRadius = 3;     // pixels
+
+// Each overlaid map's colour: none of them a zone's.
+const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
+                                   "#bcbd22", "#393b79", "#637939", "#843c39"};
+
+const char* overlayInk(size_t map) {
+    return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
+}
+
+// Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
+void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f,
+              const MapInk& ink, std::vector<LabelBox>& labels) {
+    auto points = [&](const std::vector<MapPoint>& line) {
+        std::ostringstream out;
+        for (const MapPoint& p : line)
+            out << f.px(p.flow) << "," << f.py(p.ratio) << " ";
+        return out.str();
+    };
+    svg << "<g class=\"islands\" stroke=\"" << ink.islands << "\" stroke-width=\"1\">\n";
+    for (const EfficiencyIsland& island : map.islands) {
+        // The island's label sits at its highest point, on the outline.
+        const MapPoint top = *std::max_element(
+            island.outline.begin(), island.outline.end(),
+            [](const MapPoint& a, const MapPoint& b) { return a.ratio < b.ratio; });
+        const std::string label = formatNumber(island.efficiency) + "%";
+        const double x = f.px(top.flow), y = f.py(top.ratio) - 3;
+        svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
+            << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/><text x=\"" << x
+            << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\"11\" fill=\""
+            << ink.islandText << "\" stroke=\"none\">" << label << "</text></g>\n";
+        labels.push_back(textBox(x, y, label, 11, true));
+    }
+    svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
+    for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
+        const MapPoint& end = line.points.back();
+        const std::string label = formatNumber(line.shaftRpm);
+        const double x = f.px(end.flow) + 4, y = f.py(end.ratio) + 4;
+        svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
+        if (!line.efficiencyPct.empty()) // a bench's measured points
+            for (const MapPoint& p : line.points)
+                svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
+                    << "\" r=\"2\" fill=\"#999999\"/>";
+        svg << "<text x=\"" << x << "\" y=\"" << y
+            << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
+        labels.push_back(textBox(x, y, label, 10, false));
+    }
+    svg << "</g>\n";
+    svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"" << ink.lines
+        << "\" stroke-width=\"2.5\" points=\"" << points(map.surge) << "\"/>\n";
+    if (!map.choke.empty())
+        svg << "<polyline class=\"choke-line\" fill=\"none\" stroke=\"" << ink.lines
+            << "\" stroke-width=\"2\" stroke-dasharray=\"8,4\" points=\"" << points(map.choke)
+            << "\"/>\n";
+}
+
+// Overlaid maps: each map's name beside a line in its colour, then the zones.
+// A log's entry in a legend: a hollow marker and what it shows.
+void writeLogEntry(std::ostringstream& svg, double x, double row, const std::string& legend) {
+    svg << "<g class=\"legend-log\"><circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\""
+        << logMarkerRadius << "\" fill=\"none\" stroke=\"" << logInk << "\"/><text x=\"" << x + 26
+        << "\" y=\"" << row << "\">" << escapedXml(legend) << "</text></g>\n";
+}
+
+double legendWidth(size_t longestText) {
+    return std::max(150.0, 40 + 6.5 * double(longestText));
+}
+
+const char* const reachableText = "boost the turbine reaches";
+
+// A map's speed limit, as the maker states it.
+std::string speedLimitText(const CompressorMap& map) {
+    return map.speedLimitRpm > 0 ? "speed limit " + formatNumber(map.speedLimitRpm) + " rpm" : "";
+}
+
+void writeLegendLine(std::ostringstream& svg, double x, double row, const char* dashes,
+                     const char* ink, const char* text) {
+    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
+        << row - 4 << "\" stroke=\"" << ink << "\" stroke-width=\"2.5\""
+        << (*dashes ? std::string(" stroke-dasharray=\"") + dashes + "\"" : std::string())
+        << "/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << text << "</text>\n";
+}
+
+void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
+                        const std::string& logLegend, bool reachable) {
+    const double x = left + 12, y = top + 12;
+    std::vector<std::string> names;
+    size_t widest = std::max(logLegend.size(), reachable ? std::strlen(reachableText) : 0);
+    for (const CompressorMap& map : maps) {
+        const std::string limit = speedLimitText(map);
+        names.push_back(map.name + (limit.empty() ? "" : " (" + limit + ")"));
+        widest = std::max(widest, names.back().size());
+    }
+    const size_t rows = maps.size() + 5 + (logLegend.empty() ? 0 : 1) + reachable;
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\"" << legendWidth(widest) << "\" height=\"" << 12 + 16 * double(rows)
+        << "\" fill=\"white\" fill-opacity=\"0.9\" "
+        << "stroke=\"#999999\"/>\n";
+    double row = y + 18;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        svg << "<g class=\"legend-map\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\""
+            << x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << overlayInk(i)
+            << "\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
+            << escapedXml(names[i]) << "</text></g>\n";
+        row += 16;
+    }
+    for (const ZoneEntry<MapZone>& zone : compressorZones()) {
+        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
+        row += 16;
+    }
+    if (reachable) {
+        writeLegendLine(svg, x, row, "6,4", "#444444", reachableText);
+        row += 16;
+    }
+    if (!logLegend.empty())
+        writeLogEntry(svg, x, row, logLegend);
+    svg << "</g>\n";
+}
+
+void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::string& logLegend,
+                 bool reachable) {
+    const double x = left + 12, y = top + 12;
+    const std::string limit = speedLimitText(map);
+    const int rows = 8 + !logLegend.empty() + reachable + !limit.empty();
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\""
+        << legendWidth(std::max(
+               {logLegend.size(), limit.size(), reachable ? std::strlen(reachableText) : 0}))
+        << "\" height=\"" << 12 + 16 * rows
+        << "\" fill=\"white\" fill-opacity=\"0.9\" "
+           "stroke=\"#999999\"/>\n"
+        << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
+        << escapedXml(map.name) << "</text>\n";
+    double row = y + 34;
+    for (const ZoneEntry<MapZone>& zone : compressorZones()) {
+        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
+        row += 16;
+    }
+    writeLegendLine(svg, x, row, "", "black", "surge line");
+    row += 16;
+    writeLegendLine(svg, x, row, "4,2", "black", "choke line");
+    if (reachable) {
+        row += 16;
+        writeLegendLine(svg, x, row, "6,4", lineInk, reachableText);
+    }
+    if (!limit.empty()) {
+        row += 16;
+        svg << "<text class=\"speed-limit\" x=\"" << x + 8 << "\" y=\"" << row << "\">" << limit
+            << "</text>\n";
+    }
+    if (!logLegend.empty())
+        writeLogEntry(svg, x, row + 16, logLegend);
+    svg << "</g>\n";
+}
+
+// Without a map: a legend of the log's entry alone.
+void writeLogLegend(std::ostringstream& svg, const std::string& logLegend) {
+    const double x = left + 12, y = top + 12;
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\"" << legendWidth(logLegend.size())
+        << "\" height=\"28\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
+    writeLogEntry(svg, x, y + 18, logLegend);
+    svg << "</g>\n";
+}
+
+DrawnLog layOutLog(const std::vector<MapPoint>& points, const PlotFrame& f) {
+    DrawnLog log{logInk, logMarkerRadius, {}};
+    for (const MapPoint& p : points)
+        if (std::isfinite(p.flow) && std::isfinite(p.ratio))
+            log.centres.push_back({f.px(p.flow), f.py(p.ratio)});
+    return log;
+}
+
+void writeDrawnLog(std::ostringstream& svg, const DrawnLog& log) {
+    svg << "<g class=\"log-points\" fill=\"none\" stroke=\"" << log.ink
+        << "\" stroke-width=\"1\">\n";
+    for (const auto& c : log.centres)
+        svg << "<circle cx=\"" << c.first << "\" cy=\"" << c.second << "\" r=\"" << log.radius
+            << "\"/>\n";
+    svg << "</g>\n";
+}
+
+// A log's points written into the picture, or handed to the window to draw.
+void addLog(std::ostringstream& svg, const PictureLog* log, size_t panel, const PlotFrame& f,
+            PictureParts* parts) {
+    if (!log || panel >= log->points.size())
+        return;
+    const DrawnLog drawn = layOutLog(log->points[panel], f);
+    if (parts)
+        parts->logs.push_back(drawn);
+    else
+        writeDrawnLog(svg, drawn);
+}
+
+// The line through the points and a marker at each, coloured by its zone on a map
+// (ringed in the line's ink where lines are overlaid); speed labels at round speeds,
+// clear of each other, of the markers and of the map's labels (`taken`). Overlaid
+// lines share their speeds: only the first is labelled.
+DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const PlotFrame& f,
+                              const std::string& ink, bool zoneMarkers,
+                              const std::vector<LabelBox>& taken, bool ringed = false,
+                              bool labels = true, double radius = markerRadius) {
+    DrawnLine line;
+    line.ink = ink;
+    std::vector<SpeedMarker> markers;
+    for (const OperatingPoint& p : points)
+        if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio)) {
+            const double x = f.px(p.correctedFlow), y = f.py(p.pressureRatio);
+            line.markers.push_back({x, y, radius, zoneMarkers ? zoneColour(p.zone) : "#d62728",
+                                    ringed ? ink : "", ""});
+            markers.push_back({x, y, p.rpm});
+        }
+    if (labels)
+        for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
+            DrawnMarker& m = line.markers[label.marker];
+            m.label = speedLabelText(markers[label.marker].rpm);
+            m.labelX = label.x;
+            m.labelBaseline = label.baseline;
+        }
+    return line;
+}
+
+// Where a turbine falls short, the boost it reaches, dashed under the asked line: the
+// reachable point of each short row, the asked one of the others; none when no row is
+// short.
+bool anyReachable(const std::vector<OperatingPoint>& points) {
+    return std::any_of(points.begin(), points.end(),
+                       [](const OperatingPoint& p) { return std::isfinite(p.reachableFlow); });
+}
+
+void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
+                      const PlotFrame& f, const std::string& ink, PictureParts* parts) {
+    if (!anyReachable(points))
+        return;
+    DrawnLine line;
+    line.ink = ink;
+    line.dashed = true;
+    for (const OperatingPoint& p : points) {
+        const bool reached = std::isfinite(p.reachableFlow) && std::isfinite(p.reachableRatio);
+        const double flow = reached ? p.reachableFlow : p.correctedFlow;
+        const double ratio = reached ? p.reachableRatio : p.pressureRatio;
+        if (std::isfinite(flow) && std::isfinite(ratio))
+            line.markers.push_back({f.px(flow), f.py(ratio), 0, "", "", ""});
+    }
+    addDrawnLine(svg, line, parts);
+}
+
+} // namespace
+
+PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
+                         const std::vector<CompressorMap>& maps, const PictureLog* log) {
+    double maxFlow = 0, maxRatio = 1;
+    auto extend = [&](double flow, double ratio) {
+        if (std::isfinite(flow))
+            maxFlow = std::max(maxFlow, flow);
+        if (std::isfinite(ratio))
+            maxRatio = std::max(maxRatio, ratio);
+    };
+    for (const std::vector<OperatingPoint>& points : lines)
+        for (const OperatingPoint& p : points)
+            extend(p.correctedFlow, p.pressureRatio);
+    for (const CompressorMap& map : maps)
+        for (const MapPoint& p : allPoints(map))
+            extend(p.flow, p.ratio);
+    if (log)
+        for (const std::vector<MapPoint>& points : log->points)
+            for (const MapPoint& p : points)
+                extend(p.flow, p.ratio);
+    return panelFrame(axisFor(0, maxFlow), axisFor(1, maxRatio));
+}
+
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
+                             const std::string& flowLabel, const PlotFrame& f,
+                             const std::string& caption, PictureParts* parts, const PictureLog* log,
+                             size_t logPanel) {
+    std::ostringstream svg;
+    openSvg(svg, width, height,
+            "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));
+    if (!parts)
+        writeCaption(svg, caption);
+    writeGrid(svg, f);
+    std::vector<LabelBox> taken;
+    if (map)
+        writeMap(svg, *map, f, mapInk, taken);
+    writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
+    addLog(svg, log, logPanel, f, parts);
+    addReachableLine(svg, points, f, lineInk, parts);
+    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
+    const std::string logLegend = log ? log->legend : "";
+    if (map)
+        writeLegend(svg, *map, logLegend, anyReachable(points));
+    else if (log)
+        writeLogLegend(svg, logLegend);
+    svg << "</svg>\n";
+    return svg.str();
+}
+
+std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
+                            const std::vector<CompressorMap>& maps, const std::string& flowLabel,
+                            const std::string& caption, PictureParts* parts,
+                            const PictureLog* log) {
+    const PlotFrame f = sharedFrameFor(lines, maps, log);
+    std::ostringstream svg;
+    openSvg(svg, width, height,
+            "Brenvik operating lines on " + std::to_string(maps.size()) +
+                " compressor maps, overlaid");
+    if (!parts)
+        writeCaption(svg, caption);
+    writeGrid(svg, f);
+    std::vector<LabelBox> taken;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const std::string ink = overlayInk(i);
+        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken);
+    }
+    writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
+    addLog(svg, log, 0, f, parts); // the first map's: the measured pressures are the same
+    // Where the lines meet, each later map's markers lie inside the earlier's, so every
+    // map's zone shows as a ring.
+    const size_t drawn = std::min(maps.size(), lines.size());
+    for (size_t i = 0; i < drawn; ++i)
+        addReachableLine(svg, lines[i], f, overlayInk(i), parts);
+    for (size_t i = 0; i < drawn; ++i)
+        addDrawnLine(svg,
+                     layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
+                                         markerRadius + overlayRingWidth * double(drawn - 1 - i)),
+                     parts);
+    bool reachable = false;
+    for (size_t i = 0; i < drawn; ++i)
+        reachable = reachable || anyReachable(lines[i]);
+    writeOverlayLegend(svg, maps, log ? log->legend : "", reachable);
+    svg << "</svg>\n";
+    return svg.str();
+}

@@ -1,0 +1,41 @@
+// An SVG plot of a compressor operating line, pressure ratio against corrected mass
+// flow, one marker per engine speed; laid on the compressor's map when there is one.
+#ifndef BRENVIK_CALC_SVG_PLOT_H
+#define BRENVIK_CALC_SVG_PLOT_H
+
+#include "compressor_map.h"
+#include "pictures/drawn.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+struct OperatingPoint {
+    double rpm;
+    double correctedFlow; // lb/min, or the picture's flow unit
+    double pressureRatio;
+    MapZone zone = MapZone::ok; // colours the marker when a map is drawn
+    // Where a turbine short of power leaves the boost: NaN where it drives the asked one.
+    double reachableFlow = NAN, reachableRatio = NAN;
+};
+
+// One frame for several maps and their lines, so that side by side they share their
+// flow and pressure-ratio axes and a glance compares them.
+PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
+                         const std::vector<CompressorMap>& maps, const PictureLog* log = nullptr);
+
+// The flow axis's title names the flow's unit (and its reference); a caption over the
+// chart says what it shows, so that a picture posted alone is understood.
+std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
+                             const std::string& flowLabel, const PlotFrame& frame,
+                             const std::string& caption, PictureParts* parts = nullptr,
+                             const PictureLog* log = nullptr, size_t logPanel = 0);
+
+// Several maps on one chart, each map's outline and operating line in a colour of its
+// own, with a legend.
+std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
+                            const std::vector<CompressorMap>& maps, const std::string& flowLabel,
+                            const std::string& caption, PictureParts* parts = nullptr,
+                            const PictureLog* log = nullptr);
+
+#endif

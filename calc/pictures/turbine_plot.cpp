@@ -1,0 +1,103 @@
+#include "pictures/turbine_plot.h"
+
+#include "pictures/plot_labels.h"
+#include "pictures/svg_parts.h"
+#include "rows/zones.h"
+#include "text_and_files/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const turbineLineInk = "#1f5fbf";
+const double turbineMarkerRadius = 4; // pixels
+
+void writeTurbineLegend(std::ostringstream& svg, const std::string& name) {
+    const double x = chartLeft + 12, y = chartTop + 12;
+    const size_t rows = 1 + turbineZones().size();
+    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
+        << "\" width=\"" << std::max(150.0, 20 + 7.0 * double(name.size())) << "\" height=\""
+        << 12 + 16 * double(rows) << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
+        << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
+        << escapedXml(name) << "</text>\n";
+    double row = y + 34;
+    for (const ZoneEntry<TurbineZone>& zone : turbineZones()) {
+        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
+        row += 16;
+    }
+    svg << "</g>\n";
+}
+
+} // namespace
+
+PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
+                       double flowScale) {
+    double maxRatio = 1, maxFlow = 0;
+    auto extend = [&](double ratio, double flow) {
+        if (std::isfinite(ratio))
+            maxRatio = std::max(maxRatio, ratio);
+        if (std::isfinite(flow))
+            maxFlow = std::max(maxFlow, flow);
+    };
+    for (const TurbineLine& line : map.lines)
+        for (const TurbinePoint& p : line.points)
+            extend(p.ratio, p.flow * flowScale);
+    for (const TurbineOperatingPoint& p : points)
+        extend(p.expansionRatio, p.correctedFlow);
+    return panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow));
+}
+
+std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
+                          double flowScale, const std::string& flowLabel, const std::string& title,
+                          const std::string& caption, PictureParts* parts) {
+    const PlotFrame f = turbineFrame(map, points, flowScale);
+    std::ostringstream svg;
+    openSvg(svg, plotWidth, plotHeight,
+            "Brenvik turbine operating line on " + escapedXml(map.name));
+    if (!parts)
+        writeCaption(svg, caption);
+    writeGrid(svg, f);
+    // The map's curves, each speed line labelled at its high end.
+    std::vector<LabelBox> taken;
+    svg << "<g class=\"turbine-lines\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">\n";
+    for (const TurbineLine& line : map.lines) {
+        svg << "<g class=\"turbine-line\"><polyline points=\"";
+        for (const TurbinePoint& p : line.points)
+            svg << f.px(p.ratio) << "," << f.py(p.flow * flowScale) << " ";
+        svg << "\"/>";
+        if (std::isfinite(line.speed)) {
+            const TurbinePoint& end = line.points.back();
+            const std::string label = formatNumber(line.speed);
+            const double x = f.px(end.ratio) + 4, y = f.py(end.flow * flowScale) + 4;
+            svg << "<text x=\"" << x << "\" y=\"" << y
+                << "\" font-size=\"10\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
+                << "</text>";
+            taken.push_back(textBox(x, y, label, 10, false));
+        }
+        svg << "</g>\n";
+    }
+    svg << "</g>\n";
+    writeAxes(svg, f, "Expansion ratio (inlet / outlet)", flowLabel);
+    DrawnLine line;
+    line.ink = turbineLineInk;
+    std::vector<SpeedMarker> markers;
+    for (const TurbineOperatingPoint& p : points)
+        if (std::isfinite(p.expansionRatio) && std::isfinite(p.correctedFlow)) {
+            const double x = f.px(p.expansionRatio), y = f.py(p.correctedFlow);
+            line.markers.push_back({x, y, turbineMarkerRadius, turbineZoneColour(p.zone), "", ""});
+            markers.push_back({x, y, p.rpm});
+        }
+    for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
+        DrawnMarker& m = line.markers[label.marker];
+        m.label = speedLabelText(markers[label.marker].rpm);
+        m.labelX = label.x;
+        m.labelBaseline = label.baseline;
+    }
+    addDrawnLine(svg, line, parts);
+    writeTurbineLegend(svg, title);
+    svg << "</svg>\n";
+    return svg.str();
+}

@@ -1,0 +1,460 @@
+#include "request/options.h"
+
+#include "boost_solve.h"
+#include "map_files/map_file.h"
+#include "request/log_request.h"
+
+#include "request/sweep_request.h"
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const double none = NAN;
+// The ranges every engine on earth fits in, in one unit each.
+const double largestLitres = 100;
+const double highestRpm = 30000;
+const double highestVolEffPct = 200;
+const double highestBoostPsi = 150;
+const double highestTargetHp = 20000;
+const double coldestC = -60, hottestC = 60;
+const double highestLossPsi = 50;
+const double lowestAmbientPsia = 5, highestAmbientPsia = 17;
+const double lowestAltitudeFt = -2000, highestAltitudeFt = 25000;
+const double highestInletLossPsi = 5;
+const double leanestAfr = 25, richestAfr = 5;
+const double hottestExhaustF = 2000;
+const double lowestBsfc = 0.2, highestBsfc = 1.5;
+const double mostTurbos = 8;
+
+double fahrenheit(double c) {
+    return c * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
+}
+
+std::vector<QuantityEntry> makeQuantities() {
+    return {
+        {Quantity::displacement, "displacement", true},
+        {Quantity::engineSpeed, "engine speed", true},
+        {Quantity::volEff, "volumetric efficiency", true},
+        {Quantity::boost, "boost", true},
+        {Quantity::boostAt, "place of the boost", false},
+        {Quantity::airTemp, "air temperature", true},
+        {Quantity::turboEff, "compressor efficiency", true},
+        {Quantity::interEff, "intercooler efficiency", false},
+        {Quantity::interLoss, "intercooler pressure loss", false},
+        {Quantity::ambient, "ambient pressure", false},
+        {Quantity::inletLoss, "compressor inlet loss", false},
+        {Quantity::turbos, "number of turbos", false},
+        {Quantity::afr, "air-fuel ratio", false},
+        {Quantity::bsfc, "brake specific fuel consumption", false},
+        {Quantity::turbineEff, "turbine efficiency", false},
+        {Quantity::turbines, "turbine maps", false, true},
+        {Quantity::turbineReference, "turbine map reference", false},
+        {Quantity::turbineFlowUnit, "turbine map flow unit", false},
+        {Quantity::vane, "vane position", false},
+        {Quantity::egt, "turbine inlet temperature", false},
+        {Quantity::backPressure, "exhaust back pressure", false},
+        {Quantity::maps, "maps", false, true},
+        {Quantity::mapFlowUnit, "map flow unit", false},
+        {Quantity::mapReference, "map reference", false},
+        {Quantity::rankCsv, "ranking CSV file", false},
+        {Quantity::log, "log", false},
+        {Quantity::logColumn, "log channel named by hand", false, true},
+        {Quantity::logWot, "full throttle", false},
+        {Quantity::logTime, "log's time window", false},
+        {Quantity::logCsv, "log CSV file", false},
+        {Quantity::optionsFile, "options file", false},
+        {Quantity::columns, "columns", false},
+        {Quantity::units, "units", false},
+        {Quantity::overlay, "overlay", false},
+        {Quantity::format, "output format", false},
+        {Quantity::svg, "SVG file", false},
+        {Quantity::png, "PNG file", false},
+        {Quantity::help, "help", false},
+        {Quantity::version, "version", false},
+    };
+}
+
+using R = SweepRequest;
+using V = OptionValue;
+using Q = Quantity;
+using G = OptionGroup;
+using K = ValueKind;
+
+void boostIn(R& r, const Curve& curve, BoostUnit unit, double psiPerUnit) {
+    r.boost = curve;
+    for (auto& point : r.boost.points)
+        point.second *= psiPerUnit;
+    r.boostUnit = unit;
+}
+
+void targetOf(R& r, double hp) {
+    r.target = true;
+    r.targetHp = hp;
+    r.boostUnit = BoostUnit::psi; // solved for at every speed
+}
+
+void airTemp(R& r, double t, TemperatureUnit unit) {
+    r.airTemp = t;
+    r.airTempUnit = unit;
+}
+
+// A help text built from the constants it names, kept for the table's lifetime.
+const char* built(const std::string& text) {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    texts.push_back(std::make_unique<std::string>(text));
+    return texts.back()->c_str();
+}
+
+// As a tuner writes it: 6.87535e-6, not 6.87535e-06.
+std::string number(double x) {
+    std::string text = formatNumber(x);
+    const size_t exponent = text.find("e-0");
+    if (exponent != std::string::npos)
+        text.erase(exponent + 2, 1);
+    return text;
+}
+
+// The kinds a log's channel is named by, from the channel table.
+const char* logColumnHelp() {
+    static const std::string help = [] {
+        std::string kinds;
+        for (const LogKindEntry& kind : logKindTable())
+            kinds += (kinds.empty() ? "" : ", ") + std::string(kind.key);
+        return "names the log's channel of a KIND by hand (" + kinds +
+               "), perhaps with its unit; may be given for each kind";
+    }();
+    return help.c_str();
+}
+
+std::vector<OptionEntry> makeOptions() {
+    return {
+        {Option::cc, "--cc", Q::displacement, G::engine, K::number, "X", "cc", 0,
+         largestLitres * ccPerLitre, true, false,
+         [](R& r, const V& v) {
+             r.displacementUnit = DisplacementUnit::cc, r.displacement = v.number;
+         },
+         "displacement in cubic centimetres"},
+        {Option::ci, "--ci", Q::displacement, G::engine, K::number, "X", "ci", 0,
+         largestLitres * ccPerLitre / ccPerCi, true, false,
+         [](R& r, const V& v) {
+             r.displacementUnit = DisplacementUnit::ci, r.displacement = v.number;
+         },
+         "displacement in cubic inches"},
+        {Option::cf, "--cf", Q::displacement, G::engine, K::number, "X", "cf", 0,
+         largestLitres * ccPerLitre / ccPerCf, true, false,
+         [](R& r, const V& v) {
+             r.displacementUnit = DisplacementUnit::cf, r.displacement = v.number;
+         },
+         "displacement in cubic feet"},
+        {Option::rpm, "--rpm", Q::engineSpeed, G::engine, K::speeds, "N|FROM:TO:STEP", "rpm", 0,
+         highestRpm, true, false, [](R& r, const V& v) { r.speeds = v.speeds; },
+         built("engine speed, or FROM, FROM+STEP, ... up to TO (at most " +
+               std::to_string(mostRows) + " rows)")},
+        {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE|log", "%", 0, highestVolEffPct,
+         true, false, [](R& r, const V& v) { r.volEff = v.curve; },
+         "volumetric efficiency, or \"log\": as measured in the log (needs its MAF and intake "
+         "temperature channels), averaged at each speed"},
+
+        {Option::psi, "--psi", Q::boost, G::boost, K::curve, "CURVE", "psi", 0, highestBoostPsi,
+         false, false, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, 1); },
+         "boost above the ambient pressure, at the compressor outlet"},
+        {Option::bar, "--bar", Q::boost, G::boost, K::curve, "CURVE", "bar", 0,
+         highestBoostPsi / psiPerBar, false, false,
+         [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, psiPerBar); },
+         "the same in bar (1 bar = 100 kPa)"},
+        {Option::ratio, "--ratio", Q::boost, G::boost, K::curve, "CURVE", "", 1,
+         highestPressureRatio, false, false,
+         [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::ratio, 1); },
+         "compressor pressure ratio, outlet over inlet"},
+        {Option::targetHp, "--target-hp", Q::boost, G::boost, K::number, "N", "hp", 0,
+         highestTargetHp, true, false, [](R& r, const V& v) { targetOf(r, v.number); },
+         built("instead of the boost: the boost that makes this power, solved at each speed "
+               "(needs the air-fuel ratio and BSFC); a speed that needs more than a pressure ratio "
+               "of " +
+               number(highestSolvedRatio) + " says \"unreachable\"")},
+        {Option::targetKw, "--target-kw", Q::boost, G::boost, K::number, "N", "kW", 0,
+         highestTargetHp * kwPerHp, true, false,
+         [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); }, "the same power target in kW"},
+
+        {Option::boostAt, "--boost-at", Q::boostAt, G::boost, K::choice, "outlet|manifold", "",
+         none, none, false, false,
+         [](R& r, const V& v) { r.boostAtManifold = v.text == "manifold"; },
+         "where the boost in psi or bar is measured: at the compressor outlet (default, as the "
+         "calculator), or in the manifold after the intercooler, as tuners log it; the "
+         "compressor then makes the boost plus the intercooler's pressure loss"},
+        {Option::tempF, "--temp-f", Q::airTemp, G::air, K::number, "X", "F", fahrenheit(coldestC),
+         fahrenheit(hottestC), false, false,
+         [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::f); },
+         "ambient air temperature in Fahrenheit"},
+        {Option::tempC, "--temp-c", Q::airTemp, G::air, K::number, "X", "C", coldestC, hottestC,
+         false, false, [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::c); },
+         "ambient air temperature in Celsius"},
+        {Option::turboEff, "--turbo-eff", Q::turboEff, G::air, K::curve, "CURVE|map", "%", 0, 100,
+         true, false, [](R& r, const V& v) { r.turboEff = v.curve; },
+         "compressor efficiency, or \"map\": read from the map at each point (iterated with it)"},
+        {Option::interEff, "--inter-eff", Q::interEff, G::air, K::curve, "CURVE", "%", 0, 100,
+         false, false, [](R& r, const V& v) { r.interEff = v.curve; },
+         "intercooler efficiency; 0 or left out: no intercooler"},
+        {Option::dropPsi, "--drop-psi", Q::interLoss, G::air, K::number, "X", "psi", 0,
+         highestLossPsi, false, false, [](R& r, const V& v) { r.dropPsi = v.number; },
+         "pressure lost across the intercooler (default 0); must stay below the boost"},
+        {Option::dropBar, "--drop-bar", Q::interLoss, G::air, K::number, "X", "bar", 0,
+         highestLossPsi / psiPerBar, false, false,
+         [](R& r, const V& v) { r.dropPsi = v.number * psiPerBar; }, "the same in bar"},
+        {Option::baroPsi, "--baro-psi", Q::ambient, G::air, K::number, "X", "psia",
+         lowestAmbientPsia, highestAmbientPsia, false, false,
+         [](R& r, const V& v) { r.ambientPsia = v.number; },
+         built("ambient pressure (default " + number(standardPsia) + " psia)")},
+        {Option::baroInHg, "--baro-inhg", Q::ambient, G::air, K::number, "X", "inHg",
+         lowestAmbientPsia / psiPerInHg, highestAmbientPsia / psiPerInHg, false, false,
+         [](R& r, const V& v) { r.ambientPsia = v.number * psiPerInHg; },
+         "the same in inches of mercury"},
+        {Option::baroKpa, "--baro-kpa", Q::ambient, G::air, K::number, "X", "kPa",
+         lowestAmbientPsia / psiPerKpa, highestAmbientPsia / psiPerKpa, false, false,
+         [](R& r, const V& v) { r.ambientPsia = v.number * psiPerKpa; }, "the same in kPa"},
+        {Option::altitudeFt, "--altitude-ft", Q::ambient, G::air, K::number, "X", "ft",
+         lowestAltitudeFt, highestAltitudeFt, false, false,
+         [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number); },
+         built("the standard atmosphere's pressure at that altitude: " + number(standardPsia) +
+               " x (1 - " + number(altitudeLapse) + " x ft)^" + number(altitudeExponent))},
+        {Option::altitudeM, "--altitude-m", Q::ambient, G::air, K::number, "X", "m",
+         lowestAltitudeFt * metresPerFoot, highestAltitudeFt * metresPerFoot, false, false,
+         [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number * feetPerMetre); },
+         "the same altitude in metres"},
+        {Option::inletLossPsi, "--inlet-loss-psi", Q::inletLoss, G::air, K::number, "X", "psi", 0,
+         highestInletLossPsi, false, false, [](R& r, const V& v) { r.inletLossPsi = v.number; },
+         "air filter and piping loss before the compressor (default 0)"},
+        {Option::inletLossBar, "--inlet-loss-bar", Q::inletLoss, G::air, K::number, "X", "bar", 0,
+         highestInletLossPsi / psiPerBar, false, false,
+         [](R& r, const V& v) { r.inletLossPsi = v.number * psiPerBar; }, "the same in bar"},
+        {Option::turbos, "--turbos", Q::turbos, G::air, K::number, "N", "", 1, mostTurbos, false,
+         true, [](R& r, const V& v) { r.turbos = int(v.number); },
+         "compressors sharing the flow evenly; flows and the plot are per compressor"},
+
+        {Option::afr, "--afr", Q::afr, G::power, K::number, "X", "", richestAfr, leanestAfr, false,
+         false, [](R& r, const V& v) { r.afr = v.number; },
+         "air-fuel ratio; with the BSFC gives the power (petrol at full load: 12.5)"},
+        {Option::bsfc, "--bsfc", Q::bsfc, G::power, K::number, "Y", "lb/hp/h", lowestBsfc,
+         highestBsfc, false, false, [](R& r, const V& v) { r.bsfc = v.number; },
+         "brake specific fuel consumption (petrol turbo: 0.50-0.60); hp = mass flow x 60 / (AFR x "
+         "BSFC)"},
+
+        {Option::turbineEff, "--turbine-eff", Q::turbineEff, G::turbine, K::curve, "CURVE", "%", 0,
+         100, true, false,
+         [](R& r, const V& v) {
+             r.turbine.given = true;
+             r.turbine.efficiency = v.curve;
+         },
+         "turbine efficiency as a gas stand measures it (bearing losses included), or \"map\": "
+         "the turbine map's (its default); without a turbine map the whole exhaust drives the "
+         "wheel; each row gains the exhaust pressure that drives the compressor"},
+        {Option::turbine, "--turbine", Q::turbines, G::turbine, K::path, "FILE", "", none, none,
+         false, false,
+         [](R& r, const V& v) {
+             r.turbine.given = true;
+             r.turbine.mapPaths.push_back(v.text);
+         },
+         "a turbine map, once for every --map or once per --map in the same order: CSV with "
+         "the columns curve (flow, or speed RPM), expansion_ratio, corrected_flow_lb_min (or "
+         "corrected_flow_kg_s) and perhaps efficiency_pct, one point a row, and a line "
+         "\"# reference: T UNIT, P UNIT\"; a wastegate then passes what the wheel does not"},
+        {Option::turbineReference, "--turbine-reference", Q::turbineReference, G::turbine, K::text,
+         "\"T UNIT, P UNIT\"", "", none, none, false, false,
+         [](R& r, const V& v) {
+             r.turbine.defaults.hasReference = true;
+             parseReference(v.text, r.turbine.defaults.referenceRankine,
+                            r.turbine.defaults.referencePsia);
+         },
+         "reference of the turbine map's corrected flow where the file states none (there is "
+         "no default)",
+         [](const std::string& text) {
+             double rankine, psia;
+             return parseReference(text, rankine, psia);
+         }},
+        {Option::turbineFlowUnit, "--turbine-flow-unit", Q::turbineFlowUnit, G::turbine, K::choice,
+         "lb_min|kg_s", "", none, none, false, false,
+         [](R& r, const V& v) { r.turbine.defaults.flowInKgPerS = v.text == "kg_s"; },
+         "flow unit of digitizer turbine files (default lb_min)"},
+        {Option::vane, "--vane", Q::vane, G::turbine, K::number, "V", "", none, none, false, false,
+         [](R& r, const V& v) {
+             r.turbine.defaults.hasVane = true;
+             r.turbine.defaults.vane = v.number;
+         },
+         "the vane position of a variable-vane turbine's table, as the table numbers it"},
+        {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
+         hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
+         built("turbine inlet (exhaust gas) temperature; above the ambient air's (default " +
+               number(defaultTurbineInletF) + " F)")},
+        {Option::egtC, "--egt-c", Q::egt, G::turbine, K::curve, "CURVE", "C", coldestC,
+         (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, true, false,
+         [](R& r, const V& v) {
+             r.turbine.inletF = v.curve;
+             for (auto& point : r.turbine.inletF.points)
+                 point.second = fahrenheit(point.second);
+         },
+         built("the same in Celsius (default " +
+               fixedNumber((defaultTurbineInletF - fahrenheitAtZeroCelsius) * fiveNinths, 1) +
+               " C)")},
+        {Option::backPsi, "--back-psi", Q::backPressure, G::turbine, K::number, "X", "psi", 0,
+         highestLossPsi, false, false, [](R& r, const V& v) { r.turbine.backPsi = v.number; },
+         "exhaust pressure after the turbine, above the ambient (default 0)"},
+        {Option::backBar, "--back-bar", Q::backPressure, G::turbine, K::number, "X", "bar", 0,
+         highestLossPsi / psiPerBar, false, false,
+         [](R& r, const V& v) { r.turbine.backPsi = v.number * psiPerBar; }, "the same in bar"},
+
+        {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, false, false,
+         [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
+         built(
+             "a compressor map, up to " + std::to_string(mostMaps) +
+             " times to compare them: CSV with the columns curve, "
+             "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
+             "curves surge, choke, eff PERCENT (closed islands) and speed RPM; a plot digitizer's "
+             "\"export all datasets\" CSV; or a test bench's table (NC or RPM, WC, PRC, ETAC)")},
+        {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::choice, "lb_min|kg_s",
+         "", none, none, false, false,
+         [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
+         "flow unit of digitizer files (default lb_min)"},
+        {Option::mapReference, "--map-reference", Q::mapReference, G::maps, K::text,
+         "\"T UNIT, P UNIT\"", "", none, none, false, false,
+         [](R& r, const V& v) {
+             parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
+         },
+         built("reference of corrected flow for files that state none (default \"" +
+               number(referenceRankine) + " R, " + number(referencePsia) +
+               " psia\"); a file states its own in a line \"# reference: 298 K, 1 bar\""),
+         [](const std::string& text) {
+             double rankine, psia;
+             return parseReference(text, rankine, psia);
+         }},
+        {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none, false,
+         false, [](R& r, const V& v) { r.rankCsvPath = v.text; }, "the maps' ranking as CSV"},
+
+        {Option::log, "--log", Q::log, G::logs, K::path, "FILE", "", none, none, false, false,
+         [](R& r, const V& v) { r.log.path = v.text; },
+         "an engine log (CSV, semicolons or tabs): its full-throttle, boosted rows become "
+         "measured points beside the calculated ones, on the map and in a table block; "
+         "channels are found by name (see the manual)"},
+        {Option::logColumn, "--log-column", Q::logColumn, G::logs, K::text, "KIND=NAME[:UNIT]", "",
+         none, none, false, false,
+         [](R& r, const V& v) {
+             LogColumnPick pick;
+             parseLogColumnPick(v.text, pick);
+             r.log.picks.push_back(pick);
+         },
+         logColumnHelp(),
+         [](const std::string& text) {
+             LogColumnPick pick;
+             return parseLogColumnPick(text, pick);
+         }},
+        {Option::logWot, "--log-wot", Q::logWot, G::logs, K::number, "PCT", "%", 0, 100, false,
+         false, [](R& r, const V& v) { r.log.wotPct = v.number; },
+         "full throttle: the throttle (else the pedal) at least this (default 90)"},
+        {Option::logTime, "--log-time", Q::logTime, G::logs, K::text, "FROM:TO", "s", none, none,
+         false, false,
+         [](R& r, const V& v) {
+             r.log.timeWindow = true;
+             parseTimeWindow(v.text, r.log.fromS, r.log.toS);
+         },
+         "only the rows from FROM to TO seconds of the log's time: one pull of a long log",
+         [](const std::string& text) {
+             double from, to;
+             return parseTimeWindow(text, from, to);
+         }},
+        {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none, false,
+         false, [](R& r, const V& v) { r.log.csvPath = v.text; },
+         "the measured points as CSV, one a used row, in the log's order"},
+
+        {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
+         false, false, [](R&, const V&) {},
+         "also read options from FILE, a saved match: these options in a text file (read "
+         "before the others; it names no other options file)"},
+        {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, false, false,
+         [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
+        {Option::units, "--units", Q::units, G::output, K::choice, "us|metric", "", none, none,
+         false, false,
+         [](R& r, const V& v) { r.units = v.text == "metric" ? Units::metric : Units::us; },
+         "units of the table and the pictures: us (default: psi, F, lb/min, hp) or metric (bar "
+         "of 100 kPa, C, kg/min, corrected flow in kg/s, kW)"},
+        {Option::overlay, "--overlay", Q::overlay, G::output, K::none, "", "", none, none, false,
+         false, [](R& r, const V&) { r.overlay = true; },
+         "with several maps, draw them on one chart, each map's outline and operating line in "
+         "a colour of its own, with a legend (side by side otherwise)"},
+        {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, false, false,
+         [](R& r, const V&) { r.format = OutputFormat::csv; },
+         "every column as comma-separated values (RFC 4180)"},
+        {Option::json, "--json", Q::format, G::output, K::none, "", "", none, none, false, false,
+         [](R& r, const V&) { r.format = OutputFormat::json; },
+         "every column, a JSON array with one object per row"},
+        {Option::svg, "--svg", Q::svg, G::output, K::path, "FILE", "", none, none, false, false,
+         [](R& r, const V& v) { r.svgPath = v.text; },
+         "also plot pressure ratio against corrected flow, on the map when given (maps side by "
+         "side)"},
+        {Option::png, "--png", Q::png, G::output, K::path, "FILE", "", none, none, false, false,
+         [](R& r, const V& v) { r.pngPath = v.text; }, "the same picture as PNG"},
+        {Option::help, "--help", Q::help, G::output, K::none, "", "", none, none, false, false,
+         [](R& r, const V&) { r.help = true; }, "this text"},
+        {Option::version, "--version", Q::version, G::output, K::none, "", "", none, none, false,
+         false, [](R& r, const V&) { r.version = true; }, "the version"},
+    };
+}
+} // namespace
+
+// Made at first use, so that tables of other files' statics may read them.
+const std::vector<QuantityEntry>& quantityTable() {
+    static const std::vector<QuantityEntry> quantities = makeQuantities();
+    return quantities;
+}
+
+const std::vector<OptionEntry>& optionTable() {
+    static const std::vector<OptionEntry> options = makeOptions();
+    return options;
+}
+
+const OptionEntry& optionEntry(Option option) {
+    for (const OptionEntry& entry : optionTable())
+        if (entry.option == option)
+            return entry;
+    return optionTable().front();
+}
+
+const QuantityEntry& quantityEntry(Quantity quantity) {
+    for (const QuantityEntry& entry : quantityTable())
+        if (entry.quantity == quantity)
+            return entry;
+    return quantityTable().front();
+}
+
+const char* optionName(Option option) {
+    return optionEntry(option).name;
+}
+
+const OptionEntry* findOption(const std::string& name) {
+    for (const OptionEntry& entry : optionTable())
+        if (name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+std::vector<Option> optionsOf(Quantity quantity) {
+    std::vector<Option> out;
+    for (const OptionEntry& entry : optionTable())
+        if (entry.quantity == quantity)
+            out.push_back(entry.option);
+    return out;
+}
+
+std::string rangeText(const OptionEntry& entry) {
+    if (std::isnan(entry.low))
+        return "";
+    const std::string unit = *entry.unit ? std::string(" ") + entry.unit : "";
+    const std::string low = formatNumber(entry.low), high = formatNumber(entry.high);
+    if (entry.whole)
+        return "a whole number from " + low + " to " + high + unit;
+    if (entry.lowOpen)
+        return "above " + low + " and at most " + high + unit;
+    return "from " + low + " to " + high + unit;
+}

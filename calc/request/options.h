@@ -1,0 +1,174 @@
+// The sweep's options: one table that reading a request, the help text and
+// brenvik-match's form all read. No option name is written anywhere else.
+#ifndef BRENVIK_CALC_OPTIONS_H
+#define BRENVIK_CALC_OPTIONS_H
+
+#include "request/curve.h"
+
+#include <string>
+#include <vector>
+
+struct SweepRequest;
+
+enum class Option {
+    cc,
+    ci,
+    cf,
+    rpm,
+    ve,
+    psi,
+    bar,
+    ratio,
+    targetHp,
+    targetKw,
+    boostAt,
+    tempF,
+    tempC,
+    turboEff,
+    interEff,
+    dropPsi,
+    dropBar,
+    baroPsi,
+    baroInHg,
+    baroKpa,
+    altitudeFt,
+    altitudeM,
+    inletLossPsi,
+    inletLossBar,
+    turbos,
+    afr,
+    bsfc,
+    turbineEff,
+    turbine,
+    turbineReference,
+    turbineFlowUnit,
+    vane,
+    egtF,
+    egtC,
+    backPsi,
+    backBar,
+    map,
+    mapFlowUnit,
+    mapReference,
+    rankCsv,
+    log,
+    logColumn,
+    logWot,
+    logTime,
+    logCsv,
+    options,
+    all,
+    units,
+    overlay,
+    csv,
+    json,
+    svg,
+    png,
+    help,
+    version,
+};
+
+// What one option gives; the options of one quantity exclude each other.
+enum class Quantity {
+    displacement,
+    engineSpeed,
+    volEff,
+    boost,
+    boostAt,
+    airTemp,
+    turboEff,
+    interEff,
+    interLoss,
+    ambient,
+    inletLoss,
+    turbos,
+    afr,
+    bsfc,
+    turbineEff,
+    turbines,
+    turbineReference,
+    turbineFlowUnit,
+    vane,
+    egt,
+    backPressure,
+    maps,
+    mapFlowUnit,
+    mapReference,
+    rankCsv,
+    log,
+    logColumn,
+    logWot,
+    logTime,
+    logCsv,
+    optionsFile,
+    columns,
+    units,
+    overlay,
+    format,
+    svg,
+    png,
+    help,
+    version,
+};
+
+struct QuantityEntry {
+    Quantity quantity;
+    const char* name; // in messages: "the displacement is required"
+    bool required;
+    bool repeatable = false; // given once, or as often as it has things to name
+};
+
+enum class OptionGroup { engine, boost, air, power, turbine, maps, logs, output };
+
+enum class ValueKind {
+    none,   // a flag
+    number, // one number
+    curve,  // a number, or RPM:VALUE points
+    speeds, // N or FROM:TO:STEP
+    choice, // one of the words of its value name, "lb_min|kg_s"
+    text,   // free text the option reads itself (its readText)
+    path,   // a file
+};
+
+// The value an option was given, read according to its kind.
+struct OptionValue {
+    double number = 0;
+    Curve curve;
+    std::vector<double> speeds;
+    std::string text;
+};
+
+struct OptionEntry {
+    Option option;
+    const char* name;
+    Quantity quantity;
+    OptionGroup group;
+    ValueKind kind;
+    const char* valueName; // in the help: X, CURVE, FILE
+    const char* unit;      // of the value and its range; "" when it has none
+    // The range every engine on earth fits in, in the option's unit: numbers and every
+    // point of a curve lie in it. NaN: no range.
+    double low, high;
+    bool lowOpen; // the low end itself is outside
+    bool whole;   // whole numbers only
+    // Stores a value that lies in the range.
+    void (*apply)(SweepRequest& request, const OptionValue& value);
+    const char* help;
+    // For free text: "" when the text reads, else why not.
+    std::string (*readText)(const std::string& text) = nullptr;
+};
+
+const std::vector<QuantityEntry>& quantityTable();
+const std::vector<OptionEntry>& optionTable();
+
+const OptionEntry& optionEntry(Option option);
+const QuantityEntry& quantityEntry(Quantity quantity);
+const char* optionName(Option option);
+// nullptr when the name is no option of ours.
+const OptionEntry* findOption(const std::string& name);
+std::vector<Option> optionsOf(Quantity quantity);
+// The option's range with its unit: "from 0 to 150 psi", "above 0 and at most 200 %",
+// "a whole number from 1 to 8"; empty when it has none.
+std::string rangeText(const OptionEntry& entry);
+
+#endif

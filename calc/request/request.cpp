@@ -1,0 +1,387 @@
+#include "request/request.h"
+
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+OptionFault fault(const std::string& option, const std::string& text, const std::string& reason) {
+    return {option, text, reason, true};
+}
+
+bool inRange(const OptionEntry& s, double v) {
+    if (std::isnan(s.low))
+        return true;
+    if (!(s.lowOpen ? v > s.low : v >= s.low) || !(v <= s.high))
+        return false;
+    return !s.whole || v == std::floor(v);
+}
+
+// N or FROM:TO:STEP.
+std::string readSpeeds(const std::string& text, std::vector<double>& speeds) {
+    const size_t first = text.find(':');
+    if (first == std::string::npos) {
+        double rpm;
+        if (!parseNumber(text, rpm))
+            return "not a number";
+        speeds = {rpm};
+        return "";
+    }
+    const size_t second = text.find(':', first + 1);
+    if (second == std::string::npos || text.find(':', second + 1) != std::string::npos)
+        return "a range is FROM:TO:STEP";
+    double from, to, step;
+    if (!parseNumber(text.substr(0, first), from) ||
+        !parseNumber(text.substr(first + 1, second - first - 1), to) ||
+        !parseNumber(text.substr(second + 1), step))
+        return "not a range of numbers FROM:TO:STEP";
+    if (!(step > 0))
+        return "the step must be above 0";
+    if (from > to)
+        return "FROM is above TO";
+    // Up to and including TO, allowing for rounding in decimal steps.
+    const double count = std::floor((to - from) / step * (1 + 1e-12)) + 1;
+    if (!(count <= double(mostRows)))
+        return "more than 10000 rows";
+    speeds.clear();
+    for (size_t i = 0; i < size_t(count); ++i)
+        speeds.push_back(from + double(i) * step);
+    return "";
+}
+
+// Reads one option's text into a value that lies in its range; on a fault says why.
+std::string readValue(const OptionEntry& s, const std::string& text, OptionValue& value) {
+    value.text = text;
+    switch (s.kind) {
+    case ValueKind::none:
+        return "";
+    case ValueKind::number:
+        if (!parseNumber(text, value.number))
+            return "not a number";
+        return inRange(s, value.number) ? "" : "must be " + rangeText(s);
+    case ValueKind::curve: {
+        const std::string why = parseCurve(text, value.curve);
+        if (!why.empty())
+            return why;
+        for (const auto& point : value.curve.points)
+            if (!inRange(s, point.second))
+                return "must be " + rangeText(s);
+        return "";
+    }
+    case ValueKind::speeds: {
+        const std::string why = readSpeeds(text, value.speeds);
+        if (!why.empty())
+            return why;
+        for (double rpm : value.speeds)
+            if (!inRange(s, rpm))
+                return "must be " + rangeText(s);
+        return "";
+    }
+    case ValueKind::choice: {
+        const std::string words = s.valueName;
+        std::string list;
+        for (size_t start = 0; start <= words.size();) {
+            size_t bar = words.find('|', start);
+            if (bar == std::string::npos)
+                bar = words.size();
+            const std::string word = words.substr(start, bar - start);
+            if (text == word)
+                return "";
+            list += (list.empty() ? "" : bar == words.size() ? " or " : ", ") + word;
+            start = bar + 1;
+        }
+        return "must be " + list;
+    }
+    case ValueKind::text:
+        return s.readText ? s.readText(text) : "";
+    case ValueKind::path:
+        return text.empty() ? "an empty path" : "";
+    }
+    return "";
+}
+
+const GivenOption* givenOf(const std::vector<GivenOption>& given, Quantity quantity) {
+    for (const GivenOption& g : given)
+        if (findOption(g.name)->quantity == quantity)
+            return &g;
+    return nullptr;
+}
+
+std::string missingNames(Quantity quantity) {
+    std::string names;
+    for (Option o : optionsOf(quantity))
+        if (optionEntry(o).kind != ValueKind::number || quantity != Quantity::boost)
+            names += (names.empty() ? "" : " or ") + std::string(optionName(o));
+    return names;
+}
+
+// Checks that need several quantities: losses against the pressures they reduce, the
+// power options together, the options that need a map.
+OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequest& r) {
+    if (const GivenOption* loss = givenOf(given, Quantity::inletLoss))
+        if (!(r.inletLossPsi < r.ambientPsia))
+            return fault(loss->name, loss->text,
+                         "the inlet loss is at or above the ambient pressure");
+    const std::string afr = optionName(Option::afr), bsfc = optionName(Option::bsfc);
+    const std::string both = ", power needs both " + afr + " and " + bsfc;
+    if ((r.afr > 0) != (r.bsfc > 0))
+        return r.afr > 0 ? OptionFault{bsfc, "", "missing" + both, false}
+                         : OptionFault{afr, "", "missing" + both, false};
+    const GivenOption* turbineEff = givenOf(given, Quantity::turbineEff);
+    const GivenOption* turbineMap = givenOf(given, Quantity::turbines);
+    const GivenOption* turbine = turbineMap ? turbineMap : turbineEff;
+    const std::string needsTurbine = std::string("needs ") + optionName(Option::turbineEff) +
+                                     " or " + optionName(Option::turbine);
+    for (Quantity q : {Quantity::egt, Quantity::backPressure})
+        if (const GivenOption* g = givenOf(given, q))
+            if (!turbine)
+                return fault(g->name, g->text, needsTurbine);
+    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane})
+        if (const GivenOption* g = givenOf(given, q))
+            if (!turbineMap)
+                return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
+    if (turbineEff && r.turbine.efficiencyFromMap && !turbineMap)
+        return fault(turbineEff->name, turbineEff->text,
+                     std::string("needs ") + optionName(Option::turbine));
+    if (turbine && !(r.afr > 0))
+        return fault(turbine->name, turbine->text,
+                     std::string("the turbine needs ") + afr +
+                         ": the exhaust is the air and its fuel");
+    if (const GivenOption* egt = givenOf(given, Quantity::egt)) {
+        const double ambientF = r.airTempUnit == TemperatureUnit::f
+                                    ? r.airTemp
+                                    : r.airTemp * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
+        for (double rpm : r.speeds)
+            if (!(r.turbine.inletF.at(rpm) > ambientF))
+                return fault(egt->name, egt->text,
+                             "the turbine inlet must be hotter than the ambient air, at " +
+                                 formatNumber(rpm) + " rpm");
+    }
+    const GivenOption* boost = givenOf(given, Quantity::boost);
+    if (r.target && !r.power)
+        return fault(boost->name, boost->text, "a power target needs " + afr + " and " + bsfc);
+    for (const GivenOption& g : given) {
+        const Option o = findOption(g.name)->option;
+        const bool needsMap = o == Option::rankCsv || o == Option::mapFlowUnit ||
+                              o == Option::overlay || o == Option::mapReference ||
+                              (o == Option::turboEff && g.text == "map");
+        if (needsMap && r.mapPaths.empty())
+            return {g.name, g.text, std::string("needs ") + optionName(Option::map),
+                    findOption(g.name)->kind != ValueKind::none};
+        const bool needsLog = o == Option::logColumn || o == Option::logWot ||
+                              o == Option::logTime || o == Option::logCsv ||
+                              (o == Option::ve && g.text == "log");
+        if (needsLog && r.log.path.empty())
+            return fault(g.name, g.text, std::string("needs ") + optionName(Option::log));
+    }
+    if (r.mapPaths.size() > mostMaps)
+        return fault(optionName(Option::map), r.mapPaths[mostMaps], "at most 8 maps");
+    const GivenOption* boostAt = givenOf(given, Quantity::boostAt);
+    if (r.boostAtManifold && r.boostUnit == BoostUnit::ratio)
+        return fault(boostAt->name, boostAt->text,
+                     "a pressure ratio is the compressor's own; give the manifold's boost in psi "
+                     "or bar");
+    if (r.target)
+        return {};
+    const GivenOption* drop = givenOf(given, Quantity::interLoss);
+    for (double rpm : r.speeds) {
+        const ChargeAir air = computeChargeAir(inputsAt(r, rpm));
+        if (!(air.pressureRatio <= highestPressureRatio))
+            return fault(boost->name, boost->text,
+                         "the pressure ratio at " + formatNumber(rpm) + " rpm is " +
+                             formatNumber(air.pressureRatio) + "; it must be at most " +
+                             formatNumber(highestPressureRatio));
+        // Where the compressor gives boost, the intercooler must leave some of it. A speed
+        // with no boost at all (pressure ratio 1) is an unboosted engine, as the window
+        // takes it, and has nothing to compare.
+        if (drop && r.dropPsi > 0 && !r.boostAtManifold && air.boostPsi != 0 &&
+            !(air.boostPsi > r.dropPsi))
+            return fault(drop->name, drop->text,
+                         "the intercooler loss is at or above the boost at " + formatNumber(rpm) +
+                             " rpm");
+    }
+    return {};
+}
+
+} // namespace
+
+RequestRead readRequest(const std::vector<GivenOption>& given) {
+    RequestRead result;
+    SweepRequest& r = result.request;
+    for (const GivenOption& g : given)
+        if (!findOption(g.name)) {
+            result.fault = {quotedForMessage(g.name), "", "unknown option", false};
+            return result;
+        }
+    for (const GivenOption& g : given) {
+        const Option o = findOption(g.name)->option;
+        if (o == Option::help || o == Option::version) {
+            r.help = o == Option::help;
+            r.version = !r.help;
+            if (r.help)
+                return result;
+        }
+    }
+    if (r.version)
+        return result;
+    // One option for each quantity; maps may be given up to 8 times.
+    for (const QuantityEntry& q : quantityTable()) {
+        const GivenOption* first = nullptr;
+        for (const GivenOption& g : given) {
+            if (findOption(g.name)->quantity != q.quantity || q.repeatable)
+                continue;
+            const bool flag = findOption(g.name)->kind == ValueKind::none;
+            if (first) {
+                const std::string why = g.name == first->name
+                                            ? "given twice"
+                                            : first->name + " already gives the " + q.name;
+                result.fault = {g.name, g.text, why, !flag};
+                return result;
+            }
+            first = &g;
+        }
+        if (q.required && !first) {
+            result.fault = {missingNames(q.quantity), "",
+                            std::string("missing, the ") + q.name + " is required", false};
+            return result;
+        }
+    }
+    for (const GivenOption& g : given) {
+        const OptionEntry& s = *findOption(g.name);
+        if (s.option == Option::turboEff && g.text == "map") {
+            r.turboEffFromMap = true;
+            r.turboEff.points = {{0, 0}}; // read from the map at each point
+            continue;
+        }
+        if (s.option == Option::turbineEff && g.text == "map") {
+            r.turbine.given = true;
+            r.turbine.efficiencyFromMap = true;
+            continue;
+        }
+        if (s.option == Option::ve && g.text == "log") {
+            r.log.veFromLog = true;
+            r.volEff.points = {{0, 0}}; // measured in the log, once it is read
+            continue;
+        }
+        OptionValue value;
+        const std::string why = readValue(s, g.text, value);
+        if (!why.empty()) {
+            result.fault = {g.name, g.text, why, s.kind != ValueKind::none};
+            return result;
+        }
+        s.apply(r, value);
+    }
+    r.power = r.afr > 0 && r.bsfc > 0;
+    if (r.interEff.points.empty())
+        r.interEff.points.push_back({0, 0});
+    result.fault = checkTogether(given, r);
+    return result;
+}
+
+std::vector<std::string> mapNames(const std::vector<std::string>& paths) {
+    auto base = [](const std::string& path) {
+        // A file's name is outside text: shown escaped.
+        std::string name = printableText(path.substr(path.find_last_of('/') + 1));
+        if (name.size() > 4 && lowerCase(name.substr(name.size() - 4)) == ".csv")
+            name.resize(name.size() - 4);
+        return name;
+    };
+    auto withFolder = [&](const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            return base(path);
+        const std::string folder = path.substr(0, slash);
+        return printableText(folder.substr(folder.find_last_of('/') + 1)) + "/" + base(path);
+    };
+    std::vector<std::string> names;
+    std::map<std::string, int> count;
+    for (const std::string& p : paths)
+        ++count[base(p)];
+    for (const std::string& p : paths)
+        names.push_back(count[base(p)] > 1 ? withFolder(p) : base(p));
+    std::map<std::string, int> seen, total;
+    for (const std::string& n : names)
+        ++total[n];
+    for (std::string& n : names)
+        if (total[n] > 1)
+            n += " (" + std::to_string(++seen[n]) + ")";
+    return names;
+}
+
+OptionFault loadMaps(SweepRequest& r, const MapLoader& load) {
+    r.maps.clear();
+    const std::vector<std::string> names = mapNames(r.mapPaths);
+    for (size_t i = 0; i < r.mapPaths.size(); ++i) {
+        MapLoad loaded = load(r.mapPaths[i], r.mapDefaults);
+        if (!loaded.error.empty())
+            return {optionName(Option::map), "", loaded.error, false};
+        loaded.map.name = names[i];
+        r.maps.push_back(loaded.map);
+    }
+    if (r.turboEffFromMap)
+        for (const CompressorMap& map : r.maps)
+            if (map.islands.empty() && !isMeasured(map))
+                return fault(optionName(Option::turboEff), "map",
+                             map.name + " has no efficiency islands");
+    return {};
+}
+
+ChargeAirInputs inputsAt(const SweepRequest& r, double rpm) {
+    ChargeAirInputs in;
+    in.displacementUnit = r.displacementUnit;
+    in.displacement = r.displacement;
+    in.rpm = rpm;
+    in.volEff = r.volEff.at(rpm);
+    in.boostUnit = r.boostUnit;
+    in.boost = r.boost.points.empty() ? 0 : r.boost.at(rpm);
+    // A manifold's boost: the compressor makes it and what the intercooler loses.
+    if (r.boostAtManifold && !r.target && r.boostUnit == BoostUnit::psi)
+        in.boost += r.dropPsi;
+    in.airTempUnit = r.airTempUnit;
+    in.airTemp = r.airTemp;
+    in.turboEff = r.turboEff.at(rpm);
+    in.interEff = r.interEff.at(rpm);
+    in.dropUnit = PressureUnit::psi;
+    in.drop = r.dropPsi;
+    in.ambientPsia = r.ambientPsia;
+    in.inletLossPsi = r.inletLossPsi;
+    in.compressors = r.turbos;
+    return in;
+}
+
+OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
+    TurbineRequest& t = r.turbine;
+    t.maps.clear();
+    if (t.mapPaths.empty())
+        return {};
+    const std::string option = optionName(Option::turbine);
+    if (t.mapPaths.size() > 1 && t.mapPaths.size() != r.mapPaths.size())
+        return {option, "",
+                "give one turbine map for every --map, or one per --map (" +
+                    std::to_string(t.mapPaths.size()) + " turbine maps, " +
+                    std::to_string(r.mapPaths.size()) + " compressor maps)",
+                false};
+    const bool given = !t.efficiency.points.empty();
+    const std::vector<std::string> names = mapNames(t.mapPaths);
+    for (size_t i = 0; i < t.mapPaths.size(); ++i) {
+        TurbineMapLoad loaded = load(t.mapPaths[i], t.defaults);
+        if (!loaded.error.empty())
+            return {option, "", loaded.error, false};
+        if (!given && !loaded.map.hasEfficiency)
+            return {option, "",
+                    loaded.map.name + " gives no efficiency at every point: give " +
+                        optionName(Option::turbineEff),
+                    false};
+        loaded.map.name = names[i];
+        t.maps.push_back(loaded.map);
+    }
+    return {};
+}
+
+const TurbineMap* turbineMapFor(const SweepRequest& r, size_t pass) {
+    const std::vector<TurbineMap>& maps = r.turbine.maps;
+    return maps.empty() ? nullptr : maps.size() == 1 ? &maps.front() : &maps[pass];
+}

@@ -1,0 +1,200 @@
+#include "rows/sweep.h"
+
+#include "boost_solve.h"
+#include "map_match.h"
+#include "power.h"
+#include "rows/turbine_row.h"
+#include "rows/zones.h"
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// A sweep whose every point lies this many times beyond a map's flow range is
+// likely read with the wrong flow unit or reference.
+const double suspectFlowFactor = 5;
+
+MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
+    MapRank rank;
+    rank.map = map.name;
+    rank.smallestSurgeMarginPct = std::nan("");
+    rank.highestOutletTempF = -INFINITY;
+    double efficiencySum = 0;
+    int withEfficiency = 0;
+    std::map<MapZone, int> zones;
+    for (const MapMatch& m : matches) {
+        if (m.outcome == BoostSolution::unreachable) {
+            ++zones[MapZone::offMap];
+            ++rank.points;
+            continue;
+        }
+        ++rank.points;
+        ++zones[m.reading.zone];
+        rank.surgePoints += m.reading.zone == MapZone::surge;
+        if (m.reading.hasSurgeMargin && !(m.reading.surgeMarginPct >= rank.smallestSurgeMarginPct))
+            rank.smallestSurgeMarginPct = m.reading.surgeMarginPct;
+        if (m.reading.zone == MapZone::ok) {
+            ++rank.okPoints;
+            // Outside every island, as --turbo-eff map takes it: the lowest island's.
+            const double efficiency =
+                m.reading.hasEfficiency ? m.reading.efficiencyPct : lowestIslandEfficiency(map);
+            if (std::isfinite(efficiency)) {
+                efficiencySum += efficiency;
+                ++withEfficiency;
+            }
+        }
+        rank.highestOutletTempF =
+            std::max(rank.highestOutletTempF, m.air.model.temp_before_intercooler.f);
+        if (m.reading.hasShaftSpeed && !(m.reading.shaftRpm <= rank.highestShaftRpm))
+            rank.highestShaftRpm = m.reading.shaftRpm;
+    }
+    if (map.speedLimitRpm > 0)
+        rank.speedLimitRpm = map.speedLimitRpm;
+    rank.okSharePct = rank.points ? 100.0 * rank.okPoints / rank.points : 0;
+    rank.averageEfficiencyPct = withEfficiency ? efficiencySum / withEfficiency : std::nan("");
+    for (MapZone zone :
+         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
+        if (zones[zone])
+            rank.zones += (rank.zones.empty() ? "" : ", ") + std::string(zoneName(zone)) + " " +
+                          std::to_string(zones[zone]);
+    return rank;
+}
+
+// "above" or "below" when every point's corrected flow lies that far outside the map.
+const char* beyondFlowRange(const CompressorMap& map, const std::vector<MapMatch>& matches) {
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const MapPoint& p : allPoints(map))
+        lowest = std::min(lowest, p.flow), highest = std::max(highest, p.flow);
+    bool above = true, below = true, any = false;
+    for (const MapMatch& m : matches) {
+        if (m.outcome == BoostSolution::unreachable)
+            continue;
+        const double flow = m.air.correctedFlow;
+        any = true;
+        above = above && flow >= highest * suspectFlowFactor;
+        below = below && flow * suspectFlowFactor <= lowest;
+    }
+    return !any ? nullptr : above ? "above" : below ? "below" : nullptr;
+}
+
+bool hasGroup(const SweepRequest& r, ColumnGroup group) {
+    switch (group) {
+    case ColumnGroup::air:
+        break;
+    case ColumnGroup::power:
+        return r.power;
+    case ColumnGroup::target:
+        return r.target;
+    case ColumnGroup::map:
+        return !r.maps.empty();
+    case ColumnGroup::turbine:
+        return r.turbine.given;
+    }
+    return true;
+}
+
+} // namespace
+
+SweepTable computeSweep(const SweepRequest& r) {
+    SweepTable table;
+    for (const RowColumn& column : rowColumns())
+        if (hasGroup(r, column.group))
+            table.columns.push_back(&column);
+    // The air the target needs, in lb/min.
+    const double targetFlow = r.target ? airFlowForPowerLbMin(r.targetHp, r.afr, r.bsfc) : 0;
+    // Without a map, one pass with none.
+    const size_t passes = std::max<size_t>(1, r.maps.size());
+    for (size_t pass = 0; pass < passes; ++pass) {
+        const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
+        std::vector<MapMatch> matches;
+        std::vector<bool> shortRows;
+        for (double rpm : r.speeds) {
+            SweepRow row;
+            row.line = pass;
+            row.efficiencyFromMap = r.turboEffFromMap;
+            ChargeAirInputs& in = row.inputs;
+            in = inputsAt(r, rpm);
+            MapMatch& match = row.match;
+            if (map) {
+                row.mapName = map->name;
+                match = matchOnMap(in, *map, r.turboEffFromMap, targetFlow);
+                in.turboEff = match.efficiencyUsed;
+            } else if (r.target) {
+                const BoostSolution solution = solveBoostForFlow(in, targetFlow);
+                match.air = solution.result;
+                match.outcome = solution.outcome;
+            } else {
+                match.air = computeChargeAir(in);
+            }
+            if (r.power)
+                row.powerHp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
+            if (r.turbine.given) {
+                // The air and, on a map, the shaft speed of a match.
+                auto compressed = [map](const MapMatch& m) {
+                    return CompressedAir{m.air,
+                                         map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN};
+                };
+                // The row's air at another boost, as the row was computed.
+                const ChargeAirInputs rowInputs = in;
+                const AirAtBoost airAt = [&](double boostPsi) {
+                    ChargeAirInputs at = rowInputs;
+                    at.boostUnit = BoostUnit::psi;
+                    at.boost = boostPsi;
+                    return map ? compressed(matchOnMap(at, *map, r.turboEffFromMap))
+                               : CompressedAir{computeChargeAir(at), NAN};
+                };
+                row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass), airAt);
+                shortRows.push_back(row.turbine.isShort());
+            }
+            matches.push_back(match);
+            table.rows.push_back(row);
+        }
+        if (r.turbine.given)
+            table.boostThresholds.push_back(boostThreshold(r.speeds, shortRows));
+        if (map) {
+            table.ranking.push_back(rankOf(*map, matches));
+            if (r.turbine.given)
+                table.ranking.back().boostThresholdRpm = table.boostThresholds.back();
+            if (const char* side = beyondFlowRange(*map, matches))
+                table.warnings.push_back(
+                    "every point lies " + std::string(side) + " the flow range of the map " +
+                    quotedForMessage(map->name) +
+                    " by a factor of 5 or more: its flow unit or reference may be wrong (" +
+                    optionName(Option::mapFlowUnit) + ", " + optionName(Option::mapReference) +
+                    ")");
+        }
+    }
+    // Best first: fewer surge points (surge breaks turbos), more ok points, a lower boost
+    // threshold, a higher average efficiency, a cooler compressor outlet.
+    auto orNone = [](double x, double none) { return std::isnan(x) ? none : x; };
+    std::stable_sort(table.ranking.begin(), table.ranking.end(), [&](auto& a, auto& b) {
+        if (a.surgePoints != b.surgePoints)
+            return a.surgePoints < b.surgePoints;
+        if (a.okSharePct != b.okSharePct)
+            return a.okSharePct > b.okSharePct;
+        const double ta = orNone(a.boostThresholdRpm, INFINITY);
+        const double tb = orNone(b.boostThresholdRpm, INFINITY);
+        if (ta != tb)
+            return ta < tb;
+        const double ea = orNone(a.averageEfficiencyPct, -1);
+        const double eb = orNone(b.averageEfficiencyPct, -1);
+        if (ea != eb)
+            return ea > eb;
+        return a.highestOutletTempF < b.highestOutletTempF;
+    });
+    return table;
+}
+
+std::vector<double> computeRow(const SweepRequest& r, double rpm) {
+    SweepRow row;
+    row.inputs = inputsAt(r, rpm);
+    row.match.air = computeChargeAir(row.inputs);
+    std::vector<double> numbers;
+    for (size_t c = 0; c < 22; ++c)
+        numbers.push_back(rowColumns()[c].value(row).value);
+    return numbers;
+}

@@ -1,0 +1,48 @@
+// brenvik-sweep's calculation: one row for each engine speed (and map).
+#ifndef BRENVIK_CALC_SWEEP_H
+#define BRENVIK_CALC_SWEEP_H
+
+#include "request/request.h"
+#include "rows/row_columns.h"
+#include "rows/sweep_row.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+// How well one map's compressor fits the engine over the speed band.
+struct MapRank {
+    std::string map;
+    int points = 0, okPoints = 0, surgePoints = 0;
+    double okSharePct = 0;
+    double smallestSurgeMarginPct; // NaN when no point has one
+    // Over every ok point, one outside every island at the lowest island's value; NaN
+    // without ok points or islands.
+    double averageEfficiencyPct;
+    double highestOutletTempF;      // compressor outlet
+    std::string zones;              // such as "ok 9, surge 2"
+    double boostThresholdRpm = NAN; // with a turbine
+    double highestShaftRpm = NAN;   // of the points the map gives a speed
+    double speedLimitRpm = NAN;     // the maker's, when the map states it
+};
+
+struct SweepTable {
+    std::vector<const RowColumn*> columns; // the rows' columns, in CSV and JSON order
+    std::vector<std::string> warnings;     // what the rows may get wrong, such as a map's unit
+    std::vector<SweepRow> rows;            // with maps: each map's rows in turn
+    std::vector<MapRank> ranking;          // with maps: best first
+    // With a turbine, for each map's rows (or the one block): the lowest speed from
+    // which on the turbine drives the compressor at every speed; NaN when it never does.
+    std::vector<double> boostThresholds;
+    bool hasMaps() const { return !ranking.empty(); }
+    bool hasTurbine() const { return !boostThresholds.empty(); }
+};
+
+SweepTable computeSweep(const SweepRequest& request);
+
+// The row's first 22 numbers at one speed: the speed, the window's eighteen values in
+// the order Compute writes them, the mass flow in lb/min and kg/min and the corrected
+// flow (per compressor).
+std::vector<double> computeRow(const SweepRequest& request, double rpm);
+
+#endif

@@ -1,0 +1,213 @@
+#include "text_and_files/text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at i, or 0.
+size_t utf8Length(const std::string& s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t length;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        low = c == 0xE0 ? 0xA0 : 0x80;
+        high = c == 0xED ? 0x9F : 0xBF;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        low = c == 0xF0 ? 0x90 : 0x80;
+        high = c == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (i + length > s.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char t = static_cast<unsigned char>(s[i + k]);
+        if (t < (k == 1 ? low : 0x80) || t > (k == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+std::string hexEscape(unsigned char c) {
+    const char* digits = "0123456789abcdef";
+    return std::string("\\x") + digits[c >> 4] + digits[c & 15];
+}
+
+// Escapes up to mostCharacters characters; cut tells whether text went on.
+std::string escape(const std::string& text, size_t mostCharacters, bool& cut, bool quotes = true) {
+    std::string out;
+    size_t characters = 0, i = 0;
+    while (i < text.size() && characters < mostCharacters) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = utf8Length(text, i);
+        if (length == 0 ||
+            (length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+            // Invalid bytes, and the C1 control characters, as bytes.
+            for (size_t k = 0; k < (length ? length : 1); ++k)
+                out += hexEscape(static_cast<unsigned char>(text[i + k]));
+            i += length ? length : 1;
+        } else if (quotes && (c == '"' || c == '\\')) {
+            out += '\\';
+            out += char(c);
+            ++i;
+        } else if (c == '\t') {
+            out += "\\t", ++i;
+        } else if (c == '\n') {
+            out += "\\n", ++i;
+        } else if (c == '\r') {
+            out += "\\r", ++i;
+        } else if (c < 0x20 || c == 0x7F) {
+            out += hexEscape(c), ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+        ++characters;
+    }
+    cut = i < text.size();
+    return out;
+}
+
+} // namespace
+
+std::string escapedText(const std::string& text, size_t mostCharacters) {
+    bool cut;
+    const std::string out = escape(text, mostCharacters, cut);
+    return cut ? out + "..." : out;
+}
+
+std::string quotedForMessage(const std::string& text) {
+    bool cut;
+    const std::string out = escape(text, mostQuotedCharacters, cut);
+    return "\"" + out + (cut ? "\"..." : "\"");
+}
+
+std::string printableText(const std::string& text) {
+    bool cut;
+    return escape(text, text.size(), cut, false);
+}
+
+std::string quotedName(const std::string& path) {
+    bool cut;
+    const std::string out = escape(path, 255, cut);
+    return "\"" + out + (cut ? "\"..." : "\"");
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string csvRecord(const std::vector<std::string>& fields) {
+    std::string out;
+    for (size_t i = 0; i < fields.size(); ++i)
+        out += (i ? "," : "") + csvField(fields[i]);
+    return out + "\r\n";
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t start = 0, end = text.size();
+    while (start < end && std::isspace(static_cast<unsigned char>(text[start])))
+        ++start;
+    while (end > start && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    return text.substr(start, end - start);
+}
+
+std::string systemReason(int error) {
+    std::string reason = std::strerror(error);
+    if (!reason.empty())
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
+
+std::string formatNumber(double x) {
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+std::string exactNumber(double x) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+    return std::string(text, end);
+}
+
+std::string fixedNumber(double x, int decimals) {
+    if (decimals == sixDigits)
+        return formatNumber(x);
+    char text[64];
+    if (decimals >= 0) {
+        std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    } else {
+        const double unit = std::pow(10.0, -decimals);
+        std::snprintf(text, sizeof text, "%.0f", std::round(x / unit) * unit);
+    }
+    std::string out = text;
+    // A value that rounds to zero shows no sign.
+    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
+        out.erase(0, 1);
+    return out;
+}
+
+std::string atLine(const std::string& name, int line) {
+    return name + ":" + std::to_string(line) + ": ";
+}
+
+std::string withoutByteOrderMark(const std::string& text) {
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
+}
+
+bool parseNumber(const std::string& text, double& value) {
+    size_t i = 0;
+    const size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i, ++digits;
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        size_t exponentDigits = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i])))
+            ++i, ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value);
+}

@@ -1,0 +1,58 @@
+// Text from outside, made safe to show, text written for other programs, and numbers
+// as text.
+#ifndef BRENVIK_CALC_TEXT_H
+#define BRENVIK_CALC_TEXT_H
+
+#include <string>
+#include <vector>
+
+// The most characters of outside text a message quotes.
+const size_t mostQuotedCharacters = 40;
+
+// Outside text in double quotes for a message: at most 40 characters (then "..."),
+// control characters, quotes, backslashes and invalid UTF-8 escaped, so that no
+// file or argument can drive the terminal.
+std::string quotedForMessage(const std::string& text);
+// A file's name in double quotes, escaped like outside text but whole up to 255
+// characters: the user chose it.
+std::string quotedName(const std::string& path);
+
+// Outside text shown as a name: only control characters and invalid UTF-8 escaped.
+std::string printableText(const std::string& text);
+
+// The same escapes without quotes, cut after mostCharacters characters.
+std::string escapedText(const std::string& text, size_t mostCharacters);
+
+// One CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a
+// line break, with quotes doubled.
+std::string csvField(const std::string& text);
+// A CSV record of fields, ended by CRLF as RFC 4180 asks.
+std::string csvRecord(const std::vector<std::string>& fields);
+
+// Where in a file a fault is, before its reason: "NAME:LINE: ".
+std::string atLine(const std::string& name, int line);
+
+// The text without the byte-order mark a spreadsheet's "CSV UTF-8" writes first.
+std::string withoutByteOrderMark(const std::string& text);
+
+std::string lowerCase(std::string text);
+std::string trimmed(const std::string& text);
+
+// The reason the system gives for errno's value, as a message reads it.
+std::string systemReason(int error);
+
+// Decimals meaning six significant digits, as the window shows numbers.
+const int sixDigits = 100;
+
+// Six significant digits, as the window shows numbers.
+std::string formatNumber(double x);
+// The shortest text that reads back as the same double, as CSV and JSON write it.
+std::string exactNumber(double x);
+// With fixed decimals (negative: rounded to tens, hundreds, ...), or sixDigits; never
+// "-0".
+std::string fixedNumber(double x, int decimals);
+
+// A whole decimal number: sign, digits with at most one point, optional exponent.
+bool parseNumber(const std::string& text, double& value);
+
+#endif
