@@ -1,7 +1,7 @@
 // Soak run: many rounds of "type a value, leave the field, press Compute" on the
 // real window, with the resident memory at the start and at the end.
 // Usage: soak [ROUNDS]   (needs an X display)
-#include "main_window.h"
+#include "../calculator/main_window.h"
 
 #include <FL/Fl.H>
 

@@ -2,7 +2,7 @@
 // 10 000 rows whose compressor efficiency is read from the large example map, beside
 // the same rows with a fixed boost and efficiency, in one run. Prints the time per row
 // of each and the ratios, best of several rounds.
-#include "../request_args.h"
+#include "../library/request_args.h"
 #include "rows/sweep.h"
 
 #include <algorithm>

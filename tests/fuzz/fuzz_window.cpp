@@ -12,7 +12,7 @@
 // After every step it checks the trace, the fired field, every field the step
 // wrote against the model, and that no other field changed.
 #include "density.h"
-#include "main_window.h"
+#include "../calculator/main_window.h"
 #include "utf8_repair.h"
 
 #include <FL/Fl.H>

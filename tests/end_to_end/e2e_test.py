@@ -37,7 +37,7 @@ HANDLERS = {
     "Inter Eff. %": "setInterEff()", "Pres. Drop. Psi": "setPresDropPsi()",
     "Pres. Drop. Bar": "setPresDropBar()",
 }
-ICON_SVG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop",
+ICON_SVG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "desktop",
                         "brenvik.svg")
 
 
@@ -275,7 +275,7 @@ TRACE_NAMES = {"Cc": "setCc()", "RPM": "setRpm()", "Vol. Eff. %": "setVolEff()",
                "Turbo Eff. %": "setTurboEff()", "Inter Eff. %": "setInterEff()",
                "Pres. Drop. Bar": "setPresDropBar()"}
 # The texts Compute shows for the example, kept once for every test.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "worked_example.tsv"),
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "figures", "worked_example.tsv"),
           encoding="utf-8") as example_file:
     EXAMPLE_OUTPUT = [tuple(line.split("\t")) for line in example_file.read().splitlines()
                       if line]

@@ -15,7 +15,7 @@ import unittest
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 MATCH = os.path.abspath(os.environ["MATCH"])
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
 ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
           "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--turbo-eff", "72",

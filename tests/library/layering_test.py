@@ -7,7 +7,7 @@ import os
 import re
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The library's rooms, bottom first; a room may include those on its floor or below.
 FLOORS = [["text_and_files"], ["map_files", "log_files"], ["request"],

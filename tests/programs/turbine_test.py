@@ -21,6 +21,13 @@ ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,700
           "--psi", "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff", "72",
           "--inter-eff", "75", "--drop-psi", "1.5", "--afr", "12", "--bsfc", "0.55"]
 
+# ENGINE's speeds, every one of which a sweep of it has a row for.
+ENGINE_SPEEDS = [float(rpm) for rpm in range(2000, 7001, 500)]
+
+
+def speeds_of(rows):
+    return sorted({float(row["rpm"]) for row in rows})
+
 
 def sweep(*args):
     done = subprocess.run([SWEEP, *args, "--csv"], capture_output=True, text=True, timeout=60)
@@ -49,6 +56,7 @@ def expected(row, afr, efficiency, inlet_f, back_psi):
 
 class Balance(unittest.TestCase):
     def check(self, rows, afr, efficiency, inlet_f, back_psi):
+        self.assertEqual(speeds_of(rows), ENGINE_SPEEDS)  # no empty output passes
         for row in rows:
             want = expected(row, afr, efficiency(float(row["rpm"])), inlet_f(float(row["rpm"])),
                             back_psi)
@@ -100,7 +108,7 @@ class Balance(unittest.TestCase):
         self.assertIn('"boost_threshold_rpm": %s' % threshold, js)
 
 
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
 TURBINE = os.path.join(EXAMPLES, "turbine.csv")
 
@@ -217,6 +225,7 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None):
 
 class MappedTurbine(unittest.TestCase):
     def check(self, rows, path, afr, inlet_f, back_psi, map_read=None):
+        self.assertEqual(speeds_of(rows), ENGINE_SPEEDS)  # no empty output passes
         for row in rows:
             want = expected_on_map(row, path, afr, inlet_f(float(row["rpm"])), back_psi,
                                    map_read)

@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(HERE)
+ROOT = os.path.dirname(os.path.dirname(HERE))
 SAVED = os.path.join(HERE, "saved_outputs")
 SWEEP = os.path.abspath(os.environ.get("SWEEP", os.path.join(ROOT, "build", "brenvik-sweep")))
 

@@ -1,6 +1,7 @@
 // The Compute button on the real window: what one press shows.
 #include "window_fixture.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -23,7 +24,7 @@ Texts expectedTexts(const std::vector<const char*>& values) {
 }
 
 // 2000 cc at 6000 rpm, 90 %, 25 C, compressor and intercooler 70 %, 0.1 bar lost: the
-// texts Compute shows, kept once for every test (figures from tests/model_figures.py).
+// texts Compute shows, kept once for every test (figures from tests/figures/model_figures.py).
 Texts exampleTexts() {
     Texts texts;
     std::ifstream in(WORKED_EXAMPLE);
@@ -131,7 +132,11 @@ TEST_F(ComputeTest, ValueTypedAndNotLeftIsStoredBeforeCompute) {
     press("Compute");
     EXPECT_EQ(takeTrace(),
               (std::vector<std::string>{"setRpm()", "input was : 3000", "onCompute()"}));
-    EXPECT_STREQ(GUI_Cfm->value(), "105.944");
+    // The engine's swept air at 3000 rpm: 2000 cc in ft³ (30.48 cm a foot), half of it a
+    // revolution, as the window shows a figure (six significant digits).
+    char cfm[32];
+    std::snprintf(cfm, sizeof cfm, "%g", 3000 * (2000 / (30.48 * 30.48 * 30.48)) / 2);
+    EXPECT_STREQ(GUI_Cfm->value(), cfm);
 }
 
 TEST_F(ComputeTest, RewritesTypedInputTextsAndReplacesOutputTexts) {

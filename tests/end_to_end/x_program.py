@@ -54,7 +54,10 @@ class XProgram:
         for up to `patience` seconds; an empty text copies nothing and reads as b""."""
         sentinel = ("brenvik-sentinel-" + uuid.uuid4().hex).encode()
         subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=sentinel, timeout=5)
+        deadline = time.time() + patience
         while clipboard_bytes() != sentinel:
+            if time.time() > deadline:
+                raise AssertionError("the clipboard did not take the sentinel in %g s" % patience)
             time.sleep(0.02)
         xdo("key", "--clearmodifiers", "ctrl+a")
         xdo("key", "--clearmodifiers", "ctrl+c")

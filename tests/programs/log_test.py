@@ -14,8 +14,8 @@ import unittest
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 HERE = os.path.dirname(os.path.abspath(__file__))
-LOGS = os.path.join(HERE, "logs")
-SMALL = os.path.join(HERE, "..", "examples", "small-compressor.csv")
+LOGS = os.path.join(HERE, "..", "logs")
+SMALL = os.path.join(HERE, "..", "..", "examples", "small-compressor.csv")
 
 # The definitions: a psi is a pound-force on a square inch; a bar 100 kPa.
 PASCALS_PER_PSI = 0.45359237 * 9.80665 / 0.0254 ** 2

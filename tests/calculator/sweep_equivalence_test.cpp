@@ -1,6 +1,6 @@
 // The sweep's row for one speed holds the numbers the window shows for the same
 // inputs typed into its fields.
-#include "request_args.h"
+#include "../library/request_args.h"
 #include "rows/sweep.h"
 #include "window_fixture.h"
 

@@ -13,10 +13,10 @@ from x_program import XProgram, clipboard_bytes, window_named, xdo
 MATCH = os.path.abspath(os.environ["BRENVIK_MATCH"])
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 ARTIFACTS = os.environ.get("ARTIFACTS", ".")
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 LARGE = os.path.realpath(os.path.join(EXAMPLES, "large-compressor.csv"))
 SMALL = os.path.realpath(os.path.join(EXAMPLES, "small-compressor.csv"))
-PULL = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "logs",
+PULL = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "logs",
                                      "pull-tab-maf.txt"))
 ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
           "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--turbo-eff", "map",

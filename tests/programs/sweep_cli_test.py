@@ -13,7 +13,7 @@ import unittest
 import sys
 import xml.etree.ElementTree as ET
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "figures"))
 import model_figures  # noqa: E402
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
@@ -39,7 +39,7 @@ TABLE_HEADER = ["rpm", "psi", "PR", "VE%", "comp F", "ic F", "lb/min", "corr"]
 # The window shows these for the example (kept once, in worked_example.tsv); the flows
 # follow from its intercooled flow (from the Python restatement of the model) and 537 R
 # by the stated formulas.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "worked_example.tsv"),
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "figures", "worked_example.tsv"),
           encoding="utf-8") as example_file:
     WINDOW_TEXTS = [line.split("\t")[1] for line in example_file.read().splitlines() if line]
 CFM_INTER = model_figures.model(2000 / 28316.846592, 6000, 90, 2, model_figures.setC(25), 70,
@@ -52,7 +52,7 @@ EXAMPLE_ROW = ["6000"] + WINDOW_TEXTS + [
     "27.93", "%g" % MASS_LB]
 
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def shown(cell):
@@ -309,13 +309,14 @@ class Matching(unittest.TestCase):
     def test_altitude_in_metres_feet_and_barometer_agree(self):
         by_feet = self.csv(*EXAMPLE, "--altitude-ft", "5000")[1]
         by_metres = self.csv(*EXAMPLE, "--altitude-m", "1524")[1]
-        by_psi = self.csv(*EXAMPLE, "--baro-psi", "12.231184091391526")[1]
+        # The standard atmosphere at 5000 ft.
+        pa = 14.7 * (1 - 6.87535e-6 * 5000) ** 5.25588
+        by_psi = self.csv(*EXAMPLE, "--baro-psi", repr(pa))[1]
         self.assertEqual(by_feet, by_metres)
         self.assertEqual(by_feet, by_psi)
-        self.assertEqual(column(by_feet, "ambient_psia"), ["12.2312"])
-        # 14.7 psi of boost over 12.23 psi: (12.2312 + 14.7) / 12.2312.
-        self.assertEqual(column(by_feet, "pressure_ratio"),
-                         ["%g" % ((12.231184091391526 + 14.7) / 12.231184091391526)])
+        self.assertEqual(column(by_feet, "ambient_psia"), ["%g" % pa])
+        # 14.7 psi of boost over the ambient pressure.
+        self.assertEqual(column(by_feet, "pressure_ratio"), ["%g" % ((pa + 14.7) / pa)])
         inhg = self.csv(*EXAMPLE, "--baro-inhg", "29.92")[1]
         # A conventional inch of mercury is 3386.389 Pa.
         self.assertEqual(column(inhg, "ambient_psia"),
@@ -405,7 +406,7 @@ class Matching(unittest.TestCase):
         self.assertEqual(table.stdout.splitlines()[1].split()[:2], ["2000", "unreachable"])
 
 
-EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 LARGE = os.path.join(EXAMPLES, "large-compressor.csv")
 SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
 MAP_COLUMNS = ["map", "map_zone", "surge_margin_pct", "map_eff_pct", "turbo_speed_rpm",
