@@ -73,8 +73,9 @@ void MapView::draw() {
         fl_draw_box(FL_BORDER_BOX, bx, by, bw, bh, fl_rgb_color(255, 255, 225));
         fl_color(FL_BLACK);
         fl_font(FL_HELVETICA, tipTextSize);
+        // Outside text (a map's name) drawn as it is, no "@" read as a symbol.
         fl_draw(tipText(size_t(hoveredRow_)).c_str(), bx + tipMargin, by + tipMargin,
-                bw - 2 * tipMargin, bh - 2 * tipMargin, FL_ALIGN_TOP_LEFT);
+                bw - 2 * tipMargin, bh - 2 * tipMargin, FL_ALIGN_TOP_LEFT, nullptr, 0);
     }
 }
 

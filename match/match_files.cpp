@@ -87,10 +87,10 @@ bool saveTo(MatchWindow& w, const std::string& path) {
     const std::string shown = quotedName(path);
     std::string content;
     if (endsWithAnyCase(path, ".svg")) {
-        content = w.goodSvg;
+        content = goodPicture(w);
     } else if (endsWithAnyCase(path, ".png")) {
         std::string why;
-        if (!svgToPng(w.goodSvg, content, why)) {
+        if (!svgToPng(goodPicture(w), content, why)) {
             showFault(w, shown + ": " + why);
             return false;
         }

@@ -1,5 +1,7 @@
 #include "match_window.h"
 
+#include "literal_label.h"
+
 #include "output/output.h"
 #include "path_dialog.h"
 #include "pictures/picture.h"
@@ -225,13 +227,13 @@ void onOpenMatch(Fl_Widget*, void* data) {
 } // namespace
 
 void showStatus(MatchWindow& w, const std::string& text) {
-    w.status->copy_label(text.c_str());
+    w.status->copy_label(literalLabel(text).c_str());
     w.status->redraw();
 }
 
 void showFault(MatchWindow& w, const std::string& text) {
     w.fault = text;
-    w.message->copy_label(text.c_str());
+    w.message->copy_label(literalLabel(text).c_str());
     w.message->redraw();
 }
 
@@ -378,7 +380,8 @@ void showTurbineMaps(MatchWindow& w) {
     for (const std::string& name : mapNames(w.turbines))
         text += (text.empty() ? "Turbine map: " : ", ") + name;
     w.turbineMaps->copy_label(
-        (text.empty() ? "No turbine map: File, Open turbine map (Ctrl+U)" : text).c_str());
+        literalLabel(text.empty() ? "No turbine map: File, Open turbine map (Ctrl+U)" : text)
+            .c_str());
     w.turbineMaps->redraw();
 }
 
@@ -421,13 +424,12 @@ void recompute(MatchWindow& w) {
     w.good = request;
     w.goodLog = log;
     w.goodTable = computeSweep(w.good);
-    w.goodSvg = sweepPicture(w.good, w.goodTable, nullptr, &w.goodLog);
     PictureParts parts;
     const std::string mapsSvg = sweepPicture(w.good, w.goodTable, &parts, &w.goodLog);
     w.haveGood = true;
     showFault(w, "");
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
-        w.message->copy_label(("warning: " + w.goodTable.warnings.front()).c_str());
+        w.message->copy_label(literalLabel("warning: " + w.goodTable.warnings.front()).c_str());
     w.view->setPicture(w.good, w.goodTable, mapsSvg, parts, &w.goodLog);
     w.table->setRows(w.goodTable, w.good.units);
     w.view->markRow(w.table->selectedRow());
@@ -435,9 +437,13 @@ void recompute(MatchWindow& w) {
     if (!w.goodLog.path.empty())
         fit = "log " + logName(w.goodLog) + ": " + std::to_string(w.goodLog.points.size()) +
               " points at full throttle" + (fit.empty() ? "" : ".  ") + fit;
-    w.ranking->copy_label(fit.c_str());
+    w.ranking->copy_label(literalLabel(fit).c_str());
     w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());
     w.ranking->redraw();
+}
+
+std::string goodPicture(const MatchWindow& w) {
+    return sweepPicture(w.good, w.goodTable, nullptr, &w.goodLog);
 }
 
 void deleteMatchWindow(MatchWindow* w) {

@@ -76,7 +76,6 @@ struct MatchWindow {
     SweepRequest good;
     SweepTable goodTable;
     MeasuredLog goodLog;
-    std::string goodSvg;
     std::string fault; // the sweep's message for the inputs, empty when they are good
 };
 
@@ -96,6 +95,10 @@ void fillForm(MatchWindow& w, const MatchForm& form);
 // Replaces (slot 0) or adds the compared (slot 1) map; a faulty map keeps the
 // previous ones and says why.
 bool openMap(MatchWindow& w, const std::string& path, size_t slot);
+
+// The last good rows' whole picture, as brenvik-sweep's --svg writes it: made when it is
+// saved, not at every change (the window draws its maps and lines in parts).
+std::string goodPicture(const MatchWindow& w);
 
 // Saves the last good rows as CSV, or the picture as SVG or PNG, by the file's ending
 // in any letter case, byte for byte what brenvik-sweep writes; another ending is

@@ -1,5 +1,7 @@
 #include "path_dialog.h"
 
+#include "literal_label.h"
+
 #include "text_and_files/text.h"
 
 #include <FL/Fl.H>
@@ -42,7 +44,7 @@ void list(PathDialog& d, const std::string& folder) {
 }
 
 void say(PathDialog& d, const std::string& text) {
-    d.message->copy_label(text.c_str());
+    d.message->copy_label(literalLabel(text).c_str());
     d.message->redraw();
 }
 

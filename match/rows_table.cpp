@@ -218,7 +218,7 @@ void RowsTable::draw_cell(TableContext context, int row, int column, int x, int 
         fl_push_clip(x, y, w, h);
         fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, FL_BACKGROUND_COLOR);
         fl_color(FL_FOREGROUND_COLOR);
-        fl_draw(heading(column).c_str(), x, y, w, h, FL_ALIGN_CENTER);
+        fl_draw(heading(column).c_str(), x, y, w, h, FL_ALIGN_CENTER, nullptr, 0);
         fl_pop_clip();
         return;
     case CONTEXT_ROW_HEADER:
@@ -226,11 +226,13 @@ void RowsTable::draw_cell(TableContext context, int row, int column, int x, int 
         fl_draw_box(FL_THIN_UP_BOX, x, y, w, h,
                     row_selected(row) ? FL_SELECTION_COLOR : FL_BACKGROUND_COLOR);
         fl_color(row_selected(row) ? FL_WHITE : FL_FOREGROUND_COLOR);
-        fl_draw(rowHeadings_[size_t(row)].c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT);
+        fl_draw(rowHeadings_[size_t(row)].c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT,
+                nullptr, 0);
         if (!rowMaps_[size_t(row)].empty()) { // the map's name, cut before the speed
             const int speedWidth = textWidth(rowHeadings_[size_t(row)]) + padding;
             fl_push_clip(x, y, w - speedWidth, h);
-            fl_draw(rowMaps_[size_t(row)].c_str(), x + padding / 2, y, w, h, FL_ALIGN_LEFT);
+            fl_draw(rowMaps_[size_t(row)].c_str(), x + padding / 2, y, w, h, FL_ALIGN_LEFT, nullptr,
+                    0);
             fl_pop_clip();
         }
         fl_pop_clip();
@@ -245,7 +247,7 @@ void RowsTable::draw_cell(TableContext context, int row, int column, int x, int 
         fl_color(background);
         fl_rectf(x, y, w, h);
         fl_color(zone ? FL_WHITE : FL_FOREGROUND_COLOR);
-        fl_draw(text(row, column).c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT);
+        fl_draw(text(row, column).c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT, nullptr, 0);
         if (zone && row_selected(row)) { // the selection still shows across the zone
             fl_color(FL_SELECTION_COLOR);
             fl_rect(x, y, w, h);

@@ -2,6 +2,7 @@
 // figures beside the pointer, the display choices and a window that grows.
 #include "match_fixture.h"
 
+#include <FL/Fl_Device.H>
 #include <FL/Fl_Scrollbar.H>
 
 #include <regex>
@@ -100,7 +101,7 @@ TEST_F(MatchTest, EachRowNamesItsMapAndItsZoneInTheMapsColour) {
     for (int r = 0; r < w->table->rows(); ++r) {
         const std::string zone = w->table->text(r, zoneColumn);
         zonesSeen.insert(zone);
-        EXPECT_EQ(w->table->cellColour(r, zoneColumn), legendColour(w->goodSvg, zone)) << zone;
+        EXPECT_EQ(w->table->cellColour(r, zoneColumn), legendColour(goodPicture(*w), zone)) << zone;
         EXPECT_EQ(w->table->cellColour(r, 0), FL_BACKGROUND2_COLOR);
     }
     EXPECT_GE(zonesSeen.size(), 2u); // surge and ok at least
@@ -255,7 +256,7 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     ASSERT_EQ(w->goodLog.points.size(), 9u);
     ASSERT_EQ(w->view->drawnOver().logs.size(), 1u);
     EXPECT_EQ(w->view->drawnOver().logs[0].centres.size(), 9u);
-    const std::string svg = w->goodSvg;
+    const std::string svg = goodPicture(*w);
     const size_t group = svg.find("<g class=\"log-points\"");
     ASSERT_NE(group, std::string::npos);
     const std::string points = svg.substr(group, svg.find("</g>", group) - group);
@@ -369,7 +370,7 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
 
     // Both charts, and over them the compressor's line, the reachable boost where the
     // turbine falls short, and the turbine's line, one marker a row.
-    EXPECT_NE(w->goodSvg.find("<title>Brenvik turbine operating line on vnt-turbine.txt"),
+    EXPECT_NE(goodPicture(*w).find("<title>Brenvik turbine operating line on vnt-turbine.txt"),
               std::string::npos);
     const size_t rows = w->goodTable.rows.size();
     const bool anyShort =
@@ -405,4 +406,57 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     hoverAt(px, py);
     EXPECT_EQ(w->view->hoveredRow(), 2);
     EXPECT_EQ(w->table->selectedRow(), 2);
+}
+
+namespace {
+
+// Records every text the toolkit draws on the display, as it is drawn: a symbol ("@home"
+// read as one) draws no text.
+class DrawnTexts : public Fl_Xlib_Graphics_Driver {
+  public:
+    std::vector<std::string> texts;
+    void draw(const char* str, int n, int x, int y) override {
+        texts.emplace_back(str, size_t(n));
+        Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
+    }
+    // Draws the widget anew with this driver, then gives the display its own back.
+    // Draws the widget anew with this driver, once the window is there to draw on (within
+    // 10 s), then gives the display its own back.
+    void drawAll(Fl_Widget* widget) {
+        Fl_Surface_Device* display = Fl_Surface_Device::surface();
+        Fl_Display_Device recording(this);
+        recording.set_current();
+        widget->redraw();
+        for (int round = 0; round < 500 && widget->damage(); ++round)
+            Fl::wait(0.02);
+        display->set_current();
+    }
+    bool drew(const std::string& text) const {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+} // namespace
+
+TEST_F(MatchTest, AMapNamedWithAnAtSignShowsWholeWhereverItsNameIsDrawn) {
+    const std::string path = folder + "/turbo@home.csv";
+    std::ofstream(path) << fileText(examples + "/small-compressor.csv");
+    ASSERT_TRUE(openMap(*w, path, 0));
+    ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
+    // A name in a fault, and one in the status line.
+    showFault(*w, "turbo@home.csv:3: a fault");
+    showStatus(*w, "saved turbo@home.csv");
+    DrawnTexts recorder;
+    recorder.drawAll(w->window);
+    EXPECT_TRUE(recorder.drew("turbo@home")) << "the table's row heading";
+    EXPECT_TRUE(recorder.drew("turbo@home.csv:3: a fault"));
+    EXPECT_TRUE(recorder.drew("saved turbo@home.csv"));
+    // Hovering a point of the map shows its map's name in the tip.
+    int px = 0, py = 0;
+    ASSERT_TRUE(w->view->pointPosition(0, px, py));
+    hoverAt(px, py);
+    ASSERT_EQ(w->view->hoveredRow(), 0);
+    recorder.texts.clear();
+    recorder.drawAll(w->view);
+    EXPECT_TRUE(recorder.drew("turbo@home")) << "the hover tip";
 }
