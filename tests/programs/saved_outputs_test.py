@@ -58,6 +58,23 @@ class SavedOutputs(unittest.TestCase):
         self.assertGreaterEqual(count, 4 * 12)
 
 
+class ReadmePicture(unittest.TestCase):
+    def test_readmes_picture_is_what_its_command_draws(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        start = readme.index("    bash scripts/run.sh sweep ")
+        block = readme[start:readme.index("\n\n", start)].replace("\\\n", " ")
+        words = block.split()[3:]  # after "bash scripts/run.sh sweep"
+        picture = words[words.index("--svg") + 1]
+        with tempfile.TemporaryDirectory() as folder:
+            drawn = os.path.join(folder, "picture.svg")
+            words[words.index("--svg") + 1] = drawn
+            run(words)
+            with open(drawn, "rb") as f, open(os.path.join(ROOT, picture), "rb") as saved:
+                self.assertEqual(f.read(), saved.read(), "run README's command to draw it anew")
+        self.assertIn(f"]({picture})", readme)
+
+
 def save():
     for name, args, picture in commands():
         for ending, text in outputs(args, picture).items():
