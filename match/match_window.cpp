@@ -8,6 +8,7 @@
 #include "pictures/svg_render.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
+#include "units.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
@@ -370,7 +371,9 @@ void buildTurbineTab(MatchWindow* w, int tabsHeight) {
     y += rowStep + 22;
     w->egtUnit = choice(115, y - 22, 56, nullptr, egtChoices, w);
     w->egt = new CurveEditor(10, y, 172, "Turbine inlet", changed, w);
-    w->egt->tooltip("exhaust temperature before the turbine; empty: 1600 F");
+    w->egt->copy_tooltip(("exhaust temperature before the turbine; empty: " +
+                          formatNumber(defaultTurbineInletF) + " F")
+                             .c_str());
     w->turbineTab->end();
 }
 
@@ -499,7 +502,9 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     y += rowStep;
     w->ambientUnit = choice(fieldX - 60, y, 56, "Ambient", ambientChoices, w);
     w->ambient = field(y, nullptr, w);
-    w->ambient->tooltip("barometric pressure or altitude; empty: 14.7 psia");
+    w->ambient->copy_tooltip(
+        ("barometric pressure or altitude; empty: " + formatNumber(standardPsia) + " psia")
+            .c_str());
     y += rowStep;
     w->inletLossUnit = choice(fieldX - 60, y, 56, "Inlet loss", inletLossChoices, w);
     w->inletLoss = field(y, nullptr, w);

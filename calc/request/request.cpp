@@ -45,7 +45,7 @@ std::string readSpeeds(const std::string& text, std::vector<double>& speeds) {
     // Up to and including TO, allowing for rounding in decimal steps.
     const double count = std::floor((to - from) / step * (1 + 1e-12)) + 1;
     if (!(count <= double(mostRows)))
-        return "more than 10000 rows";
+        return "more than " + std::to_string(mostRows) + " rows";
     speeds.clear();
     for (size_t i = 0; i < size_t(count); ++i)
         speeds.push_back(from + double(i) * step);
@@ -178,7 +178,8 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
             return fault(g.name, g.text, std::string("needs ") + optionName(Option::log));
     }
     if (r.mapPaths.size() > mostMaps)
-        return fault(optionName(Option::map), r.mapPaths[mostMaps], "at most 8 maps");
+        return fault(optionName(Option::map), r.mapPaths[mostMaps],
+                     "at most " + std::to_string(mostMaps) + " maps");
     const GivenOption* boostAt = givenOf(given, Quantity::boostAt);
     if (r.boostAtManifold && r.boostUnit == BoostUnit::ratio)
         return fault(boostAt->name, boostAt->text,
