@@ -22,37 +22,52 @@ const char* const groupTitles[] = {
     "Output:",
 };
 
+// Words in lines that fit the help's width after an indent of `indent` columns.
+std::vector<std::string> linesOf(const std::string& text, size_t indent) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > helpWidth) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Words filling lines of the help's width, each line indented.
+std::string wrapped(const std::string& text, size_t indent) {
+    std::string out;
+    for (const std::string& line : linesOf(text, indent))
+        out += std::string(indent, ' ') + line + "\n";
+    return out;
+}
+
 // The option's help, with its range, wrapped beside its name.
 std::string optionLines(const OptionEntry& s) {
-    std::string head = std::string("  ") + s.name + (*s.valueName ? " " : "") + s.valueName;
+    const std::string head = std::string("  ") + s.name + (*s.valueName ? " " : "") + s.valueName;
     std::string help = s.help;
     const std::string range = rangeText(s);
     if (!range.empty())
         help += "; " + range;
+    // The first line beside the name where it fits, else under it.
     std::string out = head;
-    std::string line;
     size_t column = head.size();
-    auto flush = [&]() {
-        if (column >= optionColumn)
-            out += "\n" + std::string(optionColumn, ' ');
-        else
-            out += std::string(optionColumn - column, ' ');
+    for (const std::string& line : linesOf(help, optionColumn)) {
+        out += column >= optionColumn ? "\n" + std::string(optionColumn, ' ')
+                                      : std::string(optionColumn - column, ' ');
         out += line;
         column = helpWidth;
-        line.clear();
-    };
-    size_t start = 0;
-    while (start < help.size()) {
-        size_t end = help.find(' ', start);
-        if (end == std::string::npos)
-            end = help.size();
-        const std::string word = help.substr(start, end - start);
-        if (!line.empty() && optionColumn + line.size() + 1 + word.size() > helpWidth)
-            flush();
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
     }
-    flush();
     return out + "\n";
 }
 
@@ -73,25 +88,6 @@ std::string quantityUsage(Quantity quantity) {
                 (out.empty() ? "" : " | ") + (count > 1 ? "(" + names + ")" : names) + " " + value;
     }
     return out;
-}
-
-// Words filling lines of the help's width, each line indented.
-std::string wrapped(const std::string& text, size_t indent) {
-    std::string out, line;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!line.empty() && indent + line.size() + 1 + word.size() > helpWidth) {
-            out += std::string(indent, ' ') + line + "\n";
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return out + (line.empty() ? "" : std::string(indent, ' ') + line + "\n");
 }
 
 } // namespace

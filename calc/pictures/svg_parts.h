@@ -4,6 +4,7 @@
 #define BRENVIK_CALC_SVG_PARTS_H
 
 #include "pictures/drawn.h"
+#include "rows/zones.h"
 
 #include <sstream>
 #include <string>
@@ -23,6 +24,20 @@ void writeGrid(std::ostringstream& svg, const PlotFrame& f);
 // The chart's box, its ticks, the x axis's title under it and the y axis's over it.
 void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,
                const std::string& yLabel);
+
+// A legend's entry for each zone, a marker of its colour beside its text, from the
+// baseline `row` down; the baseline after them.
+template <typename Zone>
+double writeZoneEntries(std::ostringstream& svg, double x, double row,
+                        const std::vector<ZoneEntry<Zone>>& zones) {
+    for (const ZoneEntry<Zone>& zone : zones) {
+        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
+            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
+            << "</text>\n";
+        row += 16;
+    }
+    return row;
+}
 
 // An operating line written into the picture, or handed to the window to draw.
 void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line);

@@ -135,12 +135,7 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
             << escapedXml(names[i]) << "</text></g>\n";
         row += 16;
     }
-    for (const ZoneEntry<MapZone>& zone : compressorZones()) {
-        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
-            << "</text>\n";
-        row += 16;
-    }
+    row = writeZoneEntries(svg, x, row, compressorZones());
     if (reachable) {
         writeLegendLine(svg, x, row, "6,4", "#444444", reachableText);
         row += 16;
@@ -165,12 +160,7 @@ void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::s
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(map.name) << "</text>\n";
     double row = y + 34;
-    for (const ZoneEntry<MapZone>& zone : compressorZones()) {
-        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
-            << "</text>\n";
-        row += 16;
-    }
+    row = writeZoneEntries(svg, x, row, compressorZones());
     writeLegendLine(svg, x, row, "", "black", "surge line");
     row += 16;
     writeLegendLine(svg, x, row, "4,2", "black", "choke line");

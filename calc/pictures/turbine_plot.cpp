@@ -22,12 +22,7 @@ void writeTurbineLegend(std::ostringstream& svg, const std::string& name) {
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
     double row = y + 34;
-    for (const ZoneEntry<TurbineZone>& zone : turbineZones()) {
-        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
-            << "</text>\n";
-        row += 16;
-    }
+    row = writeZoneEntries(svg, x, row, turbineZones());
     svg << "</g>\n";
 }
 
