@@ -75,6 +75,34 @@ class Balance(unittest.TestCase):
                    lambda rpm: 850 * 1.8 + 32, 0.1 * PSI_PER_BAR)
         self.assertTrue(all(r["turbine_zone"] == "ok" for r in rows))
 
+    def test_the_metric_table_keeps_the_turbines_columns_in_bar(self):
+        # A weak turbine on cool exhaust: some rows short, with a reachable boost.
+        args = [*ENGINE, "--turbine-eff", "2000:3,7000:30", "--egt-f", "2000:700,7000:1500"]
+        rows = sweep(*args)
+        done = subprocess.run([SWEEP, *args, "--units", "metric"], capture_output=True, text=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+
+        def cell(line, label):
+            """The right-aligned cell under the label: "" where the row has none."""
+            end = lines[0].index(label) + len(label)
+            return line[:end].split()[-1] if len(line) >= end and line[end - 1] != " " else ""
+
+        def in_bar(text, decimals):
+            return "" if text == "" else "%.*f" % (decimals, float(text) / PSI_PER_BAR)
+
+        table = lines[1:1 + len(rows)]
+        self.assertEqual([cell(line, "rpm") for line in table], [r["rpm"] for r in rows])
+        for row, line in zip(rows, table):
+            with self.subTest(rpm=row["rpm"]):
+                self.assertEqual(cell(line, "EMAP bar"), in_bar(row["emap_psi"], 2))
+                self.assertEqual(cell(line, "drive"), "%.2f" % float(row["drive_ratio"])
+                                 if row["drive_ratio"] else "")
+                self.assertEqual(cell(line, "reach bar"), in_bar(row["reachable_psi"], 3))
+        self.assertTrue(any(r["reachable_psi"] for r in rows))
+        self.assertTrue(any(r["emap_psi"] for r in rows))
+
     def test_twin_turbos_at_altitude_with_the_default_egt(self):
         rows = sweep(*ENGINE, "--turbos", "2", "--altitude-ft", "5000", "--turbine-eff", "62",
                      "--back-psi", "0.5")
