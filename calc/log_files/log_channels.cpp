@@ -191,6 +191,19 @@ std::vector<std::string> nameWords(const std::string& name) {
     return words;
 }
 
+namespace {
+
+// The names of a family's units, as shown: "kPa, psi, bar, ...".
+std::string unitsOf(UnitFamily family) {
+    std::string names;
+    for (const LogUnitEntry& unit : logUnitTable())
+        if (unit.family == family)
+            names += (names.empty() ? "" : ", ") + std::string(unit.name);
+    return names;
+}
+
+} // namespace
+
 std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick) {
     const size_t equals = text.find('=');
     if (equals == std::string::npos)
@@ -239,6 +252,12 @@ std::string findChannels(const std::vector<std::string>& names,
                 if (sameName(pick.name, names[c]) || sameName(pick.name, whole))
                     column = c;
             }
+            const size_t colon = pick.name.rfind(':');
+            if (column == names.size() && colon != std::string::npos)
+                // NAME:UNIT whose UNIT is none of the kind's: the unit is what is wrong.
+                return at + "--log-column " + kind.key + "=" + quotedForMessage(pick.name) + ": " +
+                       quotedForMessage(pick.name.substr(colon + 1)) + " is no unit of the " +
+                       kind.title + " (" + unitsOf(kind.family) + ")";
             if (column == names.size())
                 return at + "--log-column " + kind.key + "=" + quotedForMessage(pick.name) +
                        ": no such channel; the log's channels are " + listOfNames(names);

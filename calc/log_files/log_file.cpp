@@ -318,6 +318,10 @@ LogRead readLogText(std::string_view text, const std::string& path,
     std::string_view body = text;
     if (body.substr(0, bom.size()) == bom)
         body.remove_prefix(bom.size());
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        read.error = shown + ": an empty file, not a log";
+        return read;
+    }
     Header header;
     if (!findHeader(body, header)) {
         read.error = shown + ": no header row found: a row of three channel names or more, "
@@ -333,6 +337,17 @@ LogRead readLogText(std::string_view text, const std::string& path,
     return read;
 }
 
+namespace {
+
+const size_t bytesPerMegabyte = 1000 * 1000;
+
+std::string mostLogText() {
+    return "more than the " + std::to_string(largestLogBytes / bytesPerMegabyte) +
+           " MB a log may be";
+}
+
+} // namespace
+
 LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
     LogRead read;
     const std::string shown = quotedName(path);
@@ -346,8 +361,8 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         return read;
     }
     if (S_ISREG(s.st_mode) && size_t(s.st_size) > largestLogBytes) {
-        read.error = shown + ": " + std::to_string(s.st_size / 1000000) +
-                     " MB, more than the 200 MB a log may be";
+        read.error =
+            shown + ": " + std::to_string(s.st_size / bytesPerMegabyte) + " MB, " + mostLogText();
         return read;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -368,8 +383,27 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         ::munmap(mapped, size_t(s.st_size));
         return read;
     }
-    // A pipe or a device: read as it comes.
+    // An empty file, a pipe or a device: read as it comes, up to the largest log.
     std::string text;
-    text.resize(size_t(1) << 20);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            read.error = shown + ": " + systemReason(errno);
+            ::close(fd);
+            return read;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, size_t(got));
+        if (text.size() > largestLogBytes) {
+            ::close(fd);
+            read.error = shown + ": " + mostLogText();
+            return read;
+        }
+    }
+    ::close(fd);
     return readLogText(text, path, picks);
 }

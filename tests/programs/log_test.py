@@ -253,6 +253,8 @@ class Faults(unittest.TestCase):
             os.truncate(huge, 201 * 1000 * 1000)  # sparse: no disk is filled
             idle = made("idle.csv", b"Time,RPM,MAP (kPa),TPS\n0,900,40,0\n1,950,41,0\n")
             binary = made("binary.log", b"Time,RPM,MAP\x00\x01\x02" * 50)
+            empty = made("empty.csv", b"")
+            blank = made("blank.csv", b"\xef\xbb\xbf\r\n \n")
             cases = [
                 (["--log", no_rpm],
                  "brenvik-sweep: --log: %s:1: no engine speed channel among \"Time\", "
@@ -265,6 +267,12 @@ class Faults(unittest.TestCase):
                  % huge),
                 (["--log", binary],
                  "brenvik-sweep: --log: %s: a binary file, not a log of text\n" % binary),
+                (["--log", empty], "brenvik-sweep: --log: %s: an empty file, not a log\n" % empty),
+                (["--log", blank], "brenvik-sweep: --log: %s: an empty file, not a log\n" % blank),
+                # A unit of no kind's is named as the fault, not the channel.
+                (["--log", idle, "--log-column", "map=MAP:furlongs"],
+                 "brenvik-sweep: --log: %s:1: --log-column map=\"MAP:furlongs\": \"furlongs\" "
+                 "is no unit of the manifold pressure (kPa, bar, mbar, psi, psig, inHg)\n" % idle),
                 (["--log", idle, "--log-column", "rpm=Engine Speed"],
                  "brenvik-sweep: --log: %s:1: --log-column rpm=\"Engine Speed\": no such "
                  "channel; the log's channels are \"Time\", \"RPM\", \"MAP\", \"TPS\"\n" % idle),
@@ -279,6 +287,19 @@ class Faults(unittest.TestCase):
             for args, message in cases:
                 with self.subTest(args=args):
                     self.assertEqual(self.fault(*args), message)
+
+    def test_a_log_from_a_pipe_reads_as_from_a_file(self):
+        # A pipe has no size to map: it is read as it comes.
+        with open(os.path.join(LOGS, "pull-sparse.csv"), "rb") as f:
+            text = f.read()
+        from_pipe = subprocess.run([SWEEP, *ENGINE, "--log", "/dev/stdin"], input=text,
+                                   capture_output=True, timeout=60)
+        from_file = subprocess.run([SWEEP, *ENGINE, "--log",
+                                    os.path.join(LOGS, "pull-sparse.csv")],
+                                   capture_output=True, timeout=60)
+        self.assertEqual((from_pipe.returncode, from_pipe.stderr), (0, b""))
+        self.assertEqual(from_pipe.stdout.replace(b"stdin", b"pull-sparse.csv"),
+                         from_file.stdout)
 
     def test_hostile_text_is_quoted_short_and_escaped(self):
         with tempfile.TemporaryDirectory() as folder:
