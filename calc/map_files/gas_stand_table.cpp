@@ -184,10 +184,14 @@ std::string rowNumbers(const GasStandTable& table, const GasStandTable::Row& row
     for (size_t f = 0; f < place.size(); ++f) {
         if (place[f] < 0)
             continue;
-        if (size_t(place[f]) >= row.cells.size() ||
-            !parseNumber(row.cells[size_t(place[f])], numbers[f]))
+        if (size_t(place[f]) >= row.cells.size())
             return atLine(name, row.line) + "the " +
                    quotedForMessage(table.header[size_t(place[f])]) + " cell is not a number";
+        const std::string& cell = row.cells[size_t(place[f])];
+        if (!parseNumber(cell, numbers[f]))
+            return atLine(name, row.line) + "the " +
+                   quotedForMessage(table.header[size_t(place[f])]) + " cell " +
+                   quotedForMessage(cell) + " is " + whyNotANumber(cell);
     }
     return "";
 }

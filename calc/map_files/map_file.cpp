@@ -91,10 +91,11 @@ class Reader {
         if (key.empty())
             return unknownCurve(line.number, curve);
         if (!parseNumber(flowText, flow))
-            return fail(line.number, "the flow " + quotedForMessage(flowText) + " is not a number");
+            return fail(line.number, "the flow " + quotedForMessage(flowText) + " is " +
+                                         whyNotANumber(flowText));
         if (!parseNumber(ratioText, ratio))
-            return fail(line.number,
-                        "the pressure ratio " + quotedForMessage(ratioText) + " is not a number");
+            return fail(line.number, "the pressure ratio " + quotedForMessage(ratioText) + " is " +
+                                         whyNotANumber(ratioText));
         if (!(flow > 0) || !std::isfinite(flow))
             return fail(line.number, "the flow must be above 0");
         if (!(ratio > 0) || !std::isfinite(ratio))

@@ -24,7 +24,7 @@ std::string parseCurve(const std::string& text, Curve& curve) {
     if (text.find(':') == std::string::npos) {
         double value;
         if (!parseNumber(text, value))
-            return "not a number";
+            return whyNotANumber(text);
         curve.points.push_back({0, value});
         return "";
     }
@@ -38,8 +38,11 @@ std::string parseCurve(const std::string& text, Curve& curve) {
         double rpm, value;
         if (!parseNumber(point.substr(0, colon), rpm) || rpm <= 0)
             return "the point " + quotedForMessage(point) + " has no engine speed above 0";
-        if (!parseNumber(point.substr(colon + 1), value))
-            return "the point " + quotedForMessage(point) + " has no value";
+        const std::string valueText = point.substr(colon + 1);
+        if (!parseNumber(valueText, value))
+            return "the point " + quotedForMessage(point) +
+                   (whyNotANumber(valueText) == "out of range" ? ": its value is out of range"
+                                                               : " has no value");
         if (!curve.points.empty() && rpm == curve.points.back().first)
             return "the speed " + point.substr(0, colon) + " is given twice";
         if (!curve.points.empty() && rpm < curve.points.back().first)

@@ -26,7 +26,7 @@ std::string readSpeeds(const std::string& text, std::vector<double>& speeds) {
     if (first == std::string::npos) {
         double rpm;
         if (!parseNumber(text, rpm))
-            return "not a number";
+            return whyNotANumber(text);
         speeds = {rpm};
         return "";
     }
@@ -60,7 +60,7 @@ std::string readValue(const OptionEntry& s, const std::string& text, OptionValue
         return "";
     case ValueKind::number:
         if (!parseNumber(text, value.number))
-            return "not a number";
+            return whyNotANumber(text);
         return inRange(s, value.number) ? "" : "must be " + rangeText(s);
     case ValueKind::curve: {
         const std::string why = parseCurve(text, value.curve);

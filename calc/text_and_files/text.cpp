@@ -181,7 +181,10 @@ std::string withoutByteOrderMark(const std::string& text) {
     return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
 }
 
-bool parseNumber(const std::string& text, double& value) {
+namespace {
+
+// A whole decimal number's form: sign, digits with at most one point, optional exponent.
+bool hasNumberForm(const std::string& text) {
     size_t i = 0;
     const size_t n = text.size();
     if (i < n && (text[i] == '+' || text[i] == '-'))
@@ -206,8 +209,18 @@ bool parseNumber(const std::string& text, double& value) {
         if (exponentDigits == 0)
             return false;
     }
-    if (i != n)
+    return i == n;
+}
+
+} // namespace
+
+bool parseNumber(const std::string& text, double& value) {
+    if (!hasNumberForm(text))
         return false;
     value = std::strtod(text.c_str(), nullptr);
     return std::isfinite(value);
+}
+
+std::string whyNotANumber(const std::string& text) {
+    return hasNumberForm(text) ? "out of range" : "not a number";
 }

@@ -143,6 +143,10 @@ TEST(MapFile, EveryFaultNamesItsLine) {
                                             "pressure_ratio"},
         {header + "surge,10,1.2\nsurge,abc,2\n", "m.csv:3: the flow \"abc\" is not a number"},
         {header + "surge,10,1.2\nsurge,12,\n", "m.csv:3: the pressure ratio \"\" is not a number"},
+        // A number too large for a double is out of range, not text.
+        {header + "surge,10,1.2\nsurge,1e309,2\n", "m.csv:3: the flow \"1e309\" is out of range"},
+        {header + "surge,10,1.2\nsurge,12,-1e400\n",
+         "m.csv:3: the pressure ratio \"-1e400\" is out of range"},
         {header + "surge,10,1.2\nsurge,0,2\n", "m.csv:3: the flow must be above 0"},
         {header + "surge,10,1.2\nsurge,12,-2\n", "m.csv:3: the pressure ratio must be above 0"},
         {header + "surge,10,1.2\nsurge,12,2,4\n", "m.csv:3: the row has 4 cells; the header has 3"},

@@ -260,7 +260,8 @@ class Faults(unittest.TestCase):
              ":2: a compressor table needs the columns NC or RPM (speed), WC (flow), PRC "
              "(pressure ratio) and ETAC (efficiency)"),
             (head + good + "90000\t0.1\tx\u00e9\x1b\t0.7\n",
-             ":6: the \"PRC\" cell is not a number"),
+             ":6: the \"PRC\" cell \"x\u00e9\\x1b\" is not a number"),
+            (head + good + "90000\t1e309\t1.4\t0.7\n", ":6: the \"WC\" cell \"1e309\" is out of range"),
             (head + good + "90000\t-0.1\t1.4\t0.7\n",
              ":6: a point needs a speed, flow, pressure ratio and efficiency above 0"),
             (head + good, ": one speed line; a map needs two or more to bound it"),

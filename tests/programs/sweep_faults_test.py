@@ -245,6 +245,17 @@ class OneReaderOfOptions(unittest.TestCase):
         self.assertEqual(done.returncode, 2)
         self.assertNotIn(b"a flag takes no value", done.stderr)
 
+    def test_a_number_too_large_for_a_double_is_out_of_range(self):
+        for option, text in [("--cc", "1e309"), ("--ve", "2000:85,4500:1e999"),
+                             ("--rpm", "-1e309")]:
+            with self.subTest(option=option):
+                args = list(ENGINE)
+                args[args.index(option) + 1] = text
+                done = run(*args)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn(b"out of range", done.stderr)
+                self.assertNotIn(b"not a number", done.stderr)
+
     def test_unknown_words_are_named(self):
         done = run(*ENGINE, "--boost-pressure", "3")
         self.assertEqual((done.returncode, done.stderr.decode()),
