@@ -438,8 +438,7 @@ void recompute(MatchWindow& w) {
     w.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.goodTable);
     if (!w.goodLog.path.empty())
-        fit = "log " + logName(w.goodLog) + ": " + std::to_string(w.goodLog.points.size()) +
-              " points at full throttle" + (fit.empty() ? "" : ".  ") + fit;
+        fit = logPointsLine(w.goodLog) + (fit.empty() ? "" : ".  ") + fit;
     w.ranking->copy_label(literalLabel(fit).c_str());
     w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());
     w.ranking->redraw();

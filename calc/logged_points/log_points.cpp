@@ -70,6 +70,14 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
     return steps;
 }
 
+std::string logPointsLine(const MeasuredLog& log) {
+    const std::string count = std::to_string(log.points.size());
+    return "log " + logName(log) + ": " +
+           (log.throttleKnown ? count + " points at full throttle"
+                              : count + " points with boost; no throttle or pedal channel found, "
+                                        "so every row with boost is taken");
+}
+
 OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
     log = MeasuredLog();
     if (r.log.path.empty())
@@ -98,6 +106,7 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
     // Full throttle by the throttle, else the pedal; every row when the log has neither.
     const LogKind throttle = data.channel(LogKind::throttle) ? LogKind::throttle : LogKind::pedal;
     const bool anyThrottle = data.channel(throttle) != nullptr;
+    log.throttleKnown = anyThrottle;
     const LogChannel* manifold = data.channel(LogKind::manifold);
     const LogChannel* baro = data.channel(LogKind::baro);
     log.rows = data.lines.size();
@@ -133,11 +142,12 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
         const LoggedAir logged = {rpm, ambient, pressure,
                                   iat ? valueAt(data, LogKind::intakeTemp, i) : NAN,
                                   maf ? valueAt(data, LogKind::airMass, i) : NAN};
+        // Boosted only, by the row's own pressure: the manifold above the ambient. The
+        // intercooler's loss the calculation adds never makes a row in vacuum boosted.
+        if (!(pressure > ambient))
+            continue;
         const ChargeAirInputs in = loggedInputs(inputsAt(r, rpm), logged);
         const MeasuredAir air = measureAir(computeChargeAir(in), in, logged);
-        // Boosted only: a compressor below a pressure ratio of 1 is no point on its map.
-        if (!(air.pressureRatio >= 1))
-            continue;
         log.points.push_back({data.lines[i], t, rpm, ambient, pressure, logged.intakeTempF, air});
     }
     // On each map the same points, moved where its efficiency moves them.

@@ -29,6 +29,9 @@ struct MeasuredLog {
     size_t rows = 0;                  // rows read after the header
     size_t skipped = 0;               // rows whose speed or pressure is no number
     size_t firstSkippedLine = 0;
+    // False where the log has neither a throttle nor a pedal channel: then every row
+    // with boost is taken, full throttle or not.
+    bool throttleKnown = true;
     std::vector<LogPoint> points; // in the log's order
     size_t maps = 0;              // the maps the points lie on
     // Where a map's efficiency moves the points (speed density without an intake
@@ -40,6 +43,10 @@ struct MeasuredLog {
         return pass < airOnMap.size() ? airOnMap[pass][point] : points[point].air;
     }
 };
+
+// "log FILE: 58 points at full throttle", or where the log has no throttle channel,
+// what was taken instead.
+std::string logPointsLine(const MeasuredLog& log);
 
 // The averages of one pass's points near one of the sweep's speeds.
 struct LogStep {

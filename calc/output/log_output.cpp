@@ -112,8 +112,7 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
     const int flowDecimals = metric ? 3 : 2;
     const std::string flowUnit = metric ? "kg/s" : "lb/min";
     const size_t speeds = r.speeds.size();
-    std::string out = "\nlog " + logName(log) + ": " + std::to_string(log.points.size()) +
-                      " points at full throttle\n";
+    std::string out = "\n" + logPointsLine(log) + "\n";
     const std::vector<std::string> header = {"rpm",       "points",     "PR log",
                                              "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
                                              "corr calc", "corr diff%", "VE% log"};

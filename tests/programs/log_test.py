@@ -288,6 +288,25 @@ class Faults(unittest.TestCase):
                 with self.subTest(args=args):
                     self.assertEqual(self.fault(*args), message)
 
+    def test_without_a_throttle_channel_a_row_is_boosted_by_its_own_pressure(self):
+        # No throttle or pedal: rows in vacuum (95 kPa under 101.3) that the intercooler's
+        # 1.5 psi would lift over a pressure ratio of 1 are no points; boosted rows are.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "no-throttle.csv")
+            with open(path, "w") as f:
+                f.write("Time,RPM,MAP (kPa)\n0,2500,95\n1,3000,95.5\n2,3500,150\n"
+                        "3,4000,160\n4,4500,101.3\n")
+            points = os.path.join(folder, "points.csv")
+            done = run(*ENGINE, "--log", path, "--log-csv", points)
+            self.assertEqual((done.returncode, done.stderr), (0, b""))
+            self.assertIn("log no-throttle.csv: 2 points with boost; no throttle or pedal "
+                          "channel found, so every row with boost is taken",
+                          done.stdout.decode())
+            with open(points) as f:
+                rows = list(csv.DictReader(f))
+            self.assertEqual([r["rpm"] for r in rows], ["3500", "4000"])
+            self.assertTrue(all(float(r["boost_psi"]) > 0 for r in rows))
+
     def test_a_log_from_a_pipe_reads_as_from_a_file(self):
         # A pipe has no size to map: it is read as it comes.
         with open(os.path.join(LOGS, "pull-sparse.csv"), "rb") as f:
