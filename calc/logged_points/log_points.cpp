@@ -2,11 +2,15 @@
 
 #include "map_match.h"
 #include "text_and_files/text.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// The highest pressure a logged sensor may read.
+const double highestLoggedKpa = 10000; // kPa
 
 // How far from a single speed a point still counts as at it.
 const double singleSpeedReachRpm = 250;
@@ -137,6 +141,15 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
             ambient = r.ambientPsia;
         if (manifold->gauge)
             pressure += ambient;
+        // A pressure no engine's sensor reads is a fault of the log, not a point.
+        for (const auto& [title, psia] :
+             {std::pair<const char*, double>{"manifold", pressure}, {"barometric", ambient}})
+            if (psia > highestLoggedKpa * psiPerKpa)
+                return {optionName(Option::log), "",
+                        atLine(shown, data.lines[i]) + "the " + title +
+                            " pressure is out of range (above " + formatNumber(highestLoggedKpa) +
+                            " kPa)",
+                        false};
         if (!(rpm > 0) || !(pressure > 0))
             continue;
         const LoggedAir logged = {rpm, ambient, pressure,

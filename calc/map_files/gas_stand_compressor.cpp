@@ -60,6 +60,11 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
                          "a point needs a speed, flow, pressure ratio and efficiency above 0";
             return load;
         }
+        load.error = outsideMapRange(n[speedColumn] * speedScale, n[ratioColumn], "pressure ratio");
+        if (!load.error.empty()) {
+            load.error = atLine(name, row.line) + load.error;
+            return load;
+        }
         fraction = fraction && n[efficiencyColumn] <= 1;
         bySpeed[n[speedColumn] * speedScale].push_back(
             {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn], row.line});

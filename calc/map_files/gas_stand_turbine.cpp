@@ -67,6 +67,11 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
                          "a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
             return load;
         }
+        load.error = outsideMapRange(p.speed, p.ratio, "expansion ratio");
+        if (!load.error.empty()) {
+            load.error = atLine(name, row.line) + load.error;
+            return load;
+        }
         fraction = fraction && !(p.efficiency > 1);
         if (place[vaneColumn] >= 0 && std::find(vanes.begin(), vanes.end(), p.vane) == vanes.end())
             vanes.push_back(p.vane);

@@ -100,6 +100,12 @@ class Reader {
             return fail(line.number, "the flow must be above 0");
         if (!(ratio > 0) || !std::isfinite(ratio))
             return fail(line.number, "the pressure ratio must be above 0");
+        double speed = NAN;
+        if (key.rfind("speed ", 0) == 0)
+            parseNumber(key.substr(6), speed);
+        const std::string outside = outsideMapRange(speed, ratio, "pressure ratio");
+        if (!outside.empty())
+            return fail(line.number, outside);
         auto found = std::find_if(curves_.begin(), curves_.end(),
                                   [&](const ReadCurve& c) { return c.name == key; });
         if (found == curves_.end()) {

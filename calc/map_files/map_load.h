@@ -37,6 +37,13 @@ struct TurbineMapLoad {
     std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
 };
 
+// What any turbo's map may hold: a corrected shaft speed up to 400 000 rpm, a pressure
+// or expansion ratio up to 10. A file's number beyond these is refused where it stands.
+const double highestMapSpeedRpm = 400000;
+const double highestMapRatio = 10;
+// "" where a point's corrected speed (NaN: none) and ratio lie within them, else why.
+std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName);
+
 // An empty map of this name at the defaults' reference, for a reader to fill.
 TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaults& defaults);
 

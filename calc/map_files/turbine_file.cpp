@@ -68,6 +68,9 @@ class TurbineReader {
             (!parseNumber(effText, efficiency) || !(efficiency > 0 && efficiency <= 100)))
             return fail(line, "the efficiency " + quotedForMessage(effText) +
                                   " is not a percentage above 0");
+        const std::string outside = outsideMapRange(speed, ratio, "expansion ratio");
+        if (!outside.empty())
+            return fail(line, outside);
         if (kgPerS_)
             flow *= lbMinPerKgS;
         // The curve this point belongs to: one flow curve, or speed lines, not both.

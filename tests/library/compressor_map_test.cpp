@@ -143,6 +143,11 @@ TEST(MapFile, EveryFaultNamesItsLine) {
                                             "pressure_ratio"},
         {header + "surge,10,1.2\nsurge,abc,2\n", "m.csv:3: the flow \"abc\" is not a number"},
         {header + "surge,10,1.2\nsurge,12,\n", "m.csv:3: the pressure ratio \"\" is not a number"},
+        // Beyond what any compressor's map holds.
+        {header + "surge,10,1.2\nsurge,12,11\n",
+         "m.csv:3: the pressure ratio 11 is out of range (at most 10)"},
+        {header + "surge,10,1.2\nsurge,12,2\nspeed 1e300,10,1.5\n",
+         "m.csv:4: the speed 1e+300 rpm is out of range (at most 400000 rpm)"},
         // A number too large for a double is out of range, not text.
         {header + "surge,10,1.2\nsurge,1e309,2\n", "m.csv:3: the flow \"1e309\" is out of range"},
         {header + "surge,10,1.2\nsurge,12,-1e400\n",

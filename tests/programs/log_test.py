@@ -254,6 +254,7 @@ class Faults(unittest.TestCase):
             idle = made("idle.csv", b"Time,RPM,MAP (kPa),TPS\n0,900,40,0\n1,950,41,0\n")
             binary = made("binary.log", b"Time,RPM,MAP\x00\x01\x02" * 50)
             empty = made("empty.csv", b"")
+            absurd = made("absurd.csv", b"Time,RPM,MAP (kPa),TPS\n0,3000,150,100\n1,3500,1e308,100\n")
             blank = made("blank.csv", b"\xef\xbb\xbf\r\n \n")
             cases = [
                 (["--log", no_rpm],
@@ -268,6 +269,9 @@ class Faults(unittest.TestCase):
                 (["--log", binary],
                  "brenvik-sweep: --log: %s: a binary file, not a log of text\n" % binary),
                 (["--log", empty], "brenvik-sweep: --log: %s: an empty file, not a log\n" % empty),
+                # A pressure no sensor reads refuses the log at its line.
+                (["--log", absurd], "brenvik-sweep: --log: %s:3: the manifold pressure is out of "
+                 "range (above 10000 kPa)\n" % absurd),
                 (["--log", blank], "brenvik-sweep: --log: %s: an empty file, not a log\n" % blank),
                 # A unit of no kind's is named as the fault, not the channel.
                 (["--log", idle, "--log-column", "map=MAP:furlongs"],

@@ -414,6 +414,11 @@ class Faults(unittest.TestCase):
              ": states no reference of its corrected flow: add a line \"# reference: T UNIT, "
              "P UNIT\" or give --turbine-reference"),
             (head + "flow,1.5,10\n", ": the curve flow has fewer than 2 points"),
+            # Beyond what any turbine's map holds.
+            (head + "flow,1.5,10\nflow,12.5,20\n",
+             ":5: the expansion ratio 12.5 is out of range (at most 10)"),
+            (head + "speed 5e5,1.5,10\n",
+             ":4: the speed 500000 rpm is out of range (at most 400000 rpm)"),
             ("# reference: 288 K, 1 bar\ncurve,expansion_ratio,flow\n",
              ":2: unknown column \"flow\""),
         ]
