@@ -419,7 +419,6 @@ class DrawnTexts : public Fl_Xlib_Graphics_Driver {
         texts.emplace_back(str, size_t(n));
         Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
     }
-    // Draws the widget anew with this driver, then gives the display its own back.
     // Draws the widget anew with this driver, once the window is there to draw on (within
     // 10 s), then gives the display its own back.
     void drawAll(Fl_Widget* widget) {
@@ -446,7 +445,9 @@ TEST_F(MatchTest, AMapNamedWithAnAtSignShowsWholeWhereverItsNameIsDrawn) {
     // A name in a fault, and one in the status line.
     showFault(*w, "turbo@home.csv:3: a fault");
     showStatus(*w, "saved turbo@home.csv");
-    DrawnTexts recorder;
+    // For the life of the process: the toolkit keeps the clip regions a driver made.
+    static DrawnTexts recorder;
+    recorder.texts.clear();
     recorder.drawAll(w->window);
     EXPECT_TRUE(recorder.drew("turbo@home")) << "the table's row heading";
     EXPECT_TRUE(recorder.drew("turbo@home.csv:3: a fault"));
