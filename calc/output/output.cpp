@@ -59,8 +59,8 @@ struct RankColumn {
     bool (*shown)(const SweepTable&); // nullptr for always
 };
 
-bool withTurbine(const SweepTable& table) {
-    return table.hasTurbine();
+bool withThreshold(const SweepTable& table) {
+    return !table.boostThresholds.empty();
 }
 
 bool withSpeedLimit(const SweepTable& table) {
@@ -73,7 +73,7 @@ const std::vector<RankColumn> rankColumns = {
     {"surge_points", "surge", 0, [](const MapRank& m) { return double(m.surgePoints); }, nullptr},
     {"ok_share_pct", "ok%", 1, [](const MapRank& m) { return m.okSharePct; }, nullptr},
     {"boost_threshold_rpm", "threshold", 0, [](const MapRank& m) { return m.boostThresholdRpm; },
-     withTurbine},
+     withThreshold},
     {"avg_eff_pct", "eff%", 1, [](const MapRank& m) { return m.averageEfficiencyPct; }, nullptr},
     {"max_comp_out_temp_f", "comp F", 0, [](const MapRank& m) { return m.highestOutletTempF; },
      nullptr},
@@ -132,9 +132,12 @@ nlohmann::ordered_json numberOrNull(double x) {
     return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
 }
 
-std::string thresholdLine(double rpm) {
-    return "boost threshold: " + (std::isfinite(rpm) ? fixedNumber(rpm, 0) + " rpm"
-                                                     : std::string("none, short at the top speed"));
+// The threshold of a block of rows from one speed to another.
+std::string thresholdLine(double rpm, double fromRpm, double toRpm) {
+    if (std::isfinite(rpm))
+        return "boost threshold: " + fixedNumber(rpm, 0) + " rpm";
+    return "boost threshold: none from " + fixedNumber(fromRpm, 0) + " to " +
+           fixedNumber(toRpm, 0) + " rpm";
 }
 
 } // namespace
@@ -218,7 +221,9 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
         out << alignedColumns(header, rows);
         out << footnotes(table, b * perBlock, (b + 1) * perBlock);
         if (b < table.boostThresholds.size())
-            out << thresholdLine(table.boostThresholds[b]) << "\n";
+            out << thresholdLine(table.boostThresholds[b], table.rows[b * perBlock].inputs.rpm,
+                                 table.rows[(b + 1) * perBlock - 1].inputs.rpm)
+                << "\n";
     }
     if (blocks > 1)
         out << "\n" << renderRanking(table);

@@ -278,7 +278,7 @@ const std::vector<RowColumn>& rowColumns() {
          U::blank,
          [](const SweepRow& r) { return finiteCell(r.turbine.reachablePsi); },
          {17, "reach", "reachable", "psi"},
-         {17, "reach bar", "reachable", "bar", 1 / psiPerBar, 3}},
+         {17, "reach bar", "reachable", "bar", 1 / psiPerBar, 2}},
     };
     return columns;
 }

@@ -101,6 +101,7 @@ bool hasGroup(const SweepRequest& r, ColumnGroup group) {
 
 SweepTable computeSweep(const SweepRequest& r) {
     SweepTable table;
+    table.turbine = r.turbine.given;
     for (const RowColumn& column : rowColumns())
         if (hasGroup(r, column.group))
             table.columns.push_back(&column);
@@ -111,7 +112,7 @@ SweepTable computeSweep(const SweepRequest& r) {
     for (size_t pass = 0; pass < passes; ++pass) {
         const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
         std::vector<MapMatch> matches;
-        std::vector<bool> shortRows;
+        std::vector<bool> reachedRows;
         for (double rpm : r.speeds) {
             SweepRow row;
             row.line = pass;
@@ -148,16 +149,18 @@ SweepTable computeSweep(const SweepRequest& r) {
                                : CompressedAir{computeChargeAir(at), NAN};
                 };
                 row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass), airAt);
-                shortRows.push_back(row.turbine.isShort());
             }
+            // The asked boost reached: the turbine drives it, the compressor makes it.
+            reachedRows.push_back(!row.unreachable() && !row.turbine.isShort() &&
+                                  (!map || match.reading.zone == MapZone::ok));
             matches.push_back(match);
             table.rows.push_back(row);
         }
-        if (r.turbine.given)
-            table.boostThresholds.push_back(boostThreshold(r.speeds, shortRows));
+        if (!r.turbine.maps.empty())
+            table.boostThresholds.push_back(boostThreshold(r.speeds, reachedRows));
         if (map) {
             table.ranking.push_back(rankOf(*map, matches));
-            if (r.turbine.given)
+            if (!table.boostThresholds.empty())
                 table.ranking.back().boostThresholdRpm = table.boostThresholds.back();
             if (const char* side = beyondFlowRange(*map, matches))
                 table.warnings.push_back(

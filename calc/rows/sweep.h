@@ -21,7 +21,7 @@ struct MapRank {
     double averageEfficiencyPct;
     double highestOutletTempF;      // compressor outlet
     std::string zones;              // such as "ok 9, surge 2"
-    double boostThresholdRpm = NAN; // with a turbine
+    double boostThresholdRpm = NAN; // with a turbine map
     double highestShaftRpm = NAN;   // of the points the map gives a speed
     double speedLimitRpm = NAN;     // the maker's, when the map states it
 };
@@ -31,11 +31,13 @@ struct SweepTable {
     std::vector<std::string> warnings;     // what the rows may get wrong, such as a map's unit
     std::vector<SweepRow> rows;            // with maps: each map's rows in turn
     std::vector<MapRank> ranking;          // with maps: best first
-    // With a turbine, for each map's rows (or the one block): the lowest speed from
-    // which on the turbine drives the compressor at every speed; NaN when it never does.
+    bool turbine = false;                  // the rows balance a turbine
+    // With a turbine map, for each map's rows (or the one block): the lowest speed from
+    // which on every speed reaches the asked boost with the compressor in its ok zone;
+    // NaN when the top speed does not.
     std::vector<double> boostThresholds;
     bool hasMaps() const { return !ranking.empty(); }
-    bool hasTurbine() const { return !boostThresholds.empty(); }
+    bool hasTurbine() const { return turbine; }
 };
 
 SweepTable computeSweep(const SweepRequest& request);

@@ -77,9 +77,9 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     return reading;
 }
 
-double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& shortRows) {
+double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& reachedRows) {
     for (size_t i = speeds.size(); i-- > 0;)
-        if (shortRows[i])
+        if (!reachedRows[i])
             return i + 1 < speeds.size() ? speeds[i + 1] : NAN;
     return speeds.empty() ? NAN : speeds.front();
 }

@@ -26,8 +26,8 @@ using AirAtBoost = std::function<CompressedAir(double boostPsi)>;
 TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* map, const AirAtBoost& airAt);
 
-// The lowest speed from which on no row is short: the speed after the last short one,
-// the first when none is, NaN when the last is.
-double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& shortRows);
+// The lowest speed from which on every row reaches the asked boost: the speed after the
+// last that does not, the first when all do, NaN when the last does not.
+double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& reachedRows);
 
 #endif

@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 from turbine_test import (ENGINE, EXAMPLES, PASCALS_PER_PSI, expected_on_map, read_table,
-                          sweep)
+                          sweep, threshold_line)
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 COMPRESSOR = os.path.join(EXAMPLES, "bench-compressor.txt")
@@ -104,15 +104,6 @@ def reading(lines, flow, ratio):
             (flow - surge_flow) / surge_flow * 100}
 
 
-def threshold(rows):
-    """The lowest speed from which on no row is short."""
-    speeds = [float(r["rpm"]) for r in rows]
-    short = [i for i, r in enumerate(rows) if r["turbine_zone"] == "short"]
-    if not short:
-        return speeds[0]
-    return None if short[-1] == len(rows) - 1 else speeds[short[-1] + 1]
-
-
 def engine_on_map():
     engine = list(ENGINE)
     engine[engine.index("--turbo-eff") + 1] = "map"
@@ -163,9 +154,21 @@ class BenchTables(unittest.TestCase):
                 at[at.index("--psi") + 1] = repr(boost)
                 self.assertEqual(sweep(*at)[0]["turbine_zone"] == "short", falls, boost)
         table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60)
-        self.assertIn("\nboost threshold: %d rpm\n" % threshold(rows), table.stdout)
+        self.assertIn("\n" + threshold_line(rows), table.stdout)
         for column in ("EMAP", "drive", "wg%", "reach"):
             self.assertIn(column, table.stdout.splitlines()[0])
+
+    def test_an_unreachable_target_is_no_threshold(self):
+        # A power target the smallest speeds cannot make: those rows carry no turbine
+        # figures and never set the threshold.
+        args = ["--cc", "2000", "--rpm", "2500:7000:500", "--ve", "95", "--temp-c", "25",
+                "--inter-eff", "70", "--target-hp", "300", "--afr", "12", "--bsfc", "0.55",
+                "--turbo-eff", "map", "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.2"]
+        rows = sweep(*args)
+        self.assertEqual(rows[0]["target"], "unreachable")
+        table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60)
+        self.assertIn("\n" + threshold_line(rows), table.stdout)
+        self.assertNotIn("boost threshold: 2500 rpm", table.stdout)
 
     def test_the_same_table_as_csv_with_a_plain_header_and_percent(self):
         lines, _ = read_compressor(COMPRESSOR)

@@ -25,6 +25,26 @@ ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,700
 ENGINE_SPEEDS = [float(rpm) for rpm in range(2000, 7001, 500)]
 
 
+def threshold_of(rows):
+    """The lowest speed from which on every row reaches the asked boost: the turbine not
+    short, the target reached, the compressor in its ok zone; None when the top speed does
+    not."""
+    def reached(row):
+        return (row["turbine_zone"] != "short" and row.get("target", "reached") != "unreachable"
+                and row.get("map_zone", "ok") == "ok")
+    speeds = [float(r["rpm"]) for r in rows]
+    missed = [i for i, r in enumerate(rows) if not reached(r)]
+    if not missed:
+        return speeds[0]
+    return None if missed[-1] == len(rows) - 1 else speeds[missed[-1] + 1]
+
+
+def threshold_line(rows):
+    at = threshold_of(rows)
+    return ("boost threshold: %d rpm\n" % at if at is not None else
+            "boost threshold: none from %s to %s rpm\n" % (rows[0]["rpm"], rows[-1]["rpm"]))
+
+
 def speeds_of(rows):
     return sorted({float(row["rpm"]) for row in rows})
 
@@ -99,7 +119,7 @@ class Balance(unittest.TestCase):
                 self.assertEqual(cell(line, "EMAP bar"), in_bar(row["emap_psi"], 2))
                 self.assertEqual(cell(line, "drive"), "%.2f" % float(row["drive_ratio"])
                                  if row["drive_ratio"] else "")
-                self.assertEqual(cell(line, "reach bar"), in_bar(row["reachable_psi"], 3))
+                self.assertEqual(cell(line, "reach bar"), in_bar(row["reachable_psi"], 2))
         self.assertTrue(any(r["reachable_psi"] for r in rows))
         self.assertTrue(any(r["emap_psi"] for r in rows))
 
@@ -127,13 +147,12 @@ class Balance(unittest.TestCase):
                 at[at.index("--psi") + 1] = repr(boost)
                 self.assertEqual(sweep(*at)[0]["turbine_zone"], zone, (row["rpm"], boost))
         self.assertTrue(all(r["reachable_psi"] == "" for r in rows if r not in short))
-        last_short = max(i for i, r in enumerate(rows) if r["turbine_zone"] == "short")
-        threshold = rows[last_short + 1]["rpm"]
+        # Without a turbine map no threshold is given: the compressor's side is not known.
         table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60).stdout
-        self.assertIn("boost threshold: %s rpm\n" % threshold, table)
+        self.assertNotIn("boost threshold", table)
         js = subprocess.run([SWEEP, *args, "--json"], capture_output=True, text=True,
                             timeout=60).stdout
-        self.assertIn('"boost_threshold_rpm": %s' % threshold, js)
+        self.assertNotIn("boost_threshold_rpm", js)
 
 
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
@@ -275,6 +294,11 @@ class MappedTurbine(unittest.TestCase):
         rows = sweep(*args)
         self.check(rows, TURBINE, 12, lambda rpm: (750 + (rpm - 2000) / 5000 * 150) * 1.8 + 32, 1)
         self.assertTrue(any(float(r["wastegate_pct"]) > 5 for r in rows))
+        # The threshold counts the compressor: its surge rows are not reached.
+        self.assertTrue(any(r["map_zone"] == "surge" and r["turbine_zone"] != "short"
+                            for r in rows))
+        table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60).stdout
+        self.assertIn(threshold_line(rows), table)
 
     def test_a_variable_vane_bench_table_at_each_position(self):
         table = os.path.join(EXAMPLES, "vnt-turbine.txt")
