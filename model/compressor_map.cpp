@@ -221,6 +221,18 @@ double lowestIslandEfficiency(const CompressorMap& map) {
     return map.islands.empty() ? none : map.islands.front().efficiency;
 }
 
+double islandStepPct(const CompressorMap& map) {
+    if (map.islands.empty())
+        return none;
+    double step = INFINITY;
+    for (size_t i = 1; i < map.islands.size(); ++i) { // sorted by efficiency
+        const double gap = map.islands[i].efficiency - map.islands[i - 1].efficiency;
+        if (gap > 0)
+            step = std::min(step, gap);
+    }
+    return std::isfinite(step) ? step : singleIslandStepPct;
+}
+
 void sortMap(CompressorMap& map) {
     std::stable_sort(map.islands.begin(), map.islands.end(),
                      [](auto& a, auto& b) { return a.efficiency < b.efficiency; });

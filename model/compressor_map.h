@@ -59,6 +59,12 @@ double peakMeasuredEfficiency(const CompressorMap& map);
 // The efficiency of the lowest island, used where a point leaves every island.
 double lowestIslandEfficiency(const CompressorMap& map);
 
+// A map with one island states no step between islands: its step is taken as this.
+const double singleIslandStepPct = 5;
+// The map's island step, percentage points: the smallest gap between two of its islands'
+// efficiencies, or singleIslandStepPct with one island's value; NaN without islands.
+double islandStepPct(const CompressorMap& map);
+
 // Every point of every curve: surge, choke, islands and speed lines.
 std::vector<MapPoint> allPoints(const CompressorMap& map);
 

@@ -39,9 +39,11 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
             rank.smallestSurgeMarginPct = m.reading.surgeMarginPct;
         if (m.reading.zone == MapZone::ok) {
             ++rank.okPoints;
-            // Outside every island, as --turbo-eff map takes it: the lowest island's.
-            const double efficiency =
-                m.reading.hasEfficiency ? m.reading.efficiencyPct : lowestIslandEfficiency(map);
+            // Outside every island: below the lowest island by the map's island step, so
+            // that a map is not ranked by a hot island its points never reach.
+            const double efficiency = m.reading.hasEfficiency
+                                          ? m.reading.efficiencyPct
+                                          : lowestIslandEfficiency(map) - islandStepPct(map);
             if (std::isfinite(efficiency)) {
                 efficiencySum += efficiency;
                 ++withEfficiency;

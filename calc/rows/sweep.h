@@ -16,8 +16,8 @@ struct MapRank {
     int points = 0, okPoints = 0, surgePoints = 0;
     double okSharePct = 0;
     double smallestSurgeMarginPct; // NaN when no point has one
-    // Over every ok point, one outside every island at the lowest island's value; NaN
-    // without ok points or islands.
+    // Over every ok point, one outside every island at the lowest island's value less
+    // the map's island step; NaN without ok points or islands.
     double averageEfficiencyPct;
     double highestOutletTempF;      // compressor outlet
     std::string zones;              // such as "ok 9, surge 2"

@@ -515,6 +515,9 @@ class CompressorMaps(unittest.TestCase):
         # Compressor A puts one speed in a tiny 80 % island and the others outside every
         # island (the lowest, 60 %, lies far off); B puts every speed in its 65 and 70 %
         # islands. Counting only the points inside islands, A's 80 % would rank it first.
+        # A point outside every island counts at the lowest island's value less the map's
+        # island step (the smallest gap between its islands' values; 5 with one island):
+        # 60 - 20 on A; 80 - 5 on C, whose one island is A's 80 %.
         header, rows = self.csv(*ENGINE, "--turbo-eff", "72")
         points = [(float(r[header.index("corrected_flow_lb_min")]),
                    float(r[header.index("pressure_ratio")])) for r in rows]
@@ -531,17 +534,20 @@ class CompressorMaps(unittest.TestCase):
             box("eff 60", 800, 8, 801, 8.1)
         b = lines + box("eff 65", *low, *high) + box("eff 70", low[0], low[1], high[0],
                                                        (low[1] + high[1]) / 2)
+        c = lines + box("eff 80", f5 - 0.01, r5 - 0.001, f5 + 0.01, r5 + 0.001)
         with tempfile.TemporaryDirectory() as folder:
             paths = []
-            for name, text in (("a", a), ("b", b)):
+            for name, text in (("a", a), ("b", b), ("c", c)):
                 paths += ["--map", os.path.join(folder, name + ".csv")]
                 with open(paths[-1], "w") as f:
                     f.write(text)
             done = run(*ENGINE, "--turbo-eff", "72", *paths, "--json")
         ranking = json.loads(done.stdout)["ranking"]
-        self.assertEqual([r["map"] for r in ranking], ["b", "a"])
-        self.assertAlmostEqual(ranking[1]["avg_eff_pct"], (80 + 60 * 10) / 11, places=9)
-        self.assertEqual([r["surge_points"] for r in ranking], [0, 0])
+        self.assertEqual([r["map"] for r in ranking], ["c", "b", "a"])
+        averages = {r["map"]: r["avg_eff_pct"] for r in ranking}
+        self.assertAlmostEqual(averages["a"], (80 + (60 - 20) * 10) / 11, places=9)
+        self.assertAlmostEqual(averages["c"], (80 + (80 - 5) * 10) / 11, places=9)
+        self.assertEqual([r["surge_points"] for r in ranking], [0, 0, 0])
 
     def test_the_digitizers_export_gives_the_same_rows(self):
         rows = read_map_rows(LARGE)
