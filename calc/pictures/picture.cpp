@@ -108,7 +108,7 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
                          reached ? row.match.air.pressureRatio : NAN};
         if (table.hasMaps())
             p.zone = reached ? row.match.reading.zone : MapZone::offMap;
-        if (table.hasTurbine()) {
+        if (table.hasTurbine() && reached) {
             p.reachableFlow = row.turbine.reachableAt.flow * scale;
             p.reachableRatio = row.turbine.reachableAt.ratio;
         }

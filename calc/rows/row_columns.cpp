@@ -158,7 +158,12 @@ const std::vector<RowColumn>& rowColumns() {
          {4, "VE%", "VE", "%"},
          {4, "VE%", "VE", "%"}},
         {"turbo_eff_pct", 1, G::air, U::kept,
-         [](const SweepRow& r) { return number(r.inputs.turboEff); }},
+         [](const SweepRow& r) {
+             // The map's efficiency where the target is out of reach is no answer: the
+             // point it was read at is none; an efficiency given is the row's input.
+             return r.unreachable() && r.efficiencyFromMap ? Cell{Cell::missing, 0, "", ""}
+                                                           : number(r.inputs.turboEff);
+         }},
         {"inter_eff_pct", 1, G::air, U::kept,
          [](const SweepRow& r) { return number(r.inputs.interEff); }},
         {"boost_psi", 1, G::air, U::saysUnreachable, boostPsi, {2, "psi", "boost", "psi"}},

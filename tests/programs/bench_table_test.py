@@ -5,6 +5,7 @@ points, the turbine's balance by turbine_test's restatement, the boost threshold
 the rows. SWEEP names the program."""
 import math
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -169,6 +170,27 @@ class BenchTables(unittest.TestCase):
         table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60)
         self.assertIn("\n" + threshold_line(rows), table.stdout)
         self.assertNotIn("boost threshold: 2500 rpm", table.stdout)
+
+    def test_an_unreachable_row_has_no_point_on_the_reachable_line(self):
+        # 2000 rpm cannot make 250 hp; 2500 rpm is short of turbine: the dashed line of the
+        # boost the turbine reaches starts there, not at a row without figures.
+        args = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--temp-c", "25",
+                "--inter-eff", "70", "--target-hp", "250", "--afr", "12", "--bsfc", "0.55",
+                "--turbo-eff", "map", "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8"]
+        rows = sweep(*args)
+        self.assertEqual([r["target"] for r in rows[:2]], ["unreachable", "reached"])
+        self.assertEqual(rows[1]["turbine_zone"], "short")
+        unreachable = [r for r in rows if r["target"] == "unreachable"]
+        self.assertTrue(all(r["turbo_eff_pct"] == "" for r in unreachable))  # no map point
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "p.svg")
+            done = subprocess.run([SWEEP, *args, "--svg", path], capture_output=True, timeout=60)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(path, encoding="utf-8") as f:
+                svg = f.read()
+        dashed = re.search(r'stroke-dasharray="6,4" points="([^"]*)"', svg)
+        self.assertIsNotNone(dashed)
+        self.assertEqual(len(dashed.group(1).split()), len(rows) - len(unreachable))
 
     def test_the_same_table_as_csv_with_a_plain_header_and_percent(self):
         lines, _ = read_compressor(COMPRESSOR)
