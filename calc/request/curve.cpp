@@ -41,8 +41,7 @@ std::string parseCurve(const std::string& text, Curve& curve) {
         const std::string valueText = point.substr(colon + 1);
         if (!parseNumber(valueText, value))
             return "the point " + quotedForMessage(point) +
-                   (whyNotANumber(valueText) == "out of range" ? ": its value is out of range"
-                                                               : " has no value");
+                   (outOfRange(valueText) ? ": its value is out of range" : " has no value");
         if (!curve.points.empty() && rpm == curve.points.back().first)
             return "the speed " + point.substr(0, colon) + " is given twice";
         if (!curve.points.empty() && rpm < curve.points.back().first)

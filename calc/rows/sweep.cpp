@@ -58,11 +58,10 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
         rank.speedLimitRpm = map.speedLimitRpm;
     rank.okSharePct = rank.points ? 100.0 * rank.okPoints / rank.points : 0;
     rank.averageEfficiencyPct = withEfficiency ? efficiencySum / withEfficiency : std::nan("");
-    for (MapZone zone :
-         {MapZone::ok, MapZone::surge, MapZone::choke, MapZone::overspeed, MapZone::offMap})
-        if (zones[zone])
-            rank.zones += (rank.zones.empty() ? "" : ", ") + std::string(zoneName(zone)) + " " +
-                          std::to_string(zones[zone]);
+    for (const ZoneEntry<MapZone>& zone : compressorZones())
+        if (zones[zone.zone])
+            rank.zones += (rank.zones.empty() ? "" : ", ") + std::string(zone.name) + " " +
+                          std::to_string(zones[zone.zone]);
     return rank;
 }
 

@@ -221,6 +221,11 @@ bool parseNumber(const std::string& text, double& value) {
     return std::isfinite(value);
 }
 
+bool outOfRange(const std::string& text) {
+    double value;
+    return hasNumberForm(text) && !parseNumber(text, value);
+}
+
 std::string whyNotANumber(const std::string& text) {
-    return hasNumberForm(text) ? "out of range" : "not a number";
+    return outOfRange(text) ? "out of range" : "not a number";
 }

@@ -54,8 +54,9 @@ std::string fixedNumber(double x, int decimals);
 
 // A whole decimal number: sign, digits with at most one point, optional exponent.
 bool parseNumber(const std::string& text, double& value);
-// Why parseNumber refuses a text: "not a number", or "out of range" where the number is
-// too large for a double (1e309).
+// Whether a text has a number's form but is too large for a double (1e309).
+bool outOfRange(const std::string& text);
+// Why parseNumber refuses a text: "not a number", or "out of range" for such a number.
 std::string whyNotANumber(const std::string& text);
 
 #endif
