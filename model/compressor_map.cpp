@@ -1,5 +1,7 @@
 #include "compressor_map.h"
 
+#include "units.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -46,8 +48,35 @@ double flowAtRatio(const std::vector<MapPoint>& line, double r) {
     return crossing(line, &MapPoint::ratio, &MapPoint::flow, r);
 }
 
-double ratioAtFlow(const std::vector<MapPoint>& line, double f) {
-    return crossing(line, &MapPoint::flow, &MapPoint::ratio, f);
+// A speed line's ratio at a flow: straight between its points; before its first point
+// held at its ratio (the surge side); beyond its last along its last segment while that
+// falls, down to a ratio of 1 (towards choke). NaN where the line does not reach.
+struct LineRatio {
+    double ratio;
+    bool extended; // read beyond the line's measured points
+    bool onPoint;  // at a measured point's flow
+};
+
+LineRatio lineRatioAt(const SpeedLine& line, double flow) {
+    const std::vector<MapPoint>& p = line.points;
+    if (flow < p.front().flow)
+        return {p.front().ratio, true, false};
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (flow == p[i].flow)
+            return {p[i].ratio, false, true};
+        if (i > 0 && flow < p[i].flow)
+            return {p[i - 1].ratio + (p[i].ratio - p[i - 1].ratio) * (flow - p[i - 1].flow) /
+                                         (p[i].flow - p[i - 1].flow),
+                    false, false};
+    }
+    if (p.size() < 2)
+        return {none, true, false};
+    const MapPoint& a = p[p.size() - 2];
+    const MapPoint& b = p.back();
+    if (!(b.flow > a.flow) || !(b.ratio < a.ratio))
+        return {none, true, false}; // a line that does not fall cannot be carried on
+    const double ratio = b.ratio + (b.ratio - a.ratio) / (b.flow - a.flow) * (flow - b.flow);
+    return {ratio > 1 ? ratio : none, true, false};
 }
 
 bool inside(const std::vector<MapPoint>& outline, MapPoint p) {
@@ -124,86 +153,201 @@ double efficiencyAlong(const SpeedLine& line, double flow) {
     return line.efficiencyPct.back();
 }
 
-// A measured map's efficiency: along the speed lines just below and above the point
-// (each line's ratio at the point's flow, held beyond its ends), then between them by
-// the point's ratio; the nearest line's alone below the lowest or above the highest.
-double measuredEfficiencyAt(const CompressorMap& map, MapPoint p) {
-    const SpeedLine* below = nullptr;
-    const SpeedLine* above = nullptr;
-    double belowRatio = 0, aboveRatio = 0;
-    for (const SpeedLine& line : map.speedLines) {
-        const double r = crossingHeld(line.points, &MapPoint::flow, &MapPoint::ratio, p.flow);
-        if (r <= p.ratio && (!below || line.shaftRpm > below->shaftRpm))
-            below = &line, belowRatio = r;
-        if (r > p.ratio && (!above || line.shaftRpm < above->shaftRpm))
-            above = &line, aboveRatio = r;
-    }
-    if (!below)
-        return efficiencyAlong(*above, p.flow);
-    if (!above)
-        return efficiencyAlong(*below, p.flow);
-    const double low = efficiencyAlong(*below, p.flow), high = efficiencyAlong(*above, p.flow);
-    return low + (high - low) * (p.ratio - belowRatio) / (aboveRatio - belowRatio);
+// The pressure rise of similarity: PR^((γ − 1)/γ) − 1, which scales with speed squared.
+double headOf(double ratio) {
+    return std::pow(ratio, adiabaticExponent) - 1;
 }
 
-bool shaftSpeedAt(const CompressorMap& map, MapPoint p, double& rpm) {
+// Halvings of the similarity search: the speed scale to 1e-15 of its bracket.
+const int similarityHalvings = 60;
+// The similarity search looks this far below the lowest line's speed.
+const double lowestSpeedScale = 1e-3;
+// The point lies on a moved line when the heads agree to this share.
+const double similarityTolerance = 1e-9;
+
+struct Similar {
+    bool found = false;
+    double scale = NAN;      // the moved line's speed over the line's own
+    double flowOnLine = NAN; // the point's flow moved back onto the line
+};
+
+// The speed scale s between `low` and `high` at which `line`, moved by similarity (flow
+// times s, pressure rise times s squared), passes through p; not found where the line,
+// extended, cannot reach it.
+Similar similarAlong(const SpeedLine& line, MapPoint p, double low, double high) {
+    const double head = headOf(p.ratio);
+    auto excess = [&](double s) {
+        const double r = lineRatioAt(line, p.flow / s).ratio;
+        return s * s * (std::isnan(r) ? 0 : headOf(r)) - head;
+    };
+    if (!(excess(low) <= 0 && excess(high) >= 0))
+        return {};
+    for (int i = 0; i < similarityHalvings; ++i) {
+        const double middle = (low + high) / 2;
+        (excess(middle) < 0 ? low : high) = middle;
+    }
+    if (!(std::fabs(excess(high)) <= similarityTolerance * head))
+        return {}; // the line ends without reaching the point's head
+    return {true, high, p.flow / high};
+}
+
+// A point on a line moved by similarity from `line`: its zone by the line's measured
+// ends (the surge and choke lines are where those ends move), its speed and efficiency.
+void readSimilar(const CompressorMap& map, const SpeedLine& line, const Similar& at, MapPoint p,
+                 MapReading& reading) {
+    const double surgeFlow = line.points.front().flow * at.scale;
+    reading.hasSurgeMargin = true;
+    reading.surgeMarginPct = (p.flow - surgeFlow) / surgeFlow * 100;
+    reading.zone = at.flowOnLine < line.points.front().flow  ? MapZone::surge
+                   : at.flowOnLine > line.points.back().flow ? MapZone::choke
+                                                             : MapZone::ok;
+    reading.kind = MapReadingKind::extrapolated;
+    reading.hasShaftSpeed = true;
+    reading.shaftRpm = line.shaftRpm * at.scale;
+    if (isMeasured(map)) {
+        reading.hasEfficiency = true;
+        reading.efficiencyPct = efficiencyAlong(line, at.flowOnLine);
+    }
+}
+
+// The zone of a point between the speed lines (or of any point on a map without them)
+// from the surge and choke lines; off the map where the surge line does not reach its
+// ratio (below the surge line's lowest point, a map with speed lines goes on).
+void zoneByLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
+    double surgeFlow = flowAtRatio(map.surge, p.ratio);
+    if (std::isnan(surgeFlow) && !map.speedLines.empty() && !map.surge.empty()) {
+        const MapPoint lowest = *std::min_element(
+            map.surge.begin(), map.surge.end(),
+            [](const MapPoint& a, const MapPoint& b) { return a.ratio < b.ratio; });
+        if (p.ratio < lowest.ratio)
+            surgeFlow = lowest.flow;
+    }
+    if (std::isnan(surgeFlow)) {
+        reading.zone = MapZone::offMap;
+        return;
+    }
+    reading.hasSurgeMargin = true;
+    reading.surgeMarginPct = (p.flow - surgeFlow) / surgeFlow * 100;
+    if (p.flow < surgeFlow)
+        reading.zone = MapZone::surge;
+    else if (!map.choke.empty() &&
+             p.flow > crossingHeld(map.choke, &MapPoint::ratio, &MapPoint::flow, p.ratio))
+        reading.zone = MapZone::choke;
+    else
+        reading.zone = MapZone::ok;
+}
+
+// A map with speed lines: between two lines, interpolated by the ratio; below the lowest
+// and above the highest (up to the stated speed limit) on lines moved by similarity;
+// right of where every line ends, in choke with nothing to read.
+void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
     const SpeedLine* below = nullptr;
     const SpeedLine* above = nullptr;
-    double belowRatio = 0, aboveRatio = 0;
+    LineRatio belowAt{}, aboveAt{};
     for (const SpeedLine& line : map.speedLines) {
-        const double r = ratioAtFlow(line.points, p.flow);
-        if (std::isnan(r))
+        const LineRatio at = lineRatioAt(line, p.flow);
+        if (std::isnan(at.ratio))
             continue;
-        if (r <= p.ratio && (!below || line.shaftRpm > below->shaftRpm)) {
-            below = &line;
-            belowRatio = r;
-        }
-        if (r >= p.ratio && (!above || line.shaftRpm < above->shaftRpm)) {
-            above = &line;
-            aboveRatio = r;
-        }
+        if (at.ratio <= p.ratio && (!below || line.shaftRpm > below->shaftRpm))
+            below = &line, belowAt = at;
+        if (at.ratio >= p.ratio && (!above || line.shaftRpm < above->shaftRpm))
+            above = &line, aboveAt = at;
     }
-    if (!below || !above)
-        return false;
-    rpm = aboveRatio == belowRatio
-              ? below->shaftRpm
-              : below->shaftRpm + (above->shaftRpm - below->shaftRpm) * (p.ratio - belowRatio) /
-                                      (aboveRatio - belowRatio);
-    return true;
+    const SpeedLine& top = map.speedLines.back();
+    if (!above && (!below || below != &top)) {
+        zoneByLines(map, p, reading); // beyond every line's end: choke
+        if (reading.zone == MapZone::ok)
+            reading.zone = MapZone::choke;
+        reading.kind = MapReadingKind::outside;
+        return;
+    }
+    if (!above) { // above the highest line
+        const double most = map.speedLimitRpm > top.shaftRpm ? map.speedLimitRpm / top.shaftRpm : 1;
+        const Similar at = similarAlong(top, p, 1, most);
+        if (at.found) {
+            readSimilar(map, top, at, p, reading);
+            return;
+        }
+        zoneByLines(map, p, reading);
+        if (reading.zone != MapZone::offMap)
+            reading.zone = MapZone::overspeed;
+        reading.kind = MapReadingKind::outside;
+        return;
+    }
+    if (!below) { // below the lowest line that reaches the point's flow
+        const Similar at = similarAlong(*above, p, lowestSpeedScale, 1);
+        if (at.found) {
+            readSimilar(map, *above, at, p, reading);
+        } else { // right of where the moved line ends: the choke side
+            zoneByLines(map, p, reading);
+            if (reading.zone == MapZone::ok)
+                reading.zone = MapZone::choke;
+            reading.kind = MapReadingKind::outside;
+        }
+        return;
+    }
+    zoneByLines(map, p, reading);
+    const bool measuredPoint = (belowAt.onPoint && belowAt.ratio == p.ratio) ||
+                               (aboveAt.onPoint && aboveAt.ratio == p.ratio);
+    reading.kind = belowAt.extended || aboveAt.extended ? MapReadingKind::extrapolated
+                   : measuredPoint                      ? MapReadingKind::measured
+                                                        : MapReadingKind::interpolated;
+    if (reading.zone == MapZone::offMap)
+        reading.kind = MapReadingKind::outside;
+    const double t = aboveAt.ratio == belowAt.ratio
+                         ? 0
+                         : (p.ratio - belowAt.ratio) / (aboveAt.ratio - belowAt.ratio);
+    reading.hasShaftSpeed = true;
+    reading.shaftRpm = below->shaftRpm + (above->shaftRpm - below->shaftRpm) * t;
+    if (isMeasured(map)) {
+        const double low = efficiencyAlong(*below, p.flow), high = efficiencyAlong(*above, p.flow);
+        reading.hasEfficiency = true;
+        reading.efficiencyPct = low + (high - low) * t;
+    }
 }
 
 } // namespace
 
 MapReading readMap(const CompressorMap& map, MapPoint p) {
     MapReading reading{};
-    const double surgeFlow = flowAtRatio(map.surge, p.ratio);
-    if (std::isnan(surgeFlow) || !std::isfinite(p.flow)) {
-        reading.zone = MapZone::offMap;
+    reading.kind = MapReadingKind::outside;
+    reading.zone = MapZone::offMap;
+    reading.efficiencyPct = none;
+    reading.shaftRpm = none;
+    if (!std::isfinite(p.flow) || !std::isfinite(p.ratio) || !(p.ratio > 1) || !(p.flow > 0))
+        return reading;
+    if (map.speedLines.empty()) {
+        zoneByLines(map, p, reading);
+        reading.kind = reading.zone == MapZone::offMap ? MapReadingKind::outside
+                                                       : MapReadingKind::interpolated;
     } else {
-        reading.hasSurgeMargin = true;
-        reading.surgeMarginPct = (p.flow - surgeFlow) / surgeFlow * 100;
-        if (p.flow < surgeFlow)
-            reading.zone = MapZone::surge;
-        else if (!map.choke.empty() &&
-                 p.flow > crossingHeld(map.choke, &MapPoint::ratio, &MapPoint::flow, p.ratio))
-            reading.zone = MapZone::choke;
-        else if (!map.speedLines.empty() &&
-                 p.ratio > crossingHeld(map.speedLines.back().points, &MapPoint::flow,
-                                        &MapPoint::ratio, p.flow))
-            reading.zone = MapZone::overspeed;
-        else
-            reading.zone = MapZone::ok;
+        readAlongLines(map, p, reading);
     }
-    if (isMeasured(map)) {
-        reading.hasEfficiency = std::isfinite(p.flow) && std::isfinite(p.ratio);
-        reading.efficiencyPct = reading.hasEfficiency ? measuredEfficiencyAt(map, p) : none;
-    } else {
+    if (!isMeasured(map))
         reading.hasEfficiency = efficiencyAt(map, p, reading.efficiencyPct);
+    if (reading.kind == MapReadingKind::outside) {
+        reading.hasShaftSpeed = false;
+        reading.shaftRpm = none;
+        if (isMeasured(map)) {
+            reading.hasEfficiency = false;
+            reading.efficiencyPct = none;
+        }
     }
-    reading.hasShaftSpeed = map.speedLines.size() >= 2 && shaftSpeedAt(map, p, reading.shaftRpm);
     return reading;
 }
 
+double nearestLineEfficiency(const CompressorMap& map, MapPoint p) {
+    if (!isMeasured(map) || !std::isfinite(p.flow) || !std::isfinite(p.ratio))
+        return none;
+    const SpeedLine* nearest = nullptr;
+    double distance = INFINITY;
+    for (const SpeedLine& line : map.speedLines) {
+        const double r = crossingHeld(line.points, &MapPoint::flow, &MapPoint::ratio, p.flow);
+        if (std::fabs(r - p.ratio) < distance)
+            nearest = &line, distance = std::fabs(r - p.ratio);
+    }
+    return nearest ? efficiencyAlong(*nearest, p.flow) : none;
+}
 bool isMeasured(const CompressorMap& map) {
     return !map.speedLines.empty() && !map.speedLines.front().efficiencyPct.empty();
 }
@@ -238,6 +382,21 @@ void sortMap(CompressorMap& map) {
                      [](auto& a, auto& b) { return a.efficiency < b.efficiency; });
     std::stable_sort(map.speedLines.begin(), map.speedLines.end(),
                      [](auto& a, auto& b) { return a.shaftRpm < b.shaftRpm; });
+    for (SpeedLine& line : map.speedLines) { // each line in rising flow, with its efficiencies
+        std::vector<size_t> order(line.points.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&line](size_t a, size_t b) {
+            return line.points[a].flow < line.points[b].flow;
+        });
+        SpeedLine sorted{line.shaftRpm, {}, {}};
+        for (size_t i : order) {
+            sorted.points.push_back(line.points[i]);
+            if (i < line.efficiencyPct.size())
+                sorted.efficiencyPct.push_back(line.efficiencyPct[i]);
+        }
+        line = sorted;
+    }
     double maxFlow = 0, maxRatio = 0;
     for (const MapPoint& p : allPoints(map)) {
         maxFlow = std::max(maxFlow, p.flow);

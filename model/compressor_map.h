@@ -38,17 +38,27 @@ struct CompressorMap {
 
 enum class MapZone { ok, surge, choke, overspeed, offMap };
 
+// How a figure was read: on a measured point, between measured points, by the map's
+// extension rules (speed lines carried on towards choke, moved by similarity below the
+// lowest and above the highest up to the speed limit), or beyond the map (no figure).
+enum class MapReadingKind { measured, interpolated, extrapolated, outside };
+
 struct MapReading {
     MapZone zone;
     bool hasSurgeMargin;
     double surgeMarginPct; // flow right of the surge line, percent of the surge flow
     bool hasEfficiency;    // false outside every island
     double efficiencyPct;
-    bool hasShaftSpeed; // false with fewer than two speed lines or outside them
+    bool hasShaftSpeed; // false without speed lines or outside them
     double shaftRpm;
+    MapReadingKind kind;
 };
 
 MapReading readMap(const CompressorMap& map, MapPoint point);
+
+// A measured map's efficiency on the speed line nearest the point, held beyond its
+// ends: no reading, a stand-in where the point lies outside the map.
+double nearestLineEfficiency(const CompressorMap& map, MapPoint point);
 
 // Whether the efficiencies are measured points on the speed lines, not islands.
 bool isMeasured(const CompressorMap& map);

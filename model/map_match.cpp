@@ -26,8 +26,16 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
         match.rounds = round;
         if (!efficiencyFromMap)
             return match;
-        match.leftIslands = !match.reading.hasEfficiency;
-        const double next = match.reading.hasEfficiency ? match.reading.efficiencyPct : lowest;
+        // Where the map gives none, a stand-in: the lowest island, or outside a measured
+        // map the nearest line's.
+        match.standIn = match.reading.hasEfficiency ? MapMatch::none
+                        : isMeasured(map)           ? MapMatch::nearestLine
+                                                    : MapMatch::lowestIsland;
+        const double next =
+            match.reading.hasEfficiency ? match.reading.efficiencyPct
+            : isMeasured(map)
+                ? nearestLineEfficiency(map, {match.air.correctedFlow, match.air.pressureRatio})
+                : lowest;
         if (std::fabs(next - efficiency) < matchTolerancePct)
             return match;
         efficiency = next;

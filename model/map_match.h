@@ -14,9 +14,11 @@ struct MapMatch {
     ChargeAir air;
     BoostSolution::Outcome outcome = BoostSolution::solved; // with a flow target
     MapReading reading;
-    double efficiencyUsed;    // percent, the compressor efficiency of `air`
-    bool leftIslands = false; // the map had no efficiency there: the lowest island's used
-    bool settled = true;      // false when the rounds ran out
+    double efficiencyUsed; // percent, the compressor efficiency of `air`
+    // Where the map had no efficiency, the stand-in used: the lowest island's, or
+    // outside a measured map the nearest speed line's.
+    enum StandIn { none, lowestIsland, nearestLine } standIn = none;
+    bool settled = true; // false when the rounds ran out
     int rounds = 0;
 };
 

@@ -34,12 +34,13 @@ TurbineBalance balanceWithoutMap(const TurbineInputs& in) {
     const double most = turbinePowerHp(in.efficiencyPct, out.exhaustFlowLbMin, in.inletF, INFINITY);
     const double share = out.compressorPowerHp / most;
     const double outletPsia = in.ambientPsia + in.backPsi;
-    if (!(share < 1)) {
+    const double ratio = share < 1 ? std::pow(1 - share, -1 / exhaustExponent) : INFINITY;
+    if (!(ratio <= highestExpansionRatio)) {
         out.zone = TurbineZone::shortOfPower;
         out.expansionRatio = INFINITY;
     } else {
         out.zone = TurbineZone::ok;
-        out.expansionRatio = std::pow(1 - share, -1 / exhaustExponent);
+        out.expansionRatio = ratio;
     }
     out.inletPsia = out.expansionRatio * outletPsia;
     out.emapPsi = out.inletPsia - in.ambientPsia;

@@ -18,6 +18,10 @@ struct TurbineInputs {
 
 enum class TurbineZone { ok, belowMap, choke, shortOfPower };
 
+// No single turbine stage expands the exhaust further: a balance that asks more is a
+// turbine short of power, not an exhaust pressure.
+const double highestExpansionRatio = 10;
+
 struct TurbineBalance {
     double exhaustFlowLbMin;
     double compressorPowerHp;

@@ -103,8 +103,10 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& m
     double high = 2;
     while (wheelFlow(high) < b.exhaustFlowLbMin && high < 1e12)
         high *= 2;
-    const double shut =
-        halve(1, high, [&](double ratio) { return wheelFlow(ratio) - b.exhaustFlowLbMin; });
+    // Beyond the highest ratio a stage expands, the gate passes what the wheel cannot.
+    const double shut = std::min(highestExpansionRatio, halve(1, high, [&](double ratio) {
+                                     return wheelFlow(ratio) - b.exhaustFlowLbMin;
+                                 }));
     double ratio = shut;
     if (!(power(shut, b.exhaustFlowLbMin) >= b.compressorPowerHp)) {
         b.zone = TurbineZone::shortOfPower;

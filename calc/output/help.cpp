@@ -2,6 +2,7 @@
 #include "output/help.h"
 
 #include "request/options.h"
+#include "rows/limits.h"
 #include "rows/row_columns.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
@@ -124,7 +125,7 @@ value) takes none: --csv=false is refused; leave a flag out to switch it off.
 
 std::string outputHelpText() {
     // The column names a group of rows has, from the column table.
-    auto namesOf = [](ColumnGroup group) {
+    auto columnsOf = [](ColumnGroup group) {
         std::string names;
         for (const RowColumn& c : rowColumns())
             if (c.group == group)
@@ -142,12 +143,15 @@ temperatures 1 F, flows 0.01 lb/min, power 1 hp, surge margin and efficiency
 0.1 %, shaft speed to the 100 rpm); CSV and JSON keep every digit.
 
 Columns of the full table, CSV and JSON, each named with its unit, in this order:
-)" + wrapped(namesOf(ColumnGroup::air), 2) +
-           "with the air-fuel ratio and BSFC:\n" + wrapped(namesOf(ColumnGroup::power), 2) +
-           "with a power target (reached, unreachable or no boost needed):\n" +
-           wrapped(namesOf(ColumnGroup::target), 2) + "with maps (zones " + zones + "):\n" +
-           wrapped(namesOf(ColumnGroup::map), 2) + "with a turbine (zones " + turbineZoneNames +
-           "):\n" + wrapped(namesOf(ColumnGroup::turbine), 2) +
+)" + wrapped(columnsOf(ColumnGroup::air), 2) +
+           "with the air-fuel ratio and BSFC:\n" + wrapped(columnsOf(ColumnGroup::power), 2) +
+           "with a power target (" + namesOf(targetOutcomes()) + ", or " + limitedWord +
+           " where a limit stands in the way):\n" + wrapped(columnsOf(ColumnGroup::target), 2) +
+           "with maps (zones " + zones + "):\n" + wrapped(columnsOf(ColumnGroup::map), 2) +
+           "with a turbine (zones " + turbineZoneNames + "):\n" +
+           wrapped(columnsOf(ColumnGroup::turbine), 2) +
+           "with maps or a turbine (what stops the asked boost: " + namesOf(limits()) + "):\n" +
+           wrapped(columnsOf(ColumnGroup::limit), 2) +
            wrapped("The mass flow per compressor is W = cfm_eff x manifold psia x " +
                        formatNumber(squareInchesPerSquareFoot) + " / (" +
                        formatNumber(airGasConstant) +

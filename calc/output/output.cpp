@@ -30,20 +30,32 @@ std::string cellText(const Cell& cell) {
 
 // What the marks in the rows mean, once under the rows that use them.
 std::string footnotes(const SweepTable& table, size_t fromRow, size_t toRow) {
-    bool lowest = false, unsettled = false, noBoost = false;
+    bool lowestIsland = false, nearestLine = false, extrapolated = false, unsettled = false,
+         noBoost = false;
     for (size_t r = fromRow; r < toRow; ++r)
         for (const RowColumn* column : table.columns) {
-            const std::string mark = cellOf(*column, table.rows[r]).tableMark;
-            lowest = lowest || mark == lowestIslandMark;
+            const SweepRow& row = table.rows[r];
+            const std::string mark = cellOf(*column, row).tableMark;
+            const bool standIn = mark == standInMark;
+            lowestIsland = lowestIsland || (standIn && row.match.standIn == MapMatch::lowestIsland);
+            nearestLine = nearestLine || (standIn && row.match.standIn == MapMatch::nearestLine);
+            extrapolated = extrapolated || mark == extrapolatedMark;
             unsettled = unsettled || mark == unsettledMark;
             noBoost = noBoost || mark == noBoostMark;
         }
     std::string out;
     if (noBoost)
         out += std::string(noBoostMark) + " the engine makes the power target without boost\n";
-    if (lowest)
-        out += std::string(lowestIslandMark) +
+    if (lowestIsland)
+        out += std::string(standInMark) +
                " outside every island: the lowest island's efficiency was used\n";
+    if (nearestLine)
+        out += std::string(standInMark) +
+               " outside the measured map: the nearest speed line's efficiency was used, no "
+               "reading\n";
+    if (extrapolated)
+        out += std::string(extrapolatedMark) +
+               " read beyond the measured speed lines by the map's extension rules\n";
     if (unsettled)
         out += std::string(unsettledMark) + " the efficiency did not settle in " +
                std::to_string(mostMatchRounds) + " rounds: the last one is shown\n";

@@ -108,6 +108,8 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
                          reached ? row.match.air.pressureRatio : NAN};
         if (table.hasMaps())
             p.zone = reached ? row.match.reading.zone : MapZone::offMap;
+        // Outside a measured map no turbine figure was computed.
+        p.turbineKnown = reached && std::isfinite(row.turbine.exhaustFlowLbMin);
         if (table.hasTurbine() && reached) {
             p.reachableFlow = row.turbine.reachableAt.flow * scale;
             p.reachableRatio = row.turbine.reachableAt.ratio;

@@ -246,8 +246,8 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
 }
 
 // Where a turbine falls short, the boost it reaches, dashed under the asked line: the
-// reachable point of each short row, the asked one of the others; none when no row is
-// short.
+// reachable point of each short row, the asked one of the others the turbine drives; none
+// when no row is short.
 bool anyReachable(const std::vector<OperatingPoint>& points) {
     return std::any_of(points.begin(), points.end(),
                        [](const OperatingPoint& p) { return std::isfinite(p.reachableFlow); });
@@ -264,7 +264,7 @@ void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>
         const bool reached = std::isfinite(p.reachableFlow) && std::isfinite(p.reachableRatio);
         const double flow = reached ? p.reachableFlow : p.correctedFlow;
         const double ratio = reached ? p.reachableRatio : p.pressureRatio;
-        if (std::isfinite(flow) && std::isfinite(ratio))
+        if (p.turbineKnown && std::isfinite(flow) && std::isfinite(ratio))
             line.markers.push_back({f.px(flow), f.py(ratio), 0, "", "", ""});
     }
     addDrawnLine(svg, line, parts);

@@ -17,6 +17,7 @@ struct OperatingPoint {
     MapZone zone = MapZone::ok; // colours the marker when a map is drawn
     // Where a turbine short of power leaves the boost: NaN where it drives the asked one.
     double reachableFlow = NAN, reachableRatio = NAN;
+    bool turbineKnown = false; // the turbine was balanced at this row
 };
 
 // One frame for several maps and their lines, so that side by side they share their

@@ -1,5 +1,6 @@
 #include "rows/row_columns.h"
 
+#include "rows/limits.h"
 #include "rows/zones.h"
 #include "units.h"
 
@@ -19,28 +20,33 @@ Cell word(const std::string& text) {
     return {Cell::text, 0, text, ""};
 }
 
-const char* targetWord(BoostSolution::Outcome outcome) {
-    return outcome == BoostSolution::solved        ? "reached"
-           : outcome == BoostSolution::unreachable ? "unreachable"
-                                                   : "no boost needed";
-}
-
 std::string noteFor(const SweepRow& row) {
     const MapMatch& match = row.match;
     if (!match.settled)
         return "not settled";
-    if (row.efficiencyFromMap && match.leftIslands)
+    if (row.efficiencyFromMap && match.standIn == MapMatch::lowestIsland)
         return "lowest island used";
+    if (row.efficiencyFromMap && match.standIn == MapMatch::nearestLine)
+        return "outside the map: nearest line used";
     if (!match.reading.hasEfficiency)
-        return "off the islands";
+        return match.reading.kind == MapReadingKind::outside ? "outside the map"
+                                                             : "off the islands";
     return "";
+}
+
+// A figure the map gives by its extension rules carries the extrapolated mark.
+Cell mapFigure(const SweepRow& row, bool has, double x) {
+    Cell cell = optional(has, x);
+    if (has && row.match.reading.kind == MapReadingKind::extrapolated)
+        cell.tableMark = extrapolatedMark;
+    return cell;
 }
 
 Cell mapEfficiency(const SweepRow& row) {
     const MapMatch& match = row.match;
-    Cell efficiency = optional(match.reading.hasEfficiency, match.reading.efficiencyPct);
-    if (row.efficiencyFromMap && match.leftIslands)
-        efficiency = {Cell::tableOnly, match.efficiencyUsed, "", lowestIslandMark};
+    Cell efficiency = mapFigure(row, match.reading.hasEfficiency, match.reading.efficiencyPct);
+    if (row.efficiencyFromMap && match.standIn != MapMatch::none)
+        efficiency = {Cell::tableOnly, match.efficiencyUsed, "", standInMark};
     if (!match.settled)
         efficiency.tableMark = unsettledMark;
     return efficiency;
@@ -205,7 +211,7 @@ const std::vector<RowColumn>& rowColumns() {
          {},
          {9, "kW", "power", "kW"}},
         {"target", sixDigits, G::target, U::kept,
-         [](const SweepRow& r) { return word(targetWord(r.match.outcome)); }},
+         [](const SweepRow& r) { return word(targetWord(r)); }},
         {"map", sixDigits, G::map, U::kept, [](const SweepRow& r) { return word(r.mapName); }},
         {"map_zone",
          sixDigits,
@@ -236,12 +242,14 @@ const std::vector<RowColumn>& rowColumns() {
          G::map,
          U::blank,
          [](const SweepRow& r) {
-             return optional(r.match.reading.hasShaftSpeed, r.match.reading.shaftRpm);
+             return mapFigure(r, r.match.reading.hasShaftSpeed, r.match.reading.shaftRpm);
          },
          {13, "shaft rpm", "shaft speed", "rpm"},
          {13, "shaft rpm", "shaft speed", "rpm"}},
         {"map_note", sixDigits, G::map, U::blank,
          [](const SweepRow& r) { return word(noteFor(r)); }},
+        {"map_reading", sixDigits, G::map, U::blank,
+         [](const SweepRow& r) { return word(readingName(r.match.reading.kind)); }},
         {"exhaust_flow_lb_min", 2, G::turbine, U::blank,
          [](const SweepRow& r) { return finiteCell(r.turbine.exhaustFlowLbMin); }},
         {"compressor_power_hp", 1, G::turbine, U::blank,
@@ -276,7 +284,11 @@ const std::vector<RowColumn>& rowColumns() {
         {"turbine_corrected_flow", 2, G::turbine, U::blank,
          [](const SweepRow& r) { return finiteCell(r.turbine.correctedFlow); }},
         {"turbine_zone", sixDigits, G::turbine, U::blank,
-         [](const SweepRow& r) { return word(turbineZoneName(r.turbine.zone)); }},
+         [](const SweepRow& r) {
+             // No zone where the turbine was not asked (outside a measured map).
+             return std::isnan(r.turbine.exhaustFlowLbMin) ? Cell{Cell::missing, 0, "", ""}
+                                                           : word(turbineZoneName(r.turbine.zone));
+         }},
         {"reachable_psi",
          2,
          G::turbine,
@@ -284,6 +296,13 @@ const std::vector<RowColumn>& rowColumns() {
          [](const SweepRow& r) { return finiteCell(r.turbine.reachablePsi); },
          {17, "reach", "reachable", "psi"},
          {17, "reach bar", "reachable", "bar", 1 / psiPerBar, 2}},
+        {"limit",
+         sixDigits,
+         G::limit,
+         U::blank,
+         [](const SweepRow& r) { return word(limitName(limitOf(r))); },
+         {18, "limit", "limit", ""},
+         {18, "limit", "limit", ""}},
     };
     return columns;
 }

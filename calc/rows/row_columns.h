@@ -23,15 +23,18 @@ struct Cell {
 // A finite number, or an empty cell for an infinity or NaN.
 Cell finiteCell(double x);
 
-// The table's marks: the lowest island's efficiency stood in for a point outside every
-// island; the efficiency did not settle; the engine makes the power target without boost.
-const char* const lowestIslandMark = "*";
-const char* const unsettledMark = "~";
+// The table's marks: a stand-in efficiency where the map gives none (the lowest island's
+// outside every island, the nearest line's outside a measured map); a map figure read by
+// the map's extension rules; the efficiency did not settle; the engine makes the power
+// target without boost.
+const char* const standInMark = "*";
+const char* const extrapolatedMark = "~";
+const char* const unsettledMark = "?";
 const char* const noBoostMark = "+";
 
 // Which rows have the column: every row, or those with power figures, a power target,
-// a map or a turbine.
-enum class ColumnGroup { air, power, target, map, turbine };
+// a map, a turbine, or a map or turbine (what limits the boost).
+enum class ColumnGroup { air, power, target, map, turbine, limit };
 
 // What a row whose power target is out of reach shows: its inputs are kept, the rest
 // is blank, and the boost says "unreachable".

@@ -3,6 +3,7 @@
 #include "boost_solve.h"
 #include "map_match.h"
 #include "power.h"
+#include "rows/limits.h"
 #include "rows/turbine_row.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
@@ -94,6 +95,8 @@ bool hasGroup(const SweepRequest& r, ColumnGroup group) {
         return !r.maps.empty();
     case ColumnGroup::turbine:
         return r.turbine.given;
+    case ColumnGroup::limit:
+        return !r.maps.empty() || r.turbine.given;
     }
     return true;
 }
@@ -134,7 +137,9 @@ SweepTable computeSweep(const SweepRequest& r) {
             }
             if (r.power)
                 row.powerHp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
-            if (r.turbine.given) {
+            // Outside a measured map the stand-in efficiency drives no turbine figure.
+            const bool standInOutside = r.turboEffFromMap && match.standIn == MapMatch::nearestLine;
+            if (r.turbine.given && !standInOutside) {
                 // The air and, on a map, the shaft speed of a match.
                 auto compressed = [map](const MapMatch& m) {
                     return CompressedAir{m.air,
@@ -152,8 +157,7 @@ SweepTable computeSweep(const SweepRequest& r) {
                 row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass), airAt);
             }
             // The asked boost reached: the turbine drives it, the compressor makes it.
-            reachedRows.push_back(!row.unreachable() && !row.turbine.isShort() &&
-                                  (!map || match.reading.zone == MapZone::ok));
+            reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
             matches.push_back(match);
             table.rows.push_back(row);
         }

@@ -157,6 +157,8 @@ std::string exactNumber(double x) {
 }
 
 std::string fixedNumber(double x, int decimals) {
+    if (std::fabs(x) >= tooWideForTable)
+        return std::string(tableDigits, '#');
     if (decimals == sixDigits)
         return formatNumber(x);
     char text[64];

@@ -48,8 +48,16 @@ const int sixDigits = 100;
 std::string formatNumber(double x);
 // The shortest text that reads back as the same double, as CSV and JSON write it.
 std::string exactNumber(double x);
+// A table shows at most this many digits before the point: a number as wide as
+// tooWideForTable or wider is shown as that many '#', as spreadsheets mark a number
+// too wide for its column.
+constexpr int tableDigits = 9;
+constexpr double tenToThe(int n) {
+    return n == 0 ? 1 : 10 * tenToThe(n - 1);
+}
+constexpr double tooWideForTable = tenToThe(tableDigits);
 // With fixed decimals (negative: rounded to tens, hundreds, ...), or sixDigits; never
-// "-0".
+// "-0"; '#' for a number too wide.
 std::string fixedNumber(double x, int decimals);
 
 // A whole decimal number: sign, digits with at most one point, optional exponent.

@@ -101,6 +101,99 @@ TEST(MapGeometry, ShaftSpeedBetweenTheSpeedLines) {
     EXPECT_FALSE(readMap(oneLine, {20, 2}).hasShaftSpeed);
 }
 
+// Below the lowest line a point lies on that line moved by similarity: flow times s,
+// PR^0.283 - 1 times s squared. On the box map's flat 1.5 line the scale is plain:
+// s = sqrt((1.2^0.283 - 1) / (1.5^0.283 - 1)), and the point's flow moved back onto the
+// line (10 / s = 15.2) lies between its ends, so the zone is ok.
+TEST(MapGeometry, BelowTheLowestLineBySimilarity) {
+    const CompressorMap map = boxMap();
+    const double s = std::sqrt((std::pow(1.2, 0.283) - 1) / (std::pow(1.5, 0.283) - 1));
+    const MapReading r = readMap(map, {10, 1.2});
+    EXPECT_EQ(r.zone, MapZone::ok);
+    EXPECT_EQ(r.kind, MapReadingKind::extrapolated);
+    ASSERT_TRUE(r.hasShaftSpeed);
+    EXPECT_NEAR(r.shaftRpm, 100000 * s, 1e-6);
+    EXPECT_NEAR(r.surgeMarginPct, (10 - 10 * s) / (10 * s) * 100, 1e-6);
+    // Left of the moved line's first point: surge, right of its last: choke.
+    EXPECT_EQ(readMap(map, {6, 1.2}).zone, MapZone::surge);
+    EXPECT_EQ(readMap(map, {21, 1.2}).zone, MapZone::choke);
+}
+
+// The example test-bench table: 0.15 kg/s at a ratio of 1.3 lies right of the 60 000 rpm
+// line's last point, below the 90 000 line and left of the choke line: inside the map,
+// between the two lines, the lower one carried on along its last segment.
+TEST(MapGeometry, RightOfALinesLastPointTheLineIsCarriedOn) {
+    const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
+    ASSERT_EQ(load.error, "");
+    const CompressorMap& map = load.map;
+    const SpeedLine& lowest = map.speedLines[0];
+    const SpeedLine& next = map.speedLines[1];
+    ASSERT_EQ(lowest.shaftRpm, 60000);
+    // 0.15 kg/s at the table's 298 K and 1 bar, in lb/min at 545 R and 13.95 psia.
+    const double psiPerBar = 100000 * 0.0254 * 0.0254 / (0.45359237 * 9.80665);
+    const double flow = 0.15 * 60 / 0.45359237 * std::sqrt(298 * 1.8 / 545) * 13.95 / psiPerBar;
+    ASSERT_GT(flow, lowest.points.back().flow);
+    const MapReading r = readMap(map, {flow, 1.3});
+    EXPECT_EQ(r.zone, MapZone::ok);
+    EXPECT_EQ(r.kind, MapReadingKind::extrapolated);
+    ASSERT_TRUE(r.hasShaftSpeed);
+    // The carried-on line's ratio at the flow, by its last segment.
+    const MapPoint a = lowest.points[lowest.points.size() - 2], b = lowest.points.back();
+    const double low = b.ratio + (b.ratio - a.ratio) / (b.flow - a.flow) * (flow - b.flow);
+    double high = NAN;
+    for (size_t i = 1; i < next.points.size(); ++i)
+        if (flow <= next.points[i].flow) {
+            const MapPoint c = next.points[i - 1], d = next.points[i];
+            high = c.ratio + (d.ratio - c.ratio) * (flow - c.flow) / (d.flow - c.flow);
+            break;
+        }
+    EXPECT_NEAR(r.shaftRpm, 60000 + 30000 * (1.3 - low) / (high - low), 1e-6);
+    // Along the flow, the shaft speed never vanishes and rises with the ratio.
+    double before = 0;
+    for (double ratio = 1.12; ratio <= 2.2; ratio += 0.01) {
+        const MapReading at = readMap(map, {flow, ratio});
+        if (at.zone == MapZone::surge)
+            break;
+        ASSERT_TRUE(at.hasShaftSpeed) << ratio;
+        EXPECT_GT(at.shaftRpm, before) << ratio;
+        before = at.shaftRpm;
+    }
+}
+
+// Above the highest line up to the stated speed limit the map is extended by similarity;
+// beyond the limit it says nothing: overspeed, no efficiency, no shaft speed.
+TEST(MapGeometry, AboveTheTopLineUpToTheSpeedLimitAndNoFurther) {
+    const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
+    ASSERT_EQ(load.error, "");
+    const CompressorMap& map = load.map;
+    const SpeedLine& top = map.speedLines.back();
+    ASSERT_LT(top.shaftRpm, map.speedLimitRpm);
+    // The top line's middle point moved to the limit, and a little beyond.
+    const MapPoint middle = top.points[top.points.size() / 2];
+    const double s = map.speedLimitRpm / top.shaftRpm;
+    auto moved = [&](double scale) {
+        return MapPoint{
+            middle.flow * scale,
+            std::pow(1 + (std::pow(middle.ratio, 0.283) - 1) * scale * scale, 1 / 0.283)};
+    };
+    const MapReading within = readMap(map, moved(1 + (s - 1) / 2));
+    EXPECT_EQ(within.zone, MapZone::ok);
+    EXPECT_EQ(within.kind, MapReadingKind::extrapolated);
+    EXPECT_NEAR(within.shaftRpm, top.shaftRpm * (1 + (s - 1) / 2), 1e-3);
+    ASSERT_TRUE(within.hasEfficiency);
+    EXPECT_NEAR(within.efficiencyPct, top.efficiencyPct[top.points.size() / 2], 1e-6);
+    const MapReading beyond = readMap(map, moved(s * 1.02));
+    EXPECT_EQ(beyond.zone, MapZone::overspeed);
+    EXPECT_EQ(beyond.kind, MapReadingKind::outside);
+    EXPECT_FALSE(beyond.hasEfficiency);
+    EXPECT_FALSE(beyond.hasShaftSpeed);
+    // Without a stated limit the top line bounds the map.
+    CompressorMap noLimit = map;
+    noLimit.speedLimitRpm = 0;
+    EXPECT_EQ(readMap(noLimit, moved(1 + (s - 1) / 2)).zone, MapZone::overspeed);
+    EXPECT_FALSE(readMap(noLimit, moved(1 + (s - 1) / 2)).hasEfficiency);
+}
+
 TEST(MapFile, ReadsCurvesAndConvertsUnitsAndReference) {
     const MapLoad ours = parse("# a map\n" + header + goodCurves +
                                "speed 90000,11,1.5\n"
@@ -272,7 +365,7 @@ TEST(MapMatch, AFirstGuessOutsideEveryIslandFallsBackToTheLowest) {
     sortMap(map);
     const MapMatch match = matchOnMap(exampleEngine(6000), map, true);
     EXPECT_TRUE(match.settled);
-    EXPECT_TRUE(match.leftIslands);
+    EXPECT_EQ(match.standIn, MapMatch::lowestIsland);
     EXPECT_EQ(match.efficiencyUsed, 60);
 }
 

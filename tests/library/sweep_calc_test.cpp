@@ -7,6 +7,7 @@
 #include "request/curve.h"
 #include "request/option_words.h"
 #include "request/options_file.h"
+#include "text_and_files/text.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,23 @@ TEST(OptionWords, BothSpellingsOfAValueReadAlikeAndAFlagTakesNone) {
             EXPECT_EQ(given, c.given) << c.words.front();
         }
     }
+}
+
+// The table's fixed decimals; a number too wide for a table is marked, never cut.
+TEST(TableText, FixedDecimalsAndNoNumberWiderThanTheTable) {
+    const struct {
+        double x;
+        int decimals;
+        const char* shown;
+    } cases[] = {
+        {-0.04, 1, "0.0"},
+        {154567, -2, "154600"},
+        {999999999.4, 0, "999999999"},
+        {1e9, 0, "#########"},
+        {-1e300, 1, "#########"},
+        {1e308, -2, "#########"},
+        {123456.789, 2, "123456.79"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fixedNumber(c.x, c.decimals), c.shown) << c.x;
 }

@@ -39,14 +39,32 @@ def read_compressor(path):
     return {s: sorted(p) for s, p in lines.items()}, limit
 
 
-def at_flow(points, flow, held):
-    """A line's ratio at a flow: straight between points; beyond its ends the end's
-    ratio when held, else None."""
-    if flow < points[0][0] or flow > points[-1][0]:
-        return (points[0] if flow < points[0][0] else points[-1])[1] if held else None
-    for (fa, ra, _), (fb, rb, _) in zip(points, points[1:]):
-        if fa <= flow <= fb:
-            return ra + (rb - ra) * (flow - fa) / (fb - fa)
+# Air's (gamma - 1) / gamma as the model rounds it: the similarity's pressure rise is
+# PR^K - 1, proportional to the shaft speed squared; the flow to the speed.
+K = 0.283
+
+
+def head(ratio):
+    return ratio ** K - 1
+
+
+def line_ratio(points, flow):
+    """A speed line's ratio at a flow and whether it was read beyond the measured points:
+    straight between points; before the first, the first's ratio; beyond the last, on
+    along the last segment while it falls, down to a ratio of 1 (None past that)."""
+    if flow < points[0][0]:
+        return points[0][1], True
+    for i, (f, r, _) in enumerate(points):
+        if flow == f:
+            return r, False
+        if i and flow < f:
+            fa, ra, _ = points[i - 1]
+            return ra + (r - ra) * (flow - fa) / (f - fa), False
+    (fa, ra, _), (fb, rb, _) = points[-2], points[-1]
+    if not (fb > fa and rb < ra):
+        return None, True
+    r = rb + (rb - ra) / (fb - fa) * (flow - fb)
+    return (r if r > 1 else None), True
 
 
 def eff_along(points, flow):
@@ -65,44 +83,94 @@ def flow_at_ratio(line, ratio):
             return fa if ra == rb else fa + (fb - fa) * (ratio - ra) / (rb - ra)
 
 
-def reading(lines, flow, ratio):
+def similar_scale(points, flow, ratio, low, high):
+    """The speed scale s in [low, high] at which the line moved by similarity (flow x s,
+    head x s^2) passes through the point; None where it cannot."""
+    want = head(ratio)
+
+    def excess(s):
+        r, _ = line_ratio(points, flow / s)
+        return s * s * (head(r) if r is not None else 0) - want
+    if not (excess(low) <= 0 <= excess(high)):
+        return None
+    for _ in range(100):
+        middle = (low + high) / 2
+        if excess(middle) < 0:
+            low = middle
+        else:
+            high = middle
+    return high if abs(excess(high)) <= 1e-9 * want else None
+
+
+def zone_by_lines(lines, flow, ratio):
+    """Zone and surge margin from the surge line (each line's first point) and the choke
+    line (each line's last)."""
     speeds = sorted(lines)
     surge = [lines[s][0][:2] for s in speeds]
     choke = [lines[s][-1][:2] for s in speeds]
     surge_flow = flow_at_ratio(surge, ratio)
+    if surge_flow is None and ratio < min(r for _, r in surge):
+        surge_flow = min(surge, key=lambda p: p[1])[0]
     if surge_flow is None:
-        zone = "off-map"
-    elif flow < surge_flow:
-        zone = "surge"
-    else:
-        choke_flow = flow_at_ratio(choke, ratio)
-        if choke_flow is None:
-            choke_flow = (choke[0] if ratio < choke[0][1] else choke[-1])[0]
-        zone = "choke" if flow > choke_flow else \
-            "overspeed" if ratio > at_flow(lines[speeds[-1]], flow, True) else "ok"
-    # Efficiency: along the lines just below and above, then between them by ratio.
-    held = {s: at_flow(lines[s], flow, True) for s in speeds}
-    below = [s for s in speeds if held[s] <= ratio]
-    above = [s for s in speeds if held[s] > ratio]
-    if not below or not above:
-        eff = eff_along(lines[(above or below)[0] if not below else below[-1]], flow)
-    else:
-        lo, hi = below[-1], above[0]
-        t = (ratio - held[lo]) / (held[hi] - held[lo])
-        eff = eff_along(lines[lo], flow) + t * (eff_along(lines[hi], flow) -
-                                                 eff_along(lines[lo], flow))
-    # Shaft speed: between the lines that reach the flow.
-    reach = {s: at_flow(lines[s], flow, False) for s in speeds}
-    low = [s for s in speeds if reach[s] is not None and reach[s] <= ratio]
-    high = [s for s in speeds if reach[s] is not None and reach[s] >= ratio]
-    shaft = None
-    if low and high:
-        lo, hi = low[-1], high[0]
-        shaft = lo if reach[hi] == reach[lo] else \
-            lo + (hi - lo) * (ratio - reach[lo]) / (reach[hi] - reach[lo])
-    return {"map_zone": zone, "map_eff_pct": eff, "turbo_speed_rpm": shaft,
-            "surge_margin_pct": None if surge_flow is None else
-            (flow - surge_flow) / surge_flow * 100}
+        return "off-map", None
+    margin = (flow - surge_flow) / surge_flow * 100
+    if flow < surge_flow:
+        return "surge", margin
+    choke_flow = flow_at_ratio(choke, ratio)
+    if choke_flow is None:
+        choke_flow = (choke[0] if ratio < choke[0][1] else choke[-1])[0]
+    return ("choke" if flow > choke_flow else "ok"), margin
+
+
+def reading(lines, flow, ratio, limit=None):
+    """Zone, surge margin, efficiency, shaft speed and reading of a point, by the map's
+    rules: between two lines by the ratio; below the lowest and above the highest (to the
+    speed limit) on a line moved by similarity; beyond every line's end, nothing."""
+    speeds = sorted(lines)
+    top = speeds[-1]
+    at = {s: line_ratio(lines[s], flow) for s in speeds}
+    reach = [s for s in speeds if at[s][0] is not None]
+    below = [s for s in reach if at[s][0] <= ratio]
+    above = [s for s in reach if at[s][0] >= ratio]
+
+    def outside(zone, margin):
+        return {"map_zone": zone, "surge_margin_pct": margin, "map_eff_pct": None,
+                "turbo_speed_rpm": None, "map_reading": "outside"}
+
+    def moved(speed, s):
+        points = lines[speed]
+        on_line = flow / s
+        surge_flow = points[0][0] * s
+        zone = "surge" if on_line < points[0][0] else "choke" if on_line > points[-1][0] else "ok"
+        return {"map_zone": zone, "surge_margin_pct": (flow - surge_flow) / surge_flow * 100,
+                "map_eff_pct": eff_along(points, on_line), "turbo_speed_rpm": speed * s,
+                "map_reading": "extrapolated"}
+    if not above and (not below or below[-1] != top):
+        zone, margin = zone_by_lines(lines, flow, ratio)
+        return outside("choke" if zone == "ok" else zone, margin)
+    if not above:
+        most = limit / top if limit and limit > top else 1
+        s = similar_scale(lines[top], flow, ratio, 1, most)
+        if s is not None:
+            return moved(top, s)
+        zone, margin = zone_by_lines(lines, flow, ratio)
+        return outside(zone if zone == "off-map" else "overspeed", margin)
+    if not below:
+        s = similar_scale(lines[above[0]], flow, ratio, 1e-3, 1)
+        if s is not None:
+            return moved(above[0], s)
+        zone, margin = zone_by_lines(lines, flow, ratio)  # right of the moved line's end
+        return outside("choke" if zone == "ok" else zone, margin)
+    lo, hi = below[-1], above[0]
+    zone, margin = zone_by_lines(lines, flow, ratio)
+    if zone == "off-map":
+        return outside(zone, margin)
+    (r_lo, ext_lo), (r_hi, ext_hi) = at[lo], at[hi]
+    t = 0 if r_hi == r_lo else (ratio - r_lo) / (r_hi - r_lo)
+    e_lo, e_hi = eff_along(lines[lo], flow), eff_along(lines[hi], flow)
+    return {"map_zone": zone, "surge_margin_pct": margin, "map_eff_pct": e_lo + t * (e_hi - e_lo),
+            "turbo_speed_rpm": lo + (hi - lo) * t,
+            "map_reading": "extrapolated" if ext_lo or ext_hi else "interpolated"}
 
 
 def engine_on_map():
@@ -112,10 +180,10 @@ def engine_on_map():
 
 
 class BenchTables(unittest.TestCase):
-    def check_compressor(self, rows, lines):
+    def check_compressor(self, rows, lines, limit=None):
         for row in rows:
             want = reading(lines, float(row["corrected_flow_lb_min"]),
-                           float(row["pressure_ratio"]))
+                           float(row["pressure_ratio"]), limit)
             for key, value in want.items():
                 with self.subTest(rpm=row["rpm"], key=key):
                     if value is None:
@@ -127,11 +195,11 @@ class BenchTables(unittest.TestCase):
                                         (row[key], value))
 
     def test_a_compressor_and_a_turbine_table_give_the_restated_turbo(self):
-        lines, _ = read_compressor(COMPRESSOR)
+        lines, limit = read_compressor(COMPRESSOR)
         args = [*engine_on_map(), "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8",
                 "--back-psi", "0.5"]
         rows = sweep(*args)
-        self.check_compressor(rows, lines)
+        self.check_compressor(rows, lines, limit)
         zones = {r["map_zone"] for r in rows}
         self.assertTrue({"surge", "ok"} <= zones, zones)
         turbine = read_table(VNT, 0.8)
@@ -159,6 +227,27 @@ class BenchTables(unittest.TestCase):
         for column in ("EMAP", "drive", "wg%", "reach"):
             self.assertIn(column, table.stdout.splitlines()[0])
 
+    def test_beyond_the_measured_lines_the_map_is_read_by_its_extension_rules(self):
+        # Low boosts put the engine below the lowest line, high ones above the highest
+        # (up to the speed limit, then outside): every row as the restatement reads it.
+        lines, limit = read_compressor(COMPRESSOR)
+        rows = []
+        for psi in ("2", "3", "22", "24", "26", "28"):
+            rows += sweep("--cc", "2000", "--rpm", "1000:7000:250", "--ve", "90", "--temp-c",
+                          "25", "--inter-eff", "70", "--drop-psi", "0.5", "--psi", psi,
+                          "--turbo-eff", "map", "--map", COMPRESSOR)
+        self.check_compressor(rows, lines, limit)
+        shafts = [float(r["turbo_speed_rpm"]) for r in rows if r["map_reading"] == "extrapolated"]
+        self.assertTrue(any(s < min(lines) for s in shafts))  # below the lowest line
+        self.assertTrue(any(max(lines) < s <= limit for s in shafts))  # up to the limit
+        self.assertTrue(any(r["map_reading"] == "outside" for r in rows))
+        self.assertTrue(any(r["map_reading"] == "interpolated" for r in rows))
+        for row in rows:  # a figure outside the map is none; a stand-in is said
+            if row["map_reading"] == "outside":
+                self.assertEqual((row["map_eff_pct"], row["turbo_speed_rpm"]), ("", ""))
+                self.assertEqual(row["map_note"], "outside the map: nearest line used")
+                self.assertNotEqual(row["limit"], "")
+
     def test_an_unreachable_target_is_no_threshold(self):
         # A power target the smallest speeds cannot make: those rows carry no turbine
         # figures and never set the threshold.
@@ -172,14 +261,17 @@ class BenchTables(unittest.TestCase):
         self.assertNotIn("boost threshold: 2500 rpm", table.stdout)
 
     def test_an_unreachable_row_has_no_point_on_the_reachable_line(self):
-        # 2000 rpm cannot make 250 hp; 2500 rpm is short of turbine: the dashed line of the
-        # boost the turbine reaches starts there, not at a row without figures.
-        args = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--temp-c", "25",
-                "--inter-eff", "70", "--target-hp", "250", "--afr", "12", "--bsfc", "0.55",
-                "--turbo-eff", "map", "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8"]
+        # 1500 rpm cannot make 200 hp; up to 3500 rpm the compressor would run off its map
+        # and its turbine is not balanced; on cool exhaust 4000 rpm is short of turbine: the
+        # dashed line of the boost the turbine reaches starts there, not at a row without
+        # turbine figures.
+        args = ["--cc", "2000", "--rpm", "1500:7000:500", "--ve", "95", "--temp-c", "25",
+                "--inter-eff", "70", "--target-hp", "200", "--afr", "12", "--bsfc", "0.55",
+                "--turbo-eff", "map", "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8",
+                "--egt-f", "1100"]
         rows = sweep(*args)
-        self.assertEqual([r["target"] for r in rows[:2]], ["unreachable", "reached"])
-        self.assertEqual(rows[1]["turbine_zone"], "short")
+        self.assertEqual([r["target"] for r in rows[:2]], ["unreachable", "limited"])
+        self.assertNotEqual(rows[1]["limit"], "")
         unreachable = [r for r in rows if r["target"] == "unreachable"]
         self.assertTrue(all(r["turbo_eff_pct"] == "" for r in unreachable))  # no map point
         with tempfile.TemporaryDirectory() as folder:
@@ -190,10 +282,14 @@ class BenchTables(unittest.TestCase):
                 svg = f.read()
         dashed = re.search(r'stroke-dasharray="6,4" points="([^"]*)"', svg)
         self.assertIsNotNone(dashed)
-        self.assertEqual(len(dashed.group(1).split()), len(rows) - len(unreachable))
+        # A row outside the measured map has no turbine figures and no point either.
+        turbine_known = [r for r in rows if r["turbine_zone"]]
+        self.assertTrue(any(r["turbine_zone"] == "short" for r in turbine_known))
+        self.assertLess(len(turbine_known), len(rows) - len(unreachable))
+        self.assertEqual(len(dashed.group(1).split()), len(turbine_known))
 
     def test_the_same_table_as_csv_with_a_plain_header_and_percent(self):
-        lines, _ = read_compressor(COMPRESSOR)
+        lines, limit = read_compressor(COMPRESSOR)
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "bench.csv")
             with open(path, "w") as f, open(COMPRESSOR) as table:
@@ -205,7 +301,7 @@ class BenchTables(unittest.TestCase):
                         f.write("%s,%s,%s,%r\r\n" % (nc, wc, prc, float(etac) * 100))
             common = [*engine_on_map(), "--turbine", VNT, "--vane", "0.2"]
             rows = sweep(*common, "--map", path)
-            self.check_compressor(rows, lines)
+            self.check_compressor(rows, lines, limit)
             ours = sweep(*common, "--map", COMPRESSOR)
             for mine, theirs in zip(rows, ours):
                 del mine["map"], theirs["map"]

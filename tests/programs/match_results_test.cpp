@@ -80,7 +80,8 @@ TEST_F(MatchTest, TheTableShowsTheSweepsFiguresUnderTheirUnits) {
             metric ? "comp out\n\u00b0C" : "comp out\n\u00b0F"};
         for (size_t c = 0; c < headings.size(); ++c)
             EXPECT_EQ(w->table->heading(int(c)), headings[c]);
-        EXPECT_EQ(w->table->heading(w->table->cols() - 1), "shaft speed\nrpm");
+        EXPECT_EQ(w->table->heading(w->table->cols() - 2), "shaft speed\nrpm");
+        EXPECT_EQ(w->table->heading(w->table->cols() - 1), "limit");
     }
 }
 
@@ -106,9 +107,14 @@ TEST_F(MatchTest, EachRowNamesItsMapAndItsZoneInTheMapsColour) {
     }
     EXPECT_GE(zonesSeen.size(), 2u); // surge and ok at least
     // A stand-in efficiency is marked, and the table's tip says what the mark means.
-    EXPECT_EQ(w->table->text(0, w->table->cols() - 2), "60.0*");
+    EXPECT_EQ(w->table->heading(w->table->cols() - 3), "efficiency\n%");
+    EXPECT_EQ(w->table->text(0, w->table->cols() - 3), "60.0*");
+    // A shaft speed read in surge, left of the measured lines, is marked as extrapolated.
+    EXPECT_EQ(w->table->text(0, w->table->cols() - 1), "surge");
+    EXPECT_EQ(w->table->text(0, w->table->cols() - 2).back(), '~');
     EXPECT_STREQ(w->table->tooltip(),
-                 "* outside every island: the lowest island's efficiency was used");
+                 "* outside every island: the lowest island's efficiency was used\n"
+                 "~ read beyond the measured speed lines by the map's extension rules");
     // The ranking, best first, names both maps.
     const std::string ranking = w->ranking->label();
     EXPECT_EQ(ranking.rfind("Best first: 1. ", 0), 0u) << ranking;

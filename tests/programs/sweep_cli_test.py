@@ -161,7 +161,8 @@ class GoodInvocations(unittest.TestCase):
         starts = [0] + ends[:-1]
         names = lines[0].split()
         exact = list(csv.DictReader(io.StringIO(run(*args, "--csv").stdout, newline="")))
-        self.assertEqual(len(exact), len(lines) - 1)
+        footnotes = lines[1 + len(exact):]
+        self.assertEqual([f[:2] for f in footnotes], ["~ "])  # shaft speeds read in surge
         # The decimals a tuner reads, for the columns of the default table.
         decimals = {"boost_psi": 1, "pressure_ratio": 2, "ve_pct": 1, "before_inter_temp_f": 0,
                     "after_inter_temp_f": 0, "mass_flow_lb_min": 2, "corrected_flow_lb_min": 2,
@@ -175,7 +176,8 @@ class GoodInvocations(unittest.TestCase):
                     checked += 1
             if row["turbo_speed_rpm"]:
                 hundreds = math.floor(float(row["turbo_speed_rpm"]) / 100 + 0.5) * 100
-                self.assertEqual(cells["turbo_speed_rpm"], "%d" % hundreds)
+                extrapolated = "~" if row["map_reading"] == "extrapolated" else ""
+                self.assertEqual(cells["turbo_speed_rpm"], "%d%s" % (hundreds, extrapolated))
                 checked += 1
         self.assertGreater(checked, 100)
 
@@ -188,7 +190,7 @@ class GoodInvocations(unittest.TestCase):
         lines = metric.stdout.splitlines()
         self.assertEqual([h.strip() for h in lines[0].split("  ") if h.strip()],
                          ["rpm", "bar", "PR", "VE%", "comp C", "ic C", "kg/min", "corr kg/s", "kW",
-                          "zone", "surge%", "eff%", "shaft rpm"])
+                          "zone", "surge%", "eff%", "shaft rpm", "limit"])
         exact = list(csv.DictReader(io.StringIO(run(*args, "--csv").stdout, newline="")))
         for line, row in zip(lines[1:], exact):
             cells = line.split()
@@ -410,7 +412,7 @@ EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 LARGE = os.path.join(EXAMPLES, "large-compressor.csv")
 SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
 MAP_COLUMNS = ["map", "map_zone", "surge_margin_pct", "map_eff_pct", "turbo_speed_rpm",
-               "map_note"]
+               "map_note", "map_reading", "limit"]
 ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
           "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--inter-eff", "70",
           "--drop-psi", "1.5"]

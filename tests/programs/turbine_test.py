@@ -56,6 +56,10 @@ def sweep(*args):
     return list(csv.DictReader(io.StringIO(done.stdout)))
 
 
+# No turbine stage expands further: a balance that needs more is short of power.
+HIGHEST_EXPANSION_RATIO = 10
+
+
 def expected(row, afr, efficiency, inlet_f, back_psi):
     """The turbine that balances the compressor, the whole exhaust through its wheel."""
     air = float(row["mass_flow_lb_min"])
@@ -65,10 +69,10 @@ def expected(row, afr, efficiency, inlet_f, back_psi):
     most = efficiency / 100 * exhaust * CP_EXHAUST * (inlet_f + 460) / BTU_MIN_PER_HP
     k = (GAMMA - 1) / GAMMA
     outlet = float(row["ambient_psia"]) + back_psi
-    if power >= most:
+    ratio = (1 - power / most) ** (-1 / k) if power < most else math.inf
+    if ratio > HIGHEST_EXPANSION_RATIO:
         return {"exhaust_flow_lb_min": exhaust, "compressor_power_hp": power,
                 "turbine_zone": "short"}
-    ratio = (1 - power / most) ** (-1 / k)
     return {"exhaust_flow_lb_min": exhaust, "compressor_power_hp": power,
             "expansion_ratio": ratio, "emap_psi": ratio * outlet - float(row["ambient_psia"]),
             "drive_ratio": ratio * outlet / float(row["outlet_psia"]), "turbine_zone": "ok"}
@@ -136,16 +140,22 @@ class Balance(unittest.TestCase):
                    lambda rpm: 700 + (rpm - 2000) / 5000 * 800, 0)
         short = [r for r in rows if r["turbine_zone"] == "short"]
         self.assertTrue(short and short[-1] is not rows[-1])
+        rechecked = 0
         for row in short:
             reach = float(row["reachable_psi"])
             self.assertLess(reach, float(row["boost_psi"]))
             self.assertEqual(round(reach, 2), reach)
+            self.assertEqual(row["limit"], "turbine")
             at = [*args]
             at[at.index("--rpm") + 1] = row["rpm"]
+            if reach <= float(at[at.index("--drop-psi") + 1]):
+                continue  # no boost at or below the intercooler's loss can be asked
+            rechecked += 1
             # Given to 0.01 psi below the edge, which lies within 0.011 psi above it.
             for boost, zone in ((reach, "ok"), (reach + 0.02, "short")):
                 at[at.index("--psi") + 1] = repr(boost)
                 self.assertEqual(sweep(*at)[0]["turbine_zone"], zone, (row["rpm"], boost))
+        self.assertGreater(rechecked, 3)
         self.assertTrue(all(r["reachable_psi"] == "" for r in rows if r not in short))
         # Without a turbine map no threshold is given: the compressor's side is not known.
         table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60).stdout
@@ -258,7 +268,8 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None):
         eff = read_at(lines, speed, ratio)[1]
         return eff / 100 * flow * CP_EXHAUST * t3 * (1 - ratio ** -k) / BTU_MIN_PER_HP
 
-    shut = solve(lambda r: wheel(r) - exhaust, 1, 1000)
+    # Beyond the highest ratio a stage expands, the gate passes what the wheel cannot.
+    shut = min(HIGHEST_EXPANSION_RATIO, solve(lambda r: wheel(r) - exhaust, 1, 1000))
     if turbine_power(shut, exhaust) < power:
         ratio, zone, gate = shut, "short", 0
     else:
