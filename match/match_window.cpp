@@ -394,6 +394,10 @@ OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) 
     RequestRead read = readRequest(formOptions(readForm(w)));
     if (isFault(read.fault))
         return read.fault;
+    if (!std::isnan(read.request.speedLineRpm)) // a map by itself is printed, not matched
+        return {optionName(Option::speedLine), formatNumber(read.request.speedLineRpm),
+                "brenvik-sweep prints a map's speed line by itself; the window matches an engine",
+                true};
     request = read.request;
     const OptionFault mapFault =
         loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {

@@ -158,55 +158,115 @@ double headOf(double ratio) {
     return std::pow(ratio, adiabaticExponent) - 1;
 }
 
-// Halvings of the similarity search: the speed scale to 1e-15 of its bracket.
-const int similarityHalvings = 60;
-// The similarity search looks this far below the lowest line's speed.
-const double lowestSpeedScale = 1e-3;
-// The point lies on a moved line when the heads agree to this share.
-const double similarityTolerance = 1e-9;
-
-struct Similar {
-    bool found = false;
-    double scale = NAN;      // the moved line's speed over the line's own
-    double flowOnLine = NAN; // the point's flow moved back onto the line
+// How flow and pressure rise grow with shaft speed near two speed lines: corrected flow
+// as N^flow, pressure rise PR^((γ − 1)/γ) − 1 as N^head, fitted from the two lines' mean
+// flows (of their first and last points) and largest pressure rises. The fan laws (1
+// and 2) hold for a map of one line, or where a fit gives no growth.
+struct Growth {
+    double flow = fanFlowExponent, head = fanHeadExponent;
 };
 
-// The speed scale s between `low` and `high` at which `line`, moved by similarity (flow
-// times s, pressure rise times s squared), passes through p; not found where the line,
-// extended, cannot reach it.
-Similar similarAlong(const SpeedLine& line, MapPoint p, double low, double high) {
-    const double head = headOf(p.ratio);
-    auto excess = [&](double s) {
-        const double r = lineRatioAt(line, p.flow / s).ratio;
-        return s * s * (std::isnan(r) ? 0 : headOf(r)) - head;
-    };
-    if (!(excess(low) <= 0 && excess(high) >= 0))
-        return {};
-    for (int i = 0; i < similarityHalvings; ++i) {
-        const double middle = (low + high) / 2;
-        (excess(middle) < 0 ? low : high) = middle;
-    }
-    if (!(std::fabs(excess(high)) <= similarityTolerance * head))
-        return {}; // the line ends without reaching the point's head
-    return {true, high, p.flow / high};
+double meanFlow(const SpeedLine& line) {
+    return (line.points.front().flow + line.points.back().flow) / 2;
 }
 
-// A point on a line moved by similarity from `line`: its zone by the line's measured
-// ends (the surge and choke lines are where those ends move), its speed and efficiency.
-void readSimilar(const CompressorMap& map, const SpeedLine& line, const Similar& at, MapPoint p,
-                 MapReading& reading) {
-    const double surgeFlow = line.points.front().flow * at.scale;
+double largestHead(const SpeedLine& line) {
+    double most = 0;
+    for (const MapPoint& p : line.points)
+        most = std::max(most, headOf(p.ratio));
+    return most;
+}
+
+Growth growthBetween(const SpeedLine& a, const SpeedLine& b) {
+    const double speeds = std::log(b.shaftRpm / a.shaftRpm);
+    Growth g;
+    const double flow = std::log(meanFlow(b) / meanFlow(a)) / speeds;
+    const double head = std::log(largestHead(b) / largestHead(a)) / speeds;
+    if (flow > 0 && head > 0 && std::isfinite(flow) && std::isfinite(head))
+        g = {flow, head};
+    return g;
+}
+
+// The growth at the map's lowest (or highest) lines, for points beyond them.
+Growth growthAtEnd(const CompressorMap& map, bool top) {
+    const std::vector<SpeedLine>& lines = map.speedLines;
+    if (lines.size() < 2)
+        return {};
+    return top ? growthBetween(lines[lines.size() - 2], lines.back())
+               : growthBetween(lines[0], lines[1]);
+}
+
+// A line moved to another shaft speed, read at a flow.
+struct Moved {
+    double head;       // the pressure rise; 0 where the moved line has run out
+    double flowOnLine; // the flow moved back onto the line
+    bool extended;     // read beyond the line's measured points
+};
+
+Moved movedTo(const SpeedLine& line, const Growth& g, double rpm, double flow) {
+    const double scale = rpm / line.shaftRpm;
+    const double back = flow / std::pow(scale, g.flow);
+    const LineRatio at = lineRatioAt(line, back);
+    return {std::isnan(at.ratio) ? 0 : std::pow(scale, g.head) * headOf(at.ratio), back,
+            at.extended};
+}
+
+double ratioOfHead(double head) {
+    return std::pow(1 + head, 1 / adiabaticExponent);
+}
+
+// Halvings of a search for the shaft speed: to 1e-15 of its bracket.
+const int speedHalvings = 50;
+// The similarity search looks this far below the lowest line's speed.
+const double lowestSpeedScale = 1e-3;
+// A point lies on a moved line when the pressure rises agree to this share.
+const double headTolerance = 1e-9;
+
+// The shaft speed between low and high at which `headAt` (rising with the speed) meets
+// the point's pressure rise; NaN where it does not reach it.
+template <class HeadAt> double speedForHead(double low, double high, double head, HeadAt headAt) {
+    // A point on an end of the bracket (a measured line, the speed limit) is within it.
+    if (!(headAt(low) <= head * (1 + headTolerance) && headAt(high) >= head * (1 - headTolerance)))
+        return none;
+    for (int i = 0; i < speedHalvings; ++i) {
+        const double middle = (low + high) / 2;
+        (headAt(middle) < head ? low : high) = middle;
+    }
+    return std::fabs(headAt(high) - head) <= headTolerance * head ? high : none;
+}
+
+// Two lines blended at a speed between theirs: each moved to it, their pressure rises
+// weighed by the speed's share of the way from the lower to the upper.
+struct Blend {
+    const SpeedLine& low;
+    const SpeedLine& high;
+    Growth growth;
+    double share(double rpm) const { return (rpm - low.shaftRpm) / (high.shaftRpm - low.shaftRpm); }
+    double headAt(double rpm, double flow) const {
+        const double t = share(rpm);
+        return (1 - t) * movedTo(low, growth, rpm, flow).head +
+               t * movedTo(high, growth, rpm, flow).head;
+    }
+};
+
+// A point on `line` moved to `rpm`: its zone by the moved line's measured ends (the surge
+// and choke lines are where those ends move), its speed and efficiency.
+void readMoved(const CompressorMap& map, const SpeedLine& line, const Growth& g, double rpm,
+               MapPoint p, MapReading& reading) {
+    const double scale = std::pow(rpm / line.shaftRpm, g.flow);
+    const double flowOnLine = p.flow / scale;
+    const double surgeFlow = line.points.front().flow * scale;
     reading.hasSurgeMargin = true;
     reading.surgeMarginPct = (p.flow - surgeFlow) / surgeFlow * 100;
-    reading.zone = at.flowOnLine < line.points.front().flow  ? MapZone::surge
-                   : at.flowOnLine > line.points.back().flow ? MapZone::choke
-                                                             : MapZone::ok;
+    reading.zone = flowOnLine < line.points.front().flow  ? MapZone::surge
+                   : flowOnLine > line.points.back().flow ? MapZone::choke
+                                                          : MapZone::ok;
     reading.kind = MapReadingKind::extrapolated;
     reading.hasShaftSpeed = true;
-    reading.shaftRpm = line.shaftRpm * at.scale;
+    reading.shaftRpm = rpm;
     if (isMeasured(map)) {
         reading.hasEfficiency = true;
-        reading.efficiencyPct = efficiencyAlong(line, at.flowOnLine);
+        reading.efficiencyPct = efficiencyAlong(line, flowOnLine);
     }
 }
 
@@ -261,11 +321,14 @@ void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
         reading.kind = MapReadingKind::outside;
         return;
     }
+    const double head = headOf(p.ratio);
     if (!above) { // above the highest line
-        const double most = map.speedLimitRpm > top.shaftRpm ? map.speedLimitRpm / top.shaftRpm : 1;
-        const Similar at = similarAlong(top, p, 1, most);
-        if (at.found) {
-            readSimilar(map, top, at, p, reading);
+        const Growth g = growthAtEnd(map, true);
+        const double most = std::max(map.speedLimitRpm, top.shaftRpm);
+        const double rpm = speedForHead(top.shaftRpm, most, head,
+                                        [&](double n) { return movedTo(top, g, n, p.flow).head; });
+        if (!std::isnan(rpm)) {
+            readMoved(map, top, g, rpm, p, reading);
             return;
         }
         zoneByLines(map, p, reading);
@@ -275,9 +338,12 @@ void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
         return;
     }
     if (!below) { // below the lowest line that reaches the point's flow
-        const Similar at = similarAlong(*above, p, lowestSpeedScale, 1);
-        if (at.found) {
-            readSimilar(map, *above, at, p, reading);
+        const Growth g = growthAtEnd(map, false);
+        const double rpm =
+            speedForHead(above->shaftRpm * lowestSpeedScale, above->shaftRpm, head,
+                         [&](double n) { return movedTo(*above, g, n, p.flow).head; });
+        if (!std::isnan(rpm)) {
+            readMoved(map, *above, g, rpm, p, reading);
         } else { // right of where the moved line ends: the choke side
             zoneByLines(map, p, reading);
             if (reading.zone == MapZone::ok)
@@ -287,23 +353,38 @@ void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
         return;
     }
     zoneByLines(map, p, reading);
-    const bool measuredPoint = (belowAt.onPoint && belowAt.ratio == p.ratio) ||
-                               (aboveAt.onPoint && aboveAt.ratio == p.ratio);
-    reading.kind = belowAt.extended || aboveAt.extended ? MapReadingKind::extrapolated
-                   : measuredPoint                      ? MapReadingKind::measured
-                                                        : MapReadingKind::interpolated;
+    if (below == above) { // on the line
+        reading.kind = belowAt.extended  ? MapReadingKind::extrapolated
+                       : belowAt.onPoint ? MapReadingKind::measured
+                                         : MapReadingKind::interpolated;
+        reading.hasShaftSpeed = true;
+        reading.shaftRpm = below->shaftRpm;
+        if (isMeasured(map)) {
+            reading.hasEfficiency = true;
+            reading.efficiencyPct = efficiencyAlong(*below, p.flow);
+        }
+    } else {
+        const Blend blend{*below, *above, growthBetween(*below, *above)};
+        double rpm = speedForHead(below->shaftRpm, above->shaftRpm, head,
+                                  [&](double n) { return blend.headAt(n, p.flow); });
+        if (std::isnan(rpm)) // the moved lines run out before the point: by the ratio
+            rpm = below->shaftRpm + (above->shaftRpm - below->shaftRpm) *
+                                        (p.ratio - belowAt.ratio) / (aboveAt.ratio - belowAt.ratio);
+        const Moved low = movedTo(*below, blend.growth, rpm, p.flow);
+        const Moved high = movedTo(*above, blend.growth, rpm, p.flow);
+        reading.kind = low.extended || high.extended ? MapReadingKind::extrapolated
+                                                     : MapReadingKind::interpolated;
+        reading.hasShaftSpeed = true;
+        reading.shaftRpm = rpm;
+        if (isMeasured(map)) {
+            const double t = blend.share(rpm);
+            reading.hasEfficiency = true;
+            reading.efficiencyPct = (1 - t) * efficiencyAlong(*below, low.flowOnLine) +
+                                    t * efficiencyAlong(*above, high.flowOnLine);
+        }
+    }
     if (reading.zone == MapZone::offMap)
         reading.kind = MapReadingKind::outside;
-    const double t = aboveAt.ratio == belowAt.ratio
-                         ? 0
-                         : (p.ratio - belowAt.ratio) / (aboveAt.ratio - belowAt.ratio);
-    reading.hasShaftSpeed = true;
-    reading.shaftRpm = below->shaftRpm + (above->shaftRpm - below->shaftRpm) * t;
-    if (isMeasured(map)) {
-        const double low = efficiencyAlong(*below, p.flow), high = efficiencyAlong(*above, p.flow);
-        reading.hasEfficiency = true;
-        reading.efficiencyPct = low + (high - low) * t;
-    }
 }
 
 } // namespace
@@ -414,4 +495,119 @@ std::vector<MapPoint> allPoints(const CompressorMap& map) {
     for (const SpeedLine& line : map.speedLines)
         points.insert(points.end(), line.points.begin(), line.points.end());
     return points;
+}
+
+namespace {
+
+// A line's points and, between each two, evenly spaced points enough to make `least`.
+std::vector<double> flowsAlong(const SpeedLine& line, size_t least) {
+    const size_t segments = line.points.size() - 1;
+    const size_t between = segments ? (least + segments - 1) / segments : 0;
+    std::vector<double> flows;
+    for (size_t i = 0; i < segments; ++i)
+        for (size_t k = 0; k < std::max<size_t>(1, between); ++k)
+            flows.push_back(line.points[i].flow + (line.points[i + 1].flow - line.points[i].flow) *
+                                                      double(k) /
+                                                      double(std::max<size_t>(1, between)));
+    flows.push_back(line.points.back().flow);
+    return flows;
+}
+
+LinePoint pointRead(const CompressorMap& map, MapPoint p) {
+    const MapReading r = readMap(map, p);
+    return {p, r.hasEfficiency, r.hasEfficiency ? r.efficiencyPct : none, r.kind};
+}
+
+// A measured line, or a line moved to `rpm` with the growth `g`.
+std::vector<LinePoint> alongLine(const CompressorMap& map, const SpeedLine& line, const Growth& g,
+                                 double rpm, size_t least) {
+    const double scale = rpm / line.shaftRpm;
+    std::vector<LinePoint> out;
+    for (double flow : flowsAlong(line, least)) {
+        const LineRatio at = lineRatioAt(line, flow);
+        LinePoint p{};
+        p.point = scale == 1 ? MapPoint{flow, at.ratio}
+                             : MapPoint{flow * std::pow(scale, g.flow),
+                                        ratioOfHead(headOf(at.ratio) * std::pow(scale, g.head))};
+        p.kind = scale != 1   ? MapReadingKind::extrapolated
+                 : at.onPoint ? MapReadingKind::measured
+                              : MapReadingKind::interpolated;
+        if (isMeasured(map)) {
+            p.hasEfficiency = true;
+            p.efficiencyPct = efficiencyAlong(line, flow);
+        } else {
+            p.hasEfficiency = efficiencyAt(map, p.point, p.efficiencyPct);
+        }
+        if (!p.hasEfficiency)
+            p.efficiencyPct = none;
+        out.push_back(p);
+    }
+    return out;
+}
+
+// Halvings that find where a traced line crosses the surge or choke line.
+const int edgeHalvings = 60;
+// The flows a traced line is first looked at, between its lines' extreme flows.
+const int tracingSamples = 400;
+
+} // namespace
+
+std::vector<LinePoint> speedLineAt(const CompressorMap& map, double rpm, size_t leastPoints) {
+    const std::vector<SpeedLine>& lines = map.speedLines;
+    if (lines.empty() || !(rpm > 0) || !std::isfinite(rpm))
+        return {};
+    for (const SpeedLine& line : lines)
+        if (line.shaftRpm == rpm)
+            return alongLine(map, line, Growth{}, rpm, leastPoints);
+    if (rpm < lines.front().shaftRpm)
+        return alongLine(map, lines.front(), growthAtEnd(map, false), rpm, leastPoints);
+    if (rpm > lines.back().shaftRpm)
+        return rpm <= map.speedLimitRpm
+                   ? alongLine(map, lines.back(), growthAtEnd(map, true), rpm, leastPoints)
+                   : std::vector<LinePoint>{};
+    size_t upper = 1;
+    while (lines[upper].shaftRpm < rpm)
+        ++upper;
+    const SpeedLine& low = lines[upper - 1];
+    const SpeedLine& high = lines[upper];
+    const Blend blend{low, high, growthBetween(low, high)};
+    auto ratioAt = [&](double flow) {
+        const double head = blend.headAt(rpm, flow);
+        return head > 0 ? ratioOfHead(head) : none;
+    };
+    auto okAt = [&](double flow) {
+        const double ratio = ratioAt(flow);
+        return std::isfinite(ratio) && ratio > 1 && readMap(map, {flow, ratio}).zone == MapZone::ok;
+    };
+    // The first stretch of flows where the traced line is in the ok zone.
+    const double from = std::min(low.points.front().flow, high.points.front().flow) / 2;
+    const double to = std::max(low.points.back().flow, high.points.back().flow) * 2;
+    double first = none, last = none, previous = from;
+    for (int i = 0; i <= tracingSamples; ++i) {
+        const double flow = from + (to - from) * i / tracingSamples;
+        const bool ok = okAt(flow);
+        if (ok && std::isnan(first)) {
+            double out = previous, in = flow; // the surge end between them
+            for (int k = 0; k < edgeHalvings && i > 0; ++k)
+                (okAt((out + in) / 2) ? in : out) = (out + in) / 2;
+            first = in;
+        }
+        if (!ok && !std::isnan(first)) {
+            double in = previous, out = flow; // the choke end between them
+            for (int k = 0; k < edgeHalvings; ++k)
+                (okAt((out + in) / 2) ? in : out) = (out + in) / 2;
+            last = in;
+            break;
+        }
+        previous = flow;
+    }
+    if (std::isnan(first) || std::isnan(last) || !(last > first))
+        return {};
+    std::vector<LinePoint> out;
+    const size_t count = std::max<size_t>(leastPoints, 2);
+    for (size_t i = 0; i < count; ++i) {
+        const double flow = first + (last - first) * double(i) / double(count - 1);
+        out.push_back(pointRead(map, {flow, ratioAt(flow)}));
+    }
+    return out;
 }

@@ -5,6 +5,9 @@
 #ifndef BRENVIK_MODEL_COMPRESSOR_MAP_H
 #define BRENVIK_MODEL_COMPRESSOR_MAP_H
 
+#include "reading_kind.h"
+#include "units.h"
+
 #include <string>
 #include <vector>
 
@@ -32,16 +35,13 @@ struct CompressorMap {
     std::vector<EfficiencyIsland> islands; // in rising efficiency
     std::vector<SpeedLine> speedLines;     // in rising shaft speed
     double speedLimitRpm = 0;              // the maker's, 0 when not stated
+    // The reference the file's corrected flows were at before they were brought to ours.
+    double fileReferenceRankine = referenceRankine, fileReferencePsia = referencePsia;
     // The map's extent, so that distances weigh flow and ratio alike as on paper.
     double flowScale = 1, ratioScale = 1;
 };
 
 enum class MapZone { ok, surge, choke, overspeed, offMap };
-
-// How a figure was read: on a measured point, between measured points, by the map's
-// extension rules (speed lines carried on towards choke, moved by similarity below the
-// lowest and above the highest up to the speed limit), or beyond the map (no figure).
-enum class MapReadingKind { measured, interpolated, extrapolated, outside };
 
 struct MapReading {
     MapZone zone;
@@ -55,6 +55,26 @@ struct MapReading {
 };
 
 MapReading readMap(const CompressorMap& map, MapPoint point);
+
+// The fan laws: at similar points corrected flow grows with the shaft speed and the
+// pressure rise PR^((γ − 1)/γ) − 1 with its square.
+const double fanFlowExponent = 1;
+const double fanHeadExponent = 2;
+
+// A point of a speed line traced through the map, with what the map gives there.
+struct LinePoint {
+    MapPoint point;
+    bool hasEfficiency;
+    double efficiencyPct;
+    MapReadingKind kind;
+};
+
+// The map's speed line at a shaft speed, from its surge end to its choke end, with at
+// least `leastPoints` points: a measured line's own points and points between them; between
+// two lines, at each flow the ratio that lies the speed's share of the way from the lower
+// line to the upper; below the lowest line or above the highest (up to the speed limit)
+// the nearest line moved by similarity. Empty where the map says nothing at that speed.
+std::vector<LinePoint> speedLineAt(const CompressorMap& map, double rpm, size_t leastPoints);
 
 // A measured map's efficiency on the speed line nearest the point, held beyond its
 // ends: no reading, a stand-in where the point lies outside the map.

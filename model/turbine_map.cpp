@@ -15,17 +15,27 @@ TurbineReading alongLine(const std::vector<TurbinePoint>& points, double ratio) 
     const TurbinePoint& last = points.back();
     if (ratio < first.ratio) // straight to no flow at a ratio of 1
         return {first.flow * std::max(0.0, ratio - 1) / (first.ratio - 1), first.efficiencyPct,
-                TurbineZone::belowMap};
+                TurbineZone::belowMap, MapReadingKind::extrapolated};
     if (ratio > last.ratio)
-        return {last.flow, last.efficiencyPct, TurbineZone::choke};
+        return {last.flow, last.efficiencyPct, TurbineZone::choke, MapReadingKind::extrapolated};
     size_t i = 1;
     while (i + 1 < points.size() && points[i].ratio < ratio)
         ++i;
     const TurbinePoint& a = points[i - 1];
     const TurbinePoint& b = points[i];
     const double t = b.ratio > a.ratio ? (ratio - a.ratio) / (b.ratio - a.ratio) : 0;
+    const bool onPoint = ratio == a.ratio || ratio == b.ratio;
     return {a.flow + t * (b.flow - a.flow),
-            a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), TurbineZone::ok};
+            a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), TurbineZone::ok,
+            onPoint ? MapReadingKind::measured : MapReadingKind::interpolated};
+}
+
+// Between two readings: measured only where both lines were measured there and the
+// speed is one of theirs; extrapolated where either was.
+MapReadingKind between(MapReadingKind a, MapReadingKind b) {
+    if (a == MapReadingKind::extrapolated || b == MapReadingKind::extrapolated)
+        return MapReadingKind::extrapolated;
+    return MapReadingKind::interpolated;
 }
 
 // Solves f(x) = 0 for a rising f between low and high, where f(low) < 0 <= f(high).
@@ -60,19 +70,59 @@ void sortTurbineMap(TurbineMap& map) {
 TurbineReading readTurbine(const TurbineMap& map, double speed, double ratio) {
     if (map.lines.size() == 1 || !std::isfinite(speed))
         return alongLine(map.lines.size() == 1 ? map.lines.front().points : map.merged, ratio);
+    for (const TurbineLine& line : map.lines)
+        if (line.speed == speed)
+            return alongLine(line.points, ratio);
     // The two lines around the speed; beyond them, the nearest.
     size_t upper = 0;
     while (upper < map.lines.size() && map.lines[upper].speed < speed)
         ++upper;
-    if (upper == 0 || upper == map.lines.size())
-        return alongLine(map.lines[upper == 0 ? 0 : upper - 1].points, ratio);
+    if (upper == 0 || upper == map.lines.size()) { // beyond the lines: the nearest line's
+        TurbineReading nearest = alongLine(map.lines[upper == 0 ? 0 : upper - 1].points, ratio);
+        nearest.kind = MapReadingKind::extrapolated;
+        return nearest;
+    }
     const TurbineLine& a = map.lines[upper - 1];
     const TurbineLine& b = map.lines[upper];
     const TurbineReading ra = alongLine(a.points, ratio), rb = alongLine(b.points, ratio);
     const double t = (speed - a.speed) / (b.speed - a.speed);
     return {ra.correctedFlow + t * (rb.correctedFlow - ra.correctedFlow),
             ra.efficiencyPct + t * (rb.efficiencyPct - ra.efficiencyPct),
-            t < 0.5 ? ra.zone : rb.zone};
+            t < 0.5 ? ra.zone : rb.zone, between(ra.kind, rb.kind)};
+}
+
+std::vector<TurbineLinePoint> turbineLineAt(const TurbineMap& map, double speed,
+                                            size_t leastPoints) {
+    if (map.lines.empty() || !std::isfinite(speed))
+        return {};
+    // The ratios of the measured points of the lines around the speed.
+    std::vector<double> ratios;
+    size_t upper = 0;
+    while (upper < map.lines.size() && map.lines[upper].speed < speed)
+        ++upper;
+    const bool onLine = upper < map.lines.size() && map.lines[upper].speed == speed;
+    for (size_t i :
+         {upper == 0 || onLine ? upper : upper - 1, std::min(upper, map.lines.size() - 1)})
+        for (const TurbinePoint& p : map.lines[i].points)
+            ratios.push_back(p.ratio);
+    if (map.lines.size() == 1)
+        for (const TurbinePoint& p : map.lines[0].points)
+            ratios.push_back(p.ratio);
+    std::sort(ratios.begin(), ratios.end());
+    ratios.erase(std::unique(ratios.begin(), ratios.end()), ratios.end());
+    // Evenly between the measured ratios until there are enough.
+    const size_t segments = ratios.size() - 1;
+    const size_t parts =
+        segments ? std::max<size_t>(1, (leastPoints + segments - 1) / segments) : 1;
+    std::vector<TurbineLinePoint> out;
+    for (size_t i = 0; i < ratios.size(); ++i)
+        for (size_t k = 0; k < (i + 1 < ratios.size() ? parts : 1); ++k) {
+            const double ratio =
+                k == 0 ? ratios[i]
+                       : ratios[i] + (ratios[i + 1] - ratios[i]) * double(k) / double(parts);
+            out.push_back({ratio, readTurbine(map, map.lines.size() == 1 ? NAN : speed, ratio)});
+        }
+    return out;
 }
 
 MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& map,

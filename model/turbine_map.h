@@ -4,6 +4,7 @@
 #ifndef BRENVIK_MODEL_TURBINE_MAP_H
 #define BRENVIK_MODEL_TURBINE_MAP_H
 
+#include "reading_kind.h"
 #include "turbine.h"
 
 #include <string>
@@ -35,6 +36,10 @@ struct TurbineReading {
     double correctedFlow; // lb/min at the map's reference
     double efficiencyPct; // NaN when the map gives none
     TurbineZone zone;     // ok, below the map's ratios, or choked above them
+    // Measured on a point; interpolated between points and lines; extrapolated below the
+    // ratios (straight to no flow at 1), above them (choked) or beyond the speed lines
+    // (the nearest line's).
+    MapReadingKind kind;
 };
 
 // At a corrected speed (NaN: none known, every point taken as one curve) and ratio:
@@ -42,6 +47,16 @@ struct TurbineReading {
 // the flow runs straight to zero at a ratio of 1, above its highest it stays (the
 // choked wheel); the efficiency outside the ratios is that of the nearest end.
 TurbineReading readTurbine(const TurbineMap& map, double correctedSpeed, double ratio);
+
+// The map's line at a corrected speed over its measured ratios (those of the lines around
+// the speed), with at least `leastPoints` points, each as readTurbine reads it with its
+// ratio; the measured points of a measured line among them.
+struct TurbineLinePoint {
+    double ratio;
+    TurbineReading reading;
+};
+std::vector<TurbineLinePoint> turbineLineAt(const TurbineMap& map, double correctedSpeed,
+                                            size_t leastPoints);
 
 // With a turbine map the wastegate shares the exhaust: the flow the wheel passes at a
 // ratio, from the map at the turbine's inlet conditions, sets the ratio at which the

@@ -2,6 +2,7 @@
 // is checked to the end.
 #include "output/log_output.h"
 #include "output/output.h"
+#include "output/speed_line_output.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
 #include "request/option_words.h"
@@ -12,6 +13,7 @@
 #include "text_and_files/text.h"
 #include "usage.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -59,6 +61,19 @@ int main(int argc, char** argv) {
     const OptionFault turbineFault = loadTurbines(request, loadTurbineFile);
     if (isFault(turbineFault))
         return fail(describe(turbineFault));
+    if (!std::isnan(request.speedLineRpm)) {
+        const CellTable line =
+            request.maps.empty()
+                ? turbineSpeedLine(request.turbine.maps.front(), request.speedLineRpm)
+                : compressorSpeedLine(request.maps.front(), request.speedLineRpm);
+        if (line.rows.empty())
+            return fail(std::string(optionName(Option::speedLine)) + " \"" +
+                        formatNumber(request.speedLineRpm) +
+                        "\": the map says nothing at this speed (above its highest speed line and "
+                        "its speed limit, or no speed lines)");
+        return print(request.format == OutputFormat::csv ? cellTableCsv(line)
+                                                         : speedLineText(line));
+    }
     MeasuredLog log;
     const OptionFault logFault = loadLog(request, readLogFile, log);
     if (isFault(logFault))

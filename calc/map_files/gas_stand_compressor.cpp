@@ -76,6 +76,8 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     CompressorMap& map = load.map;
     map.name = name;
     map.speedLimitRpm = table.speedLimitRpm;
+    map.fileReferenceRankine = rankine;
+    map.fileReferencePsia = psia;
     for (auto& [rpm, points] : bySpeed) {
         if (points.size() < 2) {
             load.error = atLine(name, points.front().line) + "the speed line " + formatNumber(rpm) +

@@ -126,6 +126,8 @@ class Reader {
                              (referencePsia / psia_);
         map = CompressorMap{};
         map.name = name_;
+        map.fileReferenceRankine = rankine_;
+        map.fileReferencePsia = psia_;
         for (ReadCurve& c : curves_) {
             for (MapPoint& p : c.points)
                 p.flow *= scale;

@@ -61,6 +61,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::mapFlowUnit, "map flow unit", false},
         {Quantity::mapReference, "map reference", false},
         {Quantity::rankCsv, "ranking CSV file", false},
+        {Quantity::speedLine, "speed line", false},
         {Quantity::log, "log", false},
         {Quantity::logColumn, "log channel named by hand", false, true},
         {Quantity::logWot, "full throttle", false},
@@ -330,6 +331,11 @@ std::vector<OptionEntry> makeOptions() {
              double rankine, psia;
              return parseReference(text, rankine, psia);
          }},
+        {Option::speedLine, "--speed-line", Q::speedLine, G::maps, K::number, "RPM", "rpm", 0,
+         highestMapSpeedRpm, true, false, [](R& r, const V& v) { r.speedLineRpm = v.number; },
+         "print one speed line of the --map or --turbine given, from its surge end to its "
+         "choke end (a turbine's over its measured ratios), as the rows read the map: no engine "
+         "options"},
         {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none, false,
          false, [](R& r, const V& v) { r.rankCsvPath = v.text; }, "the maps' ranking as CSV"},
 

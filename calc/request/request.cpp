@@ -3,6 +3,7 @@
 #include "text_and_files/text.h"
 #include "units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -207,6 +208,39 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     return {};
 }
 
+// --speed-line reads one map by itself: one --map or one --turbine, how to read it, and
+// CSV; nothing of an engine.
+OptionFault checkSpeedLine(const std::vector<GivenOption>& given, const SweepRequest& r) {
+    const Option alone[] = {
+        Option::speedLine, Option::map,  Option::mapFlowUnit,      Option::mapReference,
+        Option::turbine,   Option::vane, Option::turbineReference, Option::turbineFlowUnit,
+        Option::csv};
+    const GivenOption* line = nullptr;
+    for (const GivenOption& g : given) {
+        const OptionEntry& entry = *findOption(g.name);
+        if (entry.option == Option::speedLine)
+            line = &g;
+        if (std::find(std::begin(alone), std::end(alone), entry.option) == std::end(alone))
+            return {g.name, g.text,
+                    std::string("not read with ") + optionName(Option::speedLine) +
+                        ", which reads one map by itself",
+                    entry.kind != ValueKind::none};
+    }
+    if (r.mapPaths.size() + r.turbine.mapPaths.size() != 1)
+        return fault(line->name, line->text,
+                     std::string("needs one ") + optionName(Option::map) + " or one " +
+                         optionName(Option::turbine));
+    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane})
+        if (const GivenOption* g = givenOf(given, q))
+            if (r.turbine.mapPaths.empty())
+                return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
+    for (Quantity q : {Quantity::mapFlowUnit, Quantity::mapReference})
+        if (const GivenOption* g = givenOf(given, q))
+            if (r.mapPaths.empty())
+                return fault(g->name, g->text, std::string("needs ") + optionName(Option::map));
+    return {};
+}
+
 } // namespace
 
 RequestRead readRequest(const std::vector<GivenOption>& given) {
@@ -228,6 +262,9 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     }
     if (r.version)
         return result;
+    bool speedLine = false; // a map by itself: no engine is required
+    for (const GivenOption& g : given)
+        speedLine = speedLine || findOption(g.name)->option == Option::speedLine;
     // One option for each quantity; maps may be given up to 8 times.
     for (const QuantityEntry& q : quantityTable()) {
         const GivenOption* first = nullptr;
@@ -244,7 +281,7 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
             }
             first = &g;
         }
-        if (q.required && !first) {
+        if (q.required && !first && !speedLine) {
             result.fault = {missingNames(q.quantity), "",
                             std::string("missing, the ") + q.name + " is required", false};
             return result;
@@ -278,7 +315,7 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     r.power = r.afr > 0 && r.bsfc > 0;
     if (r.interEff.points.empty())
         r.interEff.points.push_back({0, 0});
-    result.fault = checkTogether(given, r);
+    result.fault = speedLine ? checkSpeedLine(given, r) : checkTogether(given, r);
     return result;
 }
 
@@ -371,7 +408,7 @@ OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
         TurbineMapLoad loaded = load(t.mapPaths[i], t.defaults);
         if (!loaded.error.empty())
             return {option, "", loaded.error, false};
-        if (!given && !loaded.map.hasEfficiency)
+        if (!given && !loaded.map.hasEfficiency && std::isnan(r.speedLineRpm))
             return {option, "",
                     loaded.map.name + " gives no efficiency at every point: give " +
                         optionName(Option::turbineEff),

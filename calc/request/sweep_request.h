@@ -10,6 +10,7 @@
 #include "request/log_request.h"
 #include "turbine_map.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ struct SweepRequest {
     Units units = Units::us;
     bool overlay = false; // several maps on one chart
     std::string svgPath, pngPath, rankCsvPath;
+    double speedLineRpm = NAN; // --speed-line: a map's speed line alone
     LogRequest log;
     bool help = false, version = false;
 };

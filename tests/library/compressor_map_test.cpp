@@ -88,23 +88,35 @@ TEST(MapGeometry, EfficiencyBetweenNestedIslands) {
 }
 
 TEST(MapGeometry, ShaftSpeedBetweenTheSpeedLines) {
+    // Both lines are moved to the point's speed N (the box's lines have one mean flow, so
+    // the fan laws hold: flow times N / N_line, pressure rise PR^0.283 - 1 times its
+    // square) and blended by N's share of the way from one to the other: the shaft speed
+    // is the N whose blend meets the point's pressure rise.
     const CompressorMap map = boxMap();
-    const MapReading middle = readMap(map, {20, 2});
-    ASSERT_TRUE(middle.hasShaftSpeed);
-    EXPECT_DOUBLE_EQ(middle.shaftRpm, 150000);
-    EXPECT_DOUBLE_EQ(readMap(map, {20, 1.75}).shaftRpm, 125000);
+    auto rise = [](double ratio) { return std::pow(ratio, 0.283) - 1; };
+    // (Ratios at which both lines, moved, are read within their flows: flat lines are not
+    // carried on beyond their ends.)
+    for (double ratio : {2.0, 2.25, 2.4}) {
+        const MapReading r = readMap(map, {20, ratio});
+        ASSERT_TRUE(r.hasShaftSpeed) << ratio;
+        const double n = r.shaftRpm, t = (n - 100000) / 100000;
+        EXPECT_GT(n, 100000);
+        EXPECT_LT(n, 200000);
+        const double blend =
+            (1 - t) * rise(1.5) * std::pow(n / 100000, 2) + t * rise(2.5) * std::pow(n / 200000, 2);
+        EXPECT_NEAR(blend, rise(ratio), 1e-9 * rise(ratio)) << ratio;
+    }
     EXPECT_DOUBLE_EQ(readMap(map, {20, 2.5}).shaftRpm, 200000);
-    EXPECT_FALSE(readMap(map, {20, 1.2}).hasShaftSpeed); // below the lowest line
-    EXPECT_FALSE(readMap(map, {35, 2}).hasShaftSpeed);   // beyond the lines' flows
+    EXPECT_DOUBLE_EQ(readMap(map, {20, 1.5}).shaftRpm, 100000);
+    // Below the lowest line where the flat line, moved, cannot reach; beyond the lines'
+    // ends; and with one line above it and no speed limit: no shaft speed.
+    EXPECT_FALSE(readMap(map, {20, 1.2}).hasShaftSpeed);
+    EXPECT_FALSE(readMap(map, {35, 2}).hasShaftSpeed);
     CompressorMap oneLine = map;
     oneLine.speedLines.pop_back();
     EXPECT_FALSE(readMap(oneLine, {20, 2}).hasShaftSpeed);
 }
 
-// Below the lowest line a point lies on that line moved by similarity: flow times s,
-// PR^0.283 - 1 times s squared. On the box map's flat 1.5 line the scale is plain:
-// s = sqrt((1.2^0.283 - 1) / (1.5^0.283 - 1)), and the point's flow moved back onto the
-// line (10 / s = 15.2) lies between its ends, so the zone is ok.
 TEST(MapGeometry, BelowTheLowestLineBySimilarity) {
     const CompressorMap map = boxMap();
     const double s = std::sqrt((std::pow(1.2, 0.283) - 1) / (std::pow(1.5, 0.283) - 1));
@@ -135,7 +147,8 @@ TEST(MapGeometry, RightOfALinesLastPointTheLineIsCarriedOn) {
     ASSERT_GT(flow, lowest.points.back().flow);
     const MapReading r = readMap(map, {flow, 1.3});
     EXPECT_EQ(r.zone, MapZone::ok);
-    EXPECT_EQ(r.kind, MapReadingKind::extrapolated);
+    // Moved to the point's speed, both lines are read within their measured points.
+    EXPECT_EQ(r.kind, MapReadingKind::interpolated);
     ASSERT_TRUE(r.hasShaftSpeed);
     // The carried-on line's ratio at the flow, by its last segment.
     const MapPoint a = lowest.points[lowest.points.size() - 2], b = lowest.points.back();
@@ -147,7 +160,10 @@ TEST(MapGeometry, RightOfALinesLastPointTheLineIsCarriedOn) {
             high = c.ratio + (d.ratio - c.ratio) * (flow - c.flow) / (d.flow - c.flow);
             break;
         }
-    EXPECT_NEAR(r.shaftRpm, 60000 + 30000 * (1.3 - low) / (high - low), 1e-6);
+    EXPECT_GT(1.3, low);
+    EXPECT_LT(1.3, high);
+    EXPECT_GT(r.shaftRpm, 60000);
+    EXPECT_LT(r.shaftRpm, 90000);
     // Along the flow, the shaft speed never vanishes and rises with the ratio.
     double before = 0;
     for (double ratio = 1.12; ratio <= 2.2; ratio += 0.01) {
@@ -168,13 +184,28 @@ TEST(MapGeometry, AboveTheTopLineUpToTheSpeedLimitAndNoFurther) {
     const CompressorMap& map = load.map;
     const SpeedLine& top = map.speedLines.back();
     ASSERT_LT(top.shaftRpm, map.speedLimitRpm);
+    // Flow and pressure rise grow as the two highest lines show: flow as N^a from their
+    // mean flows (first and last points), pressure rise as N^b from their largest.
+    const SpeedLine& second = map.speedLines[map.speedLines.size() - 2];
+    auto rise = [](double ratio) { return std::pow(ratio, 0.283) - 1; };
+    auto mean = [](const SpeedLine& l) {
+        return (l.points.front().flow + l.points.back().flow) / 2;
+    };
+    auto most = [&](const SpeedLine& l) {
+        double m = 0;
+        for (const MapPoint& p : l.points)
+            m = std::max(m, rise(p.ratio));
+        return m;
+    };
+    const double span = std::log(top.shaftRpm / second.shaftRpm);
+    const double a = std::log(mean(top) / mean(second)) / span;
+    const double b = std::log(most(top) / most(second)) / span;
     // The top line's middle point moved to the limit, and a little beyond.
     const MapPoint middle = top.points[top.points.size() / 2];
     const double s = map.speedLimitRpm / top.shaftRpm;
     auto moved = [&](double scale) {
-        return MapPoint{
-            middle.flow * scale,
-            std::pow(1 + (std::pow(middle.ratio, 0.283) - 1) * scale * scale, 1 / 0.283)};
+        return MapPoint{middle.flow * std::pow(scale, a),
+                        std::pow(1 + rise(middle.ratio) * std::pow(scale, b), 1 / 0.283)};
     };
     const MapReading within = readMap(map, moved(1 + (s - 1) / 2));
     EXPECT_EQ(within.zone, MapZone::ok);

@@ -83,23 +83,39 @@ def flow_at_ratio(line, ratio):
             return fa if ra == rb else fa + (fb - fa) * (ratio - ra) / (rb - ra)
 
 
-def similar_scale(points, flow, ratio, low, high):
-    """The speed scale s in [low, high] at which the line moved by similarity (flow x s,
-    head x s^2) passes through the point; None where it cannot."""
-    want = head(ratio)
+def growth(lines, a, b):
+    """How flow and pressure rise grow with shaft speed between the lines of speeds a and
+    b: flow as N^f from the lines' mean flows (first and last points), pressure rise as
+    N^h from their largest; the fan laws (1, 2) with one line or no growth."""
+    if a is None:
+        return 1, 2
+    span = math.log(b / a)
+    mean = [(lines[s][0][0] + lines[s][-1][0]) / 2 for s in (a, b)]
+    most = [max(head(r) for _, r, _ in lines[s]) for s in (a, b)]
+    f, h = math.log(mean[1] / mean[0]) / span, math.log(most[1] / most[0]) / span
+    return (f, h) if f > 0 and h > 0 else (1, 2)
 
-    def excess(s):
-        r, _ = line_ratio(points, flow / s)
-        return s * s * (head(r) if r is not None else 0) - want
-    if not (excess(low) <= 0 <= excess(high)):
-        return None
-    for _ in range(100):
+
+def moved(points, speed, grow, rpm, flow):
+    """The line moved to rpm, at a flow: its pressure rise (0 where it has run out), the
+    flow moved back onto the line and whether that was read beyond its points."""
+    scale = rpm / speed
+    back = flow / scale ** grow[0]
+    r, extended = line_ratio(points, back)
+    return (scale ** grow[1] * head(r) if r is not None else 0), back, extended
+
+
+def speed_for(low, high, want, head_at):
+    """The speed in [low, high] where head_at (rising with it) meets want; None if not."""
+    if not (head_at(low) <= want * (1 + 1e-9) and head_at(high) >= want * (1 - 1e-9)):
+        return None  # a point on an end of the bracket is within it
+    for _ in range(50):
         middle = (low + high) / 2
-        if excess(middle) < 0:
+        if head_at(middle) < want:
             low = middle
         else:
             high = middle
-    return high if abs(excess(high)) <= 1e-9 * want else None
+    return high if abs(head_at(high) - want) <= 1e-9 * want else None
 
 
 def zone_by_lines(lines, flow, ratio):
@@ -124,10 +140,12 @@ def zone_by_lines(lines, flow, ratio):
 
 def reading(lines, flow, ratio, limit=None):
     """Zone, surge margin, efficiency, shaft speed and reading of a point, by the map's
-    rules: between two lines by the ratio; below the lowest and above the highest (to the
-    speed limit) on a line moved by similarity; beyond every line's end, nothing."""
+    rules: between two lines on both moved to the point's speed and blended by its share
+    of the way; below the lowest and above the highest (to the speed limit) on the
+    nearest line moved; beyond every line's end, nothing."""
     speeds = sorted(lines)
     top = speeds[-1]
+    want = head(ratio)
     at = {s: line_ratio(lines[s], flow) for s in speeds}
     reach = [s for s in speeds if at[s][0] is not None]
     below = [s for s in reach if at[s][0] <= ratio]
@@ -137,39 +155,60 @@ def reading(lines, flow, ratio, limit=None):
         return {"map_zone": zone, "surge_margin_pct": margin, "map_eff_pct": None,
                 "turbo_speed_rpm": None, "map_reading": "outside"}
 
-    def moved(speed, s):
+    def on_moved(speed, grow, rpm):
         points = lines[speed]
-        on_line = flow / s
-        surge_flow = points[0][0] * s
+        scale = (rpm / speed) ** grow[0]
+        on_line = flow / scale
+        surge_flow = points[0][0] * scale
         zone = "surge" if on_line < points[0][0] else "choke" if on_line > points[-1][0] else "ok"
         return {"map_zone": zone, "surge_margin_pct": (flow - surge_flow) / surge_flow * 100,
-                "map_eff_pct": eff_along(points, on_line), "turbo_speed_rpm": speed * s,
+                "map_eff_pct": eff_along(points, on_line), "turbo_speed_rpm": rpm,
                 "map_reading": "extrapolated"}
     if not above and (not below or below[-1] != top):
         zone, margin = zone_by_lines(lines, flow, ratio)
         return outside("choke" if zone == "ok" else zone, margin)
     if not above:
-        most = limit / top if limit and limit > top else 1
-        s = similar_scale(lines[top], flow, ratio, 1, most)
-        if s is not None:
-            return moved(top, s)
+        grow = growth(lines, speeds[-2] if len(speeds) > 1 else None, top)
+        rpm = speed_for(top, max(limit or 0, top), want,
+                        lambda n: moved(lines[top], top, grow, n, flow)[0])
+        if rpm is not None:
+            return on_moved(top, grow, rpm)
         zone, margin = zone_by_lines(lines, flow, ratio)
         return outside(zone if zone == "off-map" else "overspeed", margin)
     if not below:
-        s = similar_scale(lines[above[0]], flow, ratio, 1e-3, 1)
-        if s is not None:
-            return moved(above[0], s)
+        grow = growth(lines, speeds[0], speeds[1]) if len(speeds) > 1 else (1, 2)
+        rpm = speed_for(above[0] * 1e-3, above[0], want,
+                        lambda n: moved(lines[above[0]], above[0], grow, n, flow)[0])
+        if rpm is not None:
+            return on_moved(above[0], grow, rpm)
         zone, margin = zone_by_lines(lines, flow, ratio)  # right of the moved line's end
         return outside("choke" if zone == "ok" else zone, margin)
     lo, hi = below[-1], above[0]
     zone, margin = zone_by_lines(lines, flow, ratio)
     if zone == "off-map":
         return outside(zone, margin)
-    (r_lo, ext_lo), (r_hi, ext_hi) = at[lo], at[hi]
-    t = 0 if r_hi == r_lo else (ratio - r_lo) / (r_hi - r_lo)
-    e_lo, e_hi = eff_along(lines[lo], flow), eff_along(lines[hi], flow)
-    return {"map_zone": zone, "surge_margin_pct": margin, "map_eff_pct": e_lo + t * (e_hi - e_lo),
-            "turbo_speed_rpm": lo + (hi - lo) * t,
+    if lo == hi:  # on a measured line
+        r, extended = at[lo]
+        on_point = any(f == flow for f, _, _ in lines[lo])
+        return {"map_zone": zone, "surge_margin_pct": margin,
+                "map_eff_pct": eff_along(lines[lo], flow), "turbo_speed_rpm": lo,
+                "map_reading": "extrapolated" if extended else
+                "measured" if on_point else "interpolated"}
+    grow = growth(lines, lo, hi)
+
+    def blended(n):
+        t = (n - lo) / (hi - lo)
+        return (1 - t) * moved(lines[lo], lo, grow, n, flow)[0] + \
+            t * moved(lines[hi], hi, grow, n, flow)[0]
+    rpm = speed_for(lo, hi, want, blended)
+    if rpm is None:  # the moved lines run out before the point: by the ratio
+        rpm = lo + (hi - lo) * (ratio - at[lo][0]) / (at[hi][0] - at[lo][0])
+    t = (rpm - lo) / (hi - lo)
+    _, back_lo, ext_lo = moved(lines[lo], lo, grow, rpm, flow)
+    _, back_hi, ext_hi = moved(lines[hi], hi, grow, rpm, flow)
+    return {"map_zone": zone, "surge_margin_pct": margin,
+            "map_eff_pct": (1 - t) * eff_along(lines[lo], back_lo) +
+            t * eff_along(lines[hi], back_hi), "turbo_speed_rpm": rpm,
             "map_reading": "extrapolated" if ext_lo or ext_hi else "interpolated"}
 
 

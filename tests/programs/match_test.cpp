@@ -54,6 +54,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--map-flow-unit", "kg_s"},
     {"--map-reference", "298 K, 1 bar"},
     {"--rank-csv", "rank.csv"},
+    {"--speed-line", "60000"},
     {"--log", "pull.csv"},
     {"--log-column", "map=Boost (bar):bar"},
     {"--log-wot", "80"},
