@@ -194,7 +194,7 @@ std::vector<FaultField> faultFields(const MatchWindow& w) {
             {w.afr, Quantity::afr},
             {w.bsfc, Quantity::bsfc},
             {w.turbineEff, Quantity::turbineEff},
-            {w.vane, Quantity::vane},
+            {w.vane->input(), Quantity::vane},
             {w.back, Quantity::backPressure}};
 }
 
@@ -362,8 +362,11 @@ void buildTurbineTab(MatchWindow* w, int tabsHeight) {
     w->turbineEff = field(y, "Turbine eff. %", w);
     w->turbineEff->tooltip("percent, or a curve RPM:%,RPM:%; empty: the turbine map's");
     y += rowStep;
-    w->vane = field(y, "Vane position", w);
-    w->vane->tooltip("a variable-vane table's position, as the table numbers it");
+    w->vane = new Fl_Input_Choice(fieldX, y, 90, 24, "Vane position");
+    w->vane->when(FL_WHEN_CHANGED);
+    w->vane->callback(changed, w);
+    w->vane->tooltip("a variable-vane table's position, as the table numbers it: typed, or "
+                     "one of the table's from the list");
     y += rowStep;
     w->backUnit = choice(fieldX - 60, y, 56, "Back pressure", backChoices, w);
     w->back = field(y, nullptr, w);
@@ -390,10 +393,76 @@ void showTurbineMaps(MatchWindow& w) {
 
 } // namespace
 
+namespace {
+
+// A variable-vane table offers its positions under the vane field; with none typed its
+// lowest is taken, so that the table loads, and the window says so.
+void offerVanes(MatchWindow& w, SweepRequest& request) {
+    std::vector<double> vanes;
+    TurbineRequest& turbine = request.turbine;
+    if (!turbine.mapPaths.empty()) {
+        TurbineFileDefaults listing = turbine.defaults;
+        listing.hasVane = false;
+        vanes = loadTurbineFile(turbine.mapPaths.front(), listing).vanePositions;
+    }
+    w.vane->clear();
+    for (double vane : vanes)
+        w.vane->add(formatNumber(vane).c_str());
+    if (vanes.size() < 2 || turbine.defaults.hasVane) {
+        // The vane the window took, still standing, is still said.
+        if (vanes.size() > 1 && !w.vaneNote.empty() &&
+            w.vaneNote.find(": " + std::string(w.vane->value()) + " taken;") != std::string::npos)
+            w.note = w.vaneNote;
+        else
+            w.vaneNote.clear();
+        return;
+    }
+    const std::string lowest = formatNumber(vanes.front());
+    w.vane->value(lowest.c_str());
+    turbine.defaults.hasVane = true;
+    turbine.defaults.vane = vanes.front();
+    std::string list;
+    for (double vane : vanes)
+        list += (list.empty() ? "" : ", ") + formatNumber(vane);
+    w.note = mapNames(turbine.mapPaths).front() + " holds the vane positions " + list + ": " +
+             lowest + " taken; choose another under Vane position";
+    w.vaneNote = w.note;
+}
+
+// A map that does not load while another does is left out: its rows go, the others'
+// stay, and the window says why. With a turbine map for each map, its turbine goes too.
+void leaveOutFaultyMaps(MatchWindow& w, SweepRequest& request) {
+    std::vector<std::string> good, goodTurbines;
+    std::string left;
+    const bool paired = request.turbine.mapPaths.size() == request.mapPaths.size();
+    for (size_t i = 0; i < request.mapPaths.size(); ++i) {
+        const MapLoad load = loadCached(w.mapCache, request.mapPaths[i], request.mapDefaults);
+        if (load.error.empty()) {
+            good.push_back(request.mapPaths[i]);
+            if (paired)
+                goodTurbines.push_back(request.turbine.mapPaths[i]);
+        } else if (left.empty()) {
+            left = load.error;
+        }
+    }
+    if (good.empty() || good.size() == request.mapPaths.size())
+        return;
+    request.mapPaths = good;
+    if (paired)
+        request.turbine.mapPaths = goodTurbines;
+    w.note = std::string(optionName(Option::map)) + ": " + left + "; left out, the other " +
+             (good.size() > 1 ? "maps' rows are shown" : "map's rows are shown");
+}
+
+} // namespace
+
 OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) {
+    w.note.clear();
     RequestRead read = readRequest(formOptions(readForm(w)));
     if (isFault(read.fault))
         return read.fault;
+    offerVanes(w, read.request);
+    leaveOutFaultyMaps(w, read.request);
     if (!std::isnan(read.request.speedLineRpm)) // a map by itself is printed, not matched
         return {optionName(Option::speedLine), formatNumber(read.request.speedLineRpm),
                 "brenvik-sweep prints a map's speed line by itself; the window matches an engine",
@@ -418,11 +487,12 @@ OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) 
 
 void recompute(MatchWindow& w) {
     showTurbineMaps(w);
-    const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
-    w.command->value(line.c_str());
     SweepRequest request;
     MeasuredLog log;
     const OptionFault fault = requestFor(w, request, log);
+    // After the request: a vane position the window took is in the command too.
+    const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
+    w.command->value(line.c_str());
     markFault(w, fault);
     if (isFault(fault)) {
         showFault(w, describe(fault));
@@ -437,6 +507,8 @@ void recompute(MatchWindow& w) {
     showFault(w, "");
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(literalLabel("warning: " + w.goodTable.warnings.front()).c_str());
+    else if (!w.note.empty())
+        w.message->copy_label(literalLabel(w.note).c_str());
     w.view->setPicture(w.good, w.goodTable, mapsSvg, parts, &w.goodLog);
     w.table->setRows(w.goodTable, w.good.units);
     w.view->markRow(w.table->selectedRow());

@@ -18,6 +18,7 @@
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Tabs.H>
@@ -54,7 +55,8 @@ struct MatchWindow {
     Fl_Tabs* tabs; // the engine's inputs, the turbine's
     Fl_Group *engineTab, *turbineTab;
     Fl_Box* turbineMaps; // the turbine maps open
-    Fl_Input *turbineEff, *vane;
+    Fl_Input* turbineEff;
+    Fl_Input_Choice* vane; // typed, or one of a variable-vane table's positions
     Fl_Choice* backUnit;
     Fl_Input* back; // pressure after the turbine
     Fl_Choice* egtUnit;
@@ -76,7 +78,9 @@ struct MatchWindow {
     SweepRequest good;
     SweepTable goodTable;
     MeasuredLog goodLog;
-    std::string fault; // the sweep's message for the inputs, empty when they are good
+    std::string fault;    // the sweep's message for the inputs, empty when they are good
+    std::string note;     // what the window did for the inputs (a vane taken, a map left out)
+    std::string vaneNote; // the note while the vane the window took stands
 };
 
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.

@@ -21,7 +21,7 @@ const std::vector<TableField> fields = {
 
 TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& name,
                                     const TurbineFileDefaults& defaults) {
-    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), ""};
+    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), "", {}};
     TurbineMap& map = load.map;
     bool hasReference = defaults.hasReference;
     const GasStandTable table = readGasStandTable(text, name);
@@ -38,12 +38,6 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
         load.error = atLine(name, table.headerLine) +
                      "a turbine table needs the columns NT (speed), PRT (expansion ratio) and "
                      "WT (flow); ETAT (efficiency) and VNT (vane position) may stand beside them";
-        return load;
-    }
-    if (!hasReference) {
-        load.error = name + ": states no reference of its corrected flow: add a comment "
-                            "\"% P reference: 100000Pa - T reference: 298 K\" or give "
-                            "--turbine-reference";
         return load;
     }
     const double flowScale = flowToLbMin(unitOf(table, place[flowColumn]));
@@ -81,10 +75,17 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
         load.error = atLine(name, table.lastLine) + "no points";
         return load;
     }
+    std::sort(vanes.begin(), vanes.end());
+    load.vanePositions = vanes;
+    if (!hasReference) {
+        load.error = name + ": states no reference of its corrected flow: add a comment "
+                            "\"% P reference: 100000Pa - T reference: 298 K\" or give "
+                            "--turbine-reference";
+        return load;
+    }
     // One vane position: the one asked for, or the only one.
     double vane = NAN;
     if (!vanes.empty()) {
-        std::sort(vanes.begin(), vanes.end());
         std::string list;
         for (double v : vanes)
             list += (list.empty() ? "" : ", ") + formatNumber(v);

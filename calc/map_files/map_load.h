@@ -8,6 +8,7 @@
 #include "units.h"
 
 #include <string>
+#include <vector>
 
 // What a file may leave unsaid: the digitizer's files name no flow unit, and any
 // file may leave out its reference conditions.
@@ -35,6 +36,9 @@ struct TurbineFileDefaults {
 struct TurbineMapLoad {
     TurbineMap map;
     std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+    // A variable-vane table's positions in rising order, even where the load fails
+    // because none was picked among several; empty for other files.
+    std::vector<double> vanePositions;
 };
 
 // What any turbo's map may hold: a corrected shaft speed up to 400 000 rpm, a pressure

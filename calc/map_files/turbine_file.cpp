@@ -218,7 +218,7 @@ std::string readDigitizer(TurbineMap& map, const std::string& name, const MapTex
 
 TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name,
                                 const TurbineFileDefaults& defaults) {
-    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), ""};
+    TurbineMapLoad load{turbineMapAtDefaults(name, defaults), "", {}};
     TurbineMap& map = load.map;
     bool hasReference = defaults.hasReference;
     const MapText split = splitMapText(text);

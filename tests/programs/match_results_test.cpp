@@ -467,3 +467,66 @@ TEST_F(MatchTest, AMapNamedWithAnAtSignShowsWholeWhereverItsNameIsDrawn) {
     recorder.drawAll(w->view);
     EXPECT_TRUE(recorder.drew("turbo@home")) << "the hover tip";
 }
+
+// A variable-vane table opened before a vane is typed loads at its lowest position; the
+// field offers the table's positions, and another one picked from the list is matched.
+TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
+    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--psi",
+                                    "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff",
+                                    "map", "--afr", "12", "--bsfc", "0.55", "--map",
+                                    examples + "/bench-compressor.txt"}));
+    ASSERT_TRUE(openTurbine(*w, examples + "/vnt-turbine.txt"));
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    EXPECT_EQ(std::string(w->vane->value()), "0.2");
+    EXPECT_EQ(w->note, "vnt-turbine.txt holds the vane positions 0.2, 0.8: 0.2 taken; choose "
+                       "another under Vane position");
+    EXPECT_EQ(std::string(w->message->label()), w->note);
+    const Fl_Menu_Item* items = w->vane->menubutton()->menu();
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(std::string(items[0].label()), "0.2");
+    EXPECT_EQ(std::string(items[1].label()), "0.8");
+    const std::vector<std::string> args = currentArguments(*w);
+    ASSERT_NE(std::find(args.begin(), args.end(), "--vane"), args.end());
+    EXPECT_EQ(*(std::find(args.begin(), args.end(), "--vane") + 1), "0.2");
+    // The rows are the sweep's at that position.
+    EXPECT_EQ(sweepTableCells(args)[1], sweepTableCells(currentArguments(*w))[1]);
+    const std::vector<std::string> atLowest = sweepTableCells(args)[1];
+    // The other position, picked from the list.
+    w->vane->menubutton()->value(1);
+    w->vane->menubutton()->do_callback();
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    EXPECT_EQ(std::string(w->vane->value()), "0.8");
+    EXPECT_EQ(w->note, "");
+    const std::vector<std::string> picked = currentArguments(*w);
+    EXPECT_EQ(*(std::find(picked.begin(), picked.end(), "--vane") + 1), "0.8");
+    EXPECT_EQ(w->good.turbine.defaults.vane, 0.8);
+    EXPECT_NE(sweepTableCells(picked)[1], atLowest);
+}
+
+// One map of two that does not load leaves the other's rows standing, and says why.
+TEST_F(MatchTest, AFaultyMapAmongTwoLeavesTheGoodOnesRows) {
+    const std::string bad = folder + "/bad.csv";
+    { std::ofstream(bad) << "curve,corrected_flow_lb_min,pressure_ratio\nsurge,10,x\n"; }
+    std::vector<std::string> args = twoMaps;
+    args.back() = bad; // the large map's place
+    fillForm(*w, formFromArguments(args));
+    recompute(*w);
+    ASSERT_EQ(w->fault, "");
+    std::vector<std::string> alone = twoMaps;
+    alone.resize(alone.size() - 2);
+    const auto sweep = sweepTableCells(alone);
+    ASSERT_EQ(w->table->rows(), 21);
+    EXPECT_EQ(w->table->rowHeading(0), "2000");
+    EXPECT_EQ(w->note.rfind("--map: " + bad + ":2: ", 0), 0u) << w->note;
+    EXPECT_NE(w->note.find("left out, the other map's rows are shown"), std::string::npos);
+    EXPECT_EQ(std::string(w->message->label()), w->note);
+    // Both faulty: the sweep's fault, and the last good rows stay.
+    args[args.size() - 3] = bad;
+    fillForm(*w, formFromArguments(args));
+    recompute(*w);
+    EXPECT_EQ(w->fault.rfind("--map: " + bad + ":2: ", 0), 0u) << w->fault;
+    EXPECT_EQ(w->table->rows(), 21);
+    (void)sweep;
+}
