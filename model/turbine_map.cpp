@@ -174,5 +174,6 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& m
         b.zone == TurbineZone::shortOfPower ? 0 : 100 * (1 - wheelFlow(ratio) / b.exhaustFlowLbMin);
     out.efficiencyPct = efficiency(ratio);
     out.correctedFlow = reading(ratio).correctedFlow;
+    out.kind = reading(ratio).kind;
     return out;
 }

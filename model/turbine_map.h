@@ -66,6 +66,7 @@ struct MappedTurbineBalance {
     double wastegatePct;  // the exhaust the gate passes
     double efficiencyPct; // used
     double correctedFlow; // through the wheel, at the map's reference
+    MapReadingKind kind;  // how the map was read there
 };
 
 // `shaftRpm` is the compressor's (NaN when the compressor map gives none);

@@ -289,6 +289,11 @@ const std::vector<RowColumn>& rowColumns() {
              return std::isnan(r.turbine.exhaustFlowLbMin) ? Cell{Cell::missing, 0, "", ""}
                                                            : word(turbineZoneName(r.turbine.zone));
          }},
+        {"turbine_reading", sixDigits, G::turbine, U::blank,
+         [](const SweepRow& r) {
+             return r.turbine.mapRead ? word(readingName(r.turbine.reading))
+                                      : Cell{Cell::missing, 0, "", ""};
+         }},
         {"reachable_psi",
          2,
          G::turbine,

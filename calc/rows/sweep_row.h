@@ -17,6 +17,8 @@ struct TurbineAtRow {
     double emapPsi = NAN, driveRatio = NAN;
     double wastegatePct = NAN, efficiencyPct = NAN, correctedFlow = NAN; // with a turbine map
     TurbineZone zone = TurbineZone::ok;
+    bool mapRead = false; // with a turbine map: how it was read
+    MapReadingKind reading = MapReadingKind::outside;
     double reachablePsi = NAN;         // where the turbine falls short of the asked boost
     MapPoint reachableAt = {NAN, NAN}; // that boost on the compressor map (lb/min, ratio)
     bool isShort() const { return zone == TurbineZone::shortOfPower; }

@@ -29,13 +29,15 @@ TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
 struct Balance {
     TurbineBalance balance;
     double wastegatePct, efficiencyPct, correctedFlow; // NaN without a map where none
+    bool mapRead;
+    MapReadingKind reading;
 };
 
 Balance balanceOf(const TurbineInputs& in, const TurbineMap* map, double shaftRpm) {
     if (!map)
-        return {balanceWithoutMap(in), NAN, in.efficiencyPct, NAN};
+        return {balanceWithoutMap(in), NAN, in.efficiencyPct, NAN, false, MapReadingKind::outside};
     const MappedTurbineBalance b = balanceWithMap(in, *map, shaftRpm);
-    return {b.balance, b.wastegatePct, b.efficiencyPct, b.correctedFlow};
+    return {b.balance, b.wastegatePct, b.efficiencyPct, b.correctedFlow, true, b.kind};
 }
 
 } // namespace
@@ -74,6 +76,8 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     reading.efficiencyPct = found.efficiencyPct;
     reading.correctedFlow = found.correctedFlow;
     reading.zone = balance.zone;
+    reading.mapRead = found.mapRead;
+    reading.reading = found.reading;
     return reading;
 }
 
