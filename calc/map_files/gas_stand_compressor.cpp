@@ -100,6 +100,13 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
         load.error = name + ": one speed line; a map needs two or more to bound it";
         return load;
     }
+    // Checked last, so that every fault of the table itself is named first.
+    if (!table.hasReference && !defaults.hasReference) {
+        load.error = name + ": states no reference of its corrected flow: add a comment "
+                            "\"% P reference: 100000Pa - T reference: 298 K\" or give "
+                            "--map-reference";
+        return load;
+    }
     sortMap(map);
     return load;
 }

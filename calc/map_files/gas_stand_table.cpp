@@ -33,7 +33,8 @@ std::vector<std::string> split(const std::string& line) {
     return cells;
 }
 
-// "P reference: 100000Pa - T reference: 298 K", either order, Pa, kPa or bar and K.
+// "P reference: 100000Pa - T reference: 298 K", either order, Pa, kPa, bar or psia
+// and K.
 bool readReference(const std::string& text, double& rankine, double& psia) {
     const std::string u = upper(text);
     const size_t p = u.find("P REFERENCE:"), t = u.find("T REFERENCE:");
@@ -50,10 +51,11 @@ bool readReference(const std::string& text, double& rankine, double& psia) {
     };
     std::string pUnit, tUnit;
     const double pv = valueAfter(p, pUnit), tv = valueAfter(t, tUnit);
-    const double pascals = pUnit == "PA"    ? pv
-                           : pUnit == "KPA" ? pv * 1000
-                           : pUnit == "BAR" ? pv * pascalsPerBar
-                                            : NAN;
+    const double pascals = pUnit == "PA"                       ? pv
+                           : pUnit == "KPA"                    ? pv * 1000
+                           : pUnit == "BAR"                    ? pv * pascalsPerBar
+                           : pUnit == "PSIA" || pUnit == "PSI" ? pv * pascalsPerPsi
+                                                               : NAN;
     if (!(pascals > 0) || !(tv > 0) || (tUnit != "K" && !tUnit.empty()))
         return false;
     psia = pascals / pascalsPerPsi;

@@ -14,8 +14,12 @@ namespace {
 
 enum Field { vaneColumn, speedColumn, ratioColumn, flowColumn, efficiencyColumn };
 
-const std::vector<TableField> fields = {
-    {{"VNT"}, false}, {{"NT"}, true}, {{"PRT"}, true}, {{"WT"}, true}, {{"ETATM", "ETAT"}, false}};
+// As benches and tools name them: "VNT NT* PRT WT* ETAT" or "Nozzle RPM PRT Q EtaT".
+const std::vector<TableField> fields = {{{"VNT", "NOZZLE"}, false},
+                                        {{"NT", "RPM"}, true},
+                                        {{"PRT"}, true},
+                                        {{"WT", "Q"}, true},
+                                        {{"ETATM", "ETAT"}, false}};
 
 } // namespace
 
@@ -36,8 +40,9 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
     std::vector<int> place;
     if (!placeFields(table, fields, place)) {
         load.error = atLine(name, table.headerLine) +
-                     "a turbine table needs the columns NT (speed), PRT (expansion ratio) and "
-                     "WT (flow); ETAT (efficiency) and VNT (vane position) may stand beside them";
+                     "a turbine table needs the columns NT or RPM (speed), PRT (expansion ratio) "
+                     "and WT or Q (flow); ETAT (efficiency) and VNT or Nozzle (vane position) "
+                     "may stand beside them";
         return load;
     }
     const double flowScale = flowToLbMin(unitOf(table, place[flowColumn]));

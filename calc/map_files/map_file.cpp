@@ -252,8 +252,10 @@ std::string parseReference(const std::string& text, double& rankine, double& psi
         psia = p * psiPerBar;
     else if (pUnit == "kpa")
         psia = p * psiPerKpa;
+    else if (pUnit == "pa")
+        psia = p / pascalsPerPsi;
     else
-        return "the reference pressure's unit is psia, bar or kPa";
+        return "the reference pressure's unit is psia, bar, kPa or Pa";
     if (!(rankine > 0) || !(psia > 0))
         return "the reference temperature and pressure must be above absolute zero and 0";
     return "";

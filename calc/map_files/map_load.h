@@ -14,6 +14,7 @@
 // file may leave out its reference conditions.
 struct MapFileDefaults {
     bool flowInKgPerS = false;
+    bool hasReference = false; // given by hand: a test bench's table that states none needs it
     double referenceRankine = ::referenceRankine;
     double referencePsia = ::referencePsia;
 };

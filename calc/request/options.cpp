@@ -323,6 +323,7 @@ std::vector<OptionEntry> makeOptions() {
          "\"T UNIT, P UNIT\"", "", none, none, false, false,
          [](R& r, const V& v) {
              parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
+             r.mapDefaults.hasReference = true;
          },
          built("reference of corrected flow for files that state none (default \"" +
                number(referenceRankine) + " R, " + number(referencePsia) +

@@ -346,6 +346,46 @@ class BenchTables(unittest.TestCase):
                 del mine["map"], theirs["map"]
             self.assertEqual(rows, ours)
 
+    def test_plain_headers_as_benches_and_tools_export_them(self):
+        # The example tables rewritten with the plain headers other tools write, without
+        # a reference line: asked for, then given by hand in Pa, they match the examples.
+        with open(COMPRESSOR) as f:
+            compressor = [l.split() for l in f if l.strip() and not l.startswith("%")]
+        with open(VNT) as f:
+            turbine = [l.split() for l in f if l.strip() and not l.startswith("%")]
+        with tempfile.TemporaryDirectory() as folder:
+            plain_c = os.path.join(folder, "compressor.csv")
+            with open(plain_c, "w") as f:
+                f.write("NC*,WC*,PRC,EtaC\r\n" + "".join(",".join(r) + "\r\n" for r in compressor))
+            plain_t = os.path.join(folder, "turbine.txt")
+            with open(plain_t, "w") as f:
+                f.write("Nozzle\tRPM\tPRT\tQ\tEtaT\n" + "".join("\t".join(r) + "\n"
+                                                             for r in turbine))
+            starred_t = os.path.join(folder, "starred.csv")
+            with open(starred_t, "w") as f:  # one vane position, reference in psia
+                f.write("% P reference: " + repr(100000 / PASCALS_PER_PSI) +
+                        " psia - T reference: 288 K\nNT*,PRT,WT*,EtaT\n" +
+                        "".join(",".join(r[1:]) + "\n" for r in turbine if r[0] == "0.8"))
+            common = [*engine_on_map(), "--vane", "0.8"]
+            ours = sweep(*common, "--map", COMPRESSOR, "--turbine", VNT)
+            for args, option in (([plain_c, VNT], "--map-reference"),
+                                 ([COMPRESSOR, plain_t], "--turbine-reference")):
+                done = subprocess.run([SWEEP, *common, "--map", args[0], "--turbine", args[1]],
+                                      capture_output=True, text=True, timeout=60)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn("states no reference of its corrected flow", done.stderr)
+                self.assertIn("give " + option, done.stderr)
+            given = sweep(*common, "--map", plain_c, "--map-reference", "298 K, 100000 Pa",
+                          "--turbine", plain_t, "--turbine-reference", "288 K, 100000 Pa")
+            starred = sweep(*[a for a in common if a not in ("--vane", "0.8")], "--map",
+                            COMPRESSOR, "--turbine", starred_t)
+        for mine, theirs in ((given, ours), (starred, ours)):
+            self.assertEqual(len(mine), len(theirs))
+            for a, b in zip(mine, theirs):
+                for key in b:
+                    if key != "map":
+                        self.assertEqual(a[key], b[key], key)
+
     def test_the_ranking_shows_the_speed_limit_beside_the_highest_shaft_speed(self):
         lines, limit = read_compressor(COMPRESSOR)
         args = [*engine_on_map(), "--map", COMPRESSOR, "--map",
