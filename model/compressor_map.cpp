@@ -166,22 +166,11 @@ struct Growth {
     double flow = fanFlowExponent, head = fanHeadExponent;
 };
 
-double meanFlow(const SpeedLine& line) {
-    return (line.points.front().flow + line.points.back().flow) / 2;
-}
-
-double largestHead(const SpeedLine& line) {
-    double most = 0;
-    for (const MapPoint& p : line.points)
-        most = std::max(most, headOf(p.ratio));
-    return most;
-}
-
 Growth growthBetween(const SpeedLine& a, const SpeedLine& b) {
     const double speeds = std::log(b.shaftRpm / a.shaftRpm);
     Growth g;
-    const double flow = std::log(meanFlow(b) / meanFlow(a)) / speeds;
-    const double head = std::log(largestHead(b) / largestHead(a)) / speeds;
+    const double flow = std::log(b.meanFlow / a.meanFlow) / speeds;
+    const double head = std::log(b.largestHead / a.largestHead) / speeds;
     if (flow > 0 && head > 0 && std::isfinite(flow) && std::isfinite(head))
         g = {flow, head};
     return g;
@@ -204,10 +193,10 @@ struct Moved {
 };
 
 Moved movedTo(const SpeedLine& line, const Growth& g, double rpm, double flow) {
-    const double scale = rpm / line.shaftRpm;
-    const double back = flow / std::pow(scale, g.flow);
+    const double logScale = std::log(rpm / line.shaftRpm); // one logarithm for both powers
+    const double back = flow * std::exp(-g.flow * logScale);
     const LineRatio at = lineRatioAt(line, back);
-    return {std::isnan(at.ratio) ? 0 : std::pow(scale, g.head) * headOf(at.ratio), back,
+    return {std::isnan(at.ratio) ? 0 : std::exp(g.head * logScale) * headOf(at.ratio), back,
             at.extended};
 }
 
@@ -215,8 +204,10 @@ double ratioOfHead(double head) {
     return std::pow(1 + head, 1 / adiabaticExponent);
 }
 
-// Halvings of a search for the shaft speed: to 1e-15 of its bracket.
-const int speedHalvings = 50;
+// A search for the shaft speed takes at most this many steps, and stops when the
+// pressure rises agree to this share.
+const int speedSteps = 100;
+const double headAgreement = 1e-13;
 // The similarity search looks this far below the lowest line's speed.
 const double lowestSpeedScale = 1e-3;
 // A point lies on a moved line when the pressure rises agree to this share.
@@ -225,14 +216,36 @@ const double headTolerance = 1e-9;
 // The shaft speed between low and high at which `headAt` (rising with the speed) meets
 // the point's pressure rise; NaN where it does not reach it.
 template <class HeadAt> double speedForHead(double low, double high, double head, HeadAt headAt) {
+    double below = headAt(low) - head, above = headAt(high) - head;
     // A point on an end of the bracket (a measured line, the speed limit) is within it.
-    if (!(headAt(low) <= head * (1 + headTolerance) && headAt(high) >= head * (1 - headTolerance)))
+    if (std::fabs(below) <= headTolerance * head)
+        return low;
+    if (std::fabs(above) <= headTolerance * head)
+        return high;
+    if (!(below < 0 && above > 0))
         return none;
-    for (int i = 0; i < speedHalvings; ++i) {
-        const double middle = (low + high) / 2;
-        (headAt(middle) < head ? low : high) = middle;
+    // False position, the end that stays twice halved in weight (the Illinois rule): as
+    // sure as halving the bracket and many times faster on smooth lines.
+    int kept = 0;
+    double speed = high;
+    for (int i = 0; i < speedSteps && high > low; ++i) {
+        speed = (low * above - high * below) / (above - below);
+        const double excess = headAt(speed) - head;
+        if (std::fabs(excess) <= headAgreement * head)
+            return speed;
+        if (excess < 0) {
+            low = speed, below = excess;
+            if (kept == -1)
+                above /= 2;
+            kept = -1;
+        } else {
+            high = speed, above = excess;
+            if (kept == 1)
+                below /= 2;
+            kept = 1;
+        }
     }
-    return std::fabs(headAt(high) - head) <= headTolerance * head ? high : none;
+    return std::fabs(headAt(speed) - head) <= headTolerance * head ? speed : none;
 }
 
 // Two lines blended at a speed between theirs: each moved to it, their pressure rises
@@ -476,6 +489,10 @@ void sortMap(CompressorMap& map) {
             if (i < line.efficiencyPct.size())
                 sorted.efficiencyPct.push_back(line.efficiencyPct[i]);
         }
+        if (!sorted.points.empty())
+            sorted.meanFlow = (sorted.points.front().flow + sorted.points.back().flow) / 2;
+        for (const MapPoint& p : sorted.points)
+            sorted.largestHead = std::max(sorted.largestHead, headOf(p.ratio));
         line = sorted;
     }
     double maxFlow = 0, maxRatio = 0;

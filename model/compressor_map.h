@@ -26,6 +26,9 @@ struct SpeedLine {
     std::vector<MapPoint> points;
     // Measured maps: the efficiency (percent) at each point, the points in rising flow.
     std::vector<double> efficiencyPct;
+    // Set by sortMap, for moving the line to other speeds: the mean of its first and last
+    // flows, and its largest pressure rise PR^((γ − 1)/γ) − 1.
+    double meanFlow = 0, largestHead = 0;
 };
 
 struct CompressorMap {

@@ -39,26 +39,28 @@ template <typename Value> const char* nameIn(const std::vector<Named<Value>>& li
 
 } // namespace
 
+Limit compressorLimit(const MapReading& reading) {
+    switch (reading.zone) {
+    case MapZone::surge:
+        return Limit::surge;
+    case MapZone::choke:
+        return Limit::choke;
+    case MapZone::overspeed:
+        return Limit::overspeed;
+    case MapZone::offMap:
+        return Limit::map;
+    case MapZone::ok:
+        break;
+    }
+    return reading.kind == MapReadingKind::outside ? Limit::map : Limit::none;
+}
+
 Limit limitOf(const SweepRow& row) {
     if (row.unreachable())
         return Limit::none;
-    if (!row.mapName.empty()) {
-        const MapReading& reading = row.match.reading;
-        switch (reading.zone) {
-        case MapZone::surge:
-            return Limit::surge;
-        case MapZone::choke:
-            return Limit::choke;
-        case MapZone::overspeed:
-            return Limit::overspeed;
-        case MapZone::offMap:
-            return Limit::map;
-        case MapZone::ok:
-            break;
-        }
-        if (reading.kind == MapReadingKind::outside)
-            return Limit::map;
-    }
+    if (!row.mapName.empty())
+        if (const Limit limit = compressorLimit(row.match.reading); limit != Limit::none)
+            return limit;
     return row.turbine.isShort() ? Limit::turbine : Limit::none;
 }
 

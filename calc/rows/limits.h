@@ -8,10 +8,6 @@
 #include <string>
 #include <vector>
 
-// The compressor's zone where it cannot make the boost (the map's end where the maps
-// say nothing), else the turbine's power; none where the row reaches the asked boost.
-enum class Limit { none, surge, choke, overspeed, map, turbine };
-
 template <typename Value> struct Named {
     Value value;
     const char* name;
@@ -29,6 +25,9 @@ template <typename Value> std::string namesOf(const std::vector<Named<Value>>& l
     return names;
 }
 
+// The compressor's zone where it cannot make a boost: none where it is in its ok zone.
+Limit compressorLimit(const MapReading& reading);
+// The compressor's limit at the row, else the turbine's; none where it reaches its boost.
 Limit limitOf(const SweepRow& row);
 const char* limitName(Limit limit);
 const char* readingName(MapReadingKind kind);

@@ -137,13 +137,16 @@ SweepTable computeSweep(const SweepRequest& r) {
             }
             if (r.power)
                 row.powerHp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
-            // Outside a measured map the stand-in efficiency drives no turbine figure.
-            const bool standInOutside = r.turboEffFromMap && match.standIn == MapMatch::nearestLine;
-            if (r.turbine.given && !standInOutside) {
-                // The air and, on a map, the shaft speed of a match.
-                auto compressed = [map](const MapMatch& m) {
+            if (r.turbine.given && !row.unreachable()) {
+                // The air and, on a map, the shaft speed and limit of a match; outside a
+                // measured map the stand-in efficiency drives no turbine figure.
+                auto compressed = [map, &r](const MapMatch& m) {
                     return CompressedAir{m.air,
-                                         map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN};
+                                         map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN,
+                                         map ? compressorLimit(m.reading) : Limit::none,
+                                         r.turboEffFromMap && m.standIn == MapMatch::nearestLine,
+                                         map && m.reading.kind == MapReadingKind::outside,
+                                         map ? map->speedLimitRpm : 0};
                 };
                 // The row's air at another boost, as the row was computed.
                 const ChargeAirInputs rowInputs = in;

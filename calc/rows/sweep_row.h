@@ -10,6 +10,11 @@
 #include <cmath>
 #include <string>
 
+// What keeps a row from the asked boost, or stops the boost the turbo makes with its
+// wastegate shut: the compressor's zone (the map's end where the maps say nothing), or
+// the turbine's power; none where nothing does.
+enum class Limit { none, surge, choke, overspeed, map, turbine };
+
 // The turbine at a row: the exhaust pressure that drives the compressor, or how short
 // it falls and the boost it can reach. NaN where a figure does not exist.
 struct TurbineAtRow {
@@ -19,8 +24,16 @@ struct TurbineAtRow {
     TurbineZone zone = TurbineZone::ok;
     bool mapRead = false; // with a turbine map: how it was read
     MapReadingKind reading = MapReadingKind::outside;
-    double reachablePsi = NAN;         // where the turbine falls short of the asked boost
-    MapPoint reachableAt = {NAN, NAN}; // that boost on the compressor map (lb/min, ratio)
+    // The asked boost where the turbo makes it with the compressor in its ok zone, else the
+    // highest it makes there (NaN where it makes none); where it differs from the asked
+    // one, its point on the compressor map (lb/min, ratio).
+    double reachablePsi = NAN;
+    MapPoint reachableAt = {NAN, NAN};
+    // With a turbine map and the wastegate shut: the boost the turbo makes (psi at the
+    // compressor outlet), its shaft speed and what stops it there.
+    double gateShutPsi = NAN, gateShutShaftRpm = NAN;
+    Limit gateShutLimit = Limit::none;
+    bool balanced = false; // the turbine was balanced at the asked boost
     bool isShort() const { return zone == TurbineZone::shortOfPower; }
 };
 

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The reachable boost is found to within this, then given to 0.01 psi below it.
-const double reachableTolerancePsi = 0.001;
+// A boost is found to within this, then given to 0.01 psi below it.
+const double reachableTolerancePsi = 0.004;
 const double reachableStepsPerPsi = 100;
 
 TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
@@ -42,30 +42,122 @@ Balance balanceOf(const TurbineInputs& in, const TurbineMap* map, double shaftRp
 
 } // namespace
 
+namespace {
+
+// Boosts are found to within this, then given to 0.01 psi below.
+double roundedDown(double psi) {
+    return std::floor(psi * reachableStepsPerPsi) / reachableStepsPerPsi;
+}
+
+// The highest boost between low and high for which `holds` is true, where it holds at
+// low and not at high, to within the tolerance.
+template <class Holds> double highestHolding(double low, double high, Holds holds) {
+    while (high - low > reachableTolerancePsi) {
+        const double middle = (low + high) / 2;
+        (holds(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+// The highest boost from 0 to `top` for which `holds` is true (it holds below an edge
+// and not above it), looked for outward from `start`, where the edge mostly lies near;
+// NaN where it holds nowhere, `top` where it holds there.
+const double firstStepPsi = 2;
+template <class Holds> double edgeNear(double start, double top, Holds holds) {
+    double low = std::min(start, top), high = top;
+    if (holds(low)) {
+        for (double step = firstStepPsi; low < top; step *= 2) {
+            const double next = std::min(top, low + step);
+            if (!holds(next)) {
+                high = next;
+                break;
+            }
+            low = next;
+        }
+        if (low >= top)
+            return top;
+    } else {
+        high = low;
+        while (low > reachableTolerancePsi && !holds(low))
+            high = low, low /= 2;
+        if (!holds(low))
+            return NAN;
+    }
+    return highestHolding(low, high, holds);
+}
+
+// A boost where the map stops telling, at this share of its speed limit or more, stops
+// at the speed limit.
+const double speedLimitShare = 0.999;
+
+// Going down from a boost where the compressor is not in its ok zone, the first boost
+// where it is, looked for in these steps.
+const double compressorStepPsi = 0.5;
+
+} // namespace
+
 TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* map,
                           const AirAtBoost& airAt) {
     const ChargeAir& air = row.air;
+    auto driven = [&](const CompressedAir& at) {
+        return balanceOf(turbineInputs(r, in, at.air), map, at.shaftRpm).balance.zone !=
+               TurbineZone::shortOfPower;
+    };
+    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi)); };
+    auto compressorOkAt = [&](double boostPsi) { return airAt(boostPsi).limit == Limit::none; };
+    TurbineAtRow reading;
+    // The boost the turbine drives up to the asked one, then the highest of it with the
+    // compressor in its ok zone.
+    double reach = air.boostPsi;
+    if (!driven(row))
+        reach = roundedDown(highestHolding(0, air.boostPsi, drivenAt));
+    if (!(reach == air.boostPsi && row.limit == Limit::none) && !compressorOkAt(reach)) {
+        double below = reach;
+        while (below > 0 && !compressorOkAt(below))
+            below = std::max(0.0, below - compressorStepPsi);
+        reach =
+            compressorOkAt(below) ? roundedDown(highestHolding(below, reach, compressorOkAt)) : NAN;
+    }
+    reading.reachablePsi = reach;
+    if (reach != air.boostPsi && std::isfinite(reach)) {
+        const ChargeAir at = airAt(reach).air;
+        reading.reachableAt = {at.correctedFlow, at.pressureRatio};
+    }
+    if (map) {
+        // The wastegate shut: the turbo's own boost, no higher than the compressor map
+        // tells (found first, so that the search never reads a stand-in efficiency),
+        // itself no higher than the highest ratio of any map.
+        auto reads = [&](double boostPsi) { return !airAt(boostPsi).outside; };
+        const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
+        const double ceiling = edgeNear(air.boostPsi, top, reads);
+        double shut = NAN;
+        Limit stop = Limit::map;
+        if (std::isfinite(ceiling) && drivenAt(ceiling)) { // the map ends first
+            shut = ceiling;
+            const CompressedAir at = airAt(shut);
+            stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
+                       ? Limit::overspeed
+                       : Limit::map;
+        } else if (std::isfinite(ceiling)) { // the turbine's power ends first
+            shut = edgeNear(std::min(air.boostPsi, ceiling), ceiling, drivenAt);
+            if (std::isnan(shut))
+                shut = 0; // short of power at any boost
+            const Limit zone = airAt(shut).limit;
+            stop = zone != Limit::none ? zone : Limit::turbine;
+        }
+        shut = roundedDown(shut);
+        // Given where the boost is: at the manifold, after the intercooler's loss.
+        reading.gateShutPsi = r.boostAtManifold ? shut - r.dropPsi : shut;
+        reading.gateShutShaftRpm = std::isfinite(shut) ? airAt(shut).shaftRpm : NAN;
+        reading.gateShutLimit = stop;
+    }
+    if (row.standIn) // outside a measured map: no turbine figures at the asked boost
+        return reading;
     const TurbineInputs turbine = turbineInputs(r, in, air);
     const Balance found = balanceOf(turbine, map, row.shaftRpm);
     const TurbineBalance& balance = found.balance;
-    TurbineAtRow reading;
-    if (balance.zone == TurbineZone::shortOfPower) {
-        // The highest boost the turbine drives: none at a ratio of 1, the asked one too
-        // much; halved until the bracket is narrow.
-        double low = 0, high = air.boostPsi;
-        while (high - low > reachableTolerancePsi) {
-            const double middle = (low + high) / 2;
-            const CompressedAir at = airAt(middle);
-            const bool falls =
-                balanceOf(turbineInputs(r, in, at.air), map, at.shaftRpm).balance.zone ==
-                TurbineZone::shortOfPower;
-            (falls ? high : low) = middle;
-        }
-        reading.reachablePsi = std::floor(low * reachableStepsPerPsi) / reachableStepsPerPsi;
-        const ChargeAir at = airAt(reading.reachablePsi).air;
-        reading.reachableAt = {at.correctedFlow, at.pressureRatio};
-    }
+    reading.balanced = true;
     reading.exhaustFlowLbMin = balance.exhaustFlowLbMin;
     reading.compressorPowerHp = balance.compressorPowerHp;
     reading.inletF = turbine.inletF;

@@ -10,10 +10,16 @@
 #include <functional>
 #include <vector>
 
-// A row's charge air and the compressor's shaft speed (NaN when its map gives none).
+// A row's charge air, the compressor's shaft speed (NaN when its map gives none), what
+// keeps the compressor from this boost (none without a map), and whether its efficiency
+// was a stand-in outside a measured map (then no turbine is balanced there).
 struct CompressedAir {
     ChargeAir air;
     double shaftRpm;
+    Limit limit = Limit::none;
+    bool standIn = false;
+    bool outside = false;     // beyond what the compressor map tells
+    double speedLimitRpm = 0; // the compressor map's, 0 when it states none
 };
 
 // The row's charge air again at another boost (psi at the compressor outlet), computed
@@ -21,8 +27,9 @@ struct CompressedAir {
 using AirAtBoost = std::function<CompressedAir(double boostPsi)>;
 
 // The turbine at a row whose charge air is `row` at the inputs `in`, with the turbine
-// map of the row's pass (or none): where it falls short of the compressor's power, the
-// boost it can reach and where that lies on the compressor map.
+// map of the row's pass (or none): the balance at the asked boost, the boost the turbo
+// reaches with the compressor in its ok zone and where that lies on the compressor map,
+// and with a turbine map the boost it makes with the wastegate shut.
 TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* map, const AirAtBoost& airAt);
 

@@ -254,13 +254,51 @@ class BenchTables(unittest.TestCase):
                             max(0.002 * abs(value), 0.01 if key == "wastegate_pct" else 0))
         short = [r for r in rows if r["turbine_zone"] == "short"]
         self.assertTrue(short and len(short) < len(rows))
-        for row in short:  # the reachable boost is the last the turbine drives
+
+        def at_boost(row, boost):
             at = list(args)
             at[at.index("--rpm") + 1] = row["rpm"]
-            for boost, falls in ((float(row["reachable_psi"]), False),
-                                 (float(row["reachable_psi"]) + 0.02, True)):
-                at[at.index("--psi") + 1] = repr(boost)
-                self.assertEqual(sweep(*at)[0]["turbine_zone"] == "short", falls, boost)
+            at[at.index("--psi") + 1] = repr(boost)
+            return sweep(*at)[0]
+
+        def made(row):
+            """The turbine drives it (by turbine_test's restatement) and the compressor is
+            in its ok zone."""
+            driven = expected_on_map(row, VNT, 12, 1600, 0.5, turbine)["turbine_zone"] != "short"
+            return driven and row["map_zone"] == "ok" and row["map_reading"] != "outside"
+        for row in rows:  # the asked boost where it is made, else the highest made below it
+            with self.subTest(rpm=row["rpm"]):
+                if row["limit"] == "":
+                    self.assertEqual(row["reachable_psi"], row["boost_psi"])
+                    continue
+                self.assertNotEqual(row["reachable_psi"], row["boost_psi"])
+                if row["reachable_psi"] == "":
+                    continue  # the compressor is in its ok zone at no lower boost
+                reach = float(row["reachable_psi"])
+                if reach <= float(args[args.index("--drop-psi") + 1]):
+                    continue  # no boost at or below the intercooler's loss can be asked
+                self.assertEqual(round(reach, 2), reach)
+                self.assertTrue(made(at_boost(row, reach)), reach)
+                self.assertFalse(made(at_boost(row, reach + 0.02)), reach)
+        self.assertTrue(any(r["reachable_psi"] not in ("", r["boost_psi"]) for r in rows))
+        # With the gate shut, the turbine drives the compressor up to the boost given, and
+        # where the turbine's power is what stops it, not 0.02 psi further.
+        for row in rows[::3]:
+            with self.subTest(rpm=row["rpm"], gate="shut"):
+                shut = float(row["gate_shut_psi"])
+                self.assertIn(row["gate_shut_limit"], ("turbine", "surge", "choke", "overspeed",
+                                                       "map"))
+                there = at_boost(row, shut)
+                self.assertEqual(float(row["gate_shut_shaft_rpm"]),
+                                 float(there["turbo_speed_rpm"]))
+                self.assertNotEqual(
+                    expected_on_map(there, VNT, 12, 1600, 0.5, turbine)["turbine_zone"], "short")
+                beyond = at_boost(row, shut + 0.02)
+                if row["gate_shut_limit"] == "overspeed":
+                    self.assertEqual(beyond["map_reading"], "outside")
+                elif row["gate_shut_limit"] != "map":
+                    self.assertEqual(expected_on_map(beyond, VNT, 12, 1600, 0.5,
+                                                     turbine)["turbine_zone"], "short")
         table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60)
         self.assertIn("\n" + threshold_line(rows), table.stdout)
         for column in ("EMAP", "drive", "wg%", "reach"):
@@ -333,7 +371,7 @@ class BenchTables(unittest.TestCase):
             path = os.path.join(folder, "bench.csv")
             with open(path, "w") as f, open(COMPRESSOR) as table:
                 f.write("\ufeff% P reference: 100000Pa - T reference: 298 K\r\n"
-                        "RPM,WC,PRC,ETAC\r\n")
+                        "% SpeedLimit: [KRPM]:175\r\nRPM,WC,PRC,ETAC\r\n")
                 for line in table:
                     if not line.startswith("%"):
                         nc, wc, prc, etac = line.split()
@@ -356,7 +394,8 @@ class BenchTables(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             plain_c = os.path.join(folder, "compressor.csv")
             with open(plain_c, "w") as f:
-                f.write("NC*,WC*,PRC,EtaC\r\n" + "".join(",".join(r) + "\r\n" for r in compressor))
+                f.write("% SpeedLimit: [KRPM]:175\r\nNC*,WC*,PRC,EtaC\r\n" +
+                        "".join(",".join(r) + "\r\n" for r in compressor))
             plain_t = os.path.join(folder, "turbine.txt")
             with open(plain_t, "w") as f:
                 f.write("Nozzle\tRPM\tPRT\tQ\tEtaT\n" + "".join("\t".join(r) + "\n"

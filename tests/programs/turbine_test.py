@@ -156,7 +156,8 @@ class Balance(unittest.TestCase):
                 at[at.index("--psi") + 1] = repr(boost)
                 self.assertEqual(sweep(*at)[0]["turbine_zone"], zone, (row["rpm"], boost))
         self.assertGreater(rechecked, 3)
-        self.assertTrue(all(r["reachable_psi"] == "" for r in rows if r not in short))
+        # Where the turbine drives the asked boost (no map to limit it), that is reached.
+        self.assertTrue(all(r["reachable_psi"] == r["boost_psi"] for r in rows if r not in short))
         # Without a turbine map no threshold is given: the compressor's side is not known.
         table = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60).stdout
         self.assertNotIn("boost threshold", table)
