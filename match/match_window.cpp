@@ -6,6 +6,7 @@
 #include "path_dialog.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
+#include "rows/turbine_fit.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
 #include "units.h"
@@ -477,12 +478,15 @@ OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) 
     const OptionFault turbineFault = loadTurbines(request, loadTurbineFile);
     if (isFault(turbineFault))
         return turbineFault;
-    return loadLog(
+    const OptionFault logFault = loadLog(
         request,
         [&w](const std::string& path, const std::vector<LogColumnPick>& picks) {
             return logCached(w.mapCache, path, picks);
         },
         log);
+    if (isFault(logFault))
+        return logFault;
+    return fitEfficiencyFactor(request, log);
 }
 
 void recompute(MatchWindow& w) {

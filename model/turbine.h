@@ -14,6 +14,7 @@ struct TurbineInputs {
     double ambientPsia;
     double backPsi; // exhaust pressure after the turbine, above ambient
     double efficiencyPct;
+    double mapEfficiencyFactor = 1; // a turbine map's efficiency is taken times this
 };
 
 enum class TurbineZone { ok, belowMap, choke, shortOfPower };

@@ -143,7 +143,9 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& m
         return reading(ratio).correctedFlow * ratio * flowFactor;
     };
     auto efficiency = [&](double ratio) {
-        return std::isfinite(in.efficiencyPct) ? in.efficiencyPct : reading(ratio).efficiencyPct;
+        return std::isfinite(in.efficiencyPct)
+                   ? in.efficiencyPct
+                   : reading(ratio).efficiencyPct * in.mapEfficiencyFactor;
     };
     auto power = [&](double ratio, double flow) {
         return turbinePowerHp(efficiency(ratio), flow, in.inletF, ratio);

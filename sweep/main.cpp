@@ -9,6 +9,7 @@
 #include "request/options_file.h"
 #include "request/request.h"
 #include "rows/sweep.h"
+#include "rows/turbine_fit.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
 #include "usage.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
     if (isFault(logFault))
         return fail(describe(logFault));
 
+    const OptionFault fitFault = fitEfficiencyFactor(request, log);
+    if (isFault(fitFault))
+        return fail(describe(fitFault));
     const SweepTable table = computeSweep(request);
     for (const std::string& warning : table.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-enum class LogKind { rpm, manifold, baro, intakeTemp, airMass, throttle, pedal, time };
+enum class LogKind { rpm, emap, manifold, baro, intakeTemp, airMass, throttle, pedal, time };
 
 // What a unit measures; a channel takes units of its kind's family only.
 enum class UnitFamily { speed, pressure, temperature, airMass, percent, time };

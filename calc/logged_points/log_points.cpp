@@ -31,8 +31,8 @@ std::string logName(const MeasuredLog& log) {
 std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
                               const std::vector<double>& speeds) {
     std::vector<LogStep> steps;
-    std::vector<double> ve(speeds.size(), 0);
-    std::vector<size_t> withVe(speeds.size(), 0);
+    std::vector<double> ve(speeds.size(), 0), emap(speeds.size(), 0);
+    std::vector<size_t> withVe(speeds.size(), 0), withEmap(speeds.size(), 0);
     for (double rpm : speeds)
         steps.push_back({rpm, 0, 0, 0, NAN});
     for (size_t i = 0; i < log.points.size(); ++i) {
@@ -59,6 +59,8 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
         step.correctedFlow += air.correctedFlow;
         if (std::isfinite(air.volEffPct))
             ve[s] += air.volEffPct, ++withVe[s];
+        if (std::isfinite(p.emapPsia))
+            emap[s] += p.emapPsia - p.ambientPsia, ++withEmap[s];
     }
     for (size_t s = 0; s < steps.size(); ++s) {
         LogStep& step = steps[s];
@@ -68,6 +70,8 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
         }
         step.pressureRatio /= double(step.points);
         step.correctedFlow /= double(step.points);
+        if (withEmap[s])
+            step.emapPsi = emap[s] / double(withEmap[s]);
         if (withVe[s])
             step.volEffPct = ve[s] / double(withVe[s]);
     }
@@ -141,9 +145,14 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
             ambient = r.ambientPsia;
         if (manifold->gauge)
             pressure += ambient;
+        const LogChannel* exhaust = data.channel(LogKind::emap);
+        double emap = exhaust ? valueAt(data, LogKind::emap, i) : NAN;
+        if (exhaust && exhaust->gauge)
+            emap += ambient;
         // A pressure no engine's sensor reads is a fault of the log, not a point.
-        for (const auto& [title, psia] :
-             {std::pair<const char*, double>{"manifold", pressure}, {"barometric", ambient}})
+        for (const auto& [title, psia] : {std::pair<const char*, double>{"manifold", pressure},
+                                          {"barometric", ambient},
+                                          {"exhaust manifold", std::isfinite(emap) ? emap : 0}})
             if (psia > highestLoggedKpa * psiPerKpa)
                 return {optionName(Option::log), "",
                         atLine(shown, data.lines[i]) + "the " + title +
@@ -161,7 +170,8 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
             continue;
         const ChargeAirInputs in = loggedInputs(inputsAt(r, rpm), logged);
         const MeasuredAir air = measureAir(computeChargeAir(in), in, logged);
-        log.points.push_back({data.lines[i], t, rpm, ambient, pressure, logged.intakeTempF, air});
+        log.points.push_back(
+            {data.lines[i], t, rpm, ambient, pressure, logged.intakeTempF, air, emap});
     }
     // On each map the same points, moved where its efficiency moves them.
     log.maps = r.maps.size();

@@ -21,6 +21,7 @@ struct LogPoint {
     double ambientPsia, manifoldPsia;
     double intakeTempF; // NaN: none logged
     MeasuredAir air;
+    double emapPsia = NAN; // the exhaust manifold's, absolute; NaN: none logged
 };
 
 struct MeasuredLog {
@@ -53,6 +54,7 @@ struct LogStep {
     double rpm;
     size_t points = 0;
     double pressureRatio = NAN, correctedFlow = NAN, volEffPct = NAN; // NaN: no point
+    double emapPsi = NAN; // the logged exhaust manifold pressure, gauge; NaN: none
 };
 
 // The points nearest each speed, within half the way to the next speed on either side

@@ -44,6 +44,8 @@ const std::vector<PointColumn> pointColumns = {
     {"corrected_flow_lb_min", 2,
      [](const PointOnMap& p) { return finiteCell(p.air.correctedFlow); }},
     {"ve_pct", 1, [](const PointOnMap& p) { return finiteCell(p.air.volEffPct); }},
+    {"emap_psi", 1,
+     [](const PointOnMap& p) { return finiteCell(p.point.emapPsia - p.point.ambientPsia); }},
 };
 
 const std::vector<PointColumn> pointMapColumns = {
@@ -113,9 +115,19 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
     const std::string flowUnit = metric ? "kg/s" : "lb/min";
     const size_t speeds = r.speeds.size();
     std::string out = "\n" + logPointsLine(log) + "\n";
-    const std::vector<std::string> header = {"rpm",       "points",     "PR log",
-                                             "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
-                                             "corr calc", "corr diff%", "VE% log"};
+    std::vector<std::string> header = {"rpm",       "points",     "PR log",
+                                       "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
+                                       "corr calc", "corr diff%", "VE% log"};
+    // The exhaust manifold pressure logged beside the calculated, where both are.
+    bool emapLogged = false;
+    for (const LogChannel& c : log.channels)
+        emapLogged = emapLogged || c.kind == LogKind::emap;
+    const bool emap = emapLogged && table.turbine;
+    const double emapScale = metric ? 1 / psiPerBar : 1;
+    const int emapDecimals = metric ? 2 : 1;
+    const std::string emapUnit = metric ? "bar" : "psi";
+    if (emap)
+        header.insert(header.end(), {"EMAP " + emapUnit + " log", "EMAP calc", "EMAP diff%"});
     for (size_t pass = 0; pass < log.passes(); ++pass) {
         std::vector<std::vector<std::string>> rows;
         const std::vector<LogStep> steps = logSteps(log, pass, r.speeds);
@@ -136,6 +148,13 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
                  shown(step.correctedFlow * flowScale, flowDecimals),
                  shown(calcFlow * flowScale, flowDecimals),
                  percentDifference(step.correctedFlow, calcFlow), shown(step.volEffPct, 1)});
+            if (emap) {
+                const double calcEmap = calculated ? row.turbine.emapPsi : NAN;
+                rows.back().insert(rows.back().end(),
+                                   {shown(step.emapPsi * emapScale, emapDecimals),
+                                    shown(calcEmap * emapScale, emapDecimals),
+                                    percentDifference(step.emapPsi, calcEmap)});
+            }
         }
         if (log.passes() > 1)
             out += (pass ? "\n" : "") + std::string("map ") + table.rows[pass * speeds].mapName +
@@ -143,6 +162,11 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
         out +=
             rows.empty() ? "no point lies near the sweep's speeds\n" : alignedColumns(header, rows);
     }
+    if (r.turbine.efficiencyFactorFromLog && r.turbine.fittedSpeeds > 0)
+        out += "turbine efficiency factor fitted to the log's EMAP: " +
+               fixedNumber(r.turbine.efficiencyFactor, 3) + " (calculated EMAP off by " +
+               fixedNumber(r.turbine.fittedRmsPsi * emapScale, emapDecimals) + " " + emapUnit +
+               " rms at " + std::to_string(r.turbine.fittedSpeeds) + " speeds)\n";
     out += "channels:";
     for (size_t i = 0; i < log.channels.size(); ++i)
         out += (i ? "; " : " ") + channelText(log.channels[i]);

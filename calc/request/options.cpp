@@ -29,6 +29,7 @@ const double leanestAfr = 25, richestAfr = 5;
 const double hottestExhaustF = 2000;
 const double lowestBsfc = 0.2, highestBsfc = 1.5;
 const double mostTurbos = 8;
+const double largestEfficiencyFactor = 1.5;
 
 double fahrenheit(double c) {
     return c * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
@@ -51,6 +52,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::afr, "air-fuel ratio", false},
         {Quantity::bsfc, "brake specific fuel consumption", false},
         {Quantity::turbineEff, "turbine efficiency", false},
+        {Quantity::turbineEffFactor, "turbine efficiency factor", false},
         {Quantity::turbines, "turbine maps", false, true},
         {Quantity::turbineReference, "turbine map reference", false},
         {Quantity::turbineFlowUnit, "turbine map flow unit", false},
@@ -253,6 +255,29 @@ std::vector<OptionEntry> makeOptions() {
          "turbine efficiency as a gas stand measures it (bearing losses included), or \"map\": "
          "the turbine map's (its default); without a turbine map the whole exhaust drives the "
          "wheel; each row gains the exhaust pressure that drives the compressor"},
+        {Option::turbineEffFactor, "--turbine-eff-factor", Q::turbineEffFactor, G::turbine, K::text,
+         "X|log", "", none, none, false, false,
+         [](R& r, const V& v) {
+             r.turbine.efficiencyFactorFromLog = v.text == "log";
+             if (!r.turbine.efficiencyFactorFromLog)
+                 parseNumber(v.text, r.turbine.efficiencyFactor);
+         },
+         built("the turbine map's efficiency times X (default 1, from above 0 to " +
+               number(largestEfficiencyFactor) +
+               ") for the pulse and heat losses a gas stand does not see, or \"log\": the X "
+               "whose exhaust manifold pressure meets the log's EMAP channel best (least "
+               "squares over its speeds)"),
+         [](const std::string& text) -> std::string {
+             double x;
+             if (text == "log")
+                 return "";
+             if (!parseNumber(text, x))
+                 return whyNotANumber(text) + "; give a factor or log";
+             return x > 0 && x <= largestEfficiencyFactor
+                        ? ""
+                        : "must be above 0 and at most " + number(largestEfficiencyFactor) +
+                              ", or log";
+         }},
         {Option::turbine, "--turbine", Q::turbines, G::turbine, K::path, "FILE", "", none, none,
          false, false,
          [](R& r, const V& v) {

@@ -140,7 +140,8 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
         if (const GivenOption* g = givenOf(given, q))
             if (!turbine)
                 return fault(g->name, g->text, needsTurbine);
-    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane})
+    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane,
+                       Quantity::turbineEffFactor})
         if (const GivenOption* g = givenOf(given, q))
             if (!turbineMap)
                 return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
@@ -174,7 +175,8 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
                     findOption(g.name)->kind != ValueKind::none};
         const bool needsLog = o == Option::logColumn || o == Option::logWot ||
                               o == Option::logTime || o == Option::logCsv ||
-                              (o == Option::ve && g.text == "log");
+                              (o == Option::ve && g.text == "log") ||
+                              (o == Option::turbineEffFactor && g.text == "log");
         if (needsLog && r.log.path.empty())
             return fault(g.name, g.text, std::string("needs ") + optionName(Option::log));
     }

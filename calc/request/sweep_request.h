@@ -23,6 +23,12 @@ struct TurbineRequest {
     bool given = false;
     Curve efficiency;               // percent
     bool efficiencyFromMap = false; // the turbine maps'
+    // The turbine maps' efficiency times this, for the pulse and heat losses a gas stand
+    // does not see; with fromLog, fitted to the log's exhaust manifold pressure.
+    double efficiencyFactor = 1;
+    bool efficiencyFactorFromLog = false;
+    double fittedRmsPsi = NAN; // once fitted: the EMAP missed, root mean square
+    size_t fittedSpeeds = 0;   // and the speeds compared
     std::vector<std::string> mapPaths;
     TurbineFileDefaults defaults;
     std::vector<TurbineMap> maps; // the files of mapPaths, once loaded

@@ -23,7 +23,8 @@ TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
             r.turbine.inletF.at(in.rpm),
             in.ambientPsia,
             r.turbine.backPsi,
-            fromMap ? NAN : r.turbine.efficiency.at(in.rpm)};
+            fromMap ? NAN : r.turbine.efficiency.at(in.rpm),
+            r.turbine.efficiencyFactor};
 }
 
 struct Balance {

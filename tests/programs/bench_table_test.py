@@ -425,6 +425,63 @@ class BenchTables(unittest.TestCase):
                     if key != "map":
                         self.assertEqual(a[key], b[key], key)
 
+    def test_the_turbine_efficiency_factor_given_and_fitted_to_a_logged_emap(self):
+        args = [*engine_on_map(), "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8",
+                "--back-psi", "0.5"]
+        turbine = read_table(VNT, 0.8)
+        scaled = sweep(*args, "--turbine-eff-factor", "0.8")
+        for row in scaled:  # the map's efficiency times 0.8, by turbine_test's restatement
+            want = expected_on_map(row, VNT, 12, 1600, 0.5, turbine, factor=0.8)
+            for key in ("expansion_ratio", "turbine_eff_pct", "turbine_zone"):
+                with self.subTest(rpm=row["rpm"], key=key):
+                    if isinstance(want[key], str):
+                        self.assertEqual(row[key], want[key])
+                    else:
+                        self.assertLessEqual(abs(float(row[key]) - want[key]),
+                                             0.002 * abs(want[key]))
+        # A log whose EMAP is what the turbine gives at 0.85: each row its nearest
+        # speed's, absolute, over the log's own barometer.
+        truth = {float(r["rpm"]): float(r["emap_psi"])
+                 for r in sweep(*args, "--turbine-eff-factor", "0.85") if r["emap_psi"]}
+        kpa_per_psi = PASCALS_PER_PSI / 1000
+        with open(os.path.join(EXAMPLES, "pull-log.csv")) as f:
+            text = f.read().splitlines()
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "emap.csv")
+            with open(path, "w") as f:
+                for line in text:
+                    if line.startswith("#"):
+                        continue
+                    if line.startswith("Time"):
+                        f.write(line + ",Exhaust Manifold Pressure (kPa)\n")
+                        continue
+                    cells = line.split(",")
+                    rpm, baro = float(cells[1]), float(cells[3])
+                    nearest = min(truth, key=lambda s: abs(s - rpm))
+                    f.write(line + ",%r\n" % (truth[nearest] * kpa_per_psi + baro))
+            logged = [*args, "--log", path]
+            done = subprocess.run([SWEEP, *logged, "--turbine-eff-factor", "log"],
+                                  capture_output=True, text=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            fitted = re.search(r"turbine efficiency factor fitted to the log's EMAP: "
+                               r"([0-9.]+) \(calculated EMAP off by ([0-9.]+) psi rms at "
+                               r"([0-9]+) speeds\)", done.stdout)
+            self.assertIsNotNone(fitted, done.stdout)
+            self.assertAlmostEqual(float(fitted.group(1)), 0.85, delta=0.002)
+            self.assertLessEqual(float(fitted.group(2)), 0.1)
+            self.assertIn("EMAP psi log", done.stdout)
+            self.assertIn("exhaust manifold pressure \"Exhaust Manifold Pressure\" (kPa, "
+                          "absolute)", done.stdout)
+            # The manifold's own channel is still MAP, not the exhaust's.
+            self.assertIn("manifold pressure \"MAP\" (kPa", done.stdout)
+            # No EMAP channel: said.
+            plain = subprocess.run([SWEEP, *args, "--log", os.path.join(EXAMPLES, "pull-log.csv"),
+                                    "--turbine-eff-factor", "log"], capture_output=True,
+                                   text=True, timeout=60)
+            self.assertEqual(plain.returncode, 2)
+            self.assertIn("--turbine-eff-factor \"log\": the log has no exhaust manifold "
+                          "pressure (EMAP) channel", plain.stderr)
+
     def test_the_ranking_shows_the_speed_limit_beside_the_highest_shaft_speed(self):
         lines, limit = read_compressor(COMPRESSOR)
         args = [*engine_on_map(), "--map", COMPRESSOR, "--map",

@@ -285,7 +285,7 @@ class Faults(unittest.TestCase):
                  % folder),
                 (["--log-wot", "80"], "brenvik-sweep: --log-wot \"80\": needs --log\n"),
                 (["--log", idle, "--log-column", "speed=RPM"],
-                 "brenvik-sweep: --log-column \"speed=RPM\": the kind must be one of rpm, map, "
+                 "brenvik-sweep: --log-column \"speed=RPM\": the kind must be one of rpm, emap, map, "
                  "baro, iat, maf, throttle, pedal, time\n"),
             ]
             for args, message in cases:

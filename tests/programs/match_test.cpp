@@ -42,6 +42,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--afr", "12.5"},
     {"--bsfc", "0.55"},
     {"--turbine-eff", "3000:60,6000:68"},
+    {"--turbine-eff-factor", "0.9"},
     {"--turbine", "turbine.csv"},
     {"--turbine-reference", "288 K, 1 bar"},
     {"--vane", "0.4"},

@@ -247,7 +247,7 @@ def read_table(path, vane):
     return reference, {s: sorted(p) for s, p in lines.items()}
 
 
-def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None):
+def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None, factor=1):
     """The wastegate's share of the exhaust: the map's flow at the turbine's inlet sets
     the ratio at which the gate shuts; short when even then the wheel cannot drive the
     compressor."""
@@ -266,7 +266,7 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None):
         return read_at(lines, speed, ratio)[0] * ratio * p4 / p_ref / math.sqrt(t3 / t_ref)
 
     def turbine_power(ratio, flow):
-        eff = read_at(lines, speed, ratio)[1]
+        eff = read_at(lines, speed, ratio)[1] * factor
         return eff / 100 * flow * CP_EXHAUST * t3 * (1 - ratio ** -k) / BTU_MIN_PER_HP
 
     # Beyond the highest ratio a stage expands, the gate passes what the wheel cannot.
@@ -277,6 +277,7 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None):
         ratio = solve(lambda r: turbine_power(r, wheel(r)) - power, 1, shut)
         zone, gate = read_at(lines, speed, ratio)[2], 100 * (1 - wheel(ratio) / exhaust)
     flow, eff, _ = read_at(lines, speed, ratio)
+    eff *= factor
     return {"expansion_ratio": ratio, "emap_psi": ratio * p4 - ambient,
             "drive_ratio": ratio * p4 / float(row["outlet_psia"]), "wastegate_pct": gate,
             "turbine_eff_pct": eff, "turbine_corrected_flow": flow, "turbine_zone": zone}

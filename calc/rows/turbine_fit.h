@@ -1,0 +1,20 @@
+// The turbine map's efficiency factor fitted to a log's exhaust manifold pressure
+// (--turbine-eff-factor log): the pulse and heat losses a gas stand does not see, found
+// from what the engine measured.
+#ifndef BRENVIK_CALC_TURBINE_FIT_H
+#define BRENVIK_CALC_TURBINE_FIT_H
+
+#include "logged_points/log_points.h"
+#include "request/sweep_request.h"
+
+// The factors looked among, and how closely the best is found.
+const double lowestFittedFactor = 0.3, highestFittedFactor = 1.5;
+const double fittedFactorTolerance = 1e-4;
+
+// With the factor asked from the log: the factor between the two bounds whose calculated
+// EMAP meets the log's (averaged near each of the sweep's speeds, every map's rows) with
+// the least sum of squares, put into the request with its root-mean-square miss and the
+// number of speeds compared. A fault where the log has no EMAP channel or no such speed.
+OptionFault fitEfficiencyFactor(SweepRequest& request, const MeasuredLog& log);
+
+#endif
