@@ -3,15 +3,16 @@
 #include <cmath>
 
 MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
-                    double targetEngineFlow) {
+                    double targetEngineFlow, double firstGuessPct) {
     MapMatch match;
     const double lowest = lowestIslandEfficiency(map);
     // The first guess is the map's lowest island: a cautious start that every point of a
     // map with islands can fall back on. A measured map reads at every point; its peak
     // keeps the first guess clear of a low point's extreme temperatures.
-    double efficiency = !efficiencyFromMap ? in.turboEff
-                        : isMeasured(map)  ? peakMeasuredEfficiency(map)
-                                           : lowest;
+    double efficiency = !efficiencyFromMap             ? in.turboEff
+                        : std::isfinite(firstGuessPct) ? firstGuessPct
+                        : isMeasured(map)              ? peakMeasuredEfficiency(map)
+                                                       : lowest;
     for (int round = 1; round <= mostMatchRounds; ++round) {
         in.turboEff = efficiency;
         if (targetEngineFlow > 0) {

@@ -7,6 +7,8 @@
 #include "boost_solve.h"
 #include "compressor_map.h"
 
+#include <cmath>
+
 const int mostMatchRounds = 50;
 const double matchTolerancePct = 0.01;
 
@@ -22,9 +24,10 @@ struct MapMatch {
     int rounds = 0;
 };
 
-// With efficiencyFromMap, in.turboEff is ignored and taken from the map at the point;
-// with a target flow (lb/min, above 0) the boost is solved for it in every round.
+// With efficiencyFromMap, in.turboEff is ignored and taken from the map at the point,
+// starting from `firstGuessPct` where given (a nearby point's, so that fewer rounds are
+// needed); with a target flow (lb/min, above 0) the boost is solved for it in every round.
 MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
-                    double targetEngineFlow = 0);
+                    double targetEngineFlow = 0, double firstGuessPct = NAN);
 
 #endif

@@ -150,11 +150,13 @@ SweepTable computeSweep(const SweepRequest& r) {
                 };
                 // The row's air at another boost, as the row was computed.
                 const ChargeAirInputs rowInputs = in;
-                const AirAtBoost airAt = [&](double boostPsi) {
+                const AirAtBoost airAt = [&](double boostPsi, bool searching) {
                     ChargeAirInputs at = rowInputs;
                     at.boostUnit = BoostUnit::psi;
                     at.boost = boostPsi;
-                    return map ? compressed(matchOnMap(at, *map, r.turboEffFromMap))
+                    // A search starts from the row's efficiency: its boosts lie near.
+                    return map ? compressed(matchOnMap(at, *map, r.turboEffFromMap, 0,
+                                                       searching ? match.efficiencyUsed : NAN))
                                : CompressedAir{computeChargeAir(at), NAN};
                 };
                 row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass), airAt);

@@ -105,8 +105,11 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         return balanceOf(turbineInputs(r, in, at.air), map, at.shaftRpm).balance.zone !=
                TurbineZone::shortOfPower;
     };
-    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi)); };
-    auto compressorOkAt = [&](double boostPsi) { return airAt(boostPsi).limit == Limit::none; };
+    // Searches take the quicker air; a figure given is the air as a row at that boost has it.
+    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, true)); };
+    auto compressorOkAt = [&](double boostPsi) {
+        return airAt(boostPsi, true).limit == Limit::none;
+    };
     TurbineAtRow reading;
     // The boost the turbine drives up to the asked one, then the highest of it with the
     // compressor in its ok zone.
@@ -122,21 +125,21 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     }
     reading.reachablePsi = reach;
     if (reach != air.boostPsi && std::isfinite(reach)) {
-        const ChargeAir at = airAt(reach).air;
+        const ChargeAir at = airAt(reach, false).air;
         reading.reachableAt = {at.correctedFlow, at.pressureRatio};
     }
     if (map) {
         // The wastegate shut: the turbo's own boost, no higher than the compressor map
         // tells (found first, so that the search never reads a stand-in efficiency),
         // itself no higher than the highest ratio of any map.
-        auto reads = [&](double boostPsi) { return !airAt(boostPsi).outside; };
+        auto reads = [&](double boostPsi) { return !airAt(boostPsi, true).outside; };
         const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
         const double ceiling = edgeNear(air.boostPsi, top, reads);
         double shut = NAN;
         Limit stop = Limit::map;
         if (std::isfinite(ceiling) && drivenAt(ceiling)) { // the map ends first
             shut = ceiling;
-            const CompressedAir at = airAt(shut);
+            const CompressedAir at = airAt(shut, false);
             stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
                        ? Limit::overspeed
                        : Limit::map;
@@ -144,13 +147,13 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
             shut = edgeNear(std::min(air.boostPsi, ceiling), ceiling, drivenAt);
             if (std::isnan(shut))
                 shut = 0; // short of power at any boost
-            const Limit zone = airAt(shut).limit;
+            const Limit zone = airAt(shut, false).limit;
             stop = zone != Limit::none ? zone : Limit::turbine;
         }
         shut = roundedDown(shut);
         // Given where the boost is: at the manifold, after the intercooler's loss.
         reading.gateShutPsi = r.boostAtManifold ? shut - r.dropPsi : shut;
-        reading.gateShutShaftRpm = std::isfinite(shut) ? airAt(shut).shaftRpm : NAN;
+        reading.gateShutShaftRpm = std::isfinite(shut) ? airAt(shut, false).shaftRpm : NAN;
         reading.gateShutLimit = stop;
     }
     if (row.standIn) // outside a measured map: no turbine figures at the asked boost

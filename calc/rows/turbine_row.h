@@ -23,8 +23,9 @@ struct CompressedAir {
 };
 
 // The row's charge air again at another boost (psi at the compressor outlet), computed
-// as the row was (with the map's efficiency where the row had it).
-using AirAtBoost = std::function<CompressedAir(double boostPsi)>;
+// as the row was (with the map's efficiency where the row had it); `searching`: within
+// the map's tolerance, started from the row's efficiency, as a search may take it.
+using AirAtBoost = std::function<CompressedAir(double boostPsi, bool searching)>;
 
 // The turbine at a row whose charge air is `row` at the inputs `in`, with the turbine
 // map of the row's pass (or none): the balance at the asked boost, the boost the turbo
