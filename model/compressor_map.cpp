@@ -1,5 +1,6 @@
 #include "compressor_map.h"
 
+#include "speed_lines.h"
 #include "units.h"
 
 #include <algorithm>
@@ -48,37 +49,6 @@ double flowAtRatio(const std::vector<MapPoint>& line, double r) {
     return crossing(line, &MapPoint::ratio, &MapPoint::flow, r);
 }
 
-// A speed line's ratio at a flow: straight between its points; before its first point
-// held at its ratio (the surge side); beyond its last along its last segment while that
-// falls, down to a ratio of 1 (towards choke). NaN where the line does not reach.
-struct LineRatio {
-    double ratio;
-    bool extended; // read beyond the line's measured points
-    bool onPoint;  // at a measured point's flow
-};
-
-LineRatio lineRatioAt(const SpeedLine& line, double flow) {
-    const std::vector<MapPoint>& p = line.points;
-    if (flow < p.front().flow)
-        return {p.front().ratio, true, false};
-    for (size_t i = 0; i < p.size(); ++i) {
-        if (flow == p[i].flow)
-            return {p[i].ratio, false, true};
-        if (i > 0 && flow < p[i].flow)
-            return {p[i - 1].ratio + (p[i].ratio - p[i - 1].ratio) * (flow - p[i - 1].flow) /
-                                         (p[i].flow - p[i - 1].flow),
-                    false, false};
-    }
-    if (p.size() < 2)
-        return {none, true, false};
-    const MapPoint& a = p[p.size() - 2];
-    const MapPoint& b = p.back();
-    if (!(b.flow > a.flow) || !(b.ratio < a.ratio))
-        return {none, true, false}; // a line that does not fall cannot be carried on
-    const double ratio = b.ratio + (b.ratio - a.ratio) / (b.flow - a.flow) * (flow - b.flow);
-    return {ratio > 1 ? ratio : none, true, false};
-}
-
 bool inside(const std::vector<MapPoint>& outline, MapPoint p) {
     bool in = false;
     for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
@@ -107,7 +77,9 @@ double distanceTo(const CompressorMap& map, const std::vector<MapPoint>& outline
     return best;
 }
 
-bool efficiencyAt(const CompressorMap& map, MapPoint p, double& efficiency) {
+} // namespace
+
+bool islandEfficiencyAt(const CompressorMap& map, MapPoint p, double& efficiency) {
     const EfficiencyIsland* in = nullptr;
     for (const EfficiencyIsland& island : map.islands)
         if (inside(island.outline, p) && (!in || island.efficiency >= in->efficiency))
@@ -138,129 +110,7 @@ bool efficiencyAt(const CompressorMap& map, MapPoint p, double& efficiency) {
     return true;
 }
 
-// Along a measured line by flow, straight between its points, held beyond its ends.
-double efficiencyAlong(const SpeedLine& line, double flow) {
-    const std::vector<MapPoint>& p = line.points;
-    if (flow <= p.front().flow)
-        return line.efficiencyPct.front();
-    for (size_t i = 1; i < p.size(); ++i)
-        if (flow <= p[i].flow)
-            return p[i].flow == p[i - 1].flow
-                       ? line.efficiencyPct[i]
-                       : line.efficiencyPct[i - 1] +
-                             (line.efficiencyPct[i] - line.efficiencyPct[i - 1]) *
-                                 (flow - p[i - 1].flow) / (p[i].flow - p[i - 1].flow);
-    return line.efficiencyPct.back();
-}
-
-// The pressure rise of similarity: PR^((γ − 1)/γ) − 1, which scales with speed squared.
-double headOf(double ratio) {
-    return std::pow(ratio, adiabaticExponent) - 1;
-}
-
-// How flow and pressure rise grow with shaft speed near two speed lines: corrected flow
-// as N^flow, pressure rise PR^((γ − 1)/γ) − 1 as N^head, fitted from the two lines' mean
-// flows (of their first and last points) and largest pressure rises. The fan laws (1
-// and 2) hold for a map of one line, or where a fit gives no growth.
-struct Growth {
-    double flow = fanFlowExponent, head = fanHeadExponent;
-};
-
-Growth growthBetween(const SpeedLine& a, const SpeedLine& b) {
-    const double speeds = std::log(b.shaftRpm / a.shaftRpm);
-    Growth g;
-    const double flow = std::log(b.meanFlow / a.meanFlow) / speeds;
-    const double head = std::log(b.largestHead / a.largestHead) / speeds;
-    if (flow > 0 && head > 0 && std::isfinite(flow) && std::isfinite(head))
-        g = {flow, head};
-    return g;
-}
-
-// The growth at the map's lowest (or highest) lines, for points beyond them.
-Growth growthAtEnd(const CompressorMap& map, bool top) {
-    const std::vector<SpeedLine>& lines = map.speedLines;
-    if (lines.size() < 2)
-        return {};
-    return top ? growthBetween(lines[lines.size() - 2], lines.back())
-               : growthBetween(lines[0], lines[1]);
-}
-
-// A line moved to another shaft speed, read at a flow.
-struct Moved {
-    double head;       // the pressure rise; 0 where the moved line has run out
-    double flowOnLine; // the flow moved back onto the line
-    bool extended;     // read beyond the line's measured points
-};
-
-Moved movedTo(const SpeedLine& line, const Growth& g, double rpm, double flow) {
-    const double logScale = std::log(rpm / line.shaftRpm); // one logarithm for both powers
-    const double back = flow * std::exp(-g.flow * logScale);
-    const LineRatio at = lineRatioAt(line, back);
-    return {std::isnan(at.ratio) ? 0 : std::exp(g.head * logScale) * headOf(at.ratio), back,
-            at.extended};
-}
-
-double ratioOfHead(double head) {
-    return std::pow(1 + head, 1 / adiabaticExponent);
-}
-
-// A search for the shaft speed takes at most this many steps, and stops when the
-// pressure rises agree to this share.
-const int speedSteps = 100;
-const double headAgreement = 1e-13;
-// The similarity search looks this far below the lowest line's speed.
-const double lowestSpeedScale = 1e-3;
-// A point lies on a moved line when the pressure rises agree to this share.
-const double headTolerance = 1e-9;
-
-// The shaft speed between low and high at which `headAt` (rising with the speed) meets
-// the point's pressure rise; NaN where it does not reach it.
-template <class HeadAt> double speedForHead(double low, double high, double head, HeadAt headAt) {
-    double below = headAt(low) - head, above = headAt(high) - head;
-    // A point on an end of the bracket (a measured line, the speed limit) is within it.
-    if (std::fabs(below) <= headTolerance * head)
-        return low;
-    if (std::fabs(above) <= headTolerance * head)
-        return high;
-    if (!(below < 0 && above > 0))
-        return none;
-    // False position, the end that stays twice halved in weight (the Illinois rule): as
-    // sure as halving the bracket and many times faster on smooth lines.
-    int kept = 0;
-    double speed = high;
-    for (int i = 0; i < speedSteps && high > low; ++i) {
-        speed = (low * above - high * below) / (above - below);
-        const double excess = headAt(speed) - head;
-        if (std::fabs(excess) <= headAgreement * head)
-            return speed;
-        if (excess < 0) {
-            low = speed, below = excess;
-            if (kept == -1)
-                above /= 2;
-            kept = -1;
-        } else {
-            high = speed, above = excess;
-            if (kept == 1)
-                below /= 2;
-            kept = 1;
-        }
-    }
-    return std::fabs(headAt(speed) - head) <= headTolerance * head ? speed : none;
-}
-
-// Two lines blended at a speed between theirs: each moved to it, their pressure rises
-// weighed by the speed's share of the way from the lower to the upper.
-struct Blend {
-    const SpeedLine& low;
-    const SpeedLine& high;
-    Growth growth;
-    double share(double rpm) const { return (rpm - low.shaftRpm) / (high.shaftRpm - low.shaftRpm); }
-    double headAt(double rpm, double flow) const {
-        const double t = share(rpm);
-        return (1 - t) * movedTo(low, growth, rpm, flow).head +
-               t * movedTo(high, growth, rpm, flow).head;
-    }
-};
+namespace {
 
 // A point on `line` moved to `rpm`: its zone by the moved line's measured ends (the surge
 // and choke lines are where those ends move), its speed and efficiency.
@@ -418,7 +268,7 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
         readAlongLines(map, p, reading);
     }
     if (!isMeasured(map))
-        reading.hasEfficiency = efficiencyAt(map, p, reading.efficiencyPct);
+        reading.hasEfficiency = islandEfficiencyAt(map, p, reading.efficiencyPct);
     if (reading.kind == MapReadingKind::outside) {
         reading.hasShaftSpeed = false;
         reading.shaftRpm = none;
@@ -512,119 +362,4 @@ std::vector<MapPoint> allPoints(const CompressorMap& map) {
     for (const SpeedLine& line : map.speedLines)
         points.insert(points.end(), line.points.begin(), line.points.end());
     return points;
-}
-
-namespace {
-
-// A line's points and, between each two, evenly spaced points enough to make `least`.
-std::vector<double> flowsAlong(const SpeedLine& line, size_t least) {
-    const size_t segments = line.points.size() - 1;
-    const size_t between = segments ? (least + segments - 1) / segments : 0;
-    std::vector<double> flows;
-    for (size_t i = 0; i < segments; ++i)
-        for (size_t k = 0; k < std::max<size_t>(1, between); ++k)
-            flows.push_back(line.points[i].flow + (line.points[i + 1].flow - line.points[i].flow) *
-                                                      double(k) /
-                                                      double(std::max<size_t>(1, between)));
-    flows.push_back(line.points.back().flow);
-    return flows;
-}
-
-LinePoint pointRead(const CompressorMap& map, MapPoint p) {
-    const MapReading r = readMap(map, p);
-    return {p, r.hasEfficiency, r.hasEfficiency ? r.efficiencyPct : none, r.kind};
-}
-
-// A measured line, or a line moved to `rpm` with the growth `g`.
-std::vector<LinePoint> alongLine(const CompressorMap& map, const SpeedLine& line, const Growth& g,
-                                 double rpm, size_t least) {
-    const double scale = rpm / line.shaftRpm;
-    std::vector<LinePoint> out;
-    for (double flow : flowsAlong(line, least)) {
-        const LineRatio at = lineRatioAt(line, flow);
-        LinePoint p{};
-        p.point = scale == 1 ? MapPoint{flow, at.ratio}
-                             : MapPoint{flow * std::pow(scale, g.flow),
-                                        ratioOfHead(headOf(at.ratio) * std::pow(scale, g.head))};
-        p.kind = scale != 1   ? MapReadingKind::extrapolated
-                 : at.onPoint ? MapReadingKind::measured
-                              : MapReadingKind::interpolated;
-        if (isMeasured(map)) {
-            p.hasEfficiency = true;
-            p.efficiencyPct = efficiencyAlong(line, flow);
-        } else {
-            p.hasEfficiency = efficiencyAt(map, p.point, p.efficiencyPct);
-        }
-        if (!p.hasEfficiency)
-            p.efficiencyPct = none;
-        out.push_back(p);
-    }
-    return out;
-}
-
-// Halvings that find where a traced line crosses the surge or choke line.
-const int edgeHalvings = 60;
-// The flows a traced line is first looked at, between its lines' extreme flows.
-const int tracingSamples = 400;
-
-} // namespace
-
-std::vector<LinePoint> speedLineAt(const CompressorMap& map, double rpm, size_t leastPoints) {
-    const std::vector<SpeedLine>& lines = map.speedLines;
-    if (lines.empty() || !(rpm > 0) || !std::isfinite(rpm))
-        return {};
-    for (const SpeedLine& line : lines)
-        if (line.shaftRpm == rpm)
-            return alongLine(map, line, Growth{}, rpm, leastPoints);
-    if (rpm < lines.front().shaftRpm)
-        return alongLine(map, lines.front(), growthAtEnd(map, false), rpm, leastPoints);
-    if (rpm > lines.back().shaftRpm)
-        return rpm <= map.speedLimitRpm
-                   ? alongLine(map, lines.back(), growthAtEnd(map, true), rpm, leastPoints)
-                   : std::vector<LinePoint>{};
-    size_t upper = 1;
-    while (lines[upper].shaftRpm < rpm)
-        ++upper;
-    const SpeedLine& low = lines[upper - 1];
-    const SpeedLine& high = lines[upper];
-    const Blend blend{low, high, growthBetween(low, high)};
-    auto ratioAt = [&](double flow) {
-        const double head = blend.headAt(rpm, flow);
-        return head > 0 ? ratioOfHead(head) : none;
-    };
-    auto okAt = [&](double flow) {
-        const double ratio = ratioAt(flow);
-        return std::isfinite(ratio) && ratio > 1 && readMap(map, {flow, ratio}).zone == MapZone::ok;
-    };
-    // The first stretch of flows where the traced line is in the ok zone.
-    const double from = std::min(low.points.front().flow, high.points.front().flow) / 2;
-    const double to = std::max(low.points.back().flow, high.points.back().flow) * 2;
-    double first = none, last = none, previous = from;
-    for (int i = 0; i <= tracingSamples; ++i) {
-        const double flow = from + (to - from) * i / tracingSamples;
-        const bool ok = okAt(flow);
-        if (ok && std::isnan(first)) {
-            double out = previous, in = flow; // the surge end between them
-            for (int k = 0; k < edgeHalvings && i > 0; ++k)
-                (okAt((out + in) / 2) ? in : out) = (out + in) / 2;
-            first = in;
-        }
-        if (!ok && !std::isnan(first)) {
-            double in = previous, out = flow; // the choke end between them
-            for (int k = 0; k < edgeHalvings; ++k)
-                (okAt((out + in) / 2) ? in : out) = (out + in) / 2;
-            last = in;
-            break;
-        }
-        previous = flow;
-    }
-    if (std::isnan(first) || std::isnan(last) || !(last > first))
-        return {};
-    std::vector<LinePoint> out;
-    const size_t count = std::max<size_t>(leastPoints, 2);
-    for (size_t i = 0; i < count; ++i) {
-        const double flow = first + (last - first) * double(i) / double(count - 1);
-        out.push_back(pointRead(map, {flow, ratioAt(flow)}));
-    }
-    return out;
 }

@@ -5,79 +5,16 @@
 #ifndef BRENVIK_MODEL_COMPRESSOR_MAP_H
 #define BRENVIK_MODEL_COMPRESSOR_MAP_H
 
-#include "reading_kind.h"
-#include "units.h"
+#include "map_records.h"
 
 #include <string>
 #include <vector>
 
-struct MapPoint {
-    double flow;  // corrected, lb/min
-    double ratio; // pressure ratio
-};
-
-struct EfficiencyIsland {
-    double efficiency;             // percent
-    std::vector<MapPoint> outline; // closed: the last point joins the first
-};
-
-struct SpeedLine {
-    double shaftRpm;
-    std::vector<MapPoint> points;
-    // Measured maps: the efficiency (percent) at each point, the points in rising flow.
-    std::vector<double> efficiencyPct;
-    // Set by sortMap, for moving the line to other speeds: the mean of its first and last
-    // flows, and its largest pressure rise PR^((γ − 1)/γ) − 1.
-    double meanFlow = 0, largestHead = 0;
-};
-
-struct CompressorMap {
-    std::string name;
-    std::vector<MapPoint> surge; // in order along the line
-    std::vector<MapPoint> choke;
-    std::vector<EfficiencyIsland> islands; // in rising efficiency
-    std::vector<SpeedLine> speedLines;     // in rising shaft speed
-    double speedLimitRpm = 0;              // the maker's, 0 when not stated
-    // The reference the file's corrected flows were at before they were brought to ours.
-    double fileReferenceRankine = referenceRankine, fileReferencePsia = referencePsia;
-    // The map's extent, so that distances weigh flow and ratio alike as on paper.
-    double flowScale = 1, ratioScale = 1;
-};
-
-enum class MapZone { ok, surge, choke, overspeed, offMap };
-
-struct MapReading {
-    MapZone zone;
-    bool hasSurgeMargin;
-    double surgeMarginPct; // flow right of the surge line, percent of the surge flow
-    bool hasEfficiency;    // false outside every island
-    double efficiencyPct;
-    bool hasShaftSpeed; // false without speed lines or outside them
-    double shaftRpm;
-    MapReadingKind kind;
-};
-
 MapReading readMap(const CompressorMap& map, MapPoint point);
 
-// The fan laws: at similar points corrected flow grows with the shaft speed and the
-// pressure rise PR^((γ − 1)/γ) − 1 with its square.
-const double fanFlowExponent = 1;
-const double fanHeadExponent = 2;
-
-// A point of a speed line traced through the map, with what the map gives there.
-struct LinePoint {
-    MapPoint point;
-    bool hasEfficiency;
-    double efficiencyPct;
-    MapReadingKind kind;
-};
-
-// The map's speed line at a shaft speed, from its surge end to its choke end, with at
-// least `leastPoints` points: a measured line's own points and points between them; between
-// two lines, at each flow the ratio that lies the speed's share of the way from the lower
-// line to the upper; below the lowest line or above the highest (up to the speed limit)
-// the nearest line moved by similarity. Empty where the map says nothing at that speed.
-std::vector<LinePoint> speedLineAt(const CompressorMap& map, double rpm, size_t leastPoints);
+// The islands' efficiency at a point (between the outline it lies in and the next
+// higher island's); false outside every island.
+bool islandEfficiencyAt(const CompressorMap& map, MapPoint point, double& efficiencyPct);
 
 // A measured map's efficiency on the speed line nearest the point, held beyond its
 // ends: no reading, a stand-in where the point lies outside the map.

@@ -4,6 +4,7 @@
 #define BRENVIK_CALC_SPEED_LINE_OUTPUT_H
 
 #include "compressor_map.h"
+#include "map_line.h"
 #include "output/output.h"
 #include "turbine_map.h"
 
