@@ -145,12 +145,15 @@ temperatures 1 F, flows 0.01 lb/min, power 1 hp, surge margin and efficiency
 Columns of the full table, CSV and JSON, each named with its unit, in this order:
 )" + wrapped(columnsOf(ColumnGroup::air), 2) +
            "with the air-fuel ratio and BSFC:\n" + wrapped(columnsOf(ColumnGroup::power), 2) +
-           "with a power target (" + namesOf(targetOutcomes()) + ", or " + limitedWord +
-           " where a limit stands in the way):\n" + wrapped(columnsOf(ColumnGroup::target), 2) +
-           "with maps (zones " + zones + "):\n" + wrapped(columnsOf(ColumnGroup::map), 2) +
-           "with a turbine (zones " + turbineZoneNames + "):\n" +
-           wrapped(columnsOf(ColumnGroup::turbine), 2) +
-           "with maps or a turbine (what stops the asked boost: " + namesOf(limits()) + "):\n" +
+           wrapped("with a power target (" + namesOf(targetOutcomes()) + ", or " + limitedWord +
+                       " where a limit stands in the way):",
+                   0) +
+           wrapped(columnsOf(ColumnGroup::target), 2) + "with maps (zones " + zones + "):\n" +
+           wrapped(columnsOf(ColumnGroup::map), 2) + "with a turbine (zones " + turbineZoneNames +
+           "):\n" + wrapped(columnsOf(ColumnGroup::turbine), 2) +
+           wrapped("with maps or a turbine (what stops the asked boost: " + namesOf(limits()) +
+                       "):",
+                   0) +
            wrapped(columnsOf(ColumnGroup::limit), 2) +
            wrapped("The mass flow per compressor is W = cfm_eff x manifold psia x " +
                        formatNumber(squareInchesPerSquareFoot) + " / (" +
