@@ -404,7 +404,7 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
     if (!turbine.mapPaths.empty()) {
         TurbineFileDefaults listing = turbine.defaults;
         listing.hasVane = false;
-        vanes = loadTurbineFile(turbine.mapPaths.front(), listing).vanePositions;
+        vanes = loadTurbineFile(turbine.mapPaths.front(), listing).vanes.positions;
     }
     w.vane->clear();
     for (double vane : vanes)

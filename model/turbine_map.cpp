@@ -91,6 +91,17 @@ TurbineReading readTurbine(const TurbineMap& map, double speed, double ratio) {
             t < 0.5 ? ra.zone : rb.zone, between(ra.kind, rb.kind)};
 }
 
+TurbineReading readTurbine(const TurbineAtVane& at, double speed, double ratio) {
+    const TurbineReading a = readTurbine(*at.lower, speed, ratio);
+    if (at.upperShare == 0)
+        return a;
+    const TurbineReading b = readTurbine(*at.upper, speed, ratio);
+    const double t = at.upperShare;
+    return {a.correctedFlow + t * (b.correctedFlow - a.correctedFlow),
+            a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), t < 0.5 ? a.zone : b.zone,
+            between(a.kind, b.kind)};
+}
+
 std::vector<TurbineLinePoint> turbineLineAt(const TurbineMap& map, double speed,
                                             size_t leastPoints) {
     if (map.lines.empty() || !std::isfinite(speed))
@@ -125,8 +136,9 @@ std::vector<TurbineLinePoint> turbineLineAt(const TurbineMap& map, double speed,
     return out;
 }
 
-MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& map,
+MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane& at,
                                     double shaftRpm) {
+    const TurbineMap& map = *at.lower;
     MappedTurbineBalance out{};
     TurbineBalance& b = out.balance;
     b.exhaustFlowLbMin = exhaustFlowLbMin(in.airFlowLbMin, in.afr);
@@ -137,7 +149,7 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& m
     const double speed = shaftRpm * std::sqrt(map.referenceRankine / inletRankine);
     const double flowFactor =
         outletPsia / map.referencePsia / std::sqrt(inletRankine / map.referenceRankine);
-    auto reading = [&](double ratio) { return readTurbine(map, speed, ratio); };
+    auto reading = [&](double ratio) { return readTurbine(at, speed, ratio); };
     // The flow the wheel passes at a ratio: the map's, at the turbine's inlet.
     auto wheelFlow = [&](double ratio) {
         return reading(ratio).correctedFlow * ratio * flowFactor;

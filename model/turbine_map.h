@@ -48,6 +48,18 @@ struct TurbineReading {
 // choked wheel); the efficiency outside the ratios is that of the nearest end.
 TurbineReading readTurbine(const TurbineMap& map, double correctedSpeed, double ratio);
 
+// A map read at a vane position between two of a variable-vane table's: each figure
+// straight between the two positions' readings. A map of one position: share 0.
+struct TurbineAtVane {
+    const TurbineMap* lower;
+    const TurbineMap* upper;
+    double upperShare; // 0 at the lower position, 1 at the upper
+};
+inline TurbineAtVane oneMap(const TurbineMap& map) {
+    return {&map, &map, 0};
+}
+TurbineReading readTurbine(const TurbineAtVane& at, double correctedSpeed, double ratio);
+
 // The map's line at a corrected speed over its measured ratios (those of the lines around
 // the speed), with at least `leastPoints` points, each as readTurbine reads it with its
 // ratio; the measured points of a measured line among them.
@@ -70,8 +82,9 @@ struct MappedTurbineBalance {
 };
 
 // `shaftRpm` is the compressor's (NaN when the compressor map gives none);
-// `efficiencyPct` a given efficiency, or NaN for the map's.
-MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineMap& map,
+// `efficiencyPct` a given efficiency, or NaN for the map's. The positions of one table
+// share its reference.
+MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane& at,
                                     double shaftRpm);
 
 #endif

@@ -81,27 +81,31 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
         return load;
     }
     std::sort(vanes.begin(), vanes.end());
-    load.vanePositions = vanes;
+    load.vanes.positions = vanes;
     if (!hasReference) {
         load.error = name + ": states no reference of its corrected flow: add a comment "
                             "\"% P reference: 100000Pa - T reference: 298 K\" or give "
                             "--turbine-reference";
         return load;
     }
-    // One vane position: the one asked for, or the only one.
+    // The position the map is read at: the one asked for (or the nearest of the table's
+    // to a position between them), the only one, or the first where every one is read.
     double vane = NAN;
     if (!vanes.empty()) {
         std::string list;
         for (double v : vanes)
             list += (list.empty() ? "" : ", ") + formatNumber(v);
-        if (defaults.hasVane) {
-            if (std::find(vanes.begin(), vanes.end(), defaults.vane) == vanes.end()) {
+        if (defaults.hasVane && !defaults.everyVane) {
+            if (!(defaults.vane >= vanes.front() && defaults.vane <= vanes.back())) {
                 load.error = name + ": no vane position " + formatNumber(defaults.vane) +
                              "; the table has " + list;
                 return load;
             }
-            vane = defaults.vane;
-        } else if (vanes.size() > 1) {
+            vane = vanes.front();
+            for (double v : vanes)
+                if (std::abs(v - defaults.vane) < std::abs(vane - defaults.vane))
+                    vane = v;
+        } else if (vanes.size() > 1 && !defaults.everyVane) {
             load.error =
                 name + ": the table holds the vane positions " + list + ": pick one with --vane";
             return load;
@@ -109,25 +113,37 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
             vane = vanes.front();
         }
     }
-    std::map<double, TurbineLine> bySpeed;
-    for (const Point& p : points) {
-        if (!vanes.empty() && p.vane != vane)
-            continue;
-        TurbineLine& line = bySpeed[p.speed];
-        line.speed = p.speed;
-        const double efficiency = place[efficiencyColumn] < 0 ? NAN
-                                  : fraction                  ? p.efficiency * 100
-                                                              : p.efficiency;
-        line.points.push_back({p.ratio, p.flow * flowScale, efficiency});
-    }
-    for (auto& [speed, line] : bySpeed) {
-        if (line.points.size() < 2) {
-            load.error =
-                name + ": the speed line " + formatNumber(speed) + " has fewer than 2 points";
-            return load;
+    // The speed lines of every position; the map is the chosen one's.
+    const std::vector<double> positions = vanes.empty() ? std::vector<double>{NAN} : vanes;
+    const TurbineMap blank = map;
+    for (double position : positions) {
+        std::map<double, TurbineLine> bySpeed;
+        for (const Point& p : points) {
+            if (!vanes.empty() && p.vane != position)
+                continue;
+            TurbineLine& line = bySpeed[p.speed];
+            line.speed = p.speed;
+            const double efficiency = place[efficiencyColumn] < 0 ? NAN
+                                      : fraction                  ? p.efficiency * 100
+                                                                  : p.efficiency;
+            line.points.push_back({p.ratio, p.flow * flowScale, efficiency});
         }
-        map.lines.push_back(line);
+        TurbineMap positionMap = blank;
+        for (auto& [speed, line] : bySpeed) {
+            if (line.points.size() < 2) {
+                load.error =
+                    name + ": the speed line " + formatNumber(speed) +
+                    (vanes.empty() ? "" : " at the vane position " + formatNumber(position)) +
+                    " has fewer than 2 points";
+                return load;
+            }
+            positionMap.lines.push_back(line);
+        }
+        sortTurbineMap(positionMap);
+        if (vanes.empty() || position == vane)
+            load.map = positionMap;
+        if (!vanes.empty())
+            load.vanes.maps.push_back(positionMap);
     }
-    sortTurbineMap(map);
     return load;
 }

@@ -6,6 +6,7 @@
 #include "compressor_map.h"
 #include "turbine_map.h"
 #include "units.h"
+#include "vane_maps.h"
 
 #include <string>
 #include <vector>
@@ -29,17 +30,19 @@ struct MapLoad {
 struct TurbineFileDefaults {
     bool hasReference = false;
     double referenceRankine = 0, referencePsia = 0;
-    bool hasVane = false; // the vane position a table of several is read at (--vane)
-    double vane = 0;
+    bool hasVane = false;   // the vane position a table of several is read at (--vane)
+    double vane = 0;        // between the table's: the map is the nearest position's
+    bool everyVane = false; // every position is read (a schedule or a search): no choice
+
     bool flowInKgPerS = false; // the digitizer's files name no flow unit
 };
 
 struct TurbineMapLoad {
     TurbineMap map;
     std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
-    // A variable-vane table's positions in rising order, even where the load fails
-    // because none was picked among several; empty for other files.
-    std::vector<double> vanePositions;
+    // A variable-vane table's map at each position; its positions in rising order even
+    // where the load fails because none was picked among several; empty for other files.
+    VaneMaps vanes;
 };
 
 // What any turbo's map may hold: a corrected shaft speed up to 400 000 rpm, a pressure

@@ -154,7 +154,8 @@ Columns of the full table, CSV and JSON, each named with its unit, in this order
            wrapped("with maps or a turbine (what stops the asked boost: " + namesOf(limits()) +
                        "):",
                    0) +
-           wrapped(columnsOf(ColumnGroup::limit), 2) +
+           wrapped(columnsOf(ColumnGroup::limit), 2) + "with a variable-vane turbine table:\n" +
+           wrapped(columnsOf(ColumnGroup::vane), 2) +
            wrapped("The mass flow per compressor is W = cfm_eff x manifold psia x " +
                        formatNumber(squareInchesPerSquareFoot) + " / (" +
                        formatNumber(airGasConstant) +

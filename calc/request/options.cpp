@@ -305,12 +305,28 @@ std::vector<OptionEntry> makeOptions() {
          "lb_min|kg_s", "", none, none, false, false,
          [](R& r, const V& v) { r.turbine.defaults.flowInKgPerS = v.text == "kg_s"; },
          "flow unit of digitizer turbine files (default lb_min)"},
-        {Option::vane, "--vane", Q::vane, G::turbine, K::number, "V", "", none, none, false, false,
+        {Option::vane, "--vane", Q::vane, G::turbine, K::text, "CURVE|solve", "", none, none, false,
+         false,
          [](R& r, const V& v) {
-             r.turbine.defaults.hasVane = true;
-             r.turbine.defaults.vane = v.number;
+             TurbineFileDefaults& d = r.turbine.defaults;
+             r.turbine.vaneSolved = v.text == "solve";
+             if (!r.turbine.vaneSolved)
+                 parseCurve(v.text, r.turbine.vane);
+             d.hasVane = true;
+             d.vane = r.turbine.vaneSolved ? 0 : r.turbine.vane.points.front().second;
+             d.everyVane = r.turbine.vaneSolved || !r.turbine.vane.isConstant();
          },
-         "the vane position of a variable-vane turbine's table, as the table numbers it"},
+         "the vane position of a variable-vane turbine's table, as the table numbers it: one "
+         "of its positions, or between two (read straight between them), or a schedule over "
+         "rpm; or \"solve\": at each speed the position at which the turbine, its wastegate "
+         "shut, drives the asked boost (column vane)",
+         [](const std::string& text) -> std::string {
+             Curve curve;
+             if (text == "solve")
+                 return "";
+             const std::string why = parseCurve(text, curve);
+             return why.empty() ? "" : why + "; give a position, RPM:POSITION points or solve";
+         }},
         {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
          hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
          built("turbine inlet (exhaust gas) temperature; above the ambient air's (default " +

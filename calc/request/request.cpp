@@ -392,9 +392,40 @@ ChargeAirInputs inputsAt(const SweepRequest& r, double rpm) {
     return in;
 }
 
+namespace {
+
+// "" where the vane option suits the loaded table, else why not: a position is one of a
+// variable-vane table's or between them, and a speed line is read at one measured.
+std::string vaneFaultOf(const SweepRequest& r, const TurbineMapLoad& loaded,
+                        const std::string& path) {
+    const TurbineRequest& t = r.turbine;
+    if (!t.defaults.hasVane)
+        return "";
+    const std::vector<double>& positions = loaded.vanes.positions;
+    if (positions.empty()) // a fixed turbine beside a variable-vane one
+        return "";
+    std::string list;
+    for (double v : positions)
+        list += (list.empty() ? "" : ", ") + formatNumber(v);
+    if (!std::isnan(r.speedLineRpm) &&
+        (t.vaneSolved ||
+         std::find(positions.begin(), positions.end(), t.defaults.vane) == positions.end() ||
+         !t.vane.isConstant()))
+        return std::string(optionName(Option::speedLine)) +
+               " reads one of the table's vane positions: " + list;
+    for (const auto& point : t.vane.points)
+        if (!(point.second >= positions.front() && point.second <= positions.back()))
+            return "no vane position " + formatNumber(point.second) + " in " + path +
+                   "; the table has " + list;
+    return "";
+}
+
+} // namespace
+
 OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
     TurbineRequest& t = r.turbine;
     t.maps.clear();
+    t.vaneMaps.clear();
     if (t.mapPaths.empty())
         return {};
     const std::string option = optionName(Option::turbine);
@@ -416,9 +447,23 @@ OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
                         optionName(Option::turbineEff),
                     false};
         loaded.map.name = names[i];
+        const std::string vaneFault = vaneFaultOf(r, loaded, t.mapPaths[i]);
+        if (!vaneFault.empty())
+            return {optionName(Option::vane), "", vaneFault, false};
         t.maps.push_back(loaded.map);
+        t.vaneMaps.push_back(loaded.vanes);
     }
+    if (t.defaults.hasVane && std::none_of(t.vaneMaps.begin(), t.vaneMaps.end(),
+                                           [](const VaneMaps& v) { return !v.positions.empty(); }))
+        return {optionName(Option::vane), "",
+                "no turbine map is a variable-vane table: none has vane positions", false};
     return {};
+}
+
+const VaneMaps* vaneMapsFor(const SweepRequest& r, size_t pass) {
+    const std::vector<VaneMaps>& maps = r.turbine.vaneMaps;
+    const VaneMaps* vanes = maps.empty() ? nullptr : maps.size() == 1 ? &maps.front() : &maps[pass];
+    return vanes && !vanes->positions.empty() ? vanes : nullptr;
 }
 
 const TurbineMap* turbineMapFor(const SweepRequest& r, size_t pass) {

@@ -42,6 +42,8 @@ OptionFault loadTurbines(SweepRequest& request, const TurbineLoader& load);
 
 // The turbine map of a map's rows (or the one block), or nullptr without one.
 const TurbineMap* turbineMapFor(const SweepRequest& request, size_t pass);
+// The maps at every vane position of the pass's turbine; nullptr for a table without vanes.
+const VaneMaps* vaneMapsFor(const SweepRequest& request, size_t pass);
 
 // The calculation's inputs at one speed, the curves read there.
 ChargeAirInputs inputsAt(const SweepRequest& request, double rpm);

@@ -9,6 +9,7 @@
 #include "request/curve.h"
 #include "request/log_request.h"
 #include "turbine_map.h"
+#include "vane_maps.h"
 
 #include <cmath>
 #include <string>
@@ -32,6 +33,11 @@ struct TurbineRequest {
     std::vector<std::string> mapPaths;
     TurbineFileDefaults defaults;
     std::vector<TurbineMap> maps; // the files of mapPaths, once loaded
+    // A variable-vane table's position over rpm (--vane), or solved at each speed; the
+    // maps of every position of each file (none for a file without vanes).
+    Curve vane;
+    bool vaneSolved = false;
+    std::vector<VaneMaps> vaneMaps;
     Curve inletF = {{{0, defaultTurbineInletF}}};
     double backPsi = 0;
 };

@@ -321,6 +321,13 @@ const std::vector<RowColumn>& rowColumns() {
          [](const SweepRow& r) { return word(limitName(limitOf(r))); },
          {19, "limit", "limit", ""},
          {19, "limit", "limit", ""}},
+        {"vane",
+         3,
+         G::vane,
+         U::blank,
+         [](const SweepRow& r) { return finiteCell(r.turbine.vane); },
+         {20, "vane", "vane position", ""},
+         {20, "vane", "vane position", ""}},
     };
     return columns;
 }

@@ -33,8 +33,8 @@ const char* const unsettledMark = "?";
 const char* const noBoostMark = "+";
 
 // Which rows have the column: every row, or those with power figures, a power target,
-// a map, a turbine, or a map or turbine (what limits the boost).
-enum class ColumnGroup { air, power, target, map, turbine, limit };
+// a map, a turbine, a map or turbine (what limits the boost), or a variable-vane table.
+enum class ColumnGroup { air, power, target, map, turbine, limit, vane };
 
 // What a row whose power target is out of reach shows: its inputs are kept, the rest
 // is blank, and the boost says "unreachable".

@@ -97,6 +97,11 @@ bool hasGroup(const SweepRequest& r, ColumnGroup group) {
         return r.turbine.given;
     case ColumnGroup::limit:
         return !r.maps.empty() || r.turbine.given;
+    case ColumnGroup::vane:
+        for (size_t pass = 0; pass < r.turbine.vaneMaps.size(); ++pass)
+            if (vaneMapsFor(r, pass))
+                return true;
+        return false;
     }
     return true;
 }
@@ -159,7 +164,8 @@ SweepTable computeSweep(const SweepRequest& r) {
                                                        searching ? match.efficiencyUsed : NAN))
                                : CompressedAir{computeChargeAir(at), NAN};
                 };
-                row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass), airAt);
+                row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
+                                           vaneMapsFor(r, pass), airAt);
             }
             // The asked boost reached: the turbine drives it, the compressor makes it.
             reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);

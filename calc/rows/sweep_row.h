@@ -34,6 +34,7 @@ struct TurbineAtRow {
     double gateShutPsi = NAN, gateShutShaftRpm = NAN;
     Limit gateShutLimit = Limit::none;
     bool balanced = false; // the turbine was balanced at the asked boost
+    double vane = NAN;     // a variable-vane table's position there, scheduled or solved
     bool isShort() const { return zone == TurbineZone::shortOfPower; }
 };
 

@@ -34,11 +34,42 @@ struct Balance {
     MapReadingKind reading;
 };
 
-Balance balanceOf(const TurbineInputs& in, const TurbineMap* map, double shaftRpm) {
+Balance balanceOf(const TurbineInputs& in, const TurbineAtVane* map, double shaftRpm) {
     if (!map)
         return {balanceWithoutMap(in), NAN, in.efficiencyPct, NAN, false, MapReadingKind::outside};
     const MappedTurbineBalance b = balanceWithMap(in, *map, shaftRpm);
     return {b.balance, b.wastegatePct, b.efficiencyPct, b.correctedFlow, true, b.kind};
+}
+
+// A solved vane position lies within 2^-50 of the table's range of the balance.
+const int vaneHalvings = 50;
+
+// The position at which the turbine with its wastegate shut gives the compressor's power:
+// the most open that drives it (closed further, it drives more); the most closed where
+// none drives it, the most open where even that drives it with the gate open.
+double solvedVane(const TurbineInputs& in, const VaneMaps& vanes, double shaftRpm) {
+    auto drives = [&](double position) {
+        return balanceWithMap(in, atVane(vanes, position), shaftRpm).balance.zone !=
+               TurbineZone::shortOfPower;
+    };
+    double closed = mostClosedPosition(vanes), open = mostOpenPosition(vanes);
+    if (!drives(closed))
+        return closed;
+    if (drives(open))
+        return open;
+    for (int i = 0; i < vaneHalvings; ++i) {
+        const double middle = (closed + open) / 2;
+        (drives(middle) ? closed : open) = middle;
+    }
+    return closed;
+}
+
+// The position asked for at a speed: the schedule's, else the one the table was read at
+// (picked, or its only one).
+double scheduledVane(const SweepRequest& r, const VaneMaps& vanes, double rpm) {
+    if (!r.turbine.vane.points.empty())
+        return r.turbine.vane.at(rpm);
+    return r.turbine.defaults.hasVane ? r.turbine.defaults.vane : vanes.positions.front();
 }
 
 } // namespace
@@ -98,9 +129,18 @@ const double compressorStepPsi = 0.5;
 } // namespace
 
 TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
-                          const CompressedAir& row, const TurbineMap* map,
-                          const AirAtBoost& airAt) {
+                          const CompressedAir& row, const TurbineMap* turbineMap,
+                          const VaneMaps* vanes, const AirAtBoost& airAt) {
     const ChargeAir& air = row.air;
+    // The map at the row's vane position: the scheduled one, or where it is solved the
+    // most closed for what the turbo makes at most.
+    TurbineAtVane atPosition = turbineMap ? oneMap(*turbineMap) : TurbineAtVane{};
+    double vane = NAN;
+    if (vanes) {
+        vane = r.turbine.vaneSolved ? mostClosedPosition(*vanes) : scheduledVane(r, *vanes, in.rpm);
+        atPosition = atVane(*vanes, vane);
+    }
+    const TurbineAtVane* map = turbineMap ? &atPosition : nullptr;
     auto driven = [&](const CompressedAir& at) {
         return balanceOf(turbineInputs(r, in, at.air), map, at.shaftRpm).balance.zone !=
                TurbineZone::shortOfPower;
@@ -156,9 +196,14 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         reading.gateShutShaftRpm = std::isfinite(shut) ? airAt(shut, false).shaftRpm : NAN;
         reading.gateShutLimit = stop;
     }
+    reading.vane = r.turbine.vaneSolved ? NAN : vane;
     if (row.standIn) // outside a measured map: no turbine figures at the asked boost
         return reading;
     const TurbineInputs turbine = turbineInputs(r, in, air);
+    if (vanes && r.turbine.vaneSolved) {
+        reading.vane = solvedVane(turbine, *vanes, row.shaftRpm);
+        atPosition = atVane(*vanes, reading.vane);
+    }
     const Balance found = balanceOf(turbine, map, row.shaftRpm);
     const TurbineBalance& balance = found.balance;
     reading.balanced = true;

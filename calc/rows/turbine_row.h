@@ -28,11 +28,13 @@ struct CompressedAir {
 using AirAtBoost = std::function<CompressedAir(double boostPsi, bool searching)>;
 
 // The turbine at a row whose charge air is `row` at the inputs `in`, with the turbine
-// map of the row's pass (or none): the balance at the asked boost, the boost the turbo
-// reaches with the compressor in its ok zone and where that lies on the compressor map,
-// and with a turbine map the boost it makes with the wastegate shut.
+// map of the row's pass (or none) and, for a variable-vane table, the maps of its
+// positions (or none): the balance at the asked boost, the boost the turbo reaches with
+// the compressor in its ok zone and where that lies on the compressor map, and with a
+// turbine map the boost it makes with the wastegate shut.
 TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in,
-                          const CompressedAir& row, const TurbineMap* map, const AirAtBoost& airAt);
+                          const CompressedAir& row, const TurbineMap* map, const VaneMaps* vanes,
+                          const AirAtBoost& airAt);
 
 // The lowest speed from which on every row reaches the asked boost: the speed after the
 // last that does not, the first when all do, NaN when the last does not.

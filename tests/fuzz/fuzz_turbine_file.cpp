@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::abort();
     }
     const TurbineInputs in = {20, 12.5, 77, 300, 30, 1600, 14.7, 1, 65};
-    const MappedTurbineBalance b = balanceWithMap(in, load.map, 150000);
+    const MappedTurbineBalance b = balanceWithMap(in, oneMap(load.map), 150000);
     if (b.balance.zone != TurbineZone::shortOfPower && !(b.balance.expansionRatio >= 1))
         std::abort();
     return 0;

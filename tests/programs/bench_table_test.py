@@ -422,8 +422,10 @@ class BenchTables(unittest.TestCase):
             self.assertEqual(len(mine), len(theirs))
             for a, b in zip(mine, theirs):
                 for key in b:
-                    if key != "map":
+                    # A table of one vane position has no vane column.
+                    if key != "map" and not (key == "vane" and mine is starred):
                         self.assertEqual(a[key], b[key], key)
+            self.assertEqual("vane" in mine[0], mine is given)
 
     def test_the_turbine_efficiency_factor_given_and_fitted_to_a_logged_emap(self):
         args = [*engine_on_map(), "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8",

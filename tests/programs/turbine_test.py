@@ -252,6 +252,8 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None, factor=1):
     the ratio at which the gate shuts; short when even then the wheel cannot drive the
     compressor."""
     (t_ref, p_ref), lines = map_read or read_turbine(path)
+    # The lines, or a reader of them at (speed, ratio).
+    read = lines if callable(lines) else (lambda speed, ratio: read_at(lines, speed, ratio))
     air = float(row["mass_flow_lb_min"])
     exhaust = air * (1 + 1 / afr)
     power = air * CP_AIR * (float(row["before_inter_temp_f"]) -
@@ -263,10 +265,10 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None, factor=1):
     k = (GAMMA - 1) / GAMMA
 
     def wheel(ratio):
-        return read_at(lines, speed, ratio)[0] * ratio * p4 / p_ref / math.sqrt(t3 / t_ref)
+        return read(speed, ratio)[0] * ratio * p4 / p_ref / math.sqrt(t3 / t_ref)
 
     def turbine_power(ratio, flow):
-        eff = read_at(lines, speed, ratio)[1] * factor
+        eff = read(speed, ratio)[1] * factor
         return eff / 100 * flow * CP_EXHAUST * t3 * (1 - ratio ** -k) / BTU_MIN_PER_HP
 
     # Beyond the highest ratio a stage expands, the gate passes what the wheel cannot.
@@ -275,29 +277,59 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None, factor=1):
         ratio, zone, gate = shut, "short", 0
     else:
         ratio = solve(lambda r: turbine_power(r, wheel(r)) - power, 1, shut)
-        zone, gate = read_at(lines, speed, ratio)[2], 100 * (1 - wheel(ratio) / exhaust)
-    flow, eff, _ = read_at(lines, speed, ratio)
+        zone, gate = read(speed, ratio)[2], 100 * (1 - wheel(ratio) / exhaust)
+    flow, eff, _ = read(speed, ratio)
     eff *= factor
     return {"expansion_ratio": ratio, "emap_psi": ratio * p4 - ambient,
             "drive_ratio": ratio * p4 / float(row["outlet_psia"]), "wastegate_pct": gate,
             "turbine_eff_pct": eff, "turbine_corrected_flow": flow, "turbine_zone": zone}
 
 
+def read_positions(path):
+    """Every vane position of a bench's table: the reference and {vane: lines}."""
+    positions = {}
+    with open(path) as f:
+        for line in f:
+            if line.strip() and not line.startswith("%"):
+                positions.setdefault(float(line.split()[0]), None)
+    for vane in positions:
+        reference, positions[vane] = read_table(path, vane)
+    return reference, positions
+
+
+def at_vane(positions, vane):
+    """A reader of the table at a vane position: straight between the two positions
+    around it, the zone of the nearer."""
+    vanes = sorted(positions)
+    upper = next(i for i, v in enumerate(vanes) if v >= vane or i == len(vanes) - 1)
+    if vanes[upper] == vane or upper == 0:
+        return lambda speed, ratio: read_at(positions[vanes[upper]], speed, ratio)
+    low, high = vanes[upper - 1], vanes[upper]
+    t = (vane - low) / (high - low)
+
+    def read(speed, ratio):
+        (fa, ea, za), (fb, eb, zb) = (read_at(positions[v], speed, ratio) for v in (low, high))
+        return fa + t * (fb - fa), ea + t * (eb - ea), za if t < 0.5 else zb
+    return read
+
+
 class MappedTurbine(unittest.TestCase):
     def check(self, rows, path, afr, inlet_f, back_psi, map_read=None):
         self.assertEqual(speeds_of(rows), ENGINE_SPEEDS)  # no empty output passes
         for row in rows:
-            want = expected_on_map(row, path, afr, inlet_f(float(row["rpm"])), back_psi,
-                                   map_read)
-            for key, value in want.items():
-                if isinstance(value, str):
-                    self.assertEqual(row[key], value, (row["rpm"], key))
-                else:
-                    # Within 0.2 %, or 0.01 of a percentage point near a shut gate.
-                    self.assertLessEqual(abs(float(row[key]) - value),
-                                         max(0.002 * abs(value), 0.01 if key == "wastegate_pct"
-                                             else 0),
-                                         "%s at %s: %s, not %r" % (key, row["rpm"], row[key], value))
+            self.check_row(row, path, afr, inlet_f(float(row["rpm"])), back_psi, map_read)
+
+    def check_row(self, row, path, afr, inlet_f, back_psi, map_read):
+        want = expected_on_map(row, path, afr, inlet_f, back_psi, map_read)
+        for key, value in want.items():
+            if isinstance(value, str):
+                self.assertEqual(row[key], value, (row["rpm"], key))
+            else:
+                # Within 0.2 %, or 0.01 of a percentage point near a shut gate.
+                self.assertLessEqual(abs(float(row[key]) - value),
+                                     max(0.002 * abs(value), 0.01 if key == "wastegate_pct"
+                                         else 0),
+                                     "%s at %s: %s, not %r" % (key, row["rpm"], row[key], value))
 
     def test_speed_lines_a_wastegate_egt_in_celsius_and_back_pressure(self):
         engine = list(ENGINE)
@@ -323,6 +355,72 @@ class MappedTurbine(unittest.TestCase):
             self.check(rows, table, 12, lambda rpm: 1600, 0, read_table(table, vane))
             results.append([r["emap_psi"] for r in rows])
         self.assertNotEqual(*results)  # the vanes matter
+
+    def test_a_vane_between_the_positions_and_a_schedule_over_rpm(self):
+        table = os.path.join(EXAMPLES, "vnt-turbine.txt")
+        reference, positions = read_positions(table)
+        schedules = {"0.5": lambda rpm: 0.5,
+                     "2000:0.2,7000:0.8": lambda rpm: 0.2 + (rpm - 2000) / 5000 * 0.6}
+        for vane, position_at in schedules.items():
+            rows = sweep(*ENGINE, "--map", SMALL, "--turbine", table, "--vane", vane)
+            self.assertEqual(speeds_of(rows), ENGINE_SPEEDS)
+            for row in rows:
+                position = position_at(float(row["rpm"]))
+                self.assertAlmostEqual(float(row["vane"]), position, places=12)
+                self.check_row(row, table, 12, 1600, 0, (reference, at_vane(positions, position)))
+        # A table of one position needs no --vane: its rows are read there.
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            one = os.path.join(folder, "one-position.txt")
+            with open(table) as f, open(one, "w") as g:
+                g.write("".join(l for l in f if not l.strip().startswith("0.8")))
+            rows = sweep(*ENGINE, "--map", SMALL, "--turbine", one)
+        self.assertEqual(speeds_of(rows), ENGINE_SPEEDS)
+        for row in rows:
+            self.assertEqual(float(row["vane"]), 0.2)
+            self.check_row(row, table, 12, 1600, 0, (reference, positions[0.2]))
+
+    def test_the_vane_solved_where_the_shut_gate_drives_the_asked_boost(self):
+        import tempfile
+        # The example table's turbine made larger (flows 2.5 times): the example engine's
+        # rows then need the vanes closed, between and open.
+        with open(os.path.join(EXAMPLES, "vnt-turbine.txt")) as f:
+            text = "".join(line if line.startswith("%") else
+                           "\t".join(line.split()[:3] + ["%.4f" % (float(line.split()[3]) * 2.5),
+                                                         line.split()[4]]) + "\n"
+                           for line in f)
+        with tempfile.TemporaryDirectory() as folder:
+            table = os.path.join(folder, "large-vnt.txt")
+            with open(table, "w") as f:
+                f.write(text)
+            rows = sweep(*ENGINE, "--map", SMALL, "--turbine", table, "--vane", "solve")
+            reference, positions = read_positions(table)
+        self.assertEqual(speeds_of(rows), ENGINE_SPEEDS)
+        closed, opened = 0.2, 0.8  # the open position's map passes more
+        where = set()
+        for row in rows:
+            def drives(vane):
+                want = expected_on_map(row, table, 12, 1600, 0,
+                                       (reference, at_vane(positions, vane)))
+                return want["turbine_zone"] != "short"
+            if not drives(closed):
+                solved = closed
+            elif drives(opened):
+                solved = opened
+            else:  # the most open position that drives it
+                low, high = closed, opened
+                for _ in range(60):
+                    middle = (low + high) / 2
+                    low, high = (middle, high) if drives(middle) else (low, middle)
+                solved = low
+            self.assertAlmostEqual(float(row["vane"]), solved, delta=1e-6, msg=row["rpm"])
+            # Restated a hair closed of the solved position, where the turbine drives.
+            self.check_row(row, table, 12, 1600, 0,
+                           (reference, at_vane(positions, float(row["vane"]) - 1e-9)))
+            where.add("closed" if solved == closed else "open" if solved == opened else "between")
+            if solved not in (closed, opened):
+                self.assertLess(float(row["wastegate_pct"]), 0.01, row["rpm"])  # the gate shut
+        self.assertEqual(where, {"closed", "between", "open"})
 
     def test_a_digitizers_export_reads_as_our_csv(self):
         import tempfile
@@ -428,9 +526,18 @@ class Faults(unittest.TestCase):
         self.assertEqual(self.fault(*ENGINE, "--turbine", table),
                          "brenvik-sweep: --turbine: %s: the table holds the vane positions "
                          "0.2, 0.8: pick one with --vane\n" % table)
-        self.assertEqual(self.fault(*ENGINE, "--turbine", table, "--vane", "0.5"),
-                         "brenvik-sweep: --turbine: %s: no vane position 0.5; the table has "
+        self.assertEqual(self.fault(*ENGINE, "--turbine", table, "--vane", "0.9"),
+                         "brenvik-sweep: --turbine: %s: no vane position 0.9; the table has "
                          "0.2, 0.8\n" % table)
+        self.assertEqual(self.fault(*ENGINE, "--turbine", table, "--vane", "2000:0.2,7000:1"),
+                         "brenvik-sweep: --vane: no vane position 1 in %s; the table has "
+                         "0.2, 0.8\n" % table)
+        self.assertEqual(self.fault(*ENGINE, "--turbine", TURBINE, "--vane", "solve"),
+                         "brenvik-sweep: --vane: no turbine map is a variable-vane table: none "
+                         "has vane positions\n")
+        self.assertEqual(self.fault(*ENGINE, "--turbine", table, "--vane", "shut"),
+                         "brenvik-sweep: --vane \"shut\": not a number; give a position, "
+                         "RPM:POSITION points or solve\n")
         self.assertEqual(self.fault(*ENGINE, "--turbine-eff", "65", "--vane", "0.5"),
                          "brenvik-sweep: --vane \"0.5\": needs --turbine\n")
 
