@@ -1,0 +1,73 @@
+// A variable-vane table read between its positions, on hand-made maps whose answers are
+// plain to see: each position one line, its flow and efficiency set by the position.
+#include "vane_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// One speed line from a ratio of 1.5 to 3, its flow `flow` then twice that, its
+// efficiency 60 % then 70 %.
+TurbineMap lineMap(double flow) {
+    TurbineMap map;
+    map.referenceRankine = 518.67;
+    map.referencePsia = 14.7;
+    map.lines = {{100000, {{1.5, flow, 60}, {3, 2 * flow, 70}}}};
+    sortTurbineMap(map);
+    return map;
+}
+
+VaneMaps threePositions(double first, double middle, double last) {
+    return {{20, 50, 80}, {lineMap(first), lineMap(middle), lineMap(last)}};
+}
+
+} // namespace
+
+TEST(VaneMaps, APositionIsReadStraightBetweenTheTwoAroundIt) {
+    const VaneMaps vanes = threePositions(10, 16, 22);
+    struct Case {
+        double position;
+        size_t lower, upper;
+        double share;
+    };
+    const Case cases[] = {
+        {20, 0, 0, 0}, {35, 0, 1, 0.5}, {50, 1, 1, 0}, {59, 1, 2, 0.3},
+        {80, 2, 2, 0}, {10, 0, 0, 0},   {90, 1, 2, 1}, // beyond the table: its ends
+    };
+    for (const Case& c : cases) {
+        const TurbineAtVane at = atVane(vanes, c.position);
+        EXPECT_EQ(at.lower, &vanes.maps[c.lower]) << c.position;
+        EXPECT_EQ(at.upper, &vanes.maps[c.upper]) << c.position;
+        EXPECT_NEAR(at.upperShare, c.share, 1e-15) << c.position;
+    }
+}
+
+TEST(VaneMaps, EveryFigureIsBlendedAndOnlyAPositionsPointIsMeasured) {
+    const VaneMaps vanes = threePositions(10, 16, 22);
+    // A quarter of the way from 20 to 50, halfway along the line (ratio 2.25): the flows
+    // there are 15 and 24, the efficiency 65 % on both.
+    const TurbineReading between = readTurbine(atVane(vanes, 27.5), 100000, 2.25);
+    EXPECT_DOUBLE_EQ(between.correctedFlow, 0.75 * 15 + 0.25 * 24);
+    EXPECT_DOUBLE_EQ(between.efficiencyPct, 65);
+    EXPECT_EQ(between.kind, MapReadingKind::interpolated);
+    EXPECT_EQ(between.zone, TurbineZone::ok);
+    // On the middle position's measured point.
+    const TurbineReading on = readTurbine(atVane(vanes, 50), 100000, 3);
+    EXPECT_EQ(on.correctedFlow, 32);
+    EXPECT_EQ(on.kind, MapReadingKind::measured);
+    // Beyond both maps' ratios the blend is extrapolated and choked.
+    const TurbineReading beyond = readTurbine(atVane(vanes, 27.5), 100000, 4);
+    EXPECT_EQ(beyond.kind, MapReadingKind::extrapolated);
+    EXPECT_EQ(beyond.zone, TurbineZone::choke);
+}
+
+TEST(VaneMaps, TheMostClosedEndPassesTheLessFlowWhicheverWayTheTableNumbers) {
+    const VaneMaps rising = threePositions(10, 16, 22);
+    EXPECT_EQ(mostClosedPosition(rising), 20);
+    EXPECT_EQ(mostOpenPosition(rising), 80);
+    const VaneMaps falling = threePositions(22, 16, 10);
+    EXPECT_EQ(mostClosedPosition(falling), 80);
+    EXPECT_EQ(mostOpenPosition(falling), 20);
+}
