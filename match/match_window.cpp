@@ -366,8 +366,9 @@ void buildTurbineTab(MatchWindow* w, int tabsHeight) {
     w->vane = new Fl_Input_Choice(fieldX, y, 90, 24, "Vane position");
     w->vane->when(FL_WHEN_CHANGED);
     w->vane->callback(changed, w);
-    w->vane->tooltip("a variable-vane table's position, as the table numbers it: typed, or "
-                     "one of the table's from the list");
+    w->vane->tooltip("a variable-vane table's position, as the table numbers it: typed (between "
+                     "two of the table's, or a schedule RPM:V,RPM:V), one of the table's from the "
+                     "list, or solve: where the shut wastegate just drives the asked boost");
     y += rowStep;
     w->backUnit = choice(fieldX - 60, y, 56, "Back pressure", backChoices, w);
     w->back = field(y, nullptr, w);
@@ -409,6 +410,8 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
     w.vane->clear();
     for (double vane : vanes)
         w.vane->add(formatNumber(vane).c_str());
+    if (vanes.size() > 1)
+        w.vane->add(solvedVaneWord);
     if (vanes.size() < 2 || turbine.defaults.hasVane) {
         // The vane the window took, still standing, is still said.
         if (vanes.size() > 1 && !w.vaneNote.empty() &&

@@ -309,7 +309,7 @@ std::vector<OptionEntry> makeOptions() {
          false,
          [](R& r, const V& v) {
              TurbineFileDefaults& d = r.turbine.defaults;
-             r.turbine.vaneSolved = v.text == "solve";
+             r.turbine.vaneSolved = v.text == solvedVaneWord;
              if (!r.turbine.vaneSolved)
                  parseCurve(v.text, r.turbine.vane);
              d.hasVane = true;
@@ -322,7 +322,7 @@ std::vector<OptionEntry> makeOptions() {
          "shut, drives the asked boost (column vane)",
          [](const std::string& text) -> std::string {
              Curve curve;
-             if (text == "solve")
+             if (text == solvedVaneWord)
                  return "";
              const std::string why = parseCurve(text, curve);
              return why.empty() ? "" : why + "; give a position, RPM:POSITION points or solve";

@@ -70,6 +70,9 @@ enum class Option {
     version,
 };
 
+// The word that asks for the vane position solved at each speed (--vane).
+const char* const solvedVaneWord = "solve";
+
 // What one option gives; the options of one quantity exclude each other.
 enum class Quantity {
     displacement,

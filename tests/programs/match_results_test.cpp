@@ -503,6 +503,25 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     EXPECT_EQ(*(std::find(picked.begin(), picked.end(), "--vane") + 1), "0.8");
     EXPECT_EQ(w->good.turbine.defaults.vane, 0.8);
     EXPECT_NE(sweepTableCells(picked)[1], atLowest);
+    // Solved at each speed, the list's last entry: the window's rows are the sweep's, the
+    // position among them.
+    ASSERT_EQ(std::string(items[2].label()), "solve");
+    w->vane->menubutton()->value(2);
+    w->vane->menubutton()->do_callback();
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    const std::vector<std::string> solved = currentArguments(*w);
+    EXPECT_EQ(*(std::find(solved.begin(), solved.end(), "--vane") + 1), "solve");
+    const auto sweep = sweepTableCells(solved);
+    ASSERT_EQ(w->table->rows(), 11);
+    EXPECT_EQ(w->table->heading(w->table->cols() - 1), "vane position");
+    for (int r = 0; r < w->table->rows(); ++r) {
+        std::vector<std::string> shown = {w->table->rowHeading(r)};
+        for (int c = 0; c < w->table->cols(); ++c)
+            if (!w->table->text(r, c).empty())
+                shown.push_back(w->table->text(r, c));
+        EXPECT_EQ(shown, sweep[size_t(r) + 1]) << "row " << r;
+    }
 }
 
 // One map of two that does not load leaves the other's rows standing, and says why.
