@@ -10,11 +10,18 @@ namespace {
 // Halving a bracket this many times leaves it as narrow as a double allows.
 const int mostHalvings = 200;
 
+// The ellipse law (Stodola's): a turbine passes a flow, at its inlet's pressure and
+// temperature, in proportion to sqrt(1 - 1/ER^2): none at a ratio of 1, rising ever
+// more slowly as its nozzles near choke.
+double ellipseLaw(double ratio) {
+    return std::sqrt(std::max(0.0, 1 - 1 / (ratio * ratio)));
+}
+
 TurbineReading alongLine(const std::vector<TurbinePoint>& points, double ratio) {
     const TurbinePoint& first = points.front();
     const TurbinePoint& last = points.back();
-    if (ratio < first.ratio) // straight to no flow at a ratio of 1
-        return {first.flow * std::max(0.0, ratio - 1) / (first.ratio - 1), first.efficiencyPct,
+    if (ratio < first.ratio) // the ellipse law through the line's first point
+        return {first.flow * ellipseLaw(ratio) / ellipseLaw(first.ratio), first.efficiencyPct,
                 TurbineZone::belowMap, MapReadingKind::extrapolated};
     if (ratio > last.ratio)
         return {last.flow, last.efficiencyPct, TurbineZone::choke, MapReadingKind::extrapolated};

@@ -37,15 +37,16 @@ struct TurbineReading {
     double efficiencyPct; // NaN when the map gives none
     TurbineZone zone;     // ok, below the map's ratios, or choked above them
     // Measured on a point; interpolated between points and lines; extrapolated below the
-    // ratios (straight to no flow at 1), above them (choked) or beyond the speed lines
+    // ratios (the ellipse law to no flow at 1), above them (choked) or beyond the speed lines
     // (the nearest line's).
     MapReadingKind kind;
 };
 
 // At a corrected speed (NaN: none known, every point taken as one curve) and ratio:
 // straight between the two speed lines around the speed; below the map's lowest ratio
-// the flow runs straight to zero at a ratio of 1, above its highest it stays (the
-// choked wheel); the efficiency outside the ratios is that of the nearest end.
+// the flow follows the ellipse law through its first point, W = W1 sqrt(1 - 1/ER^2) /
+// sqrt(1 - 1/ER1^2), to zero at a ratio of 1; above its highest it stays (the choked
+// wheel); the efficiency outside the ratios is that of the nearest end.
 TurbineReading readTurbine(const TurbineMap& map, double correctedSpeed, double ratio);
 
 // A map read at a vane position between two of a variable-vane table's: each figure

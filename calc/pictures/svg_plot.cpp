@@ -1,5 +1,6 @@
 #include "pictures/svg_plot.h"
 
+#include "pictures/extrapolated_shade.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
 #include "rows/zones.h"
@@ -146,14 +147,15 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
 }
 
 void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::string& logLegend,
-                 bool reachable) {
+                 bool reachable, bool extrapolated) {
     const double x = left + 12, y = top + 12;
     const std::string limit = speedLimitText(map);
-    const int rows = 8 + !logLegend.empty() + reachable + !limit.empty();
+    const int rows = 8 + !logLegend.empty() + reachable + !limit.empty() + extrapolated;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
         << "\" width=\""
-        << legendWidth(std::max(
-               {logLegend.size(), limit.size(), reachable ? std::strlen(reachableText) : 0}))
+        << legendWidth(
+               std::max({logLegend.size(), limit.size(), reachable ? std::strlen(reachableText) : 0,
+                         extrapolated ? std::strlen(extrapolatedLegend) : 0}))
         << "\" height=\"" << 12 + 16 * rows
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
@@ -167,6 +169,12 @@ void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::s
     if (reachable) {
         row += 16;
         writeLegendLine(svg, x, row, "6,4", lineInk, reachableText);
+    }
+    if (extrapolated) {
+        row += 16;
+        svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
+            << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
+            << x + 26 << "\" y=\"" << row << "\">" << extrapolatedLegend << "</text></g>\n";
     }
     if (!limit.empty()) {
         row += 16;
@@ -305,6 +313,10 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
+    // Where the map is read by its extension rules, shaded under it.
+    const std::vector<ShadedRun> shaded =
+        map ? extrapolatedRuns(*map, f) : std::vector<ShadedRun>();
+    svg << extrapolatedSvg(shaded);
     if (map)
         writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
@@ -313,7 +325,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
     const std::string logLegend = log ? log->legend : "";
     if (map)
-        writeLegend(svg, *map, logLegend, anyReachable(points));
+        writeLegend(svg, *map, logLegend, anyReachable(points), !shaded.empty());
     else if (log)
         writeLogLegend(svg, logLegend);
     svg << "</svg>\n";

@@ -1,5 +1,6 @@
 #include "pictures/turbine_plot.h"
 
+#include "pictures/extrapolated_shade.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
 #include "rows/zones.h"
@@ -7,23 +8,53 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const char* const turbineLineInk = "#1f5fbf";
 const double turbineMarkerRadius = 4; // pixels
 
-void writeTurbineLegend(std::ostringstream& svg, const std::string& name) {
+const char* const turbineExtrapolatedLegend = "extrapolated (beyond every measured ratio)";
+
+void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool extrapolated) {
     const double x = chartLeft + 12, y = chartTop + 12;
-    const size_t rows = 1 + turbineZones().size();
+    const size_t rows = 1 + turbineZones().size() + extrapolated;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << std::max(150.0, 20 + 7.0 * double(name.size())) << "\" height=\""
-        << 12 + 16 * double(rows) << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
+        << "\" width=\""
+        << std::max({150.0, 20 + 7.0 * double(name.size()),
+                     extrapolated ? 40 + 6.5 * double(std::strlen(turbineExtrapolatedLegend)) : 0})
+        << "\" height=\"" << 12 + 16 * double(rows)
+        << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
     double row = y + 34;
     row = writeZoneEntries(svg, x, row, turbineZones());
+    if (extrapolated)
+        svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
+            << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
+            << x + 26 << "\" y=\"" << row << "\">" << turbineExtrapolatedLegend << "</text></g>\n";
     svg << "</g>\n";
+}
+
+// Below the lowest ratio any line was measured at and above the highest, every line is
+// read by its extension rules: those bands of the chart, shaded.
+std::vector<ShadedRun> turbineExtrapolatedBands(const TurbineMap& map, const PlotFrame& f) {
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const TurbineLine& line : map.lines) {
+        lowest = std::min(lowest, line.points.front().ratio);
+        highest = std::max(highest, line.points.back().ratio);
+    }
+    std::vector<ShadedRun> bands;
+    const double left = chartLeft, right = chartLeft + f.plotW;
+    if (map.lines.empty())
+        return bands;
+    if (f.px(lowest) > left)
+        bands.push_back({left, chartTop, std::min(right, f.px(lowest)) - left, f.plotH});
+    if (f.px(highest) < right)
+        bands.push_back({std::max(left, f.px(highest)), chartTop,
+                         right - std::max(left, f.px(highest)), f.plotH});
+    return bands;
 }
 
 } // namespace
@@ -55,6 +86,8 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     if (!parts)
         writeCaption(svg, caption);
     writeGrid(svg, f);
+    const std::vector<ShadedRun> shaded = turbineExtrapolatedBands(map, f);
+    svg << extrapolatedSvg(shaded);
     // The map's curves, each speed line labelled at its high end.
     std::vector<LabelBox> taken;
     svg << "<g class=\"turbine-lines\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">\n";
@@ -92,7 +125,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         m.labelBaseline = label.baseline;
     }
     addDrawnLine(svg, line, parts);
-    writeTurbineLegend(svg, title);
+    writeTurbineLegend(svg, title, !shaded.empty());
     svg << "</svg>\n";
     return svg.str();
 }

@@ -3,6 +3,8 @@
 // hand-made maps whose answers are plain to see.
 #include "map_files/map_file.h"
 #include "map_match.h"
+#include "pictures/extrapolated_shade.h"
+#include "pictures/svg_parts.h"
 #include "rows/zones.h"
 
 #include <gtest/gtest.h>
@@ -422,4 +424,35 @@ TEST(MapMatch, AnEfficiencyThatNeverSettlesStopsAtTheBound) {
     const MapMatch match = matchOnMap(in, map, true);
     EXPECT_FALSE(match.settled);
     EXPECT_EQ(match.rounds, mostMatchRounds);
+}
+
+// The chart shades where the map is read by its extension rules: below the lowest speed
+// line, not between the measured lines, and not where the map says nothing at all.
+TEST(MapGeometry, TheChartShadesOnlyWhatTheMapExtrapolates) {
+    const CompressorMap map = boxMap();
+    const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
+    const std::vector<ShadedRun> runs = extrapolatedRuns(map, frame);
+    auto shaded = [&](double flow, double ratio) {
+        const double x = frame.px(flow), y = frame.py(ratio);
+        for (const ShadedRun& run : runs)
+            if (x >= run.x && x <= run.x + run.width && y >= run.y && y <= run.y + run.height)
+                return true;
+        return false;
+    };
+    const struct {
+        double flow, ratio;
+        bool shaded;
+    } cases[] = {
+        {20, 2.0, false}, {15, 1.6, false}, {25, 2.4, false}, // between the lines
+        {12, 1.3, true},  {15, 1.4, true},  // below the lowest line, moved down by similarity
+        {28, 1.2, false},                   // right of where the moved lines end: no reading
+        {20, 2.8, false}, {20, 0.9, false}, // beyond the map: no reading
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shaded(c.flow, c.ratio), c.shaded) << c.flow << ", " << c.ratio;
+    // A map without speed lines extrapolates nothing.
+    CompressorMap islandsOnly = map;
+    islandsOnly.speedLines.clear();
+    sortMap(islandsOnly);
+    EXPECT_TRUE(extrapolatedRuns(islandsOnly, frame).empty());
 }

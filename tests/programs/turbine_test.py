@@ -192,10 +192,11 @@ def read_turbine(path):
 
 
 def along(points, ratio):
-    """Straight between points; to no flow at 1 below them; choked above."""
+    """Straight between points; below them the ellipse law through the first, to no
+    flow at 1; choked above."""
     if ratio < points[0][0]:
         r0, f0, e0 = points[0]
-        return f0 * (ratio - 1) / (r0 - 1), e0, "below-map"
+        return f0 * math.sqrt(1 - ratio ** -2) / math.sqrt(1 - r0 ** -2), e0, "below-map"
     if ratio > points[-1][0]:
         return points[-1][1], points[-1][2], "choke"
     for (ra, fa, ea), (rb, fb, eb) in zip(points, points[1:]):
@@ -471,7 +472,10 @@ class MappedTurbine(unittest.TestCase):
                 f.write("# made up for Brenvik's tests\n# reference: 500 R, 14.7 psia\n"
                         "curve,expansion_ratio,corrected_flow_lb_min,efficiency_pct\n"
                         "flow,1.6,4,60\nflow,2.2,7,70\nflow,2.8,8,66\n")
-            args = [*ENGINE, "--turbos", "2", "--altitude-ft", "4000", "--turbine", path,
+            # A low boost at 2000 rpm, where the wheel runs below the map's ratios.
+            engine = list(ENGINE)
+            engine[engine.index("--psi") + 1] = "2000:2,3500:18,7000:17"
+            args = [*engine, "--turbos", "2", "--altitude-ft", "4000", "--turbine", path,
                     "--egt-f", "900"]
             rows = sweep(*args)
             self.check(rows, path, 12, lambda rpm: 900, 0)

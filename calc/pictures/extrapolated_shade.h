@@ -1,0 +1,27 @@
+// Where a compressor map is read by its extension rules rather than its measured lines,
+// as the chart shades it: the same reading the rows use, sampled cell by cell.
+#ifndef BRENVIK_CALC_EXTRAPOLATED_SHADE_H
+#define BRENVIK_CALC_EXTRAPOLATED_SHADE_H
+
+#include "compressor_map.h"
+#include "pictures/drawn.h"
+
+#include <string>
+#include <vector>
+
+// A run of cells along one row of the chart, in the picture's pixels.
+struct ShadedRun {
+    double x, y, width, height;
+};
+
+// The runs of cells whose centre the map reads as extrapolated; none for a map without
+// speed lines.
+std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& frame);
+
+// The runs as SVG rectangles in one group, drawn under the map.
+std::string extrapolatedSvg(const std::vector<ShadedRun>& runs);
+
+const char* const extrapolatedShade = "#d9d9d9";
+const char* const extrapolatedLegend = "extrapolated (beyond the measured lines)";
+
+#endif
