@@ -509,6 +509,7 @@ void recompute(MatchWindow& w) {
     w.goodLog = log;
     w.goodTable = computeSweep(w.good);
     PictureParts parts;
+    parts.shades = &w.shades;
     const std::string mapsSvg = sweepPicture(w.good, w.goodTable, &parts, &w.goodLog);
     w.haveGood = true;
     showFault(w, "");

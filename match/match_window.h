@@ -9,6 +9,7 @@
 #include "logged_points/log_points.h"
 #include "map_cache.h"
 #include "map_view.h"
+#include "pictures/extrapolated_shade.h"
 #include "request/request.h"
 #include "rows/sweep.h"
 #include "rows_table.h"
@@ -81,6 +82,7 @@ struct MatchWindow {
     std::string fault;    // the sweep's message for the inputs, empty when they are good
     std::string note;     // what the window did for the inputs (a vane taken, a map left out)
     std::string vaneNote; // the note while the vane the window took stands
+    ShadeMemo shades;     // the maps' extrapolated shades, worked out once for each frame
 };
 
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.

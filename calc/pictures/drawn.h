@@ -58,9 +58,11 @@ struct PictureLog {
 // A picture in two parts, for a window that draws the lines itself over the maps'
 // picture, which then changes only when the maps or the axes do: the picture holds
 // the maps, axes and legend, without the operating lines and the caption.
+struct ShadeMemo;
 struct PictureParts {
     std::vector<DrawnLine> lines;
     std::vector<DrawnLog> logs;
+    ShadeMemo* shades = nullptr; // the window's, kept from one drawing to the next
 };
 
 #endif

@@ -8,9 +8,54 @@ namespace {
 // that the map is read a few thousand times.
 const double cellPixels = 4;
 
+// A memo keeps the shades of this many charts: every map's of a window, twice over.
+const size_t memoEntries = 16;
+
+// What the shade depends on in a map, as text: its lines, limits and flow unit.
+std::string linesText(const CompressorMap& map) {
+    std::ostringstream text;
+    text.precision(17);
+    auto points = [&](const std::vector<MapPoint>& line) {
+        for (const MapPoint& p : line)
+            text << p.flow << ' ' << p.ratio << ' ';
+        text << ';';
+    };
+    points(map.surge);
+    points(map.choke);
+    for (const SpeedLine& line : map.speedLines) {
+        text << line.shaftRpm << ':';
+        points(line.points);
+        for (double e : line.efficiencyPct)
+            text << e << ' ';
+    }
+    text << map.speedLimitRpm << ' ' << map.flowScale << ' ' << map.ratioScale;
+    return text.str();
+}
+
+std::vector<ShadedRun> runsOf(const CompressorMap& map, const PlotFrame& f);
+
 } // namespace
 
-std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& f) {
+std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& f,
+                                        ShadeMemo* memo) {
+    if (!memo || map.speedLines.empty())
+        return runsOf(map, f);
+    const std::string lines = linesText(map);
+    for (const ShadeMemo::Entry& e : memo->entries)
+        if (e.lines == lines && e.fromFlow == f.x.from && e.toFlow == f.x.to &&
+            e.fromRatio == f.y.from && e.toRatio == f.y.to && e.plotW == f.plotW &&
+            e.plotH == f.plotH)
+            return e.runs;
+    if (memo->entries.size() >= memoEntries)
+        memo->entries.erase(memo->entries.begin());
+    memo->entries.push_back(
+        {lines, f.x.from, f.x.to, f.y.from, f.y.to, f.plotW, f.plotH, runsOf(map, f)});
+    return memo->entries.back().runs;
+}
+
+namespace {
+
+std::vector<ShadedRun> runsOf(const CompressorMap& map, const PlotFrame& f) {
     std::vector<ShadedRun> runs;
     if (map.speedLines.empty())
         return runs;
@@ -34,6 +79,8 @@ std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFram
     }
     return runs;
 }
+
+} // namespace
 
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs) {
     if (runs.empty())

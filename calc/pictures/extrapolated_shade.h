@@ -14,9 +14,21 @@ struct ShadedRun {
     double x, y, width, height;
 };
 
+// Shades worked out before, for a window that draws the same maps again at each key
+// press: reused where the map's lines and the frame are the same.
+struct ShadeMemo {
+    struct Entry {
+        std::string lines; // the map's lines and limits, as text
+        double fromFlow, toFlow, fromRatio, toRatio, plotW, plotH;
+        std::vector<ShadedRun> runs;
+    };
+    std::vector<Entry> entries; // the latest last
+};
+
 // The runs of cells whose centre the map reads as extrapolated; none for a map without
 // speed lines.
-std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& frame);
+std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& frame,
+                                        ShadeMemo* memo = nullptr);
 
 // The runs as SVG rectangles in one group, drawn under the map.
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs);

@@ -315,7 +315,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     std::vector<LabelBox> taken;
     // Where the map is read by its extension rules, shaded under it.
     const std::vector<ShadedRun> shaded =
-        map ? extrapolatedRuns(*map, f) : std::vector<ShadedRun>();
+        map ? extrapolatedRuns(*map, f, parts ? parts->shades : nullptr) : std::vector<ShadedRun>();
     svg << extrapolatedSvg(shaded);
     if (map)
         writeMap(svg, *map, f, mapInk, taken);

@@ -456,3 +456,30 @@ TEST(MapGeometry, TheChartShadesOnlyWhatTheMapExtrapolates) {
     sortMap(islandsOnly);
     EXPECT_TRUE(extrapolatedRuns(islandsOnly, frame).empty());
 }
+
+// A window's memo gives the shade worked out before for the same map and frame, and
+// works it out again when the map's lines or the frame differ.
+TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
+    const CompressorMap map = boxMap();
+    CompressorMap changed = map;
+    changed.speedLines[0].points = {{10, 1.3}, {30, 1.3}}; // the 100000 line, lower
+    sortMap(changed);
+    const CompressorMap& lower = changed;
+    const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
+    const PlotFrame wider = panelFrame({0, 50, 10}, {1, 3, 0.5});
+    auto sameRuns = [](const std::vector<ShadedRun>& a, const std::vector<ShadedRun>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width)
+                return false;
+        return true;
+    };
+    ShadeMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [m, f] :
+             {std::pair{&map, &frame}, std::pair{&lower, &frame}, std::pair{&map, &wider}})
+            EXPECT_TRUE(sameRuns(extrapolatedRuns(*m, *f, &memo), extrapolatedRuns(*m, *f)));
+    EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
+    EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
+}
