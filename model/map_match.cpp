@@ -3,7 +3,7 @@
 #include <cmath>
 
 MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
-                    double targetEngineFlow, double firstGuessPct) {
+                    double targetEngineFlow, double firstGuessPct, int mostRounds) {
     MapMatch match;
     const double lowest = lowestIslandEfficiency(map);
     // The first guess is the map's lowest island: a cautious start that every point of a
@@ -13,7 +13,7 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
                         : std::isfinite(firstGuessPct) ? firstGuessPct
                         : isMeasured(map)              ? peakMeasuredEfficiency(map)
                                                        : lowest;
-    for (int round = 1; round <= mostMatchRounds; ++round) {
+    for (int round = 1; round <= mostRounds; ++round) {
         in.turboEff = efficiency;
         if (targetEngineFlow > 0) {
             const BoostSolution solution = solveBoostForFlow(in, targetEngineFlow);

@@ -27,7 +27,9 @@ struct MapMatch {
 // With efficiencyFromMap, in.turboEff is ignored and taken from the map at the point,
 // starting from `firstGuessPct` where given (a nearby point's, so that fewer rounds are
 // needed); with a target flow (lb/min, above 0) the boost is solved for it in every round.
+// At most `mostRounds`: one is a glance at where the point lies, with the first guess.
 MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
-                    double targetEngineFlow = 0, double firstGuessPct = NAN);
+                    double targetEngineFlow = 0, double firstGuessPct = NAN,
+                    int mostRounds = mostMatchRounds);
 
 #endif

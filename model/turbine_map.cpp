@@ -7,8 +7,9 @@
 
 namespace {
 
-// Halving a bracket this many times leaves it as narrow as a double allows.
-const int mostHalvings = 200;
+// A solve stops after this many steps: halving alone would leave the bracket as narrow
+// as a double allows.
+const int mostSteps = 200;
 
 // The ellipse law (Stodola's): a turbine passes a flow, at its inlet's pressure and
 // temperature, in proportion to sqrt(1 - 1/ER^2): none at a ratio of 1, rising ever
@@ -45,13 +46,30 @@ MapReadingKind between(MapReadingKind a, MapReadingKind b) {
     return MapReadingKind::interpolated;
 }
 
-// Solves f(x) = 0 for a rising f between low and high, where f(low) < 0 <= f(high).
-template <class F> double halve(double low, double high, F f) {
-    for (int i = 0; i < mostHalvings; ++i) {
-        const double middle = (low + high) / 2;
-        if (middle <= low || middle >= high)
+// Solves f(x) = 0 for a rising f between low and high, where f(low) < 0 <= f(high), by
+// false position with the Illinois step (an end kept twice has its value halved), until
+// the bracket is as narrow as a double allows; the end where f >= 0.
+template <class F> double solveRising(double low, double high, F f) {
+    double fLow = f(low), fHigh = f(high);
+    int kept = 0; // -1: the low end moved last, 1: the high end
+    for (int i = 0; i < mostSteps; ++i) {
+        double x = high - fHigh * (high - low) / (fHigh - fLow);
+        if (!(x > low && x < high)) // the bracket is as narrow as it gets, or a step failed
+            x = low + (high - low) / 2;
+        if (x <= low || x >= high)
             break;
-        (f(middle) < 0 ? low : high) = middle;
+        const double fx = f(x);
+        if (fx < 0) {
+            low = x, fLow = fx;
+            if (kept == -1)
+                fHigh /= 2;
+            kept = -1;
+        } else {
+            high = x, fHigh = fx;
+            if (kept == 1)
+                fLow /= 2;
+            kept = 1;
+        }
     }
     return high;
 }
@@ -157,17 +175,24 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane
     const double flowFactor =
         outletPsia / map.referencePsia / std::sqrt(inletRankine / map.referenceRankine);
     auto reading = [&](double ratio) { return readTurbine(at, speed, ratio); };
-    // The flow the wheel passes at a ratio: the map's, at the turbine's inlet.
-    auto wheelFlow = [&](double ratio) {
-        return reading(ratio).correctedFlow * ratio * flowFactor;
+    // The flow the wheel passes at a ratio (the map's, at the turbine's inlet), from the
+    // map's reading there.
+    auto flowOf = [&](const TurbineReading& t, double ratio) {
+        return t.correctedFlow * ratio * flowFactor;
     };
-    auto efficiency = [&](double ratio) {
-        return std::isfinite(in.efficiencyPct)
-                   ? in.efficiencyPct
-                   : reading(ratio).efficiencyPct * in.mapEfficiencyFactor;
+    auto wheelFlow = [&](double ratio) { return flowOf(reading(ratio), ratio); };
+    auto efficiencyOf = [&](const TurbineReading& t) {
+        return std::isfinite(in.efficiencyPct) ? in.efficiencyPct
+                                               : t.efficiencyPct * in.mapEfficiencyFactor;
     };
+    // What the wheel gives at a ratio with a flow, or with the flow it passes there: the
+    // map read once.
     auto power = [&](double ratio, double flow) {
-        return turbinePowerHp(efficiency(ratio), flow, in.inletF, ratio);
+        return turbinePowerHp(efficiencyOf(reading(ratio)), flow, in.inletF, ratio);
+    };
+    auto wheelPower = [&](double ratio) {
+        const TurbineReading t = reading(ratio);
+        return turbinePowerHp(efficiencyOf(t), flowOf(t, ratio), in.inletF, ratio);
     };
     // The gate shut: the whole exhaust through the wheel. Its flow rises with the ratio
     // without end (the inlet pressure does), so a ratio passes it.
@@ -175,7 +200,7 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane
     while (wheelFlow(high) < b.exhaustFlowLbMin && high < 1e12)
         high *= 2;
     // Beyond the highest ratio a stage expands, the gate passes what the wheel cannot.
-    const double shut = std::min(highestExpansionRatio, halve(1, high, [&](double ratio) {
+    const double shut = std::min(highestExpansionRatio, solveRising(1, high, [&](double ratio) {
                                      return wheelFlow(ratio) - b.exhaustFlowLbMin;
                                  }));
     double ratio = shut;
@@ -183,18 +208,20 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane
         b.zone = TurbineZone::shortOfPower;
     } else {
         // The gate opens until the wheel gives just the compressor's power.
-        ratio =
-            halve(1, shut, [&](double r) { return power(r, wheelFlow(r)) - b.compressorPowerHp; });
-        b.zone = reading(ratio).zone;
+        ratio = solveRising(1, shut, [&](double r) { return wheelPower(r) - b.compressorPowerHp; });
     }
+    const TurbineReading there = reading(ratio);
+    if (b.zone != TurbineZone::shortOfPower)
+        b.zone = there.zone;
     b.expansionRatio = ratio;
     b.inletPsia = ratio * outletPsia;
     b.emapPsi = b.inletPsia - in.ambientPsia;
     b.driveRatio = b.inletPsia / in.compressorOutletPsia;
-    out.wastegatePct =
-        b.zone == TurbineZone::shortOfPower ? 0 : 100 * (1 - wheelFlow(ratio) / b.exhaustFlowLbMin);
-    out.efficiencyPct = efficiency(ratio);
-    out.correctedFlow = reading(ratio).correctedFlow;
-    out.kind = reading(ratio).kind;
+    out.wastegatePct = b.zone == TurbineZone::shortOfPower
+                           ? 0
+                           : 100 * (1 - flowOf(there, ratio) / b.exhaustFlowLbMin);
+    out.efficiencyPct = efficiencyOf(there);
+    out.correctedFlow = there.correctedFlow;
+    out.kind = there.kind;
     return out;
 }

@@ -122,6 +122,7 @@ SweepTable computeSweep(const SweepRequest& r) {
         const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
         std::vector<MapMatch> matches;
         std::vector<bool> reachedRows;
+        SearchStart start; // the turbine's searches, from row to row
         for (double rpm : r.speeds) {
             SweepRow row;
             row.line = pass;
@@ -155,17 +156,20 @@ SweepTable computeSweep(const SweepRequest& r) {
                 };
                 // The row's air at another boost, as the row was computed.
                 const ChargeAirInputs rowInputs = in;
-                const AirAtBoost airAt = [&](double boostPsi, bool searching) {
+                // A search's match starts from the row's efficiency (its boosts lie near),
+                // so that what it finds at a boost is the same whatever it asked before.
+                const AirAtBoost airAt = [&](double boostPsi, AirMatch how) {
                     ChargeAirInputs at = rowInputs;
                     at.boostUnit = BoostUnit::psi;
                     at.boost = boostPsi;
-                    // A search starts from the row's efficiency: its boosts lie near.
-                    return map ? compressed(matchOnMap(at, *map, r.turboEffFromMap, 0,
-                                                       searching ? match.efficiencyUsed : NAN))
-                               : CompressedAir{computeChargeAir(at), NAN};
+                    if (!map)
+                        return CompressedAir{computeChargeAir(at), NAN};
+                    return compressed(matchOnMap(at, *map, r.turboEffFromMap, 0,
+                                                 how == AirMatch::row ? NAN : match.efficiencyUsed,
+                                                 how == AirMatch::glance ? 1 : mostMatchRounds));
                 };
                 row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
-                                           vaneMapsFor(r, pass), airAt);
+                                           vaneMapsFor(r, pass), airAt, start);
             }
             // The asked boost reached: the turbine drives it, the compressor makes it.
             reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);

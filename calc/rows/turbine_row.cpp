@@ -7,8 +7,7 @@
 
 namespace {
 
-// A boost is found to within this, then given to 0.01 psi below it.
-const double reachableTolerancePsi = 0.004;
+// Boosts found are given on these steps.
 const double reachableStepsPerPsi = 100;
 
 TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
@@ -76,29 +75,37 @@ double scheduledVane(const SweepRequest& r, const VaneMaps& vanes, double rpm) {
 
 namespace {
 
-// Boosts are found to within this, then given to 0.01 psi below.
+// A boost found is given to 0.01 psi below it; a boost within a millionth of a step
+// under one is taken as on it (a boost of 0.29 psi is 28.999... steps).
 double roundedDown(double psi) {
-    return std::floor(psi * reachableStepsPerPsi) / reachableStepsPerPsi;
+    return std::floor(psi * reachableStepsPerPsi + 1e-6) / reachableStepsPerPsi;
 }
 
 // The highest boost between low and high for which `holds` is true, where it holds at
-// low and not at high, to within the tolerance.
+// low and not at high, on the 0.01 psi steps: the step at or below the edge, found by
+// halving to within a step and asking the one step above.
 template <class Holds> double highestHolding(double low, double high, Holds holds) {
-    while (high - low > reachableTolerancePsi) {
+    while (high - low > 1 / reachableStepsPerPsi) {
         const double middle = (low + high) / 2;
         (holds(middle) ? low : high) = middle;
     }
-    return low;
+    const double steps = std::floor(low * reachableStepsPerPsi + 1e-6);
+    const double above = (steps + 1) / reachableStepsPerPsi;
+    return above < high && holds(above) ? above : steps / reachableStepsPerPsi;
 }
 
-// The highest boost from 0 to `top` for which `holds` is true (it holds below an edge
-// and not above it), looked for outward from `start`, where the edge mostly lies near;
-// NaN where it holds nowhere, `top` where it holds there.
-const double firstStepPsi = 2;
-template <class Holds> double edgeNear(double start, double top, Holds holds) {
-    double low = std::min(start, top), high = top;
+// The highest boost from a step up to `top` for which `holds` is true (it holds below
+// an edge and not above it), looked for outward from `start` in steps that double from
+// `firstStep` up to `largestStep`; NaN where it holds nowhere, `top` where it holds there.
+template <class Holds>
+double edgeNear(double start, double top, double firstStep, Holds holds,
+                double largestStep = INFINITY) {
+    const double lowest = 1 / reachableStepsPerPsi;
+    double low = std::clamp(start, lowest, top), high = top;
     if (holds(low)) {
-        for (double step = firstStepPsi; low < top; step *= 2) {
+        for (double step = firstStep;; step = std::min(2 * step, largestStep)) {
+            if (low >= top)
+                return top;
             const double next = std::min(top, low + step);
             if (!holds(next)) {
                 high = next;
@@ -106,31 +113,58 @@ template <class Holds> double edgeNear(double start, double top, Holds holds) {
             }
             low = next;
         }
-        if (low >= top)
-            return top;
     } else {
-        high = low;
-        while (low > reachableTolerancePsi && !holds(low))
-            high = low, low /= 2;
-        if (!holds(low))
-            return NAN;
+        for (double step = firstStep;; step = std::min(2 * step, largestStep)) {
+            high = low;
+            if (high <= lowest)
+                return NAN;
+            low = std::max(lowest, high - step);
+            if (holds(low))
+                break;
+        }
     }
     return highestHolding(low, high, holds);
 }
+
+// A boost found on the map's edge is stepped down this many steps at most to where the
+// map tells afresh.
+const int edgeSteps = 3;
+
+// A search with nothing to start from starts at the asked boost in steps of this.
+const double firstStepPsi = 2;
+// From where the row before found its edge, in steps of twice how far it moved from the
+// row before that, within these.
+const double smallestHintedStepPsi = 0.02, hintedStepPsi = 0.25;
+
+double startOf(const EdgeStart& edge, double otherwise) {
+    return std::isfinite(edge.psi) ? edge.psi : otherwise;
+}
+
+double stepOf(const EdgeStart& edge, double otherwise) {
+    if (!std::isfinite(edge.psi))
+        return otherwise;
+    return std::isfinite(edge.change)
+               ? std::clamp(2 * edge.change, smallestHintedStepPsi, otherwise)
+               : std::min(hintedStepPsi, otherwise);
+}
+
+void found(EdgeStart& edge, double psi) {
+    edge.change = std::isfinite(edge.psi) && std::isfinite(psi) ? std::abs(psi - edge.psi) : NAN;
+    edge.psi = psi;
+}
+// The compressor's ok zone may be a narrow band of boost: it is looked for in steps of
+// at most this.
+const double compressorStepPsi = 0.5;
 
 // A boost where the map stops telling, at this share of its speed limit or more, stops
 // at the speed limit.
 const double speedLimitShare = 0.999;
 
-// Going down from a boost where the compressor is not in its ok zone, the first boost
-// where it is, looked for in these steps.
-const double compressorStepPsi = 0.5;
-
 } // namespace
 
 TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* turbineMap,
-                          const VaneMaps* vanes, const AirAtBoost& airAt) {
+                          const VaneMaps* vanes, const AirAtBoost& airAt, SearchStart& start) {
     const ChargeAir& air = row.air;
     // The map at the row's vane position: the scheduled one, or where it is solved the
     // most closed for what the turbo makes at most.
@@ -146,54 +180,85 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                TurbineZone::shortOfPower;
     };
     // Searches take the quicker air; a figure given is the air as a row at that boost has it.
-    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, true)); };
+    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, AirMatch::search)); };
     auto compressorOkAt = [&](double boostPsi) {
-        return airAt(boostPsi, true).limit == Limit::none;
+        return airAt(boostPsi, AirMatch::search).limit == Limit::none;
     };
     TurbineAtRow reading;
     // The boost the turbine drives up to the asked one, then the highest of it with the
     // compressor in its ok zone.
     double reach = air.boostPsi;
-    if (!driven(row))
-        reach = roundedDown(highestHolding(0, air.boostPsi, drivenAt));
-    if (!(reach == air.boostPsi && row.limit == Limit::none) && !compressorOkAt(reach)) {
+    if (!driven(row)) { // from where the row before found the turbine's edge
+        reach = edgeNear(startOf(start.driven, air.boostPsi), air.boostPsi,
+                         stepOf(start.driven, firstStepPsi), drivenAt);
+        found(start.driven, reach);
+        if (std::isnan(reach))
+            reach = 0; // short of power at any boost
+    }
+    // At the asked boost the row says where the compressor is.
+    const bool compressorOk =
+        reach == air.boostPsi ? row.limit == Limit::none : compressorOkAt(reach);
+    if (!compressorOk) {
+        // The highest band of boost where it is, looked for from the top in steps: a
+        // glance at each, a search to be sure where the glance finds it.
+        const double lowest = 1 / reachableStepsPerPsi;
         double below = reach;
-        while (below > 0 && !compressorOkAt(below))
-            below = std::max(0.0, below - compressorStepPsi);
-        reach =
-            compressorOkAt(below) ? roundedDown(highestHolding(below, reach, compressorOkAt)) : NAN;
+        bool found = false;
+        while (!found && below > lowest) {
+            below = std::max(lowest, below - compressorStepPsi);
+            found = airAt(below, AirMatch::glance).limit == Limit::none && compressorOkAt(below);
+        }
+        // A glance near the edge may miss it: the edge is looked for up from there.
+        reach = found ? edgeNear(below, reach, compressorStepPsi, compressorOkAt, compressorStepPsi)
+                      : NAN;
     }
     reading.reachablePsi = reach;
     if (reach != air.boostPsi && std::isfinite(reach)) {
-        const ChargeAir at = airAt(reach, false).air;
+        const ChargeAir at = airAt(reach, AirMatch::row).air;
         reading.reachableAt = {at.correctedFlow, at.pressureRatio};
     }
     if (map) {
         // The wastegate shut: the turbo's own boost, no higher than the compressor map
         // tells (found first, so that the search never reads a stand-in efficiency),
         // itself no higher than the highest ratio of any map.
-        auto reads = [&](double boostPsi) { return !airAt(boostPsi, true).outside; };
+        auto reads = [&](double boostPsi) { return !airAt(boostPsi, AirMatch::search).outside; };
         const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
-        const double ceiling = edgeNear(air.boostPsi, top, reads);
+        // Each search starts where the row before found its edge, else at the asked boost.
+        const double ceiling = edgeNear(startOf(start.ceiling, air.boostPsi), top,
+                                        stepOf(start.ceiling, firstStepPsi), reads);
+        found(start.ceiling, ceiling);
         double shut = NAN;
-        Limit stop = Limit::map;
-        if (std::isfinite(ceiling) && drivenAt(ceiling)) { // the map ends first
+        const bool mapEndsFirst = std::isfinite(ceiling) && drivenAt(ceiling);
+        if (mapEndsFirst) {
             shut = ceiling;
-            const CompressedAir at = airAt(shut, false);
-            stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
-                       ? Limit::overspeed
-                       : Limit::map;
         } else if (std::isfinite(ceiling)) { // the turbine's power ends first
-            shut = edgeNear(std::min(air.boostPsi, ceiling), ceiling, drivenAt);
+            const double from = std::isfinite(start.gateShut.psi) && start.gateShut.psi > 0
+                                    ? start.gateShut.psi
+                                    : air.boostPsi;
+            shut = edgeNear(std::min(from, ceiling), ceiling, stepOf(start.gateShut, firstStepPsi),
+                            drivenAt);
             if (std::isnan(shut))
                 shut = 0; // short of power at any boost
-            const Limit zone = airAt(shut, false).limit;
-            stop = zone != Limit::none ? zone : Limit::turbine;
         }
         shut = roundedDown(shut);
+        found(start.gateShut, shut);
+        Limit stop = Limit::map;
+        if (std::isfinite(shut)) {
+            CompressedAir at = airAt(shut, AirMatch::row);
+            // Matched afresh, a boost on the map's edge may fall just beyond it: the step
+            // below is then the last the map tells.
+            for (int step = 0; mapEndsFirst && at.outside && shut > 0 && step < edgeSteps; ++step)
+                at = airAt(shut = roundedDown(shut - 1 / reachableStepsPerPsi), AirMatch::row);
+            reading.gateShutShaftRpm = at.shaftRpm;
+            if (mapEndsFirst)
+                stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
+                           ? Limit::overspeed
+                           : Limit::map;
+            else
+                stop = at.limit != Limit::none ? at.limit : Limit::turbine;
+        }
         // Given where the boost is: at the manifold, after the intercooler's loss.
         reading.gateShutPsi = r.boostAtManifold ? shut - r.dropPsi : shut;
-        reading.gateShutShaftRpm = std::isfinite(shut) ? airAt(shut, false).shaftRpm : NAN;
         reading.gateShutLimit = stop;
     }
     reading.vane = r.turbine.vaneSolved ? NAN : vane;

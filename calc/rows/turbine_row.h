@@ -7,6 +7,7 @@
 #include "request/request.h"
 #include "rows/sweep_row.h"
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -23,9 +24,23 @@ struct CompressedAir {
 };
 
 // The row's charge air again at another boost (psi at the compressor outlet), computed
-// as the row was (with the map's efficiency where the row had it); `searching`: within
-// the map's tolerance, started from the row's efficiency, as a search may take it.
-using AirAtBoost = std::function<CompressedAir(double boostPsi, bool searching)>;
+// as the row was (with the map's efficiency where the row had it). For a search, within
+// the map's tolerance, started from the row's efficiency; a glance takes one round at
+// that efficiency, enough to tell where the point lies on the map away from its edges.
+enum class AirMatch { row, search, glance };
+using AirAtBoost = std::function<CompressedAir(double boostPsi, AirMatch how)>;
+
+// Where the row before in a sweep found the edges of its boosts, for the next row's
+// searches to start from: the boosts found do not depend on it, only their cost.
+struct EdgeStart {
+    double psi = NAN;    // the edge the row before found
+    double change = NAN; // how far it moved from the row before that
+};
+struct SearchStart {
+    EdgeStart ceiling;  // the highest boost the compressor map tells
+    EdgeStart gateShut; // the boost made with the wastegate shut
+    EdgeStart driven;   // the highest boost the turbine drives, on a row short of it
+};
 
 // The turbine at a row whose charge air is `row` at the inputs `in`, with the turbine
 // map of the row's pass (or none) and, for a variable-vane table, the maps of its
@@ -34,7 +49,7 @@ using AirAtBoost = std::function<CompressedAir(double boostPsi, bool searching)>
 // turbine map the boost it makes with the wastegate shut.
 TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* map, const VaneMaps* vanes,
-                          const AirAtBoost& airAt);
+                          const AirAtBoost& airAt, SearchStart& start);
 
 // The lowest speed from which on every row reaches the asked boost: the speed after the
 // last that does not, the first when all do, NaN when the last does not.

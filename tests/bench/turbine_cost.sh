@@ -17,7 +17,7 @@ compare() { # compressor map, then the turbine's options
     local with=("${without[@]}" "$@")
     [ "$("${with[@]}" | wc -l)" -eq 1001 ]
     if command -v farm-bench >/dev/null; then
-        farm-bench -n 10 --vs "${without[*]}" -- "${with[@]}"
+        farm-bench -n 20 --vs "${without[*]}" -- "${with[@]}"
     else
         time "${with[@]}" >/dev/null
         time "${without[@]}" >/dev/null
