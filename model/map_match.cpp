@@ -2,6 +2,13 @@
 
 #include <cmath>
 
+namespace {
+
+// Two efficiencies this close are the same, come round again.
+const double cycleAgreement = 1e-12;
+
+} // namespace
+
 MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
                     double targetEngineFlow, double firstGuessPct, int mostRounds) {
     MapMatch match;
@@ -13,6 +20,7 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
                         : std::isfinite(firstGuessPct) ? firstGuessPct
                         : isMeasured(map)              ? peakMeasuredEfficiency(map)
                                                        : lowest;
+    double previous = NAN; // the efficiency the round before used
     for (int round = 1; round <= mostRounds; ++round) {
         in.turboEff = efficiency;
         if (targetEngineFlow > 0) {
@@ -39,6 +47,13 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
                 : lowest;
         if (std::fabs(next - efficiency) < matchTolerancePct)
             return match;
+        // A point on the map's edge may flip between two efficiencies (read inside, then
+        // a stand-in outside) for ever. Once the next is the one used the round before,
+        // the rounds left would repeat these two: it stops on the round the last would end on.
+        if (std::fabs(next - previous) <= cycleAgreement * std::fabs(next) &&
+            (mostRounds - round) % 2 == 0)
+            break;
+        previous = efficiency;
         efficiency = next;
     }
     match.settled = false;

@@ -402,7 +402,7 @@ TEST(MapMatch, AFirstGuessOutsideEveryIslandFallsBackToTheLowest) {
     EXPECT_EQ(match.efficiencyUsed, 60);
 }
 
-TEST(MapMatch, AnEfficiencyThatNeverSettlesStopsAtTheBound) {
+TEST(MapMatch, AnEfficiencyThatSwingsForEverStopsWhereTheLastRoundWould) {
     // Without an intercooler the flow follows the compressor efficiency: at 10 % the
     // point lies left, inside a 100 % island; at 100 % it lies right, outside every
     // island, where the lowest island's 10 % stands. The iteration swings for ever.
@@ -423,7 +423,11 @@ TEST(MapMatch, AnEfficiencyThatNeverSettlesStopsAtTheBound) {
     sortMap(map);
     const MapMatch match = matchOnMap(in, map, true);
     EXPECT_FALSE(match.settled);
-    EXPECT_EQ(match.rounds, mostMatchRounds);
+    // Round 1 takes the lowest island's 10 %, then 100 %, 10 %, ...: the rounds left
+    // after the swing shows only repeat it, and round 50 would have used 100 %.
+    EXPECT_LT(match.rounds, mostMatchRounds);
+    EXPECT_EQ(match.rounds % 2, mostMatchRounds % 2);
+    EXPECT_EQ(match.efficiencyUsed, 100);
 }
 
 // The chart shades where the map is read by its extension rules: below the lowest speed
