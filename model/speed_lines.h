@@ -3,6 +3,7 @@
 #ifndef BRENVIK_MODEL_SPEED_LINES_H
 #define BRENVIK_MODEL_SPEED_LINES_H
 
+#include "false_position.h"
 #include "map_records.h"
 
 #include <cmath>
@@ -82,28 +83,12 @@ template <class HeadAt> double speedForHead(double low, double high, double head
         return high;
     if (!(below < 0 && above > 0))
         return NAN;
-    // False position, the end that stays twice halved in weight (the Illinois rule): as
-    // sure as halving the bracket and many times faster on smooth lines.
-    int kept = 0;
-    double speed = high;
-    for (int i = 0; i < speedSteps && high > low; ++i) {
-        speed = (low * above - high * below) / (above - below);
-        const double excess = headAt(speed) - head;
-        if (std::fabs(excess) <= headAgreement * head)
-            return speed;
-        if (excess < 0) {
-            low = speed, below = excess;
-            if (kept == -1)
-                above /= 2;
-            kept = -1;
-        } else {
-            high = speed, above = excess;
-            if (kept == 1)
-                below /= 2;
-            kept = 1;
-        }
-    }
-    return std::fabs(headAt(speed) - head) <= headTolerance * head ? speed : NAN;
+    const Crossing found = falsePosition(
+        low, high, below, above, speedSteps, [&](double speed) { return headAt(speed) - head; },
+        [&](double excess) { return std::fabs(excess) <= headAgreement * head; });
+    if (found.met)
+        return found.last;
+    return std::fabs(headAt(found.last) - head) <= headTolerance * head ? found.last : NAN;
 }
 
 #endif

@@ -1,5 +1,6 @@
 #include "turbine_map.h"
 
+#include "false_position.h"
 #include "units.h"
 
 #include <algorithm>
@@ -46,32 +47,11 @@ MapReadingKind between(MapReadingKind a, MapReadingKind b) {
     return MapReadingKind::interpolated;
 }
 
-// Solves f(x) = 0 for a rising f between low and high, where f(low) < 0 <= f(high), by
-// false position with the Illinois step (an end kept twice has its value halved), until
-// the bracket is as narrow as a double allows; the end where f >= 0.
+// Solves f(x) = 0 for a rising f between low and high, where f(low) < 0 <= f(high), to
+// where the bracket is as narrow as a double allows: the end where f >= 0.
 template <class F> double solveRising(double low, double high, F f) {
-    double fLow = f(low), fHigh = f(high);
-    int kept = 0; // -1: the low end moved last, 1: the high end
-    for (int i = 0; i < mostSteps; ++i) {
-        double x = high - fHigh * (high - low) / (fHigh - fLow);
-        if (!(x > low && x < high)) // the bracket is as narrow as it gets, or a step failed
-            x = low + (high - low) / 2;
-        if (x <= low || x >= high)
-            break;
-        const double fx = f(x);
-        if (fx < 0) {
-            low = x, fLow = fx;
-            if (kept == -1)
-                fHigh /= 2;
-            kept = -1;
-        } else {
-            high = x, fHigh = fx;
-            if (kept == 1)
-                fLow /= 2;
-            kept = 1;
-        }
-    }
-    return high;
+    return falsePosition(low, high, f(low), f(high), mostSteps, f, [](double) { return false; })
+        .high;
 }
 
 } // namespace
