@@ -100,3 +100,32 @@ std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& marker
     placeAll(every, placed);
     return placed;
 }
+
+namespace {
+
+// A speed rounded to `step` rpm, its thousands set apart by a blank: "50 400".
+std::string groupedRpm(double rpm, double step) {
+    const long long rounded = std::llround(rpm / step) * static_cast<long long>(step);
+    const std::string digits = std::to_string(std::llabs(rounded));
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ' ';
+        text += digits[i];
+    }
+    return (rounded < 0 ? "-" : "") + text;
+}
+
+const double lineLabelStepRpm = 100, shortLabelStepRpm = 1000;
+
+} // namespace
+
+LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
+                         const std::vector<LabelBox>& taken) {
+    const std::string full = groupedRpm(rpm, lineLabelStepRpm);
+    const LabelBox box = textBox(x, baseline, full, fontSize, false);
+    if (clear(box, taken))
+        return {full, box};
+    const std::string brief = std::to_string(std::llround(rpm / shortLabelStepRpm)) + "k";
+    return {brief, textBox(x, baseline, brief, fontSize, false)};
+}

@@ -34,4 +34,14 @@ std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& marker
 
 std::string speedLabelText(double rpm);
 
+// A map's speed line labelled as a tuner reads it: to the 100 rpm, the thousands set
+// apart ("50 400"), or in thousands ("50k") where the long one would touch a label
+// already placed; the unit stands once in the legend. The box it takes goes to `taken`.
+struct LineLabel {
+    std::string text;
+    LabelBox box;
+};
+LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
+                         const std::vector<LabelBox>& taken);
+
 #endif

@@ -66,8 +66,9 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
     for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
         const MapPoint& end = line.points.back();
-        const std::string label = formatNumber(line.shaftRpm);
         const double x = f.px(end.flow) + 4, y = f.py(end.ratio) + 4;
+        const LineLabel named = speedLineLabel(line.shaftRpm, x, y, 10, labels);
+        const std::string& label = named.text;
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
         if (!line.efficiencyPct.empty()) // a bench's measured points
             for (const MapPoint& p : line.points)
@@ -75,7 +76,7 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
                     << "\" r=\"2\" fill=\"#999999\"/>";
         svg << "<text x=\"" << x << "\" y=\"" << y
             << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
-        labels.push_back(textBox(x, y, label, 10, false));
+        labels.push_back(named.box);
     }
     svg << "</g>\n";
     svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"" << ink.lines
@@ -99,6 +100,7 @@ double legendWidth(size_t longestText) {
 }
 
 const char* const reachableText = "boost the turbine reaches";
+const char* const speedLineLegend = "speed line, shaft rpm";
 
 // A map's speed limit, as the maker states it.
 std::string speedLimitText(const CompressorMap& map) {
@@ -150,12 +152,15 @@ void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::s
                  bool reachable, bool extrapolated) {
     const double x = left + 12, y = top + 12;
     const std::string limit = speedLimitText(map);
-    const int rows = 8 + !logLegend.empty() + reachable + !limit.empty() + extrapolated;
+    const bool speedLines = !map.speedLines.empty();
+    const int rows =
+        8 + !logLegend.empty() + reachable + !limit.empty() + extrapolated + speedLines;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
         << "\" width=\""
         << legendWidth(
                std::max({logLegend.size(), limit.size(), reachable ? std::strlen(reachableText) : 0,
-                         extrapolated ? std::strlen(extrapolatedLegend) : 0}))
+                         extrapolated ? std::strlen(extrapolatedLegend) : 0,
+                         speedLines ? std::strlen(speedLineLegend) : 0}))
         << "\" height=\"" << 12 + 16 * rows
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
@@ -166,6 +171,13 @@ void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::s
     writeLegendLine(svg, x, row, "", "black", "surge line");
     row += 16;
     writeLegendLine(svg, x, row, "4,2", "black", "choke line");
+    if (speedLines) {
+        row += 16;
+        svg << "<g class=\"legend-speed-line\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4
+            << "\" x2=\"" << x + 22 << "\" y2=\"" << row - 4
+            << "\" stroke=\"#999999\" stroke-width=\"1\"/><text x=\"" << x + 26 << "\" y=\"" << row
+            << "\">" << speedLineLegend << "</text></g>\n";
+    }
     if (reachable) {
         row += 16;
         writeLegendLine(svg, x, row, "6,4", lineInk, reachableText);

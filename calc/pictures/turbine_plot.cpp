@@ -16,20 +16,30 @@ const char* const turbineLineInk = "#1f5fbf";
 const double turbineMarkerRadius = 4; // pixels
 
 const char* const turbineExtrapolatedLegend = "extrapolated (beyond every measured ratio)";
+const char* const turbineSpeedLineLegend = "speed line, corrected rpm";
 
-void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool extrapolated) {
+void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool extrapolated,
+                        bool speedLines) {
     const double x = chartLeft + 12, y = chartTop + 12;
-    const size_t rows = 1 + turbineZones().size() + extrapolated;
+    const size_t rows = 1 + turbineZones().size() + extrapolated + speedLines;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
         << "\" width=\""
         << std::max({150.0, 20 + 7.0 * double(name.size()),
-                     extrapolated ? 40 + 6.5 * double(std::strlen(turbineExtrapolatedLegend)) : 0})
+                     extrapolated ? 40 + 6.5 * double(std::strlen(turbineExtrapolatedLegend)) : 0,
+                     speedLines ? 40 + 6.5 * double(std::strlen(turbineSpeedLineLegend)) : 0})
         << "\" height=\"" << 12 + 16 * double(rows)
         << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
     double row = y + 34;
     row = writeZoneEntries(svg, x, row, turbineZones());
+    if (speedLines) {
+        svg << "<g class=\"legend-speed-line\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4
+            << "\" x2=\"" << x + 22 << "\" y2=\"" << row - 4
+            << "\" stroke=\"#555555\" stroke-width=\"1.5\"/><text x=\"" << x + 26 << "\" y=\""
+            << row << "\">" << turbineSpeedLineLegend << "</text></g>\n";
+        row += 16;
+    }
     if (extrapolated)
         svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
             << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
@@ -98,12 +108,13 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         svg << "\"/>";
         if (std::isfinite(line.speed)) {
             const TurbinePoint& end = line.points.back();
-            const std::string label = formatNumber(line.speed);
             const double x = f.px(end.ratio) + 4, y = f.py(end.flow * flowScale) + 4;
+            const LineLabel named = speedLineLabel(line.speed, x, y, 10, taken);
+            const std::string& label = named.text;
             svg << "<text x=\"" << x << "\" y=\"" << y
                 << "\" font-size=\"10\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
                 << "</text>";
-            taken.push_back(textBox(x, y, label, 10, false));
+            taken.push_back(named.box);
         }
         svg << "</g>\n";
     }
@@ -125,7 +136,10 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         m.labelBaseline = label.baseline;
     }
     addDrawnLine(svg, line, parts);
-    writeTurbineLegend(svg, title, !shaded.empty());
+    const bool speedLines =
+        std::any_of(map.lines.begin(), map.lines.end(),
+                    [](const TurbineLine& l) { return std::isfinite(l.speed); });
+    writeTurbineLegend(svg, title, !shaded.empty(), speedLines);
     svg << "</svg>\n";
     return svg.str();
 }

@@ -4,6 +4,7 @@
 // the operations differs.
 #include "boost_solve.h"
 #include "charge_air.h"
+#include "pictures/plot_labels.h"
 #include "request/curve.h"
 #include "request/option_words.h"
 #include "request/options_file.h"
@@ -260,4 +261,27 @@ TEST(TableText, FixedDecimalsAndNoNumberWiderThanTheTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(fixedNumber(c.x, c.decimals), c.shown) << c.x;
+}
+
+// A map's speed lines are labelled to the 100 rpm with the thousands set apart, and in
+// thousands where the long label would touch one already placed.
+TEST(PlotLabels, SpeedLinesReadRoundedAndShortWhereCrowded) {
+    const struct {
+        double rpm;
+        const char* full;
+        const char* brief;
+    } cases[] = {
+        {50390.1, "50 400", "50k"},      {175000, "175 000", "175k"}, {999, "1 000", "1k"},
+        {60000, "60 000", "60k"},        {149951, "150 000", "150k"}, {500, "500", "1k"},
+        {1234567, "1 234 600", "1235k"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(speedLineLabel(c.rpm, 100, 100, 10, {}).text, c.full) << c.rpm;
+        // A label already where this one would start.
+        const std::vector<LabelBox> crowded = {textBox(100, 100, "x", 10, false)};
+        const LineLabel brief = speedLineLabel(c.rpm, 100, 100, 10, crowded);
+        EXPECT_EQ(brief.text, c.brief) << c.rpm;
+        EXPECT_LT(brief.box.x1 - brief.box.x0, textBox(100, 100, c.full, 10, false).x1 - 100 + 1e-9)
+            << c.rpm;
+    }
 }
