@@ -115,8 +115,15 @@ void MapView::drawLines() const {
                 continue;
             const double r = std::max(1.5, m.radius * s);
             fl_color(colourOf(m.fill));
-            fl_pie(int(std::lround(windowX(m.x) - r)), int(std::lround(windowY(m.y) - r)),
-                   int(std::lround(2 * r)), int(std::lround(2 * r)), 0, 360);
+            if (m.shape == MarkerShape::circle) {
+                fl_pie(int(std::lround(windowX(m.x) - r)), int(std::lround(windowY(m.y) - r)),
+                       int(std::lround(2 * r)), int(std::lround(2 * r)), 0, 360);
+            } else { // the shape's corners, in the window's pixels
+                fl_begin_polygon();
+                for (const auto& corner : markerOutline(m.shape, windowX(m.x), windowY(m.y), r))
+                    fl_vertex(corner.first, corner.second);
+                fl_end_polygon();
+            }
             if (!m.ring.empty()) {
                 fl_color(colourOf(m.ring));
                 fl_arc(int(std::lround(windowX(m.x) - r)), int(std::lround(windowY(m.y) - r)),

@@ -7,3 +7,23 @@ double PlotFrame::px(double v) const {
 double PlotFrame::py(double v) const {
     return chartTop + plotH - (v - y.from) / (y.to - y.from) * plotH;
 }
+
+std::vector<std::pair<double, double>> markerOutline(MarkerShape shape, double x, double y,
+                                                     double r) {
+    switch (shape) {
+    case MarkerShape::square:
+        return {{x - 0.9 * r, y - 0.9 * r},
+                {x + 0.9 * r, y - 0.9 * r},
+                {x + 0.9 * r, y + 0.9 * r},
+                {x - 0.9 * r, y + 0.9 * r}};
+    case MarkerShape::triangleUp:
+        return {{x, y - 1.25 * r}, {x + 1.1 * r, y + 0.65 * r}, {x - 1.1 * r, y + 0.65 * r}};
+    case MarkerShape::triangleDown:
+        return {{x, y + 1.25 * r}, {x + 1.1 * r, y - 0.65 * r}, {x - 1.1 * r, y - 0.65 * r}};
+    case MarkerShape::diamond:
+        return {{x, y - 1.3 * r}, {x + 1.3 * r, y}, {x, y + 1.3 * r}, {x - 1.3 * r, y}};
+    case MarkerShape::circle:
+        break;
+    }
+    return {};
+}

@@ -4,6 +4,7 @@
 #define BRENVIK_CALC_DRAWN_H
 
 #include "compressor_map.h"
+#include "rows/zones.h"
 
 #include <string>
 #include <utility>
@@ -33,7 +34,13 @@ struct DrawnMarker {
     std::string ring; // the ring's colour, or empty
     std::string label;
     double labelX = 0, labelBaseline = 0; // the label anchored at its middle
+    MarkerShape shape = MarkerShape::circle;
 };
+
+// A marker's outline about its centre, in the picture's pixels, for a shape other than
+// a circle: its corners in turn, about as large as a circle of the radius.
+std::vector<std::pair<double, double>> markerOutline(MarkerShape shape, double x, double y,
+                                                     double radius);
 
 struct DrawnLine {
     std::string ink;

@@ -84,6 +84,19 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         << escapedXml(yLabel) << "</text>\n";
 }
 
+void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,
+                 const std::string& fill) {
+    if (shape == MarkerShape::circle) {
+        svg << "<circle cx=\"" << x << "\" cy=\"" << y << "\" r=\"" << radius << "\"";
+    } else {
+        svg << "<polygon points=\"";
+        for (const auto& corner : markerOutline(shape, x, y, radius))
+            svg << corner.first << "," << corner.second << " ";
+        svg << "\"";
+    }
+    svg << " fill=\"" << fill << "\"";
+}
+
 void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
     svg << "<polyline class=\"" << (line.dashed ? "reachable-line" : "operating-line")
         << "\" fill=\"none\" stroke=\"" << line.ink << "\" stroke-width=\"2\""
@@ -94,8 +107,8 @@ void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
     for (const DrawnMarker& m : line.markers) {
         if (!(m.radius > 0))
             continue;
-        svg << "<g class=\"marker\"><circle cx=\"" << m.x << "\" cy=\"" << m.y << "\" r=\""
-            << m.radius << "\" fill=\"" << m.fill << "\"";
+        svg << "<g class=\"marker\">";
+        writeMarker(svg, m.shape, m.x, m.y, m.radius, m.fill);
         if (!m.ring.empty())
             svg << " stroke=\"" << m.ring << "\" stroke-width=\"" << markerRingStroke << "\"";
         svg << "/>";

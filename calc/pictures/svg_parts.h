@@ -25,15 +25,19 @@ void writeGrid(std::ostringstream& svg, const PlotFrame& f);
 void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,
                const std::string& yLabel);
 
+// A marker's element, its fill last and left open for more attributes: a circle, or the
+// shape's polygon.
+void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,
+                 const std::string& fill);
+
 // A legend's entry for each zone, a marker of its colour beside its text, from the
 // baseline `row` down; the baseline after them.
 template <typename Zone>
 double writeZoneEntries(std::ostringstream& svg, double x, double row,
                         const std::vector<ZoneEntry<Zone>>& zones) {
     for (const ZoneEntry<Zone>& zone : zones) {
-        svg << "<circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\"4\" fill=\""
-            << zone.colour << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend
-            << "</text>\n";
+        writeMarker(svg, zone.shape, x + 14, row - 4, 4, zone.colour);
+        svg << "/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << zone.legend << "</text>\n";
         row += 16;
     }
     return row;

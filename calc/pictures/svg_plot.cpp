@@ -27,10 +27,11 @@ struct MapInk {
 
 const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
 const char* const lineInk = "#1f5fbf";
-const double markerRadius = 4;        // pixels
-const double overlayRingWidth = 3;    // pixels of each overlaid map's ring
-const char* const logInk = "#c51b8a"; // measured points: no zone's colour, no map's
-const double logMarkerRadius = 3;     // pixels
+const char* const noMapInk = "#d55e00"; // the markers of a line without a map
+const double markerRadius = 4;          // pixels
+const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
+const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no map's
+const double logMarkerRadius = 3;       // pixels
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -251,8 +252,10 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
     for (const OperatingPoint& p : points)
         if (std::isfinite(p.correctedFlow) && std::isfinite(p.pressureRatio)) {
             const double x = f.px(p.correctedFlow), y = f.py(p.pressureRatio);
-            line.markers.push_back({x, y, radius, zoneMarkers ? zoneColour(p.zone) : "#d62728",
-                                    ringed ? ink : "", ""});
+            line.markers.push_back(
+                {x, y, radius, zoneMarkers ? zoneColour(p.zone) : noMapInk, ringed ? ink : "", ""});
+            if (zoneMarkers)
+                line.markers.back().shape = zoneEntry(p.zone).shape;
             markers.push_back({x, y, p.rpm});
         }
     if (labels)

@@ -127,6 +127,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         if (std::isfinite(p.expansionRatio) && std::isfinite(p.correctedFlow)) {
             const double x = f.px(p.expansionRatio), y = f.py(p.correctedFlow);
             line.markers.push_back({x, y, turbineMarkerRadius, turbineZoneColour(p.zone), "", ""});
+            line.markers.back().shape = zoneEntry(p.zone).shape;
             markers.push_back({x, y, p.rpm});
         }
     for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {

@@ -2,21 +2,22 @@
 
 const std::vector<ZoneEntry<MapZone>>& compressorZones() {
     static const std::vector<ZoneEntry<MapZone>> zones = {
-        {MapZone::ok, "ok", "#2ca02c", "ok"},
-        {MapZone::surge, "surge", "#d62728", "surge"},
-        {MapZone::choke, "choke", "#ff7f0e", "choke"},
-        {MapZone::overspeed, "overspeed", "#9467bd", "overspeed"},
-        {MapZone::offMap, "off-map", "#7f7f7f", "off-map"},
+        {MapZone::ok, "ok", "#009e73", "ok", MarkerShape::circle},
+        {MapZone::surge, "surge", "#d55e00", "surge", MarkerShape::triangleDown},
+        {MapZone::choke, "choke", "#e69f00", "choke", MarkerShape::square},
+        {MapZone::overspeed, "overspeed", "#cc79a7", "overspeed", MarkerShape::diamond},
+        {MapZone::offMap, "off-map", "#000000", "off-map", MarkerShape::triangleUp},
     };
     return zones;
 }
 
 const std::vector<ZoneEntry<TurbineZone>>& turbineZones() {
     static const std::vector<ZoneEntry<TurbineZone>> zones = {
-        {TurbineZone::ok, "ok", "#2ca02c", "turbine ok"},
-        {TurbineZone::belowMap, "below-map", "#7f7f7f", "turbine below-map"},
-        {TurbineZone::choke, "choke", "#ff7f0e", "turbine choke"},
-        {TurbineZone::shortOfPower, "short", "#d62728", "turbine short"},
+        {TurbineZone::ok, "ok", "#009e73", "turbine ok", MarkerShape::circle},
+        {TurbineZone::belowMap, "below-map", "#56b4e9", "turbine below-map",
+         MarkerShape::triangleUp},
+        {TurbineZone::choke, "choke", "#e69f00", "turbine choke", MarkerShape::square},
+        {TurbineZone::shortOfPower, "short", "#d55e00", "turbine short", MarkerShape::triangleDown},
     };
     return zones;
 }

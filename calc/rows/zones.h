@@ -1,5 +1,5 @@
 // The one table of compressor and turbine zones: each zone's name in rows, its colour
-// in pictures and windows, and its text in a legend.
+// and marker in pictures and windows, and its text in a legend.
 #ifndef BRENVIK_CALC_ZONES_H
 #define BRENVIK_CALC_ZONES_H
 
@@ -8,11 +8,15 @@
 
 #include <vector>
 
+// A marker's shape, so that zones read apart in grey too.
+enum class MarkerShape { circle, square, triangleUp, triangleDown, diamond };
+
 template <typename Zone> struct ZoneEntry {
     Zone zone;
     const char* name;   // in rows, CSV and JSON
-    const char* colour; // "#rrggbb"
+    const char* colour; // "#rrggbb", of the Okabe-Ito palette that colour-blind eyes tell apart
     const char* legend; // in a picture's legend
+    MarkerShape shape;
 };
 
 // In the order legends list them.

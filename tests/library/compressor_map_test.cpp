@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace {
@@ -486,4 +487,24 @@ TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
             EXPECT_TRUE(sameRuns(extrapolatedRuns(*m, *f, &memo), extrapolatedRuns(*m, *f)));
     EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
     EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
+}
+
+// Zones read apart by colour-blind eyes and in grey: each zone's colour is one of the
+// Okabe-Ito palette's eight, and no two zones of a table share a colour or a marker.
+TEST(Zones, EachZoneHasAColourAndAMarkerOfItsOwn) {
+    const std::set<std::string> okabeIto = {"#000000", "#e69f00", "#56b4e9", "#009e73",
+                                            "#f0e442", "#0072b2", "#d55e00", "#cc79a7"};
+    auto check = [&](const auto& zones) {
+        std::set<std::string> colours;
+        std::set<MarkerShape> shapes;
+        for (const auto& zone : zones) {
+            EXPECT_EQ(okabeIto.count(zone.colour), 1u) << zone.name;
+            colours.insert(zone.colour);
+            shapes.insert(zone.shape);
+        }
+        EXPECT_EQ(colours.size(), zones.size());
+        EXPECT_EQ(shapes.size(), zones.size());
+    };
+    check(compressorZones());
+    check(turbineZones());
 }

@@ -506,8 +506,10 @@ class BenchTables(unittest.TestCase):
 
 
 class Picture(unittest.TestCase):
-    TURBINE_ZONE_COLOURS = {"ok": "#2ca02c", "below-map": "#7f7f7f", "choke": "#ff7f0e",
-                            "short": "#d62728"}
+    # Each turbine zone's colour, of the Okabe-Ito palette, and its marker: a circle (0)
+    # or a polygon of so many corners, so that a grey print still tells them apart.
+    TURBINE_ZONES = {"ok": ("#009e73", 0), "below-map": ("#56b4e9", 3), "choke": ("#e69f00", 4),
+                     "short": ("#d55e00", 3)}
 
     def test_the_turbine_map_stands_beside_each_compressor_map(self):
         import re
@@ -532,13 +534,13 @@ class Picture(unittest.TestCase):
             self.assertEqual(turbine.find(ns + "title").text,
                              "Brenvik turbine operating line on vnt-turbine.txt")
             mine = [r for r in rows if r["map"] == name]
-            # One marker a row, in its turbine zone's colour.
-            fills = [c.get("fill") for c in turbine.iter(ns + "circle")
-                     if c.get("r") == "4" and c.get("fill") in self.TURBINE_ZONE_COLOURS.values()
-                     and c.get("cx")]
-            legend = 4  # the legend's circles come last
-            self.assertEqual(fills[:-legend],
-                             [self.TURBINE_ZONE_COLOURS[r["turbine_zone"]] for r in mine])
+            # One marker a row, in its turbine zone's colour and shape.
+            markers = [g[0] for g in turbine.iter(ns + "g") if g.get("class") == "marker"]
+            seen = [(m.get("fill"),
+                     0 if m.tag == ns + "circle" else len(m.get("points").split()))
+                    for m in markers]
+            self.assertEqual(seen, [self.TURBINE_ZONES[r["turbine_zone"]] for r in mine])
+            self.assertGreater(len({r["turbine_zone"] for r in mine}), 1)
             # Where the turbine falls short, the reachable boost is dashed.
             dashed = [l for l in compressor.iter(ns + "polyline")
                       if l.get("class") == "reachable-line"]
