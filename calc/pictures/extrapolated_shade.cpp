@@ -4,8 +4,8 @@
 
 namespace {
 
-// The cells' size in pixels: fine enough to follow a speed line's curve, coarse enough
-// that the map is read a few thousand times.
+// The cells' size in pixels: the shade's edge follows a speed line's curve closely; the
+// map is read some twenty thousand times for a chart (a window keeps what it found).
 const double cellPixels = 4;
 
 // A memo keeps the shades of this many charts: every map's of a window, twice over.
@@ -32,30 +32,23 @@ std::string linesText(const CompressorMap& map) {
     return text.str();
 }
 
-std::vector<ShadedRun> runsOf(const CompressorMap& map, const PlotFrame& f);
-
 } // namespace
 
-std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& f,
-                                        ShadeMemo* memo) {
-    if (!memo || map.speedLines.empty())
-        return runsOf(map, f);
+const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, ShadeMemo& memo) {
     const std::string lines = linesText(map);
-    for (const ShadeMemo::Entry& e : memo->entries)
+    for (const ShadeMemo::Entry& e : memo.entries)
         if (e.lines == lines && e.fromFlow == f.x.from && e.toFlow == f.x.to &&
             e.fromRatio == f.y.from && e.toRatio == f.y.to && e.plotW == f.plotW &&
             e.plotH == f.plotH)
-            return e.runs;
-    if (memo->entries.size() >= memoEntries)
-        memo->entries.erase(memo->entries.begin());
-    memo->entries.push_back(
-        {lines, f.x.from, f.x.to, f.y.from, f.y.to, f.plotW, f.plotH, runsOf(map, f)});
-    return memo->entries.back().runs;
+            return e;
+    if (memo.entries.size() >= memoEntries)
+        memo.entries.erase(memo.entries.begin());
+    memo.entries.push_back({lines, f.x.from, f.x.to, f.y.from, f.y.to, f.plotW, f.plotH,
+                            extrapolatedRuns(map, f), efficiencyContours(map, f)});
+    return memo.entries.back();
 }
 
-namespace {
-
-std::vector<ShadedRun> runsOf(const CompressorMap& map, const PlotFrame& f) {
+std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& f) {
     std::vector<ShadedRun> runs;
     if (map.speedLines.empty())
         return runs;
@@ -79,8 +72,6 @@ std::vector<ShadedRun> runsOf(const CompressorMap& map, const PlotFrame& f) {
     }
     return runs;
 }
-
-} // namespace
 
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs) {
     if (runs.empty())

@@ -5,6 +5,7 @@
 
 #include "compressor_map.h"
 #include "pictures/drawn.h"
+#include "pictures/map_contours.h"
 
 #include <string>
 #include <vector>
@@ -14,21 +15,26 @@ struct ShadedRun {
     double x, y, width, height;
 };
 
-// Shades worked out before, for a window that draws the same maps again at each key
-// press: reused where the map's lines and the frame are the same.
+// The runs of cells whose centre the map reads as extrapolated; none for a map without
+// speed lines.
+std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& frame);
+
+// Shades and contours worked out before, for a window that draws the same maps again at
+// each key press: reused where the map's lines and the frame are the same.
 struct ShadeMemo {
     struct Entry {
         std::string lines; // the map's lines and limits, as text
         double fromFlow, toFlow, fromRatio, toRatio, plotW, plotH;
         std::vector<ShadedRun> runs;
+        std::vector<EfficiencyContour> contours;
     };
     std::vector<Entry> entries; // the latest last
 };
 
-// The runs of cells whose centre the map reads as extrapolated; none for a map without
-// speed lines.
-std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFrame& frame,
-                                        ShadeMemo* memo = nullptr);
+// The map's shade and contours in the frame: from the memo where it has them, else
+// worked out and kept there.
+const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& frame,
+                                    ShadeMemo& memo);
 
 // The runs as SVG rectangles in one group, drawn under the map.
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs);

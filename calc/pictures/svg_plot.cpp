@@ -328,10 +328,18 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
-    // Where the map is read by its extension rules, shaded under it.
-    const std::vector<ShadedRun> shaded =
-        map ? extrapolatedRuns(*map, f, parts ? parts->shades : nullptr) : std::vector<ShadedRun>();
-    svg << extrapolatedSvg(shaded);
+    // Where the map is read by its extension rules, shaded under it; a bench's map, its
+    // efficiency traced in contours.
+    std::vector<ShadedRun> shaded;
+    std::vector<EfficiencyContour> contours;
+    if (map && parts && parts->shades) {
+        const ShadeMemo::Entry& found = mapOverlays(*map, f, *parts->shades);
+        shaded = found.runs, contours = found.contours;
+    } else if (map) {
+        shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
+    }
+    svg << extrapolatedSvg(shaded)
+        << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken);
     if (map)
         writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");

@@ -4,6 +4,7 @@
 #include "map_files/map_file.h"
 #include "map_match.h"
 #include "pictures/extrapolated_shade.h"
+#include "pictures/map_contours.h"
 #include "pictures/svg_parts.h"
 #include "rows/zones.h"
 
@@ -484,7 +485,7 @@ TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
     for (int round = 0; round < 2; ++round)
         for (const auto& [m, f] :
              {std::pair{&map, &frame}, std::pair{&lower, &frame}, std::pair{&map, &wider}})
-            EXPECT_TRUE(sameRuns(extrapolatedRuns(*m, *f, &memo), extrapolatedRuns(*m, *f)));
+            EXPECT_TRUE(sameRuns(mapOverlays(*m, *f, memo).runs, extrapolatedRuns(*m, *f)));
     EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
     EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
 }
@@ -507,4 +508,34 @@ TEST(Zones, EachZoneHasAColourAndAMarkerOfItsOwn) {
     };
     check(compressorZones());
     check(turbineZones());
+}
+
+// A bench's map is traced in contours of round efficiency where it is read from its
+// measured lines: every point of every contour reads, as a row would, its contour's
+// value; a digitized map, which has islands, is traced in none.
+TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
+    const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
+    ASSERT_EQ(load.error, "");
+    const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
+    const std::vector<EfficiencyContour> contours = efficiencyContours(load.map, frame);
+    ASSERT_GE(contours.size(), 3u);
+    auto flowAt = [&](double x) {
+        return frame.x.from + (x - chartLeft) / frame.plotW * (frame.x.to - frame.x.from);
+    };
+    auto ratioAt = [&](double y) {
+        return frame.y.to - (y - chartTop) / frame.plotH * (frame.y.to - frame.y.from);
+    };
+    for (const EfficiencyContour& c : contours) {
+        EXPECT_EQ(std::fmod(c.efficiencyPct, 2), 0) << c.efficiencyPct; // round values
+        for (const ContourSegment& s : c.segments)
+            for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}}) {
+                const MapReading r = readMap(load.map, {flowAt(x), ratioAt(y)});
+                // Straight between grid nodes 8 px apart: within a quarter point.
+                ASSERT_TRUE(r.hasEfficiency);
+                EXPECT_NEAR(r.efficiencyPct, c.efficiencyPct, 0.25) << x << ", " << y;
+            }
+    }
+    const MapLoad digitized = loadMapFile(std::string(EXAMPLES_DIR) + "/small-compressor.csv", {});
+    ASSERT_EQ(digitized.error, "");
+    EXPECT_TRUE(efficiencyContours(digitized.map, frame).empty());
 }

@@ -1,0 +1,134 @@
+#include "pictures/map_contours.h"
+
+#include "pictures/plot_labels.h"
+#include "text_and_files/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// The grid the map is read on, in pixels: fine enough for smooth lines.
+const double gridPixels = 8;
+// Contours every so many points, wider where the efficiencies span more than this.
+const double fineStepPct = 2, wideStepPct = 5, widestFineSpanPct = 16;
+const double contourFontSize = 11;
+
+struct Grid {
+    int columns, rows; // cells
+    double cellW, cellH;
+    std::vector<double> values; // (columns + 1) x (rows + 1) nodes, NaN where none
+    double at(int i, int j) const { return values[size_t(j) * size_t(columns + 1) + size_t(i)]; }
+};
+
+// The efficiency at each node where the map gives one from its measured lines.
+Grid readGrid(const CompressorMap& map, const PlotFrame& f) {
+    Grid g;
+    g.columns = std::max(1, int(f.plotW / gridPixels));
+    g.rows = std::max(1, int(f.plotH / gridPixels));
+    g.cellW = f.plotW / g.columns;
+    g.cellH = f.plotH / g.rows;
+    for (int j = 0; j <= g.rows; ++j) {
+        const double ratio = f.y.to - double(j) / g.rows * (f.y.to - f.y.from);
+        for (int i = 0; i <= g.columns; ++i) {
+            const double flow = f.x.from + double(i) / g.columns * (f.x.to - f.x.from);
+            const MapReading r = readMap(map, {flow, ratio});
+            const bool measured = r.hasEfficiency && (r.kind == MapReadingKind::measured ||
+                                                      r.kind == MapReadingKind::interpolated);
+            g.values.push_back(measured ? r.efficiencyPct : NAN);
+        }
+    }
+    return g;
+}
+
+// Where the level crosses the edge between two nodes, as a share of the way.
+double crossing(double a, double b, double level) {
+    return (level - a) / (b - a);
+}
+
+// Marching squares over one level: each cell whose four nodes are read gives the pieces
+// of the line through it.
+std::vector<ContourSegment> trace(const Grid& g, double level) {
+    std::vector<ContourSegment> out;
+    for (int j = 0; j < g.rows; ++j)
+        for (int i = 0; i < g.columns; ++i) {
+            const double v[4] = {g.at(i, j), g.at(i + 1, j), g.at(i + 1, j + 1), g.at(i, j + 1)};
+            if (!(std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) &&
+                  std::isfinite(v[3])))
+                continue;
+            const double x = chartLeft + i * g.cellW, y = chartTop + j * g.cellH;
+            // The corners in turn: top left, top right, bottom right, bottom left.
+            const double cx[4] = {x, x + g.cellW, x + g.cellW, x};
+            const double cy[4] = {y, y, y + g.cellH, y + g.cellH};
+            std::vector<std::pair<double, double>> points; // where the level crosses an edge
+            for (int e = 0; e < 4; ++e) {
+                const int n = (e + 1) % 4;
+                if ((v[e] >= level) != (v[n] >= level)) {
+                    const double t = crossing(v[e], v[n], level);
+                    points.push_back({cx[e] + t * (cx[n] - cx[e]), cy[e] + t * (cy[n] - cy[e])});
+                }
+            }
+            if (points.size() == 2) {
+                out.push_back(
+                    {points[0].first, points[0].second, points[1].first, points[1].second});
+            } else if (points.size() == 4) {
+                // A saddle: where the cell's middle lies with the first corner, the line
+                // cuts off the second and the fourth corners, else the first and the third.
+                const bool middleAbove = (v[0] + v[1] + v[2] + v[3]) / 4 >= level;
+                const int pairs[2][4] = {{3, 0, 1, 2}, {0, 1, 2, 3}};
+                const int* k = pairs[middleAbove == (v[0] >= level)];
+                for (int s = 0; s < 4; s += 2)
+                    out.push_back({points[k[s]].first, points[k[s]].second, points[k[s + 1]].first,
+                                   points[k[s + 1]].second});
+            }
+        }
+    return out;
+}
+
+} // namespace
+
+std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, const PlotFrame& f) {
+    std::vector<EfficiencyContour> contours;
+    if (!isMeasured(map))
+        return contours;
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const SpeedLine& line : map.speedLines)
+        for (double e : line.efficiencyPct)
+            lowest = std::min(lowest, e), highest = std::max(highest, e);
+    if (!(highest > lowest))
+        return contours;
+    const double step = highest - lowest > widestFineSpanPct ? wideStepPct : fineStepPct;
+    const Grid grid = readGrid(map, f);
+    for (double level = std::floor(lowest / step + 1) * step; level < highest; level += step) {
+        EfficiencyContour c{level, trace(grid, level), 0, INFINITY};
+        for (const ContourSegment& s : c.segments)
+            for (const auto& p : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
+                if (p.second < c.labelY)
+                    c.labelX = p.first, c.labelY = p.second;
+        if (!c.segments.empty())
+            contours.push_back(c);
+    }
+    return contours;
+}
+
+std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
+                        const std::string& textInk, std::vector<LabelBox>& taken) {
+    if (contours.empty())
+        return "";
+    std::ostringstream svg;
+    svg << "<g class=\"contours\" stroke=\"" << ink << "\" stroke-width=\"1\" fill=\"none\">\n";
+    for (const EfficiencyContour& c : contours) {
+        const std::string label = formatNumber(c.efficiencyPct) + "%";
+        svg << "<g class=\"contour\"><path d=\"";
+        for (const ContourSegment& s : c.segments)
+            svg << "M" << s.x0 << " " << s.y0 << "L" << s.x1 << " " << s.y1;
+        const double y = c.labelY - 3;
+        svg << "\"/><text x=\"" << c.labelX << "\" y=\"" << y
+            << "\" text-anchor=\"middle\" font-size=\"" << contourFontSize << "\" fill=\""
+            << textInk << "\" stroke=\"none\">" << label << "</text></g>\n";
+        taken.push_back(textBox(c.labelX, y, label, contourFontSize, true));
+    }
+    svg << "</g>\n";
+    return svg.str();
+}

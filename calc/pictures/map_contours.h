@@ -1,0 +1,32 @@
+// Lines of equal efficiency on a test bench's map, which has efficiencies at its points
+// but no islands: traced at round values through the same reading the rows use.
+#ifndef BRENVIK_CALC_MAP_CONTOURS_H
+#define BRENVIK_CALC_MAP_CONTOURS_H
+
+#include "compressor_map.h"
+#include "pictures/drawn.h"
+
+#include <string>
+#include <vector>
+
+struct ContourSegment {
+    double x0, y0, x1, y1; // the picture's pixels
+};
+
+struct EfficiencyContour {
+    double efficiencyPct;
+    std::vector<ContourSegment> segments;
+    double labelX, labelY; // at its highest point
+};
+
+// The contours every 2 points (every 5 where the measured efficiencies span more than
+// 16), over the part of the map read from its measured lines (not where it is
+// extrapolated); none for a map that is not a bench's.
+std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, const PlotFrame& frame);
+
+// The contours as SVG, each labelled with its percent; their labels' boxes go to `taken`.
+struct LabelBox;
+std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
+                        const std::string& textInk, std::vector<LabelBox>& taken);
+
+#endif
