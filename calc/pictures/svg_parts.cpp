@@ -84,6 +84,25 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         << escapedXml(yLabel) << "</text>\n";
 }
 
+LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
+                           const PlotFrame& f) {
+    const double inset = 12; // pixels between the legend and the plot area's edge
+    const double left = chartLeft + inset, right = chartLeft + f.plotW - inset - width;
+    const double top = chartTop + inset, bottom = chartTop + f.plotH - inset - height;
+    const LegendPlace corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    LegendPlace best = corners[0];
+    double least = INFINITY;
+    for (const LegendPlace& c : corners) {
+        double covered = 0;
+        for (const ChartPoint& p : points)
+            if (p.x >= c.x && p.x <= c.x + width && p.y >= c.y && p.y <= c.y + height)
+                covered += p.weight;
+        if (covered < least)
+            least = covered, best = c;
+    }
+    return best;
+}
+
 void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,
                  const std::string& fill) {
     if (shape == MarkerShape::circle) {

@@ -25,6 +25,19 @@ void writeGrid(std::ostringstream& svg, const PlotFrame& f);
 void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,
                const std::string& yLabel);
 
+// Where a legend of this size covers the least of the chart: the corner of the plot
+// area where the points it would cover weigh least (the top left first where they tie),
+// each point in pixels with its weight (an operating point more than a map's line).
+// Its top left corner.
+struct LegendPlace {
+    double x, y;
+};
+struct ChartPoint {
+    double x, y, weight;
+};
+LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
+                           const PlotFrame& f);
+
 // A marker's element, its fill last and left open for more attributes: a circle, or the
 // shape's polygon.
 void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,

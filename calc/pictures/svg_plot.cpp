@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -102,6 +103,9 @@ double legendWidth(size_t longestText) {
 
 const char* const reachableText = "boost the turbine reaches";
 const char* const speedLineLegend = "speed line, shaft rpm";
+// What a legend covering a point costs: an operating point, a logged point, a map's
+// line's point, a piece of a contour.
+const double operatingWeight = 25, logWeight = 5, mapWeight = 1, contourWeight = 0.2;
 
 // A map's speed limit, as the maker states it.
 std::string speedLimitText(const CompressorMap& map) {
@@ -149,20 +153,35 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
     svg << "</g>\n";
 }
 
-void writeLegend(std::ostringstream& svg, const CompressorMap& map, const std::string& logLegend,
-                 bool reachable, bool extrapolated) {
-    const double x = left + 12, y = top + 12;
-    const std::string limit = speedLimitText(map);
-    const bool speedLines = !map.speedLines.empty();
-    const int rows =
-        8 + !logLegend.empty() + reachable + !limit.empty() + extrapolated + speedLines;
+// What a map's legend holds, and its size in pixels.
+struct LegendContent {
+    const CompressorMap& map;
+    std::string logLegend;
+    bool reachable, extrapolated;
+    std::string limit() const { return speedLimitText(map); }
+    bool speedLines() const { return !map.speedLines.empty(); }
+    double width() const {
+        return legendWidth(
+            std::max({logLegend.size(), limit().size(), reachable ? std::strlen(reachableText) : 0,
+                      extrapolated ? std::strlen(extrapolatedLegend) : 0,
+                      speedLines() ? std::strlen(speedLineLegend) : 0}));
+    }
+    double height() const {
+        const int rows =
+            8 + !logLegend.empty() + reachable + !limit().empty() + extrapolated + speedLines();
+        return 12 + 16 * rows;
+    }
+};
+
+void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPlace place) {
+    const CompressorMap& map = legend.map;
+    const std::string& logLegend = legend.logLegend;
+    const bool reachable = legend.reachable, extrapolated = legend.extrapolated;
+    const double x = place.x, y = place.y;
+    const std::string limit = legend.limit();
+    const bool speedLines = legend.speedLines();
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\""
-        << legendWidth(
-               std::max({logLegend.size(), limit.size(), reachable ? std::strlen(reachableText) : 0,
-                         extrapolated ? std::strlen(extrapolatedLegend) : 0,
-                         speedLines ? std::strlen(speedLineLegend) : 0}))
-        << "\" height=\"" << 12 + 16 * rows
+        << "\" width=\"" << legend.width() << "\" height=\"" << legend.height()
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
@@ -345,10 +364,35 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
     addReachableLine(svg, points, f, lineInk, parts);
-    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
+    // The legend where it covers the fewest of the chart's points, and the speed labels
+    // clear of it.
     const std::string logLegend = log ? log->legend : "";
-    if (map)
-        writeLegend(svg, *map, logLegend, anyReachable(points), !shaded.empty());
+    std::optional<LegendContent> legend;
+    LegendPlace place{left + 12, top + 12};
+    if (map) {
+        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty()});
+        // What the legend may cover, by how much a reader needs it: the operating points
+        // most, then the log's, then the map's lines and contours.
+        std::vector<ChartPoint> data;
+        for (const OperatingPoint& p : points)
+            for (const auto& [flow, ratio] : {std::pair{p.correctedFlow, p.pressureRatio},
+                                              std::pair{p.reachableFlow, p.reachableRatio}})
+                if (std::isfinite(flow) && std::isfinite(ratio))
+                    data.push_back({f.px(flow), f.py(ratio), operatingWeight});
+        if (log && logPanel < log->points.size())
+            for (const MapPoint& p : log->points[logPanel])
+                data.push_back({f.px(p.flow), f.py(p.ratio), logWeight});
+        for (const MapPoint& p : allPoints(*map))
+            data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
+        for (const EfficiencyContour& c : contours)
+            for (const ContourSegment& s : c.segments)
+                data.push_back({s.x0, s.y0, contourWeight});
+        place = emptiestCorner(legend->width(), legend->height(), data, f);
+        taken.push_back({place.x, place.y, place.x + legend->width(), place.y + legend->height()});
+    }
+    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
+    if (legend)
+        writeLegend(svg, *legend, place);
     else if (log)
         writeLogLegend(svg, logLegend);
     svg << "</svg>\n";

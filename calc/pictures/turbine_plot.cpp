@@ -17,17 +17,25 @@ const double turbineMarkerRadius = 4; // pixels
 
 const char* const turbineExtrapolatedLegend = "extrapolated (beyond every measured ratio)";
 const char* const turbineSpeedLineLegend = "speed line, corrected rpm";
+// What the legend covering a point costs: an operating point, a point of the map's lines.
+const double operatingWeight = 25, mapWeight = 1;
+
+double turbineLegendWidth(const std::string& name, bool extrapolated, bool speedLines) {
+    return std::max({150.0, 20 + 7.0 * double(name.size()),
+                     extrapolated ? 40 + 6.5 * double(std::strlen(turbineExtrapolatedLegend)) : 0,
+                     speedLines ? 40 + 6.5 * double(std::strlen(turbineSpeedLineLegend)) : 0});
+}
+
+double turbineLegendHeight(bool extrapolated, bool speedLines) {
+    return 12 + 16 * double(1 + turbineZones().size() + extrapolated + speedLines);
+}
 
 void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool extrapolated,
-                        bool speedLines) {
-    const double x = chartLeft + 12, y = chartTop + 12;
-    const size_t rows = 1 + turbineZones().size() + extrapolated + speedLines;
+                        bool speedLines, LegendPlace place) {
+    const double x = place.x, y = place.y;
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\""
-        << std::max({150.0, 20 + 7.0 * double(name.size()),
-                     extrapolated ? 40 + 6.5 * double(std::strlen(turbineExtrapolatedLegend)) : 0,
-                     speedLines ? 40 + 6.5 * double(std::strlen(turbineSpeedLineLegend)) : 0})
-        << "\" height=\"" << 12 + 16 * double(rows)
+        << "\" width=\"" << turbineLegendWidth(name, extrapolated, speedLines) << "\" height=\""
+        << turbineLegendHeight(extrapolated, speedLines)
         << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
@@ -130,6 +138,20 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
             line.markers.back().shape = zoneEntry(p.zone).shape;
             markers.push_back({x, y, p.rpm});
         }
+    // The legend where it covers the least: the operating points most, then the map's.
+    const bool speedLines =
+        std::any_of(map.lines.begin(), map.lines.end(),
+                    [](const TurbineLine& l) { return std::isfinite(l.speed); });
+    std::vector<ChartPoint> data;
+    for (const SpeedMarker& m : markers)
+        data.push_back({m.x, m.y, operatingWeight});
+    for (const TurbineLine& l : map.lines)
+        for (const TurbinePoint& p : l.points)
+            data.push_back({f.px(p.ratio), f.py(p.flow * flowScale), mapWeight});
+    const double legendW = turbineLegendWidth(title, !shaded.empty(), speedLines);
+    const double legendH = turbineLegendHeight(!shaded.empty(), speedLines);
+    const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
+    taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
     for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
         DrawnMarker& m = line.markers[label.marker];
         m.label = speedLabelText(markers[label.marker].rpm);
@@ -137,10 +159,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         m.labelBaseline = label.baseline;
     }
     addDrawnLine(svg, line, parts);
-    const bool speedLines =
-        std::any_of(map.lines.begin(), map.lines.end(),
-                    [](const TurbineLine& l) { return std::isfinite(l.speed); });
-    writeTurbineLegend(svg, title, !shaded.empty(), speedLines);
+    writeTurbineLegend(svg, title, !shaded.empty(), speedLines, place);
     svg << "</svg>\n";
     return svg.str();
 }

@@ -511,6 +511,52 @@ class Picture(unittest.TestCase):
     TURBINE_ZONES = {"ok": ("#009e73", 0), "below-map": ("#56b4e9", 3), "choke": ("#e69f00", 4),
                      "short": ("#d55e00", 3)}
 
+    def test_no_legend_covers_an_operating_or_a_logged_point(self):
+        """Each panel's legend sits where it covers none of the panel's operating points
+        (markers) nor its logged points, for the example jobs."""
+        import xml.etree.ElementTree as ET
+        ns = "{http://www.w3.org/2000/svg}"
+        small = os.path.join(EXAMPLES, "small-compressor.csv")
+        log = os.path.join(EXAMPLES, "pull-log.csv")
+        readme = [*engine_on_map(), "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8",
+                  "--log", log]
+        jobs = {
+            "bench map, turbine and log": readme,
+            "two maps side by side, a log": [*engine_on_map(), "--map", COMPRESSOR, "--map",
+                                             small, "--log", log],
+            "metric, two turbines": [*engine_on_map(), "--map", COMPRESSOR, "--map", small,
+                                     "--turbine", VNT, "--vane", "0.2", "--units", "metric"],
+            "250 rpm steps": [a if a != "2000:7000:500" else "2000:7000:250" for a in readme],
+        }
+
+        def centre(element):
+            if element.tag == ns + "circle":
+                return float(element.get("cx")), float(element.get("cy"))
+            corners = [tuple(map(float, c.split(","))) for c in element.get("points").split()]
+            return (sum(x for x, _ in corners) / len(corners),
+                    sum(y for _, y in corners) / len(corners))
+
+        for job, args in jobs.items():
+            with self.subTest(job=job), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "p.svg")
+                subprocess.run([SWEEP, *args, "--svg", path], check=True,
+                               capture_output=True, timeout=60)
+                panels = ET.parse(path).getroot().findall(ns + "svg")
+                self.assertGreater(len(panels), 1)
+                for panel in panels:
+                    legend = next(g for g in panel.iter(ns + "g") if g.get("class") == "legend")
+                    box = legend.find(ns + "rect")
+                    x, y = float(box.get("x")), float(box.get("y"))
+                    w, h = float(box.get("width")), float(box.get("height"))
+                    points = [centre(g[0]) for g in panel.iter(ns + "g")
+                              if g.get("class") == "marker"]
+                    points += [centre(c) for g in panel.iter(ns + "g")
+                               if g.get("class") == "log-points" for c in g.iter(ns + "circle")]
+                    self.assertTrue(points)
+                    for px, py in points:
+                        self.assertFalse(x <= px <= x + w and y <= py <= y + h,
+                                         (panel.find(ns + "title").text, px, py))
+
     def test_the_turbine_map_stands_beside_each_compressor_map(self):
         import re
         import xml.etree.ElementTree as ET
