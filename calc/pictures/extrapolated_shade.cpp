@@ -1,6 +1,7 @@
 #include "pictures/extrapolated_shade.h"
 
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -34,7 +35,8 @@ std::string linesText(const CompressorMap& map) {
 
 } // namespace
 
-const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, ShadeMemo& memo) {
+const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, ShadeMemo& memo,
+                                    const std::string& contourInk, const std::string& labelInk) {
     const std::string lines = linesText(map);
     for (const ShadeMemo::Entry& e : memo.entries)
         if (e.lines == lines && e.fromFlow == f.x.from && e.toFlow == f.x.to &&
@@ -43,8 +45,19 @@ const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f
             return e;
     if (memo.entries.size() >= memoEntries)
         memo.entries.erase(memo.entries.begin());
-    memo.entries.push_back({lines, f.x.from, f.x.to, f.y.from, f.y.to, f.plotW, f.plotH,
-                            extrapolatedRuns(map, f), efficiencyContours(map, f)});
+    ShadeMemo::Entry e{lines,
+                       f.x.from,
+                       f.x.to,
+                       f.y.from,
+                       f.y.to,
+                       f.plotW,
+                       f.plotH,
+                       extrapolatedRuns(map, f),
+                       efficiencyContours(map, f),
+                       "",
+                       {}};
+    e.svg = extrapolatedSvg(e.runs) + contoursSvg(e.contours, contourInk, labelInk, e.labels);
+    memo.entries.push_back(std::move(e));
     return memo.entries.back();
 }
 

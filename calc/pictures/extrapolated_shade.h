@@ -6,6 +6,7 @@
 #include "compressor_map.h"
 #include "pictures/drawn.h"
 #include "pictures/map_contours.h"
+#include "pictures/plot_labels.h"
 
 #include <string>
 #include <vector>
@@ -27,14 +28,17 @@ struct ShadeMemo {
         double fromFlow, toFlow, fromRatio, toRatio, plotW, plotH;
         std::vector<ShadedRun> runs;
         std::vector<EfficiencyContour> contours;
+        std::string svg;              // both drawn, the shade under the contours
+        std::vector<LabelBox> labels; // the contours' labels
     };
     std::vector<Entry> entries; // the latest last
 };
 
-// The map's shade and contours in the frame: from the memo where it has them, else
-// worked out and kept there.
+// The map's shade and contours in the frame, and their SVG in these inks: from the memo
+// where it has them, else worked out and kept there.
 const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& frame,
-                                    ShadeMemo& memo);
+                                    ShadeMemo& memo, const std::string& contourInk,
+                                    const std::string& labelInk);
 
 // The runs as SVG rectangles in one group, drawn under the map.
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs);

@@ -351,14 +351,17 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     // efficiency traced in contours.
     std::vector<ShadedRun> shaded;
     std::vector<EfficiencyContour> contours;
-    if (map && parts && parts->shades) {
-        const ShadeMemo::Entry& found = mapOverlays(*map, f, *parts->shades);
+    if (map && parts && parts->shades) { // the window's, drawn once for the frame
+        const ShadeMemo::Entry& found =
+            mapOverlays(*map, f, *parts->shades, mapInk.islands, mapInk.islandText);
         shaded = found.runs, contours = found.contours;
+        svg << found.svg;
+        taken.insert(taken.end(), found.labels.begin(), found.labels.end());
     } else if (map) {
         shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
+        svg << extrapolatedSvg(shaded)
+            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken);
     }
-    svg << extrapolatedSvg(shaded)
-        << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken);
     if (map)
         writeMap(svg, *map, f, mapInk, taken);
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");

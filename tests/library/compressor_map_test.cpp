@@ -485,7 +485,8 @@ TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
     for (int round = 0; round < 2; ++round)
         for (const auto& [m, f] :
              {std::pair{&map, &frame}, std::pair{&lower, &frame}, std::pair{&map, &wider}})
-            EXPECT_TRUE(sameRuns(mapOverlays(*m, *f, memo).runs, extrapolatedRuns(*m, *f)));
+            EXPECT_TRUE(sameRuns(mapOverlays(*m, *f, memo, "#000000", "#000000").runs,
+                                 extrapolatedRuns(*m, *f)));
     EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
     EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
 }
