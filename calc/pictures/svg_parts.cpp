@@ -1,5 +1,6 @@
 #include "pictures/svg_parts.h"
 
+#include "pictures/extrapolated_shade.h"
 #include "pictures/plot_labels.h"
 #include "text_and_files/text.h"
 
@@ -101,6 +102,20 @@ LegendPlace emptiestCorner(double width, double height, const std::vector<ChartP
             least = covered, best = c;
     }
     return best;
+}
+
+void writeLegendThinLine(std::ostringstream& svg, double x, double row, const char* ink,
+                         double width, const char* text) {
+    svg << "<g class=\"legend-speed-line\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4
+        << "\" x2=\"" << x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << ink
+        << "\" stroke-width=\"" << width << "\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
+        << text << "</text></g>\n";
+}
+
+void writeLegendShade(std::ostringstream& svg, double x, double row, const char* text) {
+    svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
+        << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
+        << x + 26 << "\" y=\"" << row << "\">" << text << "</text></g>\n";
 }
 
 void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,

@@ -38,6 +38,12 @@ struct ChartPoint {
 LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
                            const PlotFrame& f);
 
+// A legend's entry at the baseline `row`: a thin line of this ink and width beside its
+// text, or a swatch of the extrapolated shade beside its text.
+void writeLegendThinLine(std::ostringstream& svg, double x, double row, const char* ink,
+                         double width, const char* text);
+void writeLegendShade(std::ostringstream& svg, double x, double row, const char* text);
+
 // A marker's element, its fill last and left open for more attributes: a circle, or the
 // shape's polygon.
 void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,

@@ -193,10 +193,7 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     writeLegendLine(svg, x, row, "4,2", "black", "choke line");
     if (speedLines) {
         row += 16;
-        svg << "<g class=\"legend-speed-line\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4
-            << "\" x2=\"" << x + 22 << "\" y2=\"" << row - 4
-            << "\" stroke=\"#999999\" stroke-width=\"1\"/><text x=\"" << x + 26 << "\" y=\"" << row
-            << "\">" << speedLineLegend << "</text></g>\n";
+        writeLegendThinLine(svg, x, row, "#999999", 1, speedLineLegend);
     }
     if (reachable) {
         row += 16;
@@ -204,9 +201,7 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     }
     if (extrapolated) {
         row += 16;
-        svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
-            << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
-            << x + 26 << "\" y=\"" << row << "\">" << extrapolatedLegend << "</text></g>\n";
+        writeLegendShade(svg, x, row, extrapolatedLegend);
     }
     if (!limit.empty()) {
         row += 16;

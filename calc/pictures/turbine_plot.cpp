@@ -42,16 +42,11 @@ void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool e
     double row = y + 34;
     row = writeZoneEntries(svg, x, row, turbineZones());
     if (speedLines) {
-        svg << "<g class=\"legend-speed-line\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4
-            << "\" x2=\"" << x + 22 << "\" y2=\"" << row - 4
-            << "\" stroke=\"#555555\" stroke-width=\"1.5\"/><text x=\"" << x + 26 << "\" y=\""
-            << row << "\">" << turbineSpeedLineLegend << "</text></g>\n";
+        writeLegendThinLine(svg, x, row, "#555555", 1.5, turbineSpeedLineLegend);
         row += 16;
     }
     if (extrapolated)
-        svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
-            << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
-            << x + 26 << "\" y=\"" << row << "\">" << turbineExtrapolatedLegend << "</text></g>\n";
+        writeLegendShade(svg, x, row, turbineExtrapolatedLegend);
     svg << "</g>\n";
 }
 
