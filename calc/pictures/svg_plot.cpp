@@ -120,19 +120,36 @@ void writeLegendLine(std::ostringstream& svg, double x, double row, const char* 
         << "/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << text << "</text>\n";
 }
 
-void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
-                        const std::string& logLegend, bool reachable) {
-    const double x = left + 12, y = top + 12;
+// The overlaid maps' names with their speed limits, and the legend's size in pixels.
+std::vector<std::string> overlayNames(const std::vector<CompressorMap>& maps) {
     std::vector<std::string> names;
-    size_t widest = std::max(logLegend.size(), reachable ? std::strlen(reachableText) : 0);
     for (const CompressorMap& map : maps) {
         const std::string limit = speedLimitText(map);
         names.push_back(map.name + (limit.empty() ? "" : " (" + limit + ")"));
-        widest = std::max(widest, names.back().size());
     }
-    const size_t rows = maps.size() + 5 + (logLegend.empty() ? 0 : 1) + reachable;
+    return names;
+}
+
+double overlayLegendWidth(const std::vector<CompressorMap>& maps, const std::string& logLegend,
+                          bool reachable) {
+    size_t widest = std::max(logLegend.size(), reachable ? std::strlen(reachableText) : 0);
+    for (const std::string& name : overlayNames(maps))
+        widest = std::max(widest, name.size());
+    return legendWidth(widest);
+}
+
+double overlayLegendHeight(const std::vector<CompressorMap>& maps, const std::string& logLegend,
+                           bool reachable) {
+    return 12 + 16 * double(maps.size() + 5 + (logLegend.empty() ? 0 : 1) + reachable);
+}
+
+void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
+                        const std::string& logLegend, bool reachable, LegendPlace place) {
+    const double x = place.x, y = place.y;
+    const std::vector<std::string> names = overlayNames(maps);
     svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << legendWidth(widest) << "\" height=\"" << 12 + 16 * double(rows)
+        << "\" width=\"" << overlayLegendWidth(maps, logLegend, reachable) << "\" height=\""
+        << overlayLegendHeight(maps, logLegend, reachable)
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
         << "stroke=\"#999999\"/>\n";
     double row = y + 18;
@@ -421,15 +438,34 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     const size_t drawn = std::min(maps.size(), lines.size());
     for (size_t i = 0; i < drawn; ++i)
         addReachableLine(svg, lines[i], f, overlayInk(i), parts);
+    bool reachable = false;
+    for (size_t i = 0; i < drawn; ++i)
+        reachable = reachable || anyReachable(lines[i]);
+    // The legend where it covers the least, as on one map's chart.
+    const std::string logLegend = log ? log->legend : "";
+    std::vector<ChartPoint> data;
+    for (size_t i = 0; i < drawn; ++i)
+        for (const OperatingPoint& p : lines[i])
+            for (const auto& [flow, ratio] : {std::pair{p.correctedFlow, p.pressureRatio},
+                                              std::pair{p.reachableFlow, p.reachableRatio}})
+                if (std::isfinite(flow) && std::isfinite(ratio))
+                    data.push_back({f.px(flow), f.py(ratio), operatingWeight});
+    if (log && !log->points.empty())
+        for (const MapPoint& p : log->points.front())
+            data.push_back({f.px(p.flow), f.py(p.ratio), logWeight});
+    for (const CompressorMap& map : maps)
+        for (const MapPoint& p : allPoints(map))
+            data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
+    const double legendW = overlayLegendWidth(maps, logLegend, reachable);
+    const double legendH = overlayLegendHeight(maps, logLegend, reachable);
+    const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
+    taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
     for (size_t i = 0; i < drawn; ++i)
         addDrawnLine(svg,
                      layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
                                          markerRadius + overlayRingWidth * double(drawn - 1 - i)),
                      parts);
-    bool reachable = false;
-    for (size_t i = 0; i < drawn; ++i)
-        reachable = reachable || anyReachable(lines[i]);
-    writeOverlayLegend(svg, maps, log ? log->legend : "", reachable);
+    writeOverlayLegend(svg, maps, logLegend, reachable, place);
     svg << "</svg>\n";
     return svg.str();
 }

@@ -527,6 +527,9 @@ class Picture(unittest.TestCase):
             "metric, two turbines": [*engine_on_map(), "--map", COMPRESSOR, "--map", small,
                                      "--turbine", VNT, "--vane", "0.2", "--units", "metric"],
             "250 rpm steps": [a if a != "2000:7000:500" else "2000:7000:250" for a in readme],
+            "two maps overlaid, their turbines, a log": [
+                *engine_on_map(), "--map", COMPRESSOR, "--map", small, "--turbine", VNT,
+                "--vane", "0.8", "--log", log, "--overlay"],
         }
 
         def centre(element):
