@@ -83,6 +83,11 @@ int main(int argc, char** argv) {
     const OptionFault fitFault = fitEfficiencyFactor(request, log);
     if (isFault(fitFault))
         return fail(describe(fitFault));
+    const std::string sizeFault = pictureSizeFault(request);
+    if (!sizeFault.empty())
+        return fail(std::string(optionName(Option::size)) + " \"" +
+                    formatNumber(request.pictureWidth) + "x" + formatNumber(request.pictureHeight) +
+                    "\": " + sizeFault);
     const SweepTable table = computeSweep(request);
     for (const std::string& warning : table.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());

@@ -14,6 +14,12 @@ const double plotWidth = 800, plotHeight = 600;
 // A panel's margins around its chart, in pixels.
 const double chartLeft = 80, chartRight = 30, chartTop = 40, chartBottom = 70;
 
+// A chart's panel in pixels; a picture's panels are laid out for their own size, the
+// texts keeping theirs.
+struct PanelSize {
+    double width = plotWidth, height = plotHeight;
+};
+
 struct PlotAxis {
     double from, to, step;
 };
@@ -22,6 +28,7 @@ struct PlotAxis {
 struct PlotFrame {
     PlotAxis x, y;
     double plotW, plotH;
+    double panelW = plotWidth, panelH = plotHeight;
     double px(double flow) const;
     double py(double ratio) const;
 };

@@ -90,9 +90,9 @@ std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLo
 // A line's compressor chart: several maps share one frame.
 PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                           const std::vector<CompressorMap>& maps, size_t line,
-                          const PictureLog* log) {
-    return maps.size() > 1 ? sharedFrameFor(lines, maps, log)
-                           : sharedFrameFor({lines[line]}, maps, log);
+                          const PictureLog* log, PanelSize panel) {
+    return maps.size() > 1 ? sharedFrameFor(lines, maps, log, panel)
+                           : sharedFrameFor({lines[line]}, maps, log, panel);
 }
 
 } // namespace
@@ -135,27 +135,42 @@ PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
 PictureLayout pictureLayout(const SweepRequest& request) {
     const size_t maps = request.maps.size(), lines = std::max<size_t>(1, maps);
     const bool overlaid = maps > 1 && request.overlay;
+    const bool turbines = !request.turbine.maps.empty();
+    // The grid of charts: maps two to a row; each compressor's chart with its turbine's
+    // beside it; overlaid, the turbines' charts in a row beside the one chart.
+    const size_t columns = turbines ? (overlaid ? 1 + lines : 2) : (maps > 1 && !overlaid ? 2 : 1);
+    const size_t rows = overlaid ? 1 : turbines ? lines : (lines + columns - 1) / columns;
     PictureLayout layout;
-    if (request.turbine.maps.empty()) {
-        const size_t columns = maps > 1 && !overlaid ? 2 : 1;
-        for (size_t i = 0; i < lines; ++i)
-            layout.compressor.push_back(overlaid ? PanelPlace{0, 0}
-                                                 : PanelPlace{plotWidth * double(i % columns),
-                                                              plotHeight * double(i / columns)});
-        layout.width = plotWidth * double(columns);
-        layout.height = plotHeight * double(overlaid ? 1 : (lines + columns - 1) / columns);
-        return layout;
-    }
-    // Each compressor's chart with its turbine's beside it; overlaid, the turbines'
-    // charts in a row beside the one chart.
+    if (request.pictureWidth > 0)
+        layout.panel = {request.pictureWidth / double(columns),
+                        request.pictureHeight / double(rows)};
+    const double w = layout.panel.width, h = layout.panel.height;
     for (size_t i = 0; i < lines; ++i) {
-        layout.compressor.push_back({0, overlaid ? 0 : plotHeight * double(i)});
-        layout.turbine.push_back(overlaid ? PanelPlace{plotWidth * double(1 + i), 0}
-                                          : PanelPlace{plotWidth, plotHeight * double(i)});
+        if (!turbines) {
+            layout.compressor.push_back(
+                overlaid ? PanelPlace{0, 0}
+                         : PanelPlace{w * double(i % columns), h * double(i / columns)});
+            continue;
+        }
+        layout.compressor.push_back({0, overlaid ? 0 : h * double(i)});
+        layout.turbine.push_back(overlaid ? PanelPlace{w * double(1 + i), 0}
+                                          : PanelPlace{w, h * double(i)});
     }
-    layout.width = plotWidth * double(overlaid ? 1 + lines : 2);
-    layout.height = plotHeight * double(overlaid ? 1 : lines);
+    layout.width = w * double(columns);
+    layout.height = h * double(rows);
     return layout;
+}
+
+std::string pictureSizeFault(const SweepRequest& request) {
+    if (!(request.pictureWidth > 0))
+        return "";
+    const PictureLayout layout = pictureLayout(request);
+    if (layout.panel.width >= smallestPanelWidth && layout.panel.height >= smallestPanelHeight)
+        return "";
+    const size_t charts = layout.compressor.size() + layout.turbine.size();
+    return "each of the " + std::to_string(charts) + " charts needs at least " +
+           formatNumber(smallestPanelWidth) + " by " + formatNumber(smallestPanelHeight) +
+           " pixels";
 }
 
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
@@ -166,7 +181,8 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTab
     const std::optional<PictureLog> measured = shownLog(request, log);
     std::vector<PanelPlace> out;
     for (size_t line = 0; line < lines.size(); ++line) {
-        const PlotFrame frame = compressorFrame(lines, maps, line, measured ? &*measured : nullptr);
+        const PlotFrame frame =
+            compressorFrame(lines, maps, line, measured ? &*measured : nullptr, layout.panel);
         const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
         for (const OperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
@@ -181,8 +197,8 @@ std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const S
     const PictureLayout layout = pictureLayout(request);
     const auto lines = turbineOperatingLines(request, table);
     for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line) {
-        const PlotFrame frame =
-            turbineFrame(*turbineMapFor(request, line), lines[line], flowScale(request));
+        const PlotFrame frame = turbineFrame(*turbineMapFor(request, line), lines[line],
+                                             flowScale(request), layout.panel);
         const PanelPlace at = layout.turbine[line];
         for (const TurbineOperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.expansionRatio), at.y + frame.py(p.correctedFlow)});
@@ -232,9 +248,10 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
     const bool overlaid = maps.size() > 1 && request.overlay;
     auto compressorChart = [&](size_t line) {
         if (overlaid)
-            return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown);
+            return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown,
+                                   layout.panel);
         const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
-        const PlotFrame frame = compressorFrame(lines, maps, line, logShown);
+        const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel);
         return operatingLineSvg(lines[line], map, label, frame,
                                 map ? engine + "; map " + map->name : engine, parts, logShown,
                                 line);
@@ -268,7 +285,7 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
             [&] {
                 return turbineMapSvg(turbine, turbines[i], flowScale(request),
                                      turbineFlowLabel(request, turbine), title,
-                                     engine + "; turbine " + turbine.name, parts);
+                                     engine + "; turbine " + turbine.name, parts, layout.panel);
             },
             layout.turbine[i]);
     }

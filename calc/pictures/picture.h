@@ -28,10 +28,16 @@ struct PanelPlace {
 };
 struct PictureLayout {
     double width = 0, height = 0;
+    PanelSize panel; // each chart's, the picture's size (--size) shared among them
     std::vector<PanelPlace> compressor; // one for each line
     std::vector<PanelPlace> turbine;    // one for each line, with turbine maps
 };
 PictureLayout pictureLayout(const SweepRequest& request);
+
+// The least a chart is laid out in, in pixels: its texts keep their size.
+const double smallestPanelWidth = 400, smallestPanelHeight = 300;
+// "" where the picture's asked size (--size) gives each chart at least that, else why.
+std::string pictureSizeFault(const SweepRequest& request);
 
 // Where the picture draws each row's compressor point, in its pixels (NaN where it
 // draws none), with the log the picture shows.

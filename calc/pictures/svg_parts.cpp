@@ -29,8 +29,13 @@ PlotAxis axisFor(double origin, double maxValue) {
     return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
 }
 
-PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y) {
-    return {x, y, plotWidth - chartLeft - chartRight, plotHeight - chartTop - chartBottom};
+PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size) {
+    return {x,
+            y,
+            size.width - chartLeft - chartRight,
+            size.height - chartTop - chartBottom,
+            size.width,
+            size.height};
 }
 
 std::string escapedXml(const std::string& text) {
@@ -79,7 +84,7 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         svg << "<text x=\"" << chartLeft - 8 << "\" y=\"" << f.py(v) + 4
             << "\" text-anchor=\"end\">" << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
-    svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << plotHeight - 20
+    svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << f.panelH - 20
         << "\" text-anchor=\"middle\">" << escapedXml(xLabel) << "</text>\n"
         << "<text x=\"" << chartLeft << "\" y=\"" << chartTop - 14 << "\" text-anchor=\"start\">"
         << escapedXml(yLabel) << "</text>\n";

@@ -13,7 +13,7 @@
 PlotAxis axisFor(double origin, double maxValue);
 
 // A frame of one panel's chart with these axes.
-PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y);
+PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size = {});
 
 // Text for SVG: &, < and > escaped.
 std::string escapedXml(const std::string& text);

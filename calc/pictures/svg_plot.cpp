@@ -14,7 +14,6 @@
 
 namespace {
 
-const double width = plotWidth, height = plotHeight;
 const double left = chartLeft, top = chartTop;
 
 // How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
@@ -327,7 +326,8 @@ void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>
 } // namespace
 
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
-                         const std::vector<CompressorMap>& maps, const PictureLog* log) {
+                         const std::vector<CompressorMap>& maps, const PictureLog* log,
+                         PanelSize size) {
     double maxFlow = 0, maxRatio = 1;
     auto extend = [&](double flow, double ratio) {
         if (std::isfinite(flow))
@@ -345,7 +345,7 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
         for (const std::vector<MapPoint>& points : log->points)
             for (const MapPoint& p : points)
                 extend(p.flow, p.ratio);
-    return panelFrame(axisFor(0, maxFlow), axisFor(1, maxRatio));
+    return panelFrame(axisFor(0, maxFlow), axisFor(1, maxRatio), size);
 }
 
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
@@ -353,7 +353,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
                              const std::string& caption, PictureParts* parts, const PictureLog* log,
                              size_t logPanel) {
     std::ostringstream svg;
-    openSvg(svg, width, height,
+    openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));
     if (!parts)
         writeCaption(svg, caption);
@@ -416,11 +416,11 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
-                            const std::string& caption, PictureParts* parts,
-                            const PictureLog* log) {
-    const PlotFrame f = sharedFrameFor(lines, maps, log);
+                            const std::string& caption, PictureParts* parts, const PictureLog* log,
+                            PanelSize size) {
+    const PlotFrame f = sharedFrameFor(lines, maps, log, size);
     std::ostringstream svg;
-    openSvg(svg, width, height,
+    openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating lines on " + std::to_string(maps.size()) +
                 " compressor maps, overlaid");
     if (!parts)

@@ -23,7 +23,8 @@ struct OperatingPoint {
 // One frame for several maps and their lines, so that side by side they share their
 // flow and pressure-ratio axes and a glance compares them.
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
-                         const std::vector<CompressorMap>& maps, const PictureLog* log = nullptr);
+                         const std::vector<CompressorMap>& maps, const PictureLog* log = nullptr,
+                         PanelSize size = {});
 
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
@@ -37,6 +38,6 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
                             const std::string& caption, PictureParts* parts = nullptr,
-                            const PictureLog* log = nullptr);
+                            const PictureLog* log = nullptr, PanelSize size = {});
 
 #endif

@@ -73,7 +73,7 @@ std::vector<ShadedRun> turbineExtrapolatedBands(const TurbineMap& map, const Plo
 } // namespace
 
 PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
-                       double flowScale) {
+                       double flowScale, PanelSize size) {
     double maxRatio = 1, maxFlow = 0;
     auto extend = [&](double ratio, double flow) {
         if (std::isfinite(ratio))
@@ -86,16 +86,15 @@ PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperating
             extend(p.ratio, p.flow * flowScale);
     for (const TurbineOperatingPoint& p : points)
         extend(p.expansionRatio, p.correctedFlow);
-    return panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow));
+    return panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow), size);
 }
 
 std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
                           double flowScale, const std::string& flowLabel, const std::string& title,
-                          const std::string& caption, PictureParts* parts) {
-    const PlotFrame f = turbineFrame(map, points, flowScale);
+                          const std::string& caption, PictureParts* parts, PanelSize size) {
+    const PlotFrame f = turbineFrame(map, points, flowScale, size);
     std::ostringstream svg;
-    openSvg(svg, plotWidth, plotHeight,
-            "Brenvik turbine operating line on " + escapedXml(map.name));
+    openSvg(svg, f.panelW, f.panelH, "Brenvik turbine operating line on " + escapedXml(map.name));
     if (!parts)
         writeCaption(svg, caption);
     writeGrid(svg, f);

@@ -19,13 +19,14 @@ struct TurbineOperatingPoint {
 // The chart's frame: expansion ratio from 1 and flow from 0 to the map's and the
 // points' highest.
 PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
-                       double flowScale);
+                       double flowScale, PanelSize size = {});
 
 // One panel: the map's speed lines (or its flow curve) with flows times `flowScale`,
 // the points coloured by their zone, the legend under `title`. With parts, the line
 // goes to the parts.
 std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
                           double flowScale, const std::string& flowLabel, const std::string& title,
-                          const std::string& caption, PictureParts* parts = nullptr);
+                          const std::string& caption, PictureParts* parts = nullptr,
+                          PanelSize size = {});
 
 #endif

@@ -76,6 +76,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::format, "output format", false},
         {Quantity::svg, "SVG file", false},
         {Quantity::png, "PNG file", false},
+        {Quantity::pictureSize, "picture size", false},
         {Quantity::help, "help", false},
         {Quantity::version, "version", false},
     };
@@ -119,6 +120,25 @@ std::string number(double x) {
     if (exponent != std::string::npos)
         text.erase(exponent + 2, 1);
     return text;
+}
+
+// A picture's side is at most this many pixels.
+const double largestPictureSide = 20000;
+
+// Reads "WxH", whole pixels from 1 to the largest side; "" when it reads, else why.
+std::string parsePictureSize(const std::string& text, double& width, double& height) {
+    const size_t by = text.find_first_of("xX");
+    const std::string why = "give the picture's width and height in pixels as WxH, each from 1 "
+                            "to " +
+                            number(largestPictureSide);
+    if (by == std::string::npos)
+        return why;
+    const std::string w = text.substr(0, by), h = text.substr(by + 1);
+    auto whole = [](const std::string& part, double& value) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos &&
+               part.size() <= 6 && (value = std::stod(part)) >= 1 && value <= largestPictureSide;
+    };
+    return whole(w, width) && whole(h, height) ? "" : why;
 }
 
 // The kinds a log's channel is named by, from the channel table.
@@ -443,6 +463,16 @@ std::vector<OptionEntry> makeOptions() {
          "side)"},
         {Option::png, "--png", Q::png, G::output, K::path, "FILE", "", none, none, false, false,
          [](R& r, const V& v) { r.pngPath = v.text; }, "the same picture as PNG"},
+        {Option::size, "--size", Q::pictureSize, G::output, K::text, "WxH", "", none, none, false,
+         false, [](R& r, const V& v) { parsePictureSize(v.text, r.pictureWidth, r.pictureHeight); },
+         built("the picture's size in pixels, its charts sharing it (default 800x600 for each "
+               "chart; at most " +
+               number(largestPictureSide) +
+               " a side): each chart laid out for its share, its texts keeping their size"),
+         [](const std::string& text) {
+             double w, h;
+             return parsePictureSize(text, w, h);
+         }},
         {Option::help, "--help", Q::help, G::output, K::none, "", "", none, none, false, false,
          [](R& r, const V&) { r.help = true; }, "this text"},
         {Option::version, "--version", Q::version, G::output, K::none, "", "", none, none, false,

@@ -66,6 +66,7 @@ enum class Option {
     json,
     svg,
     png,
+    size,
     help,
     version,
 };
@@ -114,6 +115,7 @@ enum class Quantity {
     format,
     svg,
     png,
+    pictureSize,
     help,
     version,
 };

@@ -179,6 +179,10 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
                               (o == Option::turbineEffFactor && g.text == "log");
         if (needsLog && r.log.path.empty())
             return fault(g.name, g.text, std::string("needs ") + optionName(Option::log));
+        if (o == Option::size && r.svgPath.empty() && r.pngPath.empty())
+            return fault(g.name, g.text,
+                         std::string("needs ") + optionName(Option::svg) + " or " +
+                             optionName(Option::png));
     }
     if (r.mapPaths.size() > mostMaps)
         return fault(optionName(Option::map), r.mapPaths[mostMaps],

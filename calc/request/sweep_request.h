@@ -79,7 +79,8 @@ struct SweepRequest {
     Units units = Units::us;
     bool overlay = false; // several maps on one chart
     std::string svgPath, pngPath, rankCsvPath;
-    double speedLineRpm = NAN; // --speed-line: a map's speed line alone
+    double pictureWidth = 0, pictureHeight = 0; // --size in pixels; 0: each chart 800 by 600
+    double speedLineRpm = NAN;                  // --speed-line: a map's speed line alone
     LogRequest log;
     bool help = false, version = false;
 };

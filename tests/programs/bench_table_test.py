@@ -560,6 +560,63 @@ class Picture(unittest.TestCase):
                         self.assertFalse(x <= px <= x + w and y <= py <= y + h,
                                          (panel.find(ns + "title").text, px, py))
 
+    def test_a_picture_of_the_size_asked_its_charts_laid_out_for_their_share(self):
+        import xml.etree.ElementTree as ET
+        ns = "{http://www.w3.org/2000/svg}"
+        args = [*engine_on_map(), "--map", COMPRESSOR, "--turbine", VNT, "--vane", "0.8"]
+
+        def picture(*more):
+            with tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "p.svg")
+                subprocess.run([SWEEP, *args, *more, "--svg", path], check=True,
+                               capture_output=True, timeout=60)
+                return ET.parse(path).getroot()
+
+        def font_sizes(root):
+            return sorted({e.get("font-size") for e in root.iter() if e.get("font-size")})
+
+        usual, asked = picture(), picture("--size", "1600x1000")
+        self.assertEqual((asked.get("width"), asked.get("height")), ("1600", "1000"))
+        panels = asked.findall(ns + "svg")
+        # Two charts side by side, each 800 by 1000.
+        self.assertEqual([(p.get("x"), p.get("y"), p.get("width"), p.get("height"))
+                          for p in panels], [("0", "0", "800", "1000"), ("800", "0", "800",
+                                                                         "1000")])
+        self.assertEqual(font_sizes(asked), font_sizes(usual))  # texts keep their size
+        for panel in panels:
+            # The plot area's box fills the panel but for its margins.
+            axes = next(g for g in panel.iter(ns + "g") if g.get("class") == "axes")
+            frame = axes.find(ns + "rect")
+            self.assertEqual(float(frame.get("y")) + float(frame.get("height")), 1000 - 70)
+            for g in panel.iter(ns + "g"):
+                if g.get("class") == "marker":
+                    m = g[0]
+                    y = float(m.get("cy")) if m.tag == ns + "circle" else float(
+                        m.get("points").split()[0].split(",")[1])
+                    self.assertTrue(0 < y < 1000, y)
+        with tempfile.TemporaryDirectory() as folder:
+            png = os.path.join(folder, "p.png")
+            subprocess.run([SWEEP, *args, "--size", "1200x500", "--png", png], check=True,
+                           capture_output=True, timeout=60)
+            with open(png, "rb") as f:
+                head = f.read(24)
+            self.assertEqual((int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")),
+                             (1200, 500))
+        for more, why in (
+                (["--size", "700x500", "--svg", "p.svg"],
+                 "--size \"700x500\": each of the 2 charts needs at least 400 by 300 pixels"),
+                (["--size", "800x600"], "--size \"800x600\": needs --svg or --png"),
+                (["--size", "800"], "--size \"800\": give the picture's width and height in "
+                 "pixels as WxH, each from 1 to 20000"),
+                (["--size", "0x600", "--svg", "p.svg"], "--size \"0x600\": give the picture's "
+                 "width and height in pixels as WxH, each from 1 to 20000")):
+            with self.subTest(more=more), tempfile.TemporaryDirectory() as folder:
+                done = subprocess.run([SWEEP, *args, *more], capture_output=True, text=True,
+                                      timeout=60, cwd=folder)
+                self.assertEqual((done.returncode, done.stdout), (2, ""))
+                self.assertEqual(done.stderr, "brenvik-sweep: " + why + "\n")
+                self.assertEqual(os.listdir(folder), [])
+
     def test_the_turbine_map_stands_beside_each_compressor_map(self):
         import re
         import xml.etree.ElementTree as ET

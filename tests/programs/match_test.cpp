@@ -63,6 +63,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--log-csv", "points.csv"},
     {"--svg", "line.svg"},
     {"--png", "line.png"},
+    {"--size", "1600x1000"},
 };
 
 std::vector<std::pair<std::string, std::string>>
