@@ -50,8 +50,11 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
 }
 
 void MapView::resize(int x, int y, int w, int h) {
+    const bool changed = w != this->w() || h != this->h();
     Fl_Widget::resize(x, y, w, h);
     image_.reset();
+    if (changed && resized)
+        resized();
 }
 
 void MapView::draw() {

@@ -26,6 +26,8 @@ class MapView : public Fl_Widget {
     void setPicture(const SweepRequest& request, const SweepTable& table,
                     const std::string& mapsSvg, const PictureParts& parts,
                     const MeasuredLog* log = nullptr);
+    // Called when the view takes another size, for its picture to be laid out again.
+    std::function<void()> resized;
     // Called with the row under the pointer, or -1 when none is.
     std::function<void(int)> hovered;
     // Rings the row's point (-1: none).
@@ -33,6 +35,9 @@ class MapView : public Fl_Widget {
     int markedRow() const { return markedRow_; }
     int hoveredRow() const { return hoveredRow_; }
     const PictureParts& drawnOver() const { return parts_; } // the lines and logs
+    // The picture's size in its pixels, before it is fitted into the view.
+    double pictureWidth() const { return svgWidth_; }
+    double pictureHeight() const { return svgHeight_; }
     // The figures shown beside the pointer for the row, one "name value unit" a line.
     std::string tipText(size_t row) const;
     // Where the figures are drawn, in window coordinates; false while none are.

@@ -433,6 +433,23 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
     w.vaneNote = w.note;
 }
 
+// The last good rows' picture in the view, laid out for the view's pixels unless --size
+// asks for another size, so that its texts keep their size; a view too small for its
+// charts shows them at their usual size, made smaller.
+void showPicture(MatchWindow& w) {
+    SweepRequest shown = w.good;
+    if (!(shown.pictureWidth > 0)) {
+        shown.pictureWidth = w.view->w();
+        shown.pictureHeight = w.view->h();
+        if (!pictureSizeFault(shown).empty())
+            shown.pictureWidth = shown.pictureHeight = 0;
+    }
+    PictureParts parts;
+    parts.shades = &w.shades;
+    const std::string mapsSvg = sweepPicture(shown, w.goodTable, &parts, &w.goodLog);
+    w.view->setPicture(shown, w.goodTable, mapsSvg, parts, &w.goodLog);
+}
+
 // A map that does not load while another does is left out: its rows go, the others'
 // stay, and the window says why. With a turbine map for each map, its turbine goes too.
 void leaveOutFaultyMaps(MatchWindow& w, SweepRequest& request) {
@@ -508,16 +525,13 @@ void recompute(MatchWindow& w) {
     w.good = request;
     w.goodLog = log;
     w.goodTable = computeSweep(w.good);
-    PictureParts parts;
-    parts.shades = &w.shades;
-    const std::string mapsSvg = sweepPicture(w.good, w.goodTable, &parts, &w.goodLog);
     w.haveGood = true;
     showFault(w, "");
     if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(literalLabel("warning: " + w.goodTable.warnings.front()).c_str());
     else if (!w.note.empty())
         w.message->copy_label(literalLabel(w.note).c_str());
-    w.view->setPicture(w.good, w.goodTable, mapsSvg, parts, &w.goodLog);
+    showPicture(w);
     w.table->setRows(w.goodTable, w.good.units);
     w.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.goodTable);
@@ -650,6 +664,10 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->window->resizable(w->results);
 
     // Hovering a point selects its row; choosing a row marks its point.
+    w->view->resized = [w] {
+        if (w->haveGood)
+            showPicture(*w);
+    };
     w->view->hovered = [w](int row) {
         if (row >= 0)
             w->table->selectOnly(row);

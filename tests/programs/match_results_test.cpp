@@ -228,6 +228,8 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
     const int inView = w->table->w() - w->table->row_header_width() - Fl::scrollbar_size();
     EXPECT_LE(columns, 2 * inView);
     EXPECT_GE(w->view->h(), 300);
+    // Too small for two charts of 400 by 300: the usual 800 by 600 each, made smaller.
+    EXPECT_EQ(w->view->pictureWidth(), 1600);
 
     const int viewW = w->view->w(), viewH = w->view->h(), tableW = w->table->w(),
               tableH = w->table->h();
@@ -244,6 +246,9 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
     EXPECT_EQ(w->displacement->y(), fieldY);
     EXPECT_EQ(w->displacement->w(), fieldW);
     EXPECT_EQ(w->message->y(), messageY);
+    // Grown, the charts are laid out for the view's pixels: their texts keep their size.
+    EXPECT_EQ(w->view->pictureWidth(), w->view->w());
+    EXPECT_EQ(w->view->pictureHeight(), w->view->h());
     // Still at the bottom, along the whole width.
     EXPECT_EQ(w->command->y() + w->command->h() + 6, w->window->h());
     EXPECT_EQ(w->command->x() + w->command->w() + 10, w->window->w());
