@@ -75,10 +75,14 @@ double scheduledVane(const SweepRequest& r, const VaneMaps& vanes, double rpm) {
 
 namespace {
 
-// A boost found is given to 0.01 psi below it; a boost within a millionth of a step
-// under one is taken as on it (a boost of 0.29 psi is 28.999... steps).
+// A boost found is given on the 0.01 psi step at or below it; a boost within a
+// millionth of a step under one is taken as on it (0.29 psi is 28.999... steps).
+const double stepSlack = 1e-6;
+double stepsBelow(double psi) {
+    return std::floor(psi * reachableStepsPerPsi + stepSlack);
+}
 double roundedDown(double psi) {
-    return std::floor(psi * reachableStepsPerPsi + 1e-6) / reachableStepsPerPsi;
+    return stepsBelow(psi) / reachableStepsPerPsi;
 }
 
 // The highest boost between low and high for which `holds` is true, where it holds at
@@ -89,7 +93,7 @@ template <class Holds> double highestHolding(double low, double high, Holds hold
         const double middle = (low + high) / 2;
         (holds(middle) ? low : high) = middle;
     }
-    const double steps = std::floor(low * reachableStepsPerPsi + 1e-6);
+    const double steps = stepsBelow(low);
     const double above = (steps + 1) / reachableStepsPerPsi;
     return above < high && holds(above) ? above : steps / reachableStepsPerPsi;
 }
