@@ -29,7 +29,7 @@ MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
 
 void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
                          const std::string& mapsSvg, const PictureParts& parts,
-                         const MeasuredLog* log) {
+                         const MeasuredLog* log, const SvgRegion* shown) {
     request_ = request;
     table_ = table;
     if (mapsSvg != svg_) { // a boost typed leaves the maps and the axes as they were
@@ -40,6 +40,12 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     const PictureLayout layout = pictureLayout(request);
     svgWidth_ = layout.width;
     svgHeight_ = layout.height;
+    const SvgRegion region = shown ? *shown : SvgRegion{0, 0, svgWidth_, svgHeight_};
+    if (region.x != region_.x || region.y != region_.y || region.width != region_.width ||
+        region.height != region_.height) {
+        region_ = region;
+        image_.reset();
+    }
     // Where the picture puts each row's point, worked out once for every pointer move.
     points_ = rowPositions(request, table, log);
     turbinePoints_ = turbineRowPositions(request, table);
@@ -63,7 +69,7 @@ void MapView::draw() {
         return;
     if (!image_) {
         std::string why;
-        if (!svgToRgb(svg_, w(), h(), pixels_, why))
+        if (!svgToRgb(svg_, w(), h(), pixels_, why, &region_))
             return;
         image_.reset(new Fl_RGB_Image(pixels_.data(), w(), h(), 3));
     }
@@ -83,21 +89,26 @@ void MapView::draw() {
 }
 
 double MapView::scale() const {
-    return std::min(w() / svgWidth_, h() / svgHeight_);
+    return std::min(w() / region_.width, h() / region_.height);
 }
 
 double MapView::windowX(double pictureX) const {
-    return x() + (w() - scale() * svgWidth_) / 2 + scale() * pictureX;
+    return x() + (w() - scale() * region_.width) / 2 + scale() * (pictureX - region_.x);
 }
 
 double MapView::windowY(double pictureY) const {
-    return y() + (h() - scale() * svgHeight_) / 2 + scale() * pictureY;
+    return y() + (h() - scale() * region_.height) / 2 + scale() * (pictureY - region_.y);
 }
 
 // The logs' points and the lines as the saved picture draws them, scaled to the view.
 void MapView::drawLines() const {
     const double s = scale();
-    fl_push_clip(x(), y(), w(), h());
+    // The region shown, in the view: the other charts' lines stay out.
+    const int left = std::max(x(), int(std::lround(windowX(region_.x))));
+    const int top = std::max(y(), int(std::lround(windowY(region_.y))));
+    const int right = std::min(x() + w(), int(std::lround(windowX(region_.x + region_.width))));
+    const int bottom = std::min(y() + h(), int(std::lround(windowY(region_.y + region_.height))));
+    fl_push_clip(left, top, right - left, bottom - top);
     for (const DrawnLog& log : parts_.logs) { // under the lines
         fl_color(colourOf(log.ink));
         const int d = std::max(3, int(std::lround(2 * log.radius * s)));
@@ -159,6 +170,10 @@ void MapView::ring(int row, Fl_Color colour, int width, int radius) const {
 bool MapView::placeOf(const std::vector<PanelPlace>& points, size_t row, int& px, int& py) const {
     if (row >= points.size() || !std::isfinite(points[row].x) || !std::isfinite(points[row].y))
         return false;
+    const PanelPlace& p = points[row];
+    if (p.x < region_.x || p.x > region_.x + region_.width || p.y < region_.y ||
+        p.y > region_.y + region_.height)
+        return false; // on a chart not in view
     px = int(std::lround(windowX(points[row].x)));
     py = int(std::lround(windowY(points[row].y)));
     return true;

@@ -6,6 +6,7 @@
 
 #include "pictures/picture.h"
 #include "pictures/svg_plot.h"
+#include "pictures/svg_render.h"
 #include "request/request.h"
 #include "rows/sweep.h"
 
@@ -22,10 +23,11 @@ class MapView : public Fl_Widget {
     MapView(int x, int y, int w, int h);
 
     // Shows these rows on the maps: the picture of the maps (drawn again only when it
-    // changes) and the operating lines over it; the request holds the maps.
+    // changes) and the operating lines over it; the request holds the maps. Only the
+    // region of the picture is shown, when one is given (one of its charts, say).
     void setPicture(const SweepRequest& request, const SweepTable& table,
                     const std::string& mapsSvg, const PictureParts& parts,
-                    const MeasuredLog* log = nullptr);
+                    const MeasuredLog* log = nullptr, const SvgRegion* shown = nullptr);
     // Called when the view takes another size, for its picture to be laid out again.
     std::function<void()> resized;
     // Called with the row under the pointer, or -1 when none is.
@@ -38,6 +40,11 @@ class MapView : public Fl_Widget {
     // The picture's size in its pixels, before it is fitted into the view.
     double pictureWidth() const { return svgWidth_; }
     double pictureHeight() const { return svgHeight_; }
+    // The part of the picture in view, and the scale from its pixels to the window's.
+    const SvgRegion& shownRegion() const { return region_; }
+    double scale() const;
+    // The maps' picture as drawn, the operating lines aside.
+    const std::string& picture() const { return svg_; }
     // The figures shown beside the pointer for the row, one "name value unit" a line.
     std::string tipText(size_t row) const;
     // Where the figures are drawn, in window coordinates; false while none are.
@@ -54,9 +61,8 @@ class MapView : public Fl_Widget {
     void resize(int x, int y, int w, int h) override;
 
   private:
-    // From the picture's pixels to the window's: the picture keeps its proportions,
-    // centred in the view.
-    double scale() const;
+    // From the picture's pixels to the window's: the region shown keeps its
+    // proportions, centred in the view.
     double windowX(double pictureX) const;
     double windowY(double pictureY) const;
     void drawLines() const;
@@ -66,6 +72,7 @@ class MapView : public Fl_Widget {
     std::string svg_;    // the maps' picture
     PictureParts parts_; // the lines and logs drawn over the maps
     double svgWidth_ = 800, svgHeight_ = 600;
+    SvgRegion region_{0, 0, 800, 600};
     // A point of `points` in window coordinates.
     bool placeOf(const std::vector<PanelPlace>& points, size_t row, int& x, int& y) const;
     // Rings the row's points on the compressor's and the turbine's charts.

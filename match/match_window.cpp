@@ -433,21 +433,9 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
     w.vaneNote = w.note;
 }
 
-// The last good rows' picture in the view, laid out for the view's pixels unless --size
-// asks for another size, so that its texts keep their size; a view too small for its
-// charts shows them at their usual size, made smaller.
+// The last good rows' picture in the view.
 void showPicture(MatchWindow& w) {
-    SweepRequest shown = w.good;
-    if (!(shown.pictureWidth > 0)) {
-        shown.pictureWidth = w.view->w();
-        shown.pictureHeight = w.view->h();
-        if (!pictureSizeFault(shown).empty())
-            shown.pictureWidth = shown.pictureHeight = 0;
-    }
-    PictureParts parts;
-    parts.shades = &w.shades;
-    const std::string mapsSvg = sweepPicture(shown, w.goodTable, &parts, &w.goodLog);
-    w.view->setPicture(shown, w.goodTable, mapsSvg, parts, &w.goodLog);
+    showCharts(w.charts, w.good, w.goodTable, w.goodLog, w.shades);
 }
 
 // A map that does not load while another does is left out: its rows go, the others'
@@ -533,7 +521,7 @@ void recompute(MatchWindow& w) {
         w.message->copy_label(literalLabel(w.note).c_str());
     showPicture(w);
     w.table->setRows(w.goodTable, w.good.units);
-    w.view->markRow(w.table->selectedRow());
+    w.charts.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.goodTable);
     if (!w.goodLog.path.empty())
         fit = logPointsLine(w.goodLog) + (fit.empty() ? "" : ".  ") + fit;
@@ -650,7 +638,7 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     const int commandY = windowHeight - 32, rankingY = commandY - 24;
     const int mapHeight = 400;
     w->results = new ResultsTile(rightX, 30, rightWidth, rankingY - 30);
-    w->view = new MapView(rightX, 30, rightWidth, mapHeight);
+    makeChartPane(w->charts, rightX, 30, rightWidth, mapHeight);
     w->table = new RowsTable(rightX, 30 + mapHeight, rightWidth, rankingY - 30 - mapHeight);
     w->results->end();
     w->ranking = new Fl_Box(rightX, rankingY, rightWidth, 22);
@@ -664,16 +652,16 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->window->resizable(w->results);
 
     // Hovering a point selects its row; choosing a row marks its point.
-    w->view->resized = [w] {
+    w->charts.view->resized = w->charts.chosen = [w] {
         if (w->haveGood)
             showPicture(*w);
     };
-    w->view->hovered = [w](int row) {
+    w->charts.view->hovered = [w](int row) {
         if (row >= 0)
             w->table->selectOnly(row);
-        w->view->markRow(row >= 0 ? row : w->table->selectedRow());
+        w->charts.view->markRow(row >= 0 ? row : w->table->selectedRow());
     };
-    w->table->chosen = [w](int row) { w->view->markRow(row); };
+    w->table->chosen = [w](int row) { w->charts.view->markRow(row); };
     fillForm(*w, formFromArguments(args));
     recompute(*w);
     return w;

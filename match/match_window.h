@@ -4,6 +4,7 @@
 #ifndef BRENVIK_MATCH_MATCH_WINDOW_H
 #define BRENVIK_MATCH_MATCH_WINDOW_H
 
+#include "chart_pane.h"
 #include "curve_editor.h"
 #include "form.h"
 #include "logged_points/log_points.h"
@@ -65,7 +66,7 @@ struct MatchWindow {
     Fl_Box* message;  // the fault in the inputs, if any
     Fl_Box* status;   // what the last file action did
     Fl_Tile* results; // the map over the table
-    MapView* view;
+    ChartPane charts; // the view of the maps, and which of them it shows
     RowsTable* table;
     Fl_Box* ranking; // how well each map fits, best first
     Fl_Output* command;

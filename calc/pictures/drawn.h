@@ -11,6 +11,8 @@
 #include <vector>
 
 const double plotWidth = 800, plotHeight = 600;
+// The least size a chart's text is drawn at, in pixels: read on screen and on A4.
+const double smallTextSize = 11;
 // A panel's margins around its chart, in pixels.
 const double chartLeft = 80, chartRight = 30, chartTop = 40, chartBottom = 70;
 
@@ -29,6 +31,7 @@ struct PlotFrame {
     PlotAxis x, y;
     double plotW, plotH;
     double panelW = plotWidth, panelH = plotHeight;
+    bool legendBeside = false; // the plot narrowed for the legend right of it
     double px(double flow) const;
     double py(double ratio) const;
 };

@@ -44,6 +44,6 @@ const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs);
 
 const char* const extrapolatedShade = "#d9d9d9";
-const char* const extrapolatedLegend = "extrapolated (beyond the measured lines)";
+const char* const extrapolatedLegend = "extrapolated";
 
 #endif

@@ -13,7 +13,7 @@ namespace {
 const double gridPixels = 8;
 // Contours every so many points, wider where the efficiencies span more than this.
 const double fineStepPct = 2, wideStepPct = 5, widestFineSpanPct = 16;
-const double contourFontSize = 11;
+const double contourFontSize = smallTextSize;
 
 struct Grid {
     int columns, rows; // cells
@@ -113,7 +113,8 @@ std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, cons
 }
 
 std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
-                        const std::string& textInk, std::vector<LabelBox>& taken) {
+                        const std::string& textInk, std::vector<LabelBox>& taken,
+                        const std::vector<LabelBox>& keep) {
     if (contours.empty())
         return "";
     std::ostringstream svg;
@@ -123,11 +124,18 @@ std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const st
         svg << "<g class=\"contour\"><path d=\"";
         for (const ContourSegment& s : c.segments)
             svg << "M" << s.x0 << " " << s.y0 << "L" << s.x1 << " " << s.y1;
-        const double y = c.labelY - 3;
-        svg << "\"/><text x=\"" << c.labelX << "\" y=\"" << y
-            << "\" text-anchor=\"middle\" font-size=\"" << contourFontSize << "\" fill=\""
-            << textInk << "\" stroke=\"none\">" << label << "</text></g>\n";
-        taken.push_back(textBox(c.labelX, y, label, contourFontSize, true));
+        std::vector<std::pair<double, double>> spots = {{c.labelX, c.labelY - 3}};
+        for (const ContourSegment& s : c.segments)
+            spots.push_back({s.x0, s.y0 - 3});
+        std::stable_sort(spots.begin() + 1, spots.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::vector<LabelBox> blocked = taken;
+        blocked.insert(blocked.end(), keep.begin(), keep.end());
+        const auto [x, y] = firstClearSpot(spots, label, contourFontSize, true, blocked);
+        svg << "\"/><text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\""
+            << contourFontSize << "\" fill=\"" << textInk << "\" stroke=\"none\">" << label
+            << "</text></g>\n";
+        taken.push_back(textBox(x, y, label, contourFontSize, true));
     }
     svg << "</g>\n";
     return svg.str();

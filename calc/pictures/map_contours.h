@@ -24,9 +24,12 @@ struct EfficiencyContour {
 // extrapolated); none for a map that is not a bench's.
 std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, const PlotFrame& frame);
 
-// The contours as SVG, each labelled with its percent; their labels' boxes go to `taken`.
+// The contours as SVG, each labelled with its percent at its highest point clear of the
+// other labels and of `keep` (the markers), else at its highest; their labels' boxes go
+// to `taken`.
 struct LabelBox;
 std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
-                        const std::string& textInk, std::vector<LabelBox>& taken);
+                        const std::string& textInk, std::vector<LabelBox>& taken,
+                        const std::vector<LabelBox>& keep = {});
 
 #endif

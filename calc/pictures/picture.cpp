@@ -80,6 +80,12 @@ double finiteOrNan(double x) {
     return std::isfinite(x) ? x : NAN;
 }
 
+// A turbine's chart names its map, and the compressor's where there are several.
+std::string turbineTitle(const SweepRequest& request, size_t line) {
+    const std::string name = turbineMapFor(request, line)->name;
+    return request.maps.size() > 1 ? name + " with " + request.maps[line].name : name;
+}
+
 size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
     return std::min(lineCount(table) - 1, row.line);
 }
@@ -87,12 +93,16 @@ size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
 // The log's points the picture shows: none unless a log with points was read.
 std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log);
 
-// A line's compressor chart: several maps share one frame.
+// A line's compressor chart: several maps share one frame's axes, overlaid or side by
+// side; each chart's plot narrowed where its legend needs room beside it.
 PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                           const std::vector<CompressorMap>& maps, size_t line,
-                          const PictureLog* log, PanelSize panel) {
-    return maps.size() > 1 ? sharedFrameFor(lines, maps, log, panel)
-                           : sharedFrameFor({lines[line]}, maps, log, panel);
+                          const PictureLog* log, PanelSize panel, bool overlaid) {
+    if (overlaid)
+        return overlaidFrame(lines, maps, log, panel);
+    const PlotFrame shared = maps.size() > 1 ? sharedFrameFor(lines, maps, log, panel)
+                                             : sharedFrameFor({lines[line]}, maps, log, panel);
+    return maps.empty() ? shared : mapChartFrame(shared, lines[line], maps[line], log, line);
 }
 
 } // namespace
@@ -161,6 +171,22 @@ PictureLayout pictureLayout(const SweepRequest& request) {
     return layout;
 }
 
+std::vector<PictureChart> pictureCharts(const SweepRequest& request, const PictureLayout& layout) {
+    const size_t maps = request.maps.size();
+    const bool overlaid = maps > 1 && request.overlay;
+    std::vector<PictureChart> out;
+    if (overlaid)
+        out.push_back({"maps overlaid", layout.compressor.front()});
+    for (size_t i = 0; i < layout.compressor.size(); ++i) {
+        if (!overlaid)
+            out.push_back({maps > i ? "map " + request.maps[i].name : "operating line",
+                           layout.compressor[i]});
+        if (i < layout.turbine.size())
+            out.push_back({"turbine " + turbineTitle(request, i), layout.turbine[i]});
+    }
+    return out;
+}
+
 std::string pictureSizeFault(const SweepRequest& request) {
     if (!(request.pictureWidth > 0))
         return "";
@@ -181,8 +207,8 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTab
     const std::optional<PictureLog> measured = shownLog(request, log);
     std::vector<PanelPlace> out;
     for (size_t line = 0; line < lines.size(); ++line) {
-        const PlotFrame frame =
-            compressorFrame(lines, maps, line, measured ? &*measured : nullptr, layout.panel);
+        const PlotFrame frame = compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
+                                                layout.panel, request.overlay && maps.size() > 1);
         const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
         for (const OperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
@@ -197,8 +223,9 @@ std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const S
     const PictureLayout layout = pictureLayout(request);
     const auto lines = turbineOperatingLines(request, table);
     for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line) {
-        const PlotFrame frame = turbineFrame(*turbineMapFor(request, line), lines[line],
-                                             flowScale(request), layout.panel);
+        const PlotFrame frame =
+            turbineFrame(*turbineMapFor(request, line), lines[line], flowScale(request),
+                         turbineTitle(request, line), layout.panel);
         const PanelPlace at = layout.turbine[line];
         for (const TurbineOperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.expansionRatio), at.y + frame.py(p.correctedFlow)});
@@ -251,7 +278,7 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
             return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown,
                                    layout.panel);
         const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
-        const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel);
+        const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel, false);
         return operatingLineSvg(lines[line], map, label, frame,
                                 map ? engine + "; map " + map->name : engine, parts, logShown,
                                 line);
@@ -279,8 +306,7 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
     const auto turbines = turbineOperatingLines(request, table);
     for (size_t i = 0; i < layout.turbine.size(); ++i) {
         const TurbineMap& turbine = *turbineMapFor(request, i);
-        const std::string title =
-            maps.size() > 1 ? turbine.name + " with " + maps[i].name : turbine.name;
+        const std::string title = turbineTitle(request, i);
         place(
             [&] {
                 return turbineMapSvg(turbine, turbines[i], flowScale(request),

@@ -34,6 +34,14 @@ struct PictureLayout {
 };
 PictureLayout pictureLayout(const SweepRequest& request);
 
+// Each chart of the picture, in reading order (a map's chart, then its turbine's), with
+// a name a person chooses it by and its place in the layout.
+struct PictureChart {
+    std::string name; // "map gt2871.csv", "turbine t25.csv with gt2871.csv", "maps overlaid"
+    PanelPlace at;
+};
+std::vector<PictureChart> pictureCharts(const SweepRequest& request, const PictureLayout& layout);
+
 // The least a chart is laid out in, in pixels: its texts keep their size.
 const double smallestPanelWidth = 400, smallestPanelHeight = 300;
 // "" where the picture's asked size (--size) gives each chart at least that, else why.

@@ -2,35 +2,50 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
-// The average advance of a digit or letter of the picture's sans-serif font, in ems.
-const double characterWidthEm = 0.6;
+// A character's advance in the picture's sans-serif font, in ems, on the wide side: a
+// digit's, a narrow letter's or mark's, a wide one's.
+const double characterWidthEm = 0.64, narrowWidthEm = 0.42, wideWidthEm = 1.0;
 const double markerRadius = 4;
+
+double textWidthEm(const std::string& text) {
+    double em = 0;
+    for (char c : text)
+        em += std::strchr(" .,:;!|ijlrtf()-", c) ? narrowWidthEm
+              : std::strchr("%mwMW@", c)         ? wideWidthEm
+                                                 : characterWidthEm;
+    return em;
+}
 const double roundSpeeds[] = {500, 1000}; // rpm, the finer first
 
 bool overlap(const LabelBox& a, const LabelBox& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
-bool clear(const LabelBox& box, const std::vector<LabelBox>& taken) {
+} // namespace
+
+bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken) {
     for (const LabelBox& other : taken)
         if (overlap(box, other))
             return false;
     return true;
 }
 
+namespace {
+
 // Above the marker, else below, right or left of it; false when every place is taken.
 bool place(const SpeedMarker& m, const std::string& text, const std::vector<LabelBox>& taken,
            double& x, double& baseline) {
-    const double width = text.size() * characterWidthEm * speedLabelFontSize;
+    const double width = textWidthEm(text) * speedLabelFontSize;
     const double spots[][2] = {{m.x, m.y - 10},
                                {m.x, m.y + 10 + speedLabelFontSize},
                                {m.x + 8 + width / 2, m.y + 4},
                                {m.x - 8 - width / 2, m.y + 4}};
     for (const auto& spot : spots)
-        if (clear(textBox(spot[0], spot[1], text, speedLabelFontSize, true), taken)) {
+        if (isClear(textBox(spot[0], spot[1], text, speedLabelFontSize, true), taken)) {
             x = spot[0];
             baseline = spot[1];
             return true;
@@ -45,9 +60,25 @@ bool isMultiple(double rpm, double step) {
 } // namespace
 
 LabelBox textBox(double x, double baseline, const std::string& text, double fontSize, bool middle) {
-    const double width = text.size() * characterWidthEm * fontSize;
+    const double width = textWidthEm(text) * fontSize;
     const double x0 = middle ? x - width / 2 : x;
     return {x0, baseline - fontSize, x0 + width, baseline + fontSize * 0.25};
+}
+
+std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, double>>& spots,
+                                         const std::string& text, double fontSize, bool middle,
+                                         const std::vector<LabelBox>& taken) {
+    for (const auto& spot : spots)
+        if (isClear(textBox(spot.first, spot.second, text, fontSize, middle), taken))
+            return spot;
+    const int linesAway = 4;
+    for (int k = 1; k <= linesAway; ++k)
+        for (const auto& spot :
+             {std::pair{spots.front().first, spots.front().second - k * fontSize},
+              std::pair{spots.back().first, spots.back().second + (k + 1) * fontSize}})
+            if (isClear(textBox(spot.first, spot.second, text, fontSize, middle), taken))
+                return spot;
+    return spots.front();
 }
 
 std::string speedLabelText(double rpm) {
@@ -123,9 +154,13 @@ const double lineLabelStepRpm = 100, shortLabelStepRpm = 1000;
 LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
                          const std::vector<LabelBox>& taken) {
     const std::string full = groupedRpm(rpm, lineLabelStepRpm);
-    const LabelBox box = textBox(x, baseline, full, fontSize, false);
-    if (clear(box, taken))
-        return {full, box};
     const std::string brief = std::to_string(std::llround(rpm / shortLabelStepRpm)) + "k";
-    return {brief, textBox(x, baseline, brief, fontSize, false)};
+    for (double lines : {0, -1, 1, -2, 2, -3, 3})
+        for (const std::string& text : {full, brief}) {
+            const double shifted = baseline + lines * fontSize;
+            const LabelBox box = textBox(x, shifted, text, fontSize, false);
+            if (isClear(box, taken))
+                return {text, x, shifted, box};
+        }
+    return {brief, x, baseline, textBox(x, baseline, brief, fontSize, false)};
 }

@@ -4,7 +4,10 @@
 #ifndef BRENVIK_CALC_PLOT_LABELS_H
 #define BRENVIK_CALC_PLOT_LABELS_H
 
+#include "pictures/drawn.h"
+
 #include <string>
+#include <utility>
 #include <vector>
 
 // A text's or marker's extent in the picture's pixels.
@@ -14,6 +17,14 @@ struct LabelBox {
 
 // The box of a text of this size: anchored at its middle, or at its start.
 LabelBox textBox(double x, double baseline, const std::string& text, double fontSize, bool middle);
+// True where the box overlaps none of `taken`.
+bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken);
+// The first of the spots (x, baseline) where the text is clear of `taken`, else the first.
+// The spots go from the highest to the lowest; when none is clear, a few lines above the
+// highest and below the lowest are tried too.
+std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, double>>& spots,
+                                         const std::string& text, double fontSize, bool middle,
+                                         const std::vector<LabelBox>& taken);
 
 struct SpeedMarker {
     double x, y; // the marker's centre
@@ -25,7 +36,7 @@ struct PlacedLabel {
     double x, baseline; // anchored at its middle
 };
 
-const double speedLabelFontSize = 11;
+const double speedLabelFontSize = smallTextSize;
 
 // The rpm labels, as "N rpm": at multiples of 500 rpm when all of them fit, else of
 // 1000 rpm (those that fit); where no speed is round, every speed that fits, in turn.
@@ -36,9 +47,11 @@ std::string speedLabelText(double rpm);
 
 // A map's speed line labelled as a tuner reads it: to the 100 rpm, the thousands set
 // apart ("50 400"), or in thousands ("50k") where the long one would touch a label
-// already placed; the unit stands once in the legend. The box it takes goes to `taken`.
+// already placed; the unit stands once in the legend. Where neither fits at the line's
+// end, up to three lines above or below it. The box it takes goes to `taken`.
 struct LineLabel {
     std::string text;
+    double x, baseline;
     LabelBox box;
 };
 LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,

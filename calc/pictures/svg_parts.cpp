@@ -56,7 +56,8 @@ void openSvg(std::ostringstream& svg, double w, double h, const std::string& tit
 
 void writeCaption(std::ostringstream& svg, const std::string& caption) {
     if (!caption.empty())
-        svg << "<text class=\"caption\" x=\"" << chartLeft << "\" y=\"11\" font-size=\"10\" "
+        svg << "<text class=\"caption\" x=\"" << chartLeft << "\" y=\"12\" font-size=\""
+            << smallTextSize << "\" "
             << "fill=\"#444444\">" << escapedXml(caption) << "</text>\n";
 }
 
@@ -90,19 +91,50 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         << escapedXml(yLabel) << "</text>\n";
 }
 
+namespace {
+
+const double legendInset = 12;    // pixels between the legend and the plot area's edge
+const double narrowestPlot = 200; // pixels of plot left beside a legend, at the least
+
+// The plot area's corners a legend of this size may take, the top left first.
+std::vector<LegendPlace> legendCorners(double width, double height, const PlotFrame& f) {
+    const double left = chartLeft + legendInset, right = chartLeft + f.plotW - legendInset - width;
+    const double top = chartTop + legendInset, bottom = chartTop + f.plotH - legendInset - height;
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+// What the points a legend there would cover weigh.
+double coveredAt(LegendPlace c, double width, double height,
+                 const std::vector<ChartPoint>& points) {
+    double covered = 0;
+    for (const ChartPoint& p : points)
+        if (p.x >= c.x && p.x <= c.x + width && p.y >= c.y && p.y <= c.y + height)
+            covered += p.weight;
+    return covered;
+}
+
+} // namespace
+
+PlotFrame withRoomForLegend(PlotFrame f, double width, double height,
+                            const std::vector<ChartPoint>& kept) {
+    if (f.legendBeside || f.plotW - width - legendInset < narrowestPlot)
+        return f;
+    for (const LegendPlace& c : legendCorners(width, height, f))
+        if (coveredAt(c, width, height, kept) == 0)
+            return f;
+    f.plotW -= width + legendInset;
+    f.legendBeside = true;
+    return f;
+}
+
 LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
                            const PlotFrame& f) {
-    const double inset = 12; // pixels between the legend and the plot area's edge
-    const double left = chartLeft + inset, right = chartLeft + f.plotW - inset - width;
-    const double top = chartTop + inset, bottom = chartTop + f.plotH - inset - height;
-    const LegendPlace corners[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    LegendPlace best = corners[0];
+    if (f.legendBeside)
+        return {chartLeft + f.plotW + legendInset, chartTop};
+    LegendPlace best{0, 0};
     double least = INFINITY;
-    for (const LegendPlace& c : corners) {
-        double covered = 0;
-        for (const ChartPoint& p : points)
-            if (p.x >= c.x && p.x <= c.x + width && p.y >= c.y && p.y <= c.y + height)
-                covered += p.weight;
+    for (const LegendPlace& c : legendCorners(width, height, f)) {
+        const double covered = coveredAt(c, width, height, points);
         if (covered < least)
             least = covered, best = c;
     }

@@ -27,8 +27,8 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
 
 // Where a legend of this size covers the least of the chart: the corner of the plot
 // area where the points it would cover weigh least (the top left first where they tie),
-// each point in pixels with its weight (an operating point more than a map's line).
-// Its top left corner.
+// each point in pixels with its weight (an operating point more than a map's line); or
+// beside the plot where the frame was narrowed for it. Its top left corner.
 struct LegendPlace {
     double x, y;
 };
@@ -37,6 +37,12 @@ struct ChartPoint {
 };
 LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
                            const PlotFrame& f);
+
+// The frame narrowed for a legend beside the plot where each corner of the plot would
+// cover one of the points a reader must see (`kept`: the operating and logged points, in
+// the frame's pixels), unless that leaves the plot too narrow to read.
+PlotFrame withRoomForLegend(PlotFrame f, double width, double height,
+                            const std::vector<ChartPoint>& kept);
 
 // A legend's entry at the baseline `row`: a thin line of this ink and width beside its
 // text, or a swatch of the extrapolated shade beside its text.

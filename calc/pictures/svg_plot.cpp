@@ -42,8 +42,9 @@ const char* overlayInk(size_t map) {
 }
 
 // Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
+// An island's label sits at its highest point clear of the labels and of `keep`.
 void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f,
-              const MapInk& ink, std::vector<LabelBox>& labels) {
+              const MapInk& ink, std::vector<LabelBox>& labels, const std::vector<LabelBox>& keep) {
     auto points = [&](const std::vector<MapPoint>& line) {
         std::ostringstream out;
         for (const MapPoint& p : line)
@@ -52,31 +53,40 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
     };
     svg << "<g class=\"islands\" stroke=\"" << ink.islands << "\" stroke-width=\"1\">\n";
     for (const EfficiencyIsland& island : map.islands) {
-        // The island's label sits at its highest point, on the outline.
-        const MapPoint top = *std::max_element(
-            island.outline.begin(), island.outline.end(),
-            [](const MapPoint& a, const MapPoint& b) { return a.ratio < b.ratio; });
+        if (island.outline.empty())
+            continue;
+        // The island's label sits on its outline, as high as it is clear.
+        std::vector<MapPoint> outline = island.outline;
+        std::stable_sort(outline.begin(), outline.end(),
+                         [](const MapPoint& a, const MapPoint& b) { return a.ratio > b.ratio; });
+        std::vector<std::pair<double, double>> spots;
+        for (const MapPoint& p : outline)
+            spots.push_back({f.px(p.flow), f.py(p.ratio) - 3});
+        std::vector<LabelBox> blocked = labels;
+        blocked.insert(blocked.end(), keep.begin(), keep.end());
         const std::string label = formatNumber(island.efficiency) + "%";
-        const double x = f.px(top.flow), y = f.py(top.ratio) - 3;
+        const auto [x, y] = firstClearSpot(spots, label, smallTextSize, true, blocked);
         svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
             << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/><text x=\"" << x
-            << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\"11\" fill=\""
-            << ink.islandText << "\" stroke=\"none\">" << label << "</text></g>\n";
-        labels.push_back(textBox(x, y, label, 11, true));
+            << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\"" << smallTextSize
+            << "\" fill=\"" << ink.islandText << "\" stroke=\"none\">" << label << "</text></g>\n";
+        labels.push_back(textBox(x, y, label, smallTextSize, true));
     }
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
     for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
         const MapPoint& end = line.points.back();
         const double x = f.px(end.flow) + 4, y = f.py(end.ratio) + 4;
-        const LineLabel named = speedLineLabel(line.shaftRpm, x, y, 10, labels);
+        std::vector<LabelBox> blocked = labels;
+        blocked.insert(blocked.end(), keep.begin(), keep.end());
+        const LineLabel named = speedLineLabel(line.shaftRpm, x, y, smallTextSize, blocked);
         const std::string& label = named.text;
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
         if (!line.efficiencyPct.empty()) // a bench's measured points
             for (const MapPoint& p : line.points)
                 svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
                     << "\" r=\"2\" fill=\"#999999\"/>";
-        svg << "<text x=\"" << x << "\" y=\"" << y
-            << "\" font-size=\"10\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
+        svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
+            << smallTextSize << "\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
         labels.push_back(named.box);
     }
     svg << "</g>\n";
@@ -146,9 +156,9 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
                         const std::string& logLegend, bool reachable, LegendPlace place) {
     const double x = place.x, y = place.y;
     const std::vector<std::string> names = overlayNames(maps);
-    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << overlayLegendWidth(maps, logLegend, reachable) << "\" height=\""
-        << overlayLegendHeight(maps, logLegend, reachable)
+    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
+        << "\" y=\"" << y << "\" width=\"" << overlayLegendWidth(maps, logLegend, reachable)
+        << "\" height=\"" << overlayLegendHeight(maps, logLegend, reachable)
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
         << "stroke=\"#999999\"/>\n";
     double row = y + 18;
@@ -196,8 +206,8 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     const double x = place.x, y = place.y;
     const std::string limit = legend.limit();
     const bool speedLines = legend.speedLines();
-    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << legend.width() << "\" height=\"" << legend.height()
+    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
+        << "\" y=\"" << y << "\" width=\"" << legend.width() << "\" height=\"" << legend.height()
         << "\" fill=\"white\" fill-opacity=\"0.9\" "
            "stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
@@ -232,8 +242,8 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
 // Without a map: a legend of the log's entry alone.
 void writeLogLegend(std::ostringstream& svg, const std::string& logLegend) {
     const double x = left + 12, y = top + 12;
-    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << legendWidth(logLegend.size())
+    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
+        << "\" y=\"" << y << "\" width=\"" << legendWidth(logLegend.size())
         << "\" height=\"28\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
     writeLogEntry(svg, x, y + 18, logLegend);
     svg << "</g>\n";
@@ -323,7 +333,63 @@ void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>
     addDrawnLine(svg, line, parts);
 }
 
+// The points no legend should cover, with what covering them costs: the operating
+// points (and where a turbine leaves the boost) most, then the log's.
+std::vector<ChartPoint> keptPoints(const std::vector<std::vector<OperatingPoint>>& lines,
+                                   const PictureLog* log, size_t logPanel, const PlotFrame& f) {
+    std::vector<ChartPoint> kept;
+    for (const std::vector<OperatingPoint>& points : lines)
+        for (const OperatingPoint& p : points)
+            for (const auto& [flow, ratio] : {std::pair{p.correctedFlow, p.pressureRatio},
+                                              std::pair{p.reachableFlow, p.reachableRatio}})
+                if (std::isfinite(flow) && std::isfinite(ratio))
+                    kept.push_back({f.px(flow), f.py(ratio), operatingWeight});
+    if (log && logPanel < log->points.size())
+        for (const MapPoint& p : log->points[logPanel])
+            if (std::isfinite(p.flow) && std::isfinite(p.ratio))
+                kept.push_back({f.px(p.flow), f.py(p.ratio), logWeight});
+    return kept;
+}
+
+// The boxes of the markers at those points, which no label covers.
+std::vector<LabelBox> markerBoxes(const std::vector<ChartPoint>& points,
+                                  double radius = markerRadius) {
+    const double r = radius + 1;
+    std::vector<LabelBox> boxes;
+    for (const ChartPoint& p : points)
+        boxes.push_back({p.x - r, p.y - r, p.x + r, p.y + r});
+    return boxes;
+}
+
+// And the map's lines' points, which a legend had best leave clear too.
+void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const PlotFrame& f) {
+    for (const MapPoint& p : allPoints(map))
+        data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
+}
+
 } // namespace
+
+PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
+                        const CompressorMap& map, const PictureLog* log, size_t logPanel) {
+    // The legend as large as it may be drawn: shaded or not is known only in the frame.
+    const LegendContent legend{map, log ? log->legend : "", anyReachable(points),
+                               !map.speedLines.empty()};
+    return withRoomForLegend(shared, legend.width(), legend.height(),
+                             keptPoints({points}, log, logPanel, shared));
+}
+
+PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
+                        const std::vector<CompressorMap>& maps, const PictureLog* log,
+                        PanelSize size) {
+    const PlotFrame shared = sharedFrameFor(lines, maps, log, size);
+    const std::string logLegend = log ? log->legend : "";
+    bool reachable = false;
+    for (size_t i = 0; i < std::min(maps.size(), lines.size()); ++i)
+        reachable = reachable || anyReachable(lines[i]);
+    return withRoomForLegend(shared, overlayLegendWidth(maps, logLegend, reachable),
+                             overlayLegendHeight(maps, logLegend, reachable),
+                             keptPoints(lines, log, 0, shared));
+}
 
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
                          const std::vector<CompressorMap>& maps, const PictureLog* log,
@@ -359,6 +425,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
+    const std::vector<ChartPoint> kept = keptPoints({points}, log, logPanel, f);
+    const std::vector<LabelBox> keep = markerBoxes(kept);
     // Where the map is read by its extension rules, shaded under it; a bench's map, its
     // efficiency traced in contours.
     std::vector<ShadedRun> shaded;
@@ -372,10 +440,10 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     } else if (map) {
         shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
         svg << extrapolatedSvg(shaded)
-            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken);
+            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, keep);
     }
     if (map)
-        writeMap(svg, *map, f, mapInk, taken);
+        writeMap(svg, *map, f, mapInk, taken, keep);
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
     addReachableLine(svg, points, f, lineInk, parts);
@@ -388,23 +456,18 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty()});
         // What the legend may cover, by how much a reader needs it: the operating points
         // most, then the log's, then the map's lines and contours.
-        std::vector<ChartPoint> data;
-        for (const OperatingPoint& p : points)
-            for (const auto& [flow, ratio] : {std::pair{p.correctedFlow, p.pressureRatio},
-                                              std::pair{p.reachableFlow, p.reachableRatio}})
-                if (std::isfinite(flow) && std::isfinite(ratio))
-                    data.push_back({f.px(flow), f.py(ratio), operatingWeight});
-        if (log && logPanel < log->points.size())
-            for (const MapPoint& p : log->points[logPanel])
-                data.push_back({f.px(p.flow), f.py(p.ratio), logWeight});
-        for (const MapPoint& p : allPoints(*map))
-            data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
+        std::vector<ChartPoint> data = kept;
+        addMapPoints(data, *map, f);
         for (const EfficiencyContour& c : contours)
             for (const ContourSegment& s : c.segments)
                 data.push_back({s.x0, s.y0, contourWeight});
         place = emptiestCorner(legend->width(), legend->height(), data, f);
         taken.push_back({place.x, place.y, place.x + legend->width(), place.y + legend->height()});
     }
+    // The speed labels clear of the log's points too (the line's own are theirs to mind).
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].weight == logWeight)
+            taken.push_back(keep[i]);
     addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
     if (legend)
         writeLegend(svg, *legend, place);
@@ -418,7 +481,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
                             const std::string& caption, PictureParts* parts, const PictureLog* log,
                             PanelSize size) {
-    const PlotFrame f = sharedFrameFor(lines, maps, log, size);
+    const PlotFrame f = overlaidFrame(lines, maps, log, size);
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating lines on " + std::to_string(maps.size()) +
@@ -427,15 +490,22 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         writeCaption(svg, caption);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
+    const size_t drawn = std::min(maps.size(), lines.size());
+    const std::vector<ChartPoint> kept =
+        keptPoints({lines.begin(), lines.begin() + long(drawn)}, log, 0, f);
+    // The first map's markers, ringed outside the others', are the largest.
+    const std::vector<LabelBox> keep =
+        markerBoxes(kept, markerRadius + overlayRingWidth * double(std::max<size_t>(drawn, 1) - 1));
     for (size_t i = 0; i < maps.size(); ++i) {
         const std::string ink = overlayInk(i);
-        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken);
+        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken, keep);
     }
+    // Each line's speed labels keep clear of every line's markers.
+    taken.insert(taken.end(), keep.begin(), keep.end());
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, 0, f, parts); // the first map's: the measured pressures are the same
     // Where the lines meet, each later map's markers lie inside the earlier's, so every
     // map's zone shows as a ring.
-    const size_t drawn = std::min(maps.size(), lines.size());
     for (size_t i = 0; i < drawn; ++i)
         addReachableLine(svg, lines[i], f, overlayInk(i), parts);
     bool reachable = false;
@@ -443,19 +513,9 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         reachable = reachable || anyReachable(lines[i]);
     // The legend where it covers the least, as on one map's chart.
     const std::string logLegend = log ? log->legend : "";
-    std::vector<ChartPoint> data;
-    for (size_t i = 0; i < drawn; ++i)
-        for (const OperatingPoint& p : lines[i])
-            for (const auto& [flow, ratio] : {std::pair{p.correctedFlow, p.pressureRatio},
-                                              std::pair{p.reachableFlow, p.reachableRatio}})
-                if (std::isfinite(flow) && std::isfinite(ratio))
-                    data.push_back({f.px(flow), f.py(ratio), operatingWeight});
-    if (log && !log->points.empty())
-        for (const MapPoint& p : log->points.front())
-            data.push_back({f.px(p.flow), f.py(p.ratio), logWeight});
+    std::vector<ChartPoint> data = kept;
     for (const CompressorMap& map : maps)
-        for (const MapPoint& p : allPoints(map))
-            data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
+        addMapPoints(data, map, f);
     const double legendW = overlayLegendWidth(maps, logLegend, reachable);
     const double legendH = overlayLegendHeight(maps, logLegend, reachable);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);

@@ -26,6 +26,15 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
                          const std::vector<CompressorMap>& maps, const PictureLog* log = nullptr,
                          PanelSize size = {});
 
+// A map's chart's frame: the shared one, narrowed for the legend beside the plot where
+// in every corner it would cover an operating or logged point.
+PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
+                        const CompressorMap& map, const PictureLog* log, size_t logPanel);
+// The same for overlaid maps' one chart.
+PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
+                        const std::vector<CompressorMap>& maps, const PictureLog* log,
+                        PanelSize size);
+
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,

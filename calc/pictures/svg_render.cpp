@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,9 +28,8 @@ RsvgHandle* handleFor(const std::string& svg, std::string& why) {
 }
 
 // Draws the whole picture into the viewport; false, with why, when it cannot.
-bool drawInto(RsvgHandle* handle, cairo_t* cr, double width, double height, std::string& why) {
+bool drawInto(RsvgHandle* handle, cairo_t* cr, const RsvgRectangle& viewport, std::string& why) {
     // librsvg keeps the picture's proportions and centres it in the viewport.
-    const RsvgRectangle viewport = {0, 0, width, height};
     GError* error = nullptr;
     if (rsvg_handle_render_document(handle, cr, &viewport, &error))
         return true;
@@ -42,7 +42,7 @@ bool drawInto(RsvgHandle* handle, cairo_t* cr, double width, double height, std:
 } // namespace
 
 bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
-              std::string& why) {
+              std::string& why, const SvgRegion* region) {
     if (width < 1 || height < 1) {
         why = "no room to draw";
         return false;
@@ -54,7 +54,18 @@ bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigne
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    const bool drawn = drawInto(handle, cr, width, height, why);
+    RsvgRectangle viewport = {0, 0, double(width), double(height)};
+    double pictureW = 0, pictureH = 0;
+    if (region && rsvg_handle_get_intrinsic_size_in_pixels(handle, &pictureW, &pictureH) &&
+        region->width > 0 && region->height > 0) {
+        // The whole picture at the scale that fits the region, moved to put it in the middle.
+        const double s = std::min(width / region->width, height / region->height);
+        viewport.x = (width - s * region->width) / 2 - s * region->x;
+        viewport.y = (height - s * region->height) / 2 - s * region->y;
+        viewport.width = s * pictureW;
+        viewport.height = s * pictureH;
+    }
+    const bool drawn = drawInto(handle, cr, viewport, why);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     if (drawn) {
@@ -92,7 +103,7 @@ bool svgToPng(const std::string& svg, std::string& png, std::string& why) {
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(width)),
                                    static_cast<int>(std::ceil(height)));
     cairo_t* cr = cairo_create(surface);
-    const bool drawn = drawInto(handle, cr, width, height, why);
+    const bool drawn = drawInto(handle, cr, {0, 0, width, height}, why);
     cairo_destroy(cr);
     png.clear();
     const bool written = drawn && cairo_surface_write_to_png_stream(surface, appendBytes, &png) ==

@@ -9,8 +9,14 @@
 // The picture at its own size in pixels; false, with why, when it cannot be drawn.
 bool svgToPng(const std::string& svg, std::string& png, std::string& why);
 
-// The picture scaled to fit width by height, centred on white, as rows of RGB bytes.
+// A part of a picture, in its pixels.
+struct SvgRegion {
+    double x, y, width, height;
+};
+
+// The picture, or the region of it, scaled to fit width by height, centred on white, as
+// rows of RGB bytes.
 bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
-              std::string& why);
+              std::string& why, const SvgRegion* region = nullptr);
 
 #endif

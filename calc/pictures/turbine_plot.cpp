@@ -15,14 +15,13 @@ namespace {
 const char* const turbineLineInk = "#1f5fbf";
 const double turbineMarkerRadius = 4; // pixels
 
-const char* const turbineExtrapolatedLegend = "extrapolated (beyond every measured ratio)";
 const char* const turbineSpeedLineLegend = "speed line, corrected rpm";
 // What the legend covering a point costs: an operating point, a point of the map's lines.
 const double operatingWeight = 25, mapWeight = 1;
 
 double turbineLegendWidth(const std::string& name, bool extrapolated, bool speedLines) {
     return std::max({150.0, 20 + 7.0 * double(name.size()),
-                     extrapolated ? 40 + 6.5 * double(std::strlen(turbineExtrapolatedLegend)) : 0,
+                     extrapolated ? 40 + 6.5 * double(std::strlen(extrapolatedLegend)) : 0,
                      speedLines ? 40 + 6.5 * double(std::strlen(turbineSpeedLineLegend)) : 0});
 }
 
@@ -33,9 +32,9 @@ double turbineLegendHeight(bool extrapolated, bool speedLines) {
 void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool extrapolated,
                         bool speedLines, LegendPlace place) {
     const double x = place.x, y = place.y;
-    svg << "<g class=\"legend\" font-size=\"11\">\n<rect x=\"" << x << "\" y=\"" << y
-        << "\" width=\"" << turbineLegendWidth(name, extrapolated, speedLines) << "\" height=\""
-        << turbineLegendHeight(extrapolated, speedLines)
+    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
+        << "\" y=\"" << y << "\" width=\"" << turbineLegendWidth(name, extrapolated, speedLines)
+        << "\" height=\"" << turbineLegendHeight(extrapolated, speedLines)
         << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
@@ -46,7 +45,7 @@ void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool e
         row += 16;
     }
     if (extrapolated)
-        writeLegendShade(svg, x, row, turbineExtrapolatedLegend);
+        writeLegendShade(svg, x, row, extrapolatedLegend);
     svg << "</g>\n";
 }
 
@@ -70,10 +69,25 @@ std::vector<ShadedRun> turbineExtrapolatedBands(const TurbineMap& map, const Plo
     return bands;
 }
 
+bool hasSpeedLines(const TurbineMap& map) {
+    return std::any_of(map.lines.begin(), map.lines.end(),
+                       [](const TurbineLine& l) { return std::isfinite(l.speed); });
+}
+
+// The operating points, which the legend covers at the greatest cost.
+std::vector<ChartPoint> operatingPoints(const std::vector<TurbineOperatingPoint>& points,
+                                        const PlotFrame& f) {
+    std::vector<ChartPoint> kept;
+    for (const TurbineOperatingPoint& p : points)
+        if (std::isfinite(p.expansionRatio) && std::isfinite(p.correctedFlow))
+            kept.push_back({f.px(p.expansionRatio), f.py(p.correctedFlow), operatingWeight});
+    return kept;
+}
+
 } // namespace
 
 PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
-                       double flowScale, PanelSize size) {
+                       double flowScale, const std::string& title, PanelSize size) {
     double maxRatio = 1, maxFlow = 0;
     auto extend = [&](double ratio, double flow) {
         if (std::isfinite(ratio))
@@ -86,13 +100,17 @@ PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperating
             extend(p.ratio, p.flow * flowScale);
     for (const TurbineOperatingPoint& p : points)
         extend(p.expansionRatio, p.correctedFlow);
-    return panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow), size);
+    const PlotFrame f = panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow), size);
+    const bool shaded = !turbineExtrapolatedBands(map, f).empty();
+    return withRoomForLegend(f, turbineLegendWidth(title, shaded, hasSpeedLines(map)),
+                             turbineLegendHeight(shaded, hasSpeedLines(map)),
+                             operatingPoints(points, f));
 }
 
 std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
                           double flowScale, const std::string& flowLabel, const std::string& title,
                           const std::string& caption, PictureParts* parts, PanelSize size) {
-    const PlotFrame f = turbineFrame(map, points, flowScale, size);
+    const PlotFrame f = turbineFrame(map, points, flowScale, title, size);
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH, "Brenvik turbine operating line on " + escapedXml(map.name));
     if (!parts)
@@ -111,10 +129,10 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         if (std::isfinite(line.speed)) {
             const TurbinePoint& end = line.points.back();
             const double x = f.px(end.ratio) + 4, y = f.py(end.flow * flowScale) + 4;
-            const LineLabel named = speedLineLabel(line.speed, x, y, 10, taken);
+            const LineLabel named = speedLineLabel(line.speed, x, y, smallTextSize, taken);
             const std::string& label = named.text;
-            svg << "<text x=\"" << x << "\" y=\"" << y
-                << "\" font-size=\"10\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
+            svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
+                << smallTextSize << "\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
                 << "</text>";
             taken.push_back(named.box);
         }
@@ -133,12 +151,8 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
             markers.push_back({x, y, p.rpm});
         }
     // The legend where it covers the least: the operating points most, then the map's.
-    const bool speedLines =
-        std::any_of(map.lines.begin(), map.lines.end(),
-                    [](const TurbineLine& l) { return std::isfinite(l.speed); });
-    std::vector<ChartPoint> data;
-    for (const SpeedMarker& m : markers)
-        data.push_back({m.x, m.y, operatingWeight});
+    const bool speedLines = hasSpeedLines(map);
+    std::vector<ChartPoint> data = operatingPoints(points, f);
     for (const TurbineLine& l : map.lines)
         for (const TurbinePoint& p : l.points)
             data.push_back({f.px(p.ratio), f.py(p.flow * flowScale), mapWeight});

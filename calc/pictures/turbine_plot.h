@@ -17,9 +17,10 @@ struct TurbineOperatingPoint {
 };
 
 // The chart's frame: expansion ratio from 1 and flow from 0 to the map's and the
-// points' highest.
+// points' highest; the plot narrowed for the legend (under `title`) beside it where in
+// every corner it would cover an operating point.
 PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
-                       double flowScale, PanelSize size = {});
+                       double flowScale, const std::string& title, PanelSize size = {});
 
 // One panel: the map's speed lines (or its flow curve) with flows times `flowScale`,
 // the points coloured by their zone, the legend under `title`. With parts, the line

@@ -263,8 +263,9 @@ TEST(TableText, FixedDecimalsAndNoNumberWiderThanTheTable) {
         EXPECT_EQ(fixedNumber(c.x, c.decimals), c.shown) << c.x;
 }
 
-// A map's speed lines are labelled to the 100 rpm with the thousands set apart, and in
-// thousands where the long label would touch one already placed.
+// A map's speed lines are labelled to the 100 rpm with the thousands set apart, in
+// thousands where the long label would touch one already placed, and a line up or down
+// where neither fits.
 TEST(PlotLabels, SpeedLinesReadRoundedAndShortWhereCrowded) {
     const struct {
         double rpm;
@@ -277,11 +278,18 @@ TEST(PlotLabels, SpeedLinesReadRoundedAndShortWhereCrowded) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(speedLineLabel(c.rpm, 100, 100, 10, {}).text, c.full) << c.rpm;
-        // A label already where this one would start.
-        const std::vector<LabelBox> crowded = {textBox(100, 100, "x", 10, false)};
+        // A label already where the long one would end, clear of the short one.
+        const double briefEnd = textBox(100, 100, c.brief, 10, false).x1;
+        const std::vector<LabelBox> crowded = {{briefEnd + 1, 80, briefEnd + 200, 120}};
         const LineLabel brief = speedLineLabel(c.rpm, 100, 100, 10, crowded);
         EXPECT_EQ(brief.text, c.brief) << c.rpm;
+        EXPECT_EQ(brief.baseline, 100);
         EXPECT_LT(brief.box.x1 - brief.box.x0, textBox(100, 100, c.full, 10, false).x1 - 100 + 1e-9)
             << c.rpm;
+        // One where either would start: the long one, a line up.
+        const LineLabel moved = speedLineLabel(c.rpm, 100, 100, 10, {{99, 95, 105, 101}});
+        EXPECT_EQ(moved.text, c.full) << c.rpm;
+        EXPECT_EQ(moved.baseline, 90) << c.rpm;
+        EXPECT_EQ(moved.x, 100);
     }
 }

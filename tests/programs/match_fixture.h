@@ -124,7 +124,7 @@ class MatchTest : public ::testing::Test {
     // The pointer moved over the map.
     static void hoverAt(int x, int y) {
         Fl::e_x = x, Fl::e_y = y;
-        w->view->handle(FL_MOVE);
+        w->charts.view->handle(FL_MOVE);
     }
 
     static void choose(Fl_Choice* choice, int item) {

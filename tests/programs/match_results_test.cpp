@@ -136,25 +136,32 @@ TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
     ASSERT_TRUE(w->table->cellBox(3, 1, x, y, cw, ch));
     clickAt(x + cw / 2, y + ch / 2);
     EXPECT_EQ(w->table->selectedRow(), 3);
-    EXPECT_EQ(w->view->markedRow(), 3);
+    EXPECT_EQ(w->charts.view->markedRow(), 3);
     key(FL_Down, ""); // the next row, by key
     EXPECT_EQ(w->table->selectedRow(), 4);
-    EXPECT_EQ(w->view->markedRow(), 4);
+    EXPECT_EQ(w->charts.view->markedRow(), 4);
 
-    // The 20th row of the second map, hovered on the map.
+    // The 20th row of the second map, hovered on its chart, chosen over the view: at
+    // this size the view shows one chart at a time.
     const size_t row = 21 + 19;
     int px, py;
-    ASSERT_TRUE(w->view->pointPosition(row, px, py));
+    EXPECT_TRUE(w->charts.view->pointPosition(0, px, py));
+    EXPECT_FALSE(w->charts.view->pointPosition(row, px, py));
+    ASSERT_EQ(w->charts.chart->size(), 4); // all, both maps, and the menu's end
+    EXPECT_EQ(std::string(w->charts.chart->menu()[2].label()), "map large-compressor");
+    choose(w->charts.chart, 2);
+    EXPECT_FALSE(w->charts.view->pointPosition(0, px, py));
+    ASSERT_TRUE(w->charts.view->pointPosition(row, px, py));
     hoverAt(px, py);
-    EXPECT_EQ(w->view->hoveredRow(), int(row));
+    EXPECT_EQ(w->charts.view->hoveredRow(), int(row));
     EXPECT_EQ(w->table->selectedRow(), int(row));
-    EXPECT_EQ(w->view->markedRow(), int(row));
+    EXPECT_EQ(w->charts.view->markedRow(), int(row));
     int top, bottom, left, right;
     w->table->visible_cells(top, bottom, left, right);
     EXPECT_LE(top, int(row));
     EXPECT_GE(bottom, int(row)); // scrolled into view
     // The figures: the map, then each column's name, value and unit, as the table.
-    const std::string tip = w->view->tipText(row);
+    const std::string tip = w->charts.view->tipText(row);
     EXPECT_EQ(tip.rfind("large-compressor\nrpm 6750\nboost 20.0 psi\nPR ", 0), 0u) << tip;
     // Every figure of the row's, as the table shows it, with its unit.
     for (int c = 0; c < w->table->cols(); ++c) {
@@ -171,19 +178,19 @@ TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
     for (const char* name : {"\ncorr flow ", "\nzone ok", "\nsurge margin ", "\npower "})
         EXPECT_NE(tip.find(name), std::string::npos) << name << " in\n" << tip;
     int bx, by, bw, bh;
-    ASSERT_TRUE(w->view->tipBox(bx, by, bw, bh));
+    ASSERT_TRUE(w->charts.view->tipBox(bx, by, bw, bh));
     // Beside the pointer, whole inside the map.
     EXPECT_LE(std::abs(bx - px), 20 + bw);
     EXPECT_LE(std::abs(by - py), 20 + bh);
     EXPECT_TRUE(bx >= px || bx + bw <= px);
-    EXPECT_GE(bx, w->view->x());
-    EXPECT_GE(by, w->view->y());
-    EXPECT_LE(bx + bw, w->view->x() + w->view->w());
-    EXPECT_LE(by + bh, w->view->y() + w->view->h());
+    EXPECT_GE(bx, w->charts.view->x());
+    EXPECT_GE(by, w->charts.view->y());
+    EXPECT_LE(bx + bw, w->charts.view->x() + w->charts.view->w());
+    EXPECT_LE(by + bh, w->charts.view->y() + w->charts.view->h());
     // Away from every point the figures go and the chosen row stays ringed.
-    hoverAt(w->view->x() + 2, w->view->y() + 2);
-    EXPECT_FALSE(w->view->tipBox(bx, by, bw, bh));
-    EXPECT_EQ(w->view->markedRow(), int(row));
+    hoverAt(w->charts.view->x() + 2, w->charts.view->y() + 2);
+    EXPECT_FALSE(w->charts.view->tipBox(bx, by, bw, bh));
+    EXPECT_EQ(w->charts.view->markedRow(), int(row));
 }
 
 // Units, where the boost is measured and the overlay are choices in the window that
@@ -227,34 +234,40 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
         columns += w->table->col_width(c);
     const int inView = w->table->w() - w->table->row_header_width() - Fl::scrollbar_size();
     EXPECT_LE(columns, 2 * inView);
-    EXPECT_GE(w->view->h(), 300);
-    // Too small for two charts of 400 by 300: the usual 800 by 600 each, made smaller.
-    EXPECT_EQ(w->view->pictureWidth(), 1600);
+    EXPECT_GE(w->charts.view->h(), 300);
+    // Too small for two charts of 400 by 300 side by side: the first alone, laid out for
+    // the view's pixels, and the choice over the view offers the other.
+    EXPECT_EQ(w->charts.chart->value(), 1);
+    EXPECT_EQ(w->charts.view->pictureWidth(), 2 * w->charts.view->w());
+    EXPECT_EQ(w->charts.view->pictureHeight(), w->charts.view->h());
+    EXPECT_EQ(w->charts.view->scale(), 1);
 
-    const int viewW = w->view->w(), viewH = w->view->h(), tableW = w->table->w(),
+    const int viewW = w->charts.view->w(), viewH = w->charts.view->h(), tableW = w->table->w(),
               tableH = w->table->h();
     const int fieldX = w->displacement->x(), fieldY = w->displacement->y(),
               fieldW = w->displacement->w(), messageY = w->message->y();
     w->window->resize(w->window->x(), w->window->y(), w->window->w() + 400, w->window->h() + 200);
     Fl::check();
-    EXPECT_EQ(w->view->w(), viewW + 400);
+    EXPECT_EQ(w->charts.view->w(), viewW + 400);
     EXPECT_EQ(w->table->w(), tableW + 400);
-    EXPECT_GT(w->view->h(), viewH);
+    EXPECT_GT(w->charts.view->h(), viewH);
     EXPECT_GT(w->table->h(), tableH);
-    EXPECT_EQ(w->view->h() + w->table->h(), viewH + tableH + 200);
+    EXPECT_EQ(w->charts.view->h() + w->table->h(), viewH + tableH + 200);
     EXPECT_EQ(w->displacement->x(), fieldX);
     EXPECT_EQ(w->displacement->y(), fieldY);
     EXPECT_EQ(w->displacement->w(), fieldW);
     EXPECT_EQ(w->message->y(), messageY);
-    // Grown, the charts are laid out for the view's pixels: their texts keep their size.
-    EXPECT_EQ(w->view->pictureWidth(), w->view->w());
-    EXPECT_EQ(w->view->pictureHeight(), w->view->h());
+    // Grown, both charts share the view, laid out for its pixels: their texts keep their
+    // size.
+    EXPECT_EQ(w->charts.chart->value(), allCharts);
+    EXPECT_EQ(w->charts.view->pictureWidth(), w->charts.view->w());
+    EXPECT_EQ(w->charts.view->pictureHeight(), w->charts.view->h());
     // Still at the bottom, along the whole width.
     EXPECT_EQ(w->command->y() + w->command->h() + 6, w->window->h());
     EXPECT_EQ(w->command->x() + w->command->w() + 10, w->window->w());
     int px, py;
-    ASSERT_TRUE(w->view->pointPosition(0, px, py));
-    EXPECT_EQ(w->view->pointAt(px, py), 0);
+    ASSERT_TRUE(w->charts.view->pointPosition(0, px, py));
+    EXPECT_EQ(w->charts.view->pointAt(px, py), 0);
 }
 
 // A log's points lie on the map beside the calculated line, in the saved picture too;
@@ -265,8 +278,8 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     ASSERT_TRUE(openLog(*w, log));
     ASSERT_EQ(w->fault, "");
     ASSERT_EQ(w->goodLog.points.size(), 9u);
-    ASSERT_EQ(w->view->drawnOver().logs.size(), 1u);
-    EXPECT_EQ(w->view->drawnOver().logs[0].centres.size(), 9u);
+    ASSERT_EQ(w->charts.view->drawnOver().logs.size(), 1u);
+    EXPECT_EQ(w->charts.view->drawnOver().logs[0].centres.size(), 9u);
     const std::string svg = goodPicture(*w);
     const size_t group = svg.find("<g class=\"log-points\"");
     ASSERT_NE(group, std::string::npos);
@@ -290,7 +303,7 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     EXPECT_EQ(w->goodLog.points.size(), 9u);
     ASSERT_TRUE(openLog(*w, "")); // closed
     EXPECT_TRUE(w->goodLog.points.empty());
-    EXPECT_TRUE(w->view->drawnOver().logs.empty());
+    EXPECT_TRUE(w->charts.view->drawnOver().logs.empty());
 }
 
 // A turbine map opened balances every row as the sweep does; the threshold shows; a
@@ -388,14 +401,18 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
         std::any_of(w->goodTable.rows.begin(), w->goodTable.rows.end(),
                     [](const SweepRow& r) { return std::isfinite(r.turbine.reachableAt.flow); });
     ASSERT_TRUE(anyShort);
-    const std::vector<DrawnLine>& lines = w->view->drawnOver().lines;
+    const std::vector<DrawnLine>& lines = w->charts.view->drawnOver().lines;
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_TRUE(lines[0].dashed);
     EXPECT_FALSE(lines[1].dashed);
     EXPECT_EQ(lines[2].markers.size(), rows);
     EXPECT_GT(lines[2].markers.front().x, lines[1].markers.back().x); // beside it
-    // Where hovering looks for each row's point is where the picture draws it.
-    const std::vector<PanelPlace> found = rowPositions(w->good, w->goodTable, &w->goodLog);
+    // Where hovering looks for each row's point is where the picture draws it, laid out
+    // as the view lays it out.
+    SweepRequest shown = w->good;
+    shown.pictureWidth = w->charts.view->pictureWidth();
+    shown.pictureHeight = w->charts.view->pictureHeight();
+    const std::vector<PanelPlace> found = rowPositions(shown, w->goodTable, &w->goodLog);
     ASSERT_EQ(found.size(), rows);
     ASSERT_EQ(lines[1].markers.size(), rows);
     for (size_t row = 0; row < rows; ++row) {
@@ -403,19 +420,24 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
         EXPECT_NEAR(found[row].y, lines[1].markers[row].y, 1e-9) << row;
     }
     // And on the turbine's chart: hovering a turbine point tells its row too.
-    const std::vector<PanelPlace> turbine = turbineRowPositions(w->good, w->goodTable);
+    const std::vector<PanelPlace> turbine = turbineRowPositions(shown, w->goodTable);
     ASSERT_EQ(turbine.size(), rows);
     for (size_t row = 0; row < rows; ++row) {
         EXPECT_NEAR(turbine[row].x, lines[2].markers[row].x, 1e-9) << row;
         EXPECT_NEAR(turbine[row].y, lines[2].markers[row].y, 1e-9) << row;
     }
     int px, py;
-    ASSERT_TRUE(w->view->pointPosition(rows - 1, px, py));
+    ASSERT_TRUE(w->charts.view->pointPosition(rows - 1, px, py));
     hoverAt(px, py);
-    EXPECT_EQ(w->view->hoveredRow(), int(rows - 1));
-    ASSERT_TRUE(w->view->turbinePointPosition(2, px, py));
+    EXPECT_EQ(w->charts.view->hoveredRow(), int(rows - 1));
+    // The turbine's chart, chosen: at this size it has the view to itself.
+    EXPECT_FALSE(w->charts.view->turbinePointPosition(2, px, py));
+    EXPECT_EQ(std::string(w->charts.chart->menu()[2].label()), "turbine vnt-turbine.txt");
+    choose(w->charts.chart, 2);
+    EXPECT_FALSE(w->charts.view->pointPosition(rows - 1, px, py));
+    ASSERT_TRUE(w->charts.view->turbinePointPosition(2, px, py));
     hoverAt(px, py);
-    EXPECT_EQ(w->view->hoveredRow(), 2);
+    EXPECT_EQ(w->charts.view->hoveredRow(), 2);
     EXPECT_EQ(w->table->selectedRow(), 2);
 }
 
@@ -465,11 +487,11 @@ TEST_F(MatchTest, AMapNamedWithAnAtSignShowsWholeWhereverItsNameIsDrawn) {
     EXPECT_TRUE(recorder.drew("saved turbo@home.csv"));
     // Hovering a point of the map shows its map's name in the tip.
     int px = 0, py = 0;
-    ASSERT_TRUE(w->view->pointPosition(0, px, py));
+    ASSERT_TRUE(w->charts.view->pointPosition(0, px, py));
     hoverAt(px, py);
-    ASSERT_EQ(w->view->hoveredRow(), 0);
+    ASSERT_EQ(w->charts.view->hoveredRow(), 0);
     recorder.texts.clear();
-    recorder.drawAll(w->view);
+    recorder.drawAll(w->charts.view);
     EXPECT_TRUE(recorder.drew("turbo@home")) << "the hover tip";
 }
 
@@ -509,7 +531,9 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     EXPECT_EQ(w->good.turbine.defaults.vane, 0.8);
     EXPECT_NE(sweepTableCells(picked)[1], atLowest);
     // Solved at each speed, the list's last entry: the window's rows are the sweep's, the
-    // position among them.
+    // position among them. The list was made afresh with the rows.
+    items = w->vane->menubutton()->menu();
+    ASSERT_NE(items, nullptr);
     ASSERT_EQ(std::string(items[2].label()), "solve");
     w->vane->menubutton()->value(2);
     w->vane->menubutton()->do_callback();

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""Nothing in brenvik-sweep's pictures covers anything: every text's box, measured with
+the metrics of the font the pictures are drawn in, clear of every other text, of every
+operating and logged point's marker and of the legend; no legend over a marker.
+
+Runs the example jobs and a crowded one (two maps, two turbines, 250 rpm steps, a
+log), each at the usual size and at a small one, and reads the SVG each writes."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+from fontTools.ttLib import TTFont
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SWEEP = os.environ.get("SWEEP", os.path.join(ROOT, "build", "brenvik-sweep"))
+EX = os.path.join(ROOT, "examples")
+NS = "{http://www.w3.org/2000/svg}"
+ROOT_FONT_SIZE = 13  # the panels' own font-size
+SLACK = 0.5  # pixels two boxes may share, for rounding
+
+
+def font_file():
+    """The file fontconfig gives the renderer for sans-serif."""
+    return subprocess.run(["fc-match", "-f", "%{file}", "sans-serif"], check=True,
+                          capture_output=True, text=True).stdout
+
+
+class Metrics:
+    def __init__(self, path):
+        font = TTFont(path)
+        self.upm = font["head"].unitsPerEm
+        self.cmap = font.getBestCmap()
+        self.hmtx = font["hmtx"]
+        self.glyf = font["glyf"]
+
+    def box(self, text, x, baseline, size, anchor):
+        """The text's ink box: advances across, the glyphs' own heights up and down."""
+        advance, top, bottom = 0, 0, 0
+        for c in text:
+            name = self.cmap.get(ord(c), ".notdef")
+            advance += self.hmtx[name][0]
+            glyph = self.glyf[name]
+            if getattr(glyph, "numberOfContours", 0):
+                top, bottom = max(top, glyph.yMax), min(bottom, glyph.yMin)
+        scale = size / self.upm
+        width = advance * scale
+        left = x - {"start": 0, "middle": width / 2, "end": width}[anchor]
+        return (left, baseline - top * scale, left + width, baseline - bottom * scale)
+
+
+def overlap(a, b):
+    return (min(a[2], b[2]) - max(a[0], b[0]) > SLACK and
+            min(a[3], b[3]) - max(a[1], b[1]) > SLACK)
+
+
+def points_of(attribute):
+    numbers = [float(v) for v in attribute.replace(",", " ").split()]
+    return list(zip(numbers[0::2], numbers[1::2]))
+
+
+class Panel:
+    """What one chart draws, in the picture's pixels."""
+
+    def __init__(self, name):
+        self.name = name
+        self.labels = []  # (text, box)
+        self.markers = []  # boxes of operating markers and logged points
+        self.legends = []  # boxes
+
+
+def read_panels(path, metrics):
+    panels = []
+
+    def walk(element, dx, dy, size, anchor, panel, in_legend, in_marker):
+        tag = element.tag.replace(NS, "")
+        cls = element.get("class", "")
+        if tag == "svg" and element.get("x") is not None:
+            dx, dy = dx + float(element.get("x")), dy + float(element.get("y"))
+        if tag == "svg":
+            panel = Panel(element.findtext(NS + "title", ""))
+            panels.append(panel)
+        size = float(element.get("font-size", size))
+        anchor = element.get("text-anchor", anchor)
+        in_legend = in_legend or cls == "legend"
+        in_marker = in_marker or cls in ("marker", "log-points")
+        if tag == "rect" and cls == "" and in_legend and panel.legends is not None and \
+                element.get("stroke"):
+            x, y = float(element.get("x")) + dx, float(element.get("y")) + dy
+            panel.legends.append((x, y, x + float(element.get("width")),
+                                  y + float(element.get("height"))))
+        if tag == "text" and not in_legend and (element.text or "").strip():
+            box = metrics.box(element.text, float(element.get("x")) + dx,
+                              float(element.get("y")) + dy, size, anchor)
+            panel.labels.append((element.text, box))
+        if in_marker and tag == "circle":
+            cx, cy, r = (float(element.get(k)) for k in ("cx", "cy", "r"))
+            panel.markers.append((cx + dx - r, cy + dy - r, cx + dx + r, cy + dy + r))
+        if in_marker and tag == "polygon":
+            corners = points_of(element.get("points"))
+            xs, ys = [p[0] + dx for p in corners], [p[1] + dy for p in corners]
+            panel.markers.append((min(xs), min(ys), max(xs), max(ys)))
+        for child in element:
+            walk(child, dx, dy, size, anchor, panel, in_legend, in_marker)
+
+    walk(ET.parse(path).getroot(), 0, 0, ROOT_FONT_SIZE, "start", None, False, False)
+    return [p for p in panels if p.labels or p.markers]
+
+
+def faults(panel):
+    found = []
+    labels = panel.labels
+    for i, (text, box) in enumerate(labels):
+        for other, other_box in labels[i + 1:]:
+            if overlap(box, other_box):
+                found.append(f"{text!r} on {other!r}")
+        for marker in panel.markers:
+            if overlap(box, marker):
+                found.append(f"{text!r} on a marker at {marker[0]:.0f},{marker[1]:.0f}")
+        for legend in panel.legends:
+            if overlap(box, legend):
+                found.append(f"{text!r} on the legend")
+    for legend in panel.legends:
+        for marker in panel.markers:
+            if overlap(legend, marker):
+                found.append(f"the legend on a marker at {marker[0]:.0f},{marker[1]:.0f}")
+    return found
+
+
+ENGINE = ["--cc", "2000", "--ve", "2000:85,4500:98,7000:92", "--psi",
+          "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff", "map", "--inter-eff",
+          "70", "--drop-psi", "1.5", "--afr", "12", "--bsfc", "0.55"]
+JOBS = {
+    "one map": ["--rpm", "2000:7000:500", "--map", f"{EX}/small-compressor.csv"],
+    "two maps side by side": ["--rpm", "2000:7000:500", "--map", f"{EX}/small-compressor.csv",
+                              "--map", f"{EX}/large-compressor.csv"],
+    "two maps overlaid": ["--rpm", "2000:7000:500", "--map", f"{EX}/small-compressor.csv",
+                          "--map", f"{EX}/large-compressor.csv", "--overlay"],
+    "a turbine": ["--rpm", "2500:7000:500", "--map", f"{EX}/bench-compressor.txt",
+                  "--turbine", f"{EX}/vnt-turbine.txt", "--vane", "0.8"],
+    "a log": ["--rpm", "2500:7000:500", "--map", f"{EX}/bench-compressor.txt", "--log",
+              f"{EX}/pull-log.csv"],
+    "metric": ["--rpm", "2000:7000:500", "--map", f"{EX}/large-compressor.csv", "--units",
+               "metric", "--turbine", f"{EX}/turbine.csv"],
+    "crowded": ["--rpm", "2500:7000:250", "--map", f"{EX}/bench-compressor.txt", "--map",
+                f"{EX}/small-compressor.csv", "--turbine", f"{EX}/vnt-turbine.txt",
+                "--turbine", f"{EX}/turbine.csv", "--vane", "0.8", "--log",
+                f"{EX}/pull-log.csv"],
+}
+
+
+class NothingCoversAnything(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.metrics = Metrics(font_file())
+        cls.folder = tempfile.mkdtemp()
+
+    def picture(self, name, args):
+        path = os.path.join(self.folder, name.replace(" ", "-") + ".svg")
+        run = subprocess.run([SWEEP] + ENGINE + args + ["--svg", path], capture_output=True,
+                             text=True, timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return read_panels(path, self.metrics)
+
+    def test_the_measure_finds_what_it_should(self):
+        # Two texts drawn at one place, a text on a marker: the boxes tell.
+        a = self.metrics.box("50 000", 100, 100, 11, "start")
+        b = self.metrics.box("3000 rpm", 110, 104, 11, "middle")
+        self.assertTrue(overlap(a, b))
+        self.assertFalse(overlap(a, self.metrics.box("50 000", 100, 120, 11, "start")))
+        self.assertGreater(a[2] - a[0], 30)  # six glyphs of 11 px, not nothing
+        self.assertLess(a[2] - a[0], 40)
+
+    def test_a_crowded_picture_is_caught(self):
+        # A made-up panel: a label on another, one on a marker, one on the legend, and the
+        # legend on a logged point; the legend's own texts and swatch are its own.
+        path = os.path.join(self.folder, "crowded-fixture.svg")
+        with open(path, "w") as out:
+            out.write(f"""<svg xmlns="{NS[1:-1]}" width="800" height="600">
+<svg class="panel" x="800" y="0" width="800" height="600" font-size="13">
+<title>fixture</title>
+<text x="100" y="100" font-size="11">50 000</text>
+<text x="120" y="104" font-size="11">70 000</text>
+<text x="300" y="300" font-size="11">4000 rpm</text>
+<g class="markers"><g class="marker"><circle cx="320" cy="297" r="4"/></g></g>
+<text x="500" y="100">76%</text>
+<g class="log-points"><circle cx="610" cy="110" r="3"/></g>
+<g class="legend" font-size="11"><rect x="490" y="80" width="150" height="60" stroke="#999"/>
+<rect x="496" y="90" width="16" height="10" fill="#d9d9d9"/>
+<text x="500" y="100">extrapolated</text></g>
+</svg></svg>""")
+        panels = read_panels(path, self.metrics)
+        self.assertEqual(len(panels), 1)
+        self.assertEqual([box[0] for box in panels[0].legends], [1290])  # in the panel
+        self.assertEqual(faults(panels[0]), [
+            "'50 000' on '70 000'", "'4000 rpm' on a marker at 1116,293", "'76%' on the legend",
+            "the legend on a marker at 1407,107"])
+
+    def test_every_job_at_every_size(self):
+        for name, args in JOBS.items():
+            for size in ([], ["--size", "1280x752"]):
+                with self.subTest(job=name, size=size):
+                    panels = self.picture(name + "".join(size), args + size)
+                    self.assertTrue(panels)
+                    self.assertTrue(any(p.legends for p in panels))
+                    self.assertTrue(all(p.markers for p in panels), name)
+                    found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
+                    self.assertEqual(found, [], "\n".join(found))
+
+
+if __name__ == "__main__":
+    unittest.main()
