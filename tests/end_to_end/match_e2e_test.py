@@ -28,6 +28,10 @@ ROWS = (700, 560)  # a cell of the table
 COMMAND = (700, 721)
 TURBINE_TAB = (95, 40)
 BACK_PRESSURE = (215, 170)  # on the Turbine tab
+CHART = (580, 41)  # the choice of the charts shown
+WINDOW_WIDTH = 1020
+# Pixel rows of the charts' view at the usual size, below where the choice's menu opens.
+VIEW_ROWS = range(200, 420)
 
 
 class Match(XProgram):
@@ -70,6 +74,26 @@ class Match(XProgram):
 
     def screenshot(self, name):
         super().screenshot(os.path.join(ARTIFACTS, name))
+
+    def view_pixels(self):
+        """The charts' view as its RGB bytes, row by row, once drawing has settled."""
+        image, row = self.settled_image(), 3 * WINDOW_WIDTH
+        return b"".join(image[y * row + 3 * 370:y * row + 3 * 1010] for y in VIEW_ROWS)
+
+    def pick_chart(self, key):
+        """Opens the choice of charts with a click and moves to the next or the last
+        entry with a key, as a person does; returns once the view has changed."""
+        before = self.view_pixels()
+        self.click(*CHART)
+        xdo("key", key)
+        xdo("key", "Return")
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            now = self.view_pixels()
+            if now != before:
+                return now
+            time.sleep(0.05)
+        raise AssertionError("the view stayed as it was")
 
     def quit(self):
         self.click(*ROWS)
@@ -168,6 +192,12 @@ class MatchWindowTest(unittest.TestCase):
         args = shlex.split(app.command())[1:]
         self.assertEqual(args[args.index("--back-psi") + 1], "1.5")
         app.screenshot("brenvik-match-turbine.png")
+        # Too small for both charts at their size, the view shows the map's; the choice
+        # over it brings up the turbine's, and back.
+        compressor = app.view_pixels()
+        app.pick_chart("Down")
+        app.screenshot("brenvik-match-turbine-chart.png")
+        self.assertEqual(app.pick_chart("Up"), compressor)
         self.check_saved_rows(app, args)
         status, errors = app.quit()
         self.assertEqual(status, 0)
