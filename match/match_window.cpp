@@ -425,11 +425,8 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
     w.vane->value(lowest.c_str());
     turbine.defaults.hasVane = true;
     turbine.defaults.vane = vanes.front();
-    std::string list;
-    for (double vane : vanes)
-        list += (list.empty() ? "" : ", ") + formatNumber(vane);
-    w.note = mapNames(turbine.mapPaths).front() + " holds the vane positions " + list + ": " +
-             lowest + " taken; choose another under Vane position";
+    w.note = mapNames(turbine.mapPaths).front() + " holds the vane positions " + numberList(vanes) +
+             ": " + lowest + " taken; choose another under Vane position";
     w.vaneNote = w.note;
 }
 

@@ -92,9 +92,7 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
     // to a position between them), the only one, or the first where every one is read.
     double vane = NAN;
     if (!vanes.empty()) {
-        std::string list;
-        for (double v : vanes)
-            list += (list.empty() ? "" : ", ") + formatNumber(v);
+        const std::string list = numberList(vanes);
         if (defaults.hasVane && !defaults.everyVane) {
             if (!(defaults.vane >= vanes.front() && defaults.vane <= vanes.back())) {
                 load.error = name + ": no vane position " + formatNumber(defaults.vane) +

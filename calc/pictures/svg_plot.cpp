@@ -427,6 +427,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     std::vector<LabelBox> taken;
     const std::vector<ChartPoint> kept = keptPoints({points}, log, logPanel, f);
     const std::vector<LabelBox> keep = markerBoxes(kept);
+    // A window draws the lines over the maps' picture, which must not change with them.
+    const std::vector<LabelBox> mapKeep = parts ? std::vector<LabelBox>() : keep;
     // Where the map is read by its extension rules, shaded under it; a bench's map, its
     // efficiency traced in contours.
     std::vector<ShadedRun> shaded;
@@ -440,10 +442,10 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     } else if (map) {
         shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
         svg << extrapolatedSvg(shaded)
-            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, keep);
+            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, mapKeep);
     }
     if (map)
-        writeMap(svg, *map, f, mapInk, taken, keep);
+        writeMap(svg, *map, f, mapInk, taken, mapKeep);
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
     addReachableLine(svg, points, f, lineInk, parts);
@@ -498,7 +500,8 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         markerBoxes(kept, markerRadius + overlayRingWidth * double(std::max<size_t>(drawn, 1) - 1));
     for (size_t i = 0; i < maps.size(); ++i) {
         const std::string ink = overlayInk(i);
-        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken, keep);
+        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken,
+                 parts ? std::vector<LabelBox>() : keep);
     }
     // Each line's speed labels keep clear of every line's markers.
     taken.insert(taken.end(), keep.begin(), keep.end());

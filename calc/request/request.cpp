@@ -408,9 +408,7 @@ std::string vaneFaultOf(const SweepRequest& r, const TurbineMapLoad& loaded,
     const std::vector<double>& positions = loaded.vanes.positions;
     if (positions.empty()) // a fixed turbine beside a variable-vane one
         return "";
-    std::string list;
-    for (double v : positions)
-        list += (list.empty() ? "" : ", ") + formatNumber(v);
+    const std::string list = numberList(positions);
     if (!std::isnan(r.speedLineRpm) &&
         (t.vaneSolved ||
          std::find(positions.begin(), positions.end(), t.defaults.vane) == positions.end() ||

@@ -150,6 +150,13 @@ std::string formatNumber(double x) {
     return out.str();
 }
 
+std::string numberList(const std::vector<double>& numbers) {
+    std::string list;
+    for (double x : numbers)
+        list += (list.empty() ? "" : ", ") + formatNumber(x);
+    return list;
+}
+
 std::string exactNumber(double x) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, x).ptr;

@@ -46,6 +46,8 @@ const int sixDigits = 100;
 
 // Six significant digits, as the window shows numbers.
 std::string formatNumber(double x);
+// Numbers so shown, one after another: "0.2, 0.5, 0.8".
+std::string numberList(const std::vector<double>& numbers);
 // The shortest text that reads back as the same double, as CSV and JSON write it.
 std::string exactNumber(double x);
 // A table shows at most this many digits before the point: a number as wide as
