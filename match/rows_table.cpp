@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 
 namespace {
@@ -21,6 +22,23 @@ int textWidth(const std::string& text) {
     int width = 0, height = 0;
     fl_measure(text.c_str(), width, height, 0);
     return width;
+}
+
+// The widest of the texts. The font's digits are all as wide as each other, so texts that
+// differ only in their digits are measured once: a column of figures takes a few
+// measures, not one a row.
+int widestText(const std::vector<std::vector<std::string>>& rows, size_t column) {
+    std::set<std::string> shapes;
+    int widest = 0;
+    for (const auto& row : rows) {
+        std::string shape = row[column];
+        for (char& c : shape)
+            if (c >= '1' && c <= '9')
+                c = '0';
+        if (shapes.insert(shape).second)
+            widest = std::max(widest, textWidth(row[column]));
+    }
+    return widest;
 }
 
 } // namespace
@@ -86,9 +104,8 @@ void RowsTable::fitWidths() {
         headingWidth = std::max(headingWidth, textWidth(rowMaps_[r] + "  " + rowHeadings_[r]));
     row_header_width(std::min(widestRowHeading, headingWidth + padding));
     for (size_t c = 0; c < columns_.size(); ++c) {
-        int width = std::max(textWidth(columns_[c].name), textWidth(columns_[c].unit));
-        for (const auto& row : texts_)
-            width = std::max(width, textWidth(row[c]));
+        const int width = std::max(
+            {textWidth(columns_[c].name), textWidth(columns_[c].unit), widestText(texts_, c)});
         col_width(int(c), width + padding);
     }
 }

@@ -144,10 +144,12 @@ std::string systemReason(int error) {
     return reason;
 }
 
+// Six significant digits as printf's %g writes them (and a stream, by default), made
+// without the stream's cost: a window formats thousands at every key press.
 std::string formatNumber(double x) {
-    std::ostringstream out;
-    out << x;
-    return out.str();
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::general, 6).ptr;
+    return std::string(text, end);
 }
 
 std::string numberList(const std::vector<double>& numbers) {
@@ -168,14 +170,14 @@ std::string fixedNumber(double x, int decimals) {
         return std::string(tableDigits, '#');
     if (decimals == sixDigits)
         return formatNumber(x);
+    // As printf's %.*f writes it, correctly rounded, without its cost.
     char text[64];
-    if (decimals >= 0) {
-        std::snprintf(text, sizeof text, "%.*f", decimals, x);
-    } else {
-        const double unit = std::pow(10.0, -decimals);
-        std::snprintf(text, sizeof text, "%.0f", std::round(x / unit) * unit);
-    }
-    std::string out = text;
+    const double shown =
+        decimals >= 0 ? x : std::round(x / std::pow(10.0, -decimals)) * std::pow(10.0, -decimals);
+    const auto end = std::to_chars(text, text + sizeof text, shown, std::chars_format::fixed,
+                                   std::max(0, decimals))
+                         .ptr;
+    std::string out(text, end);
     // A value that rounds to zero shows no sign.
     if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos)
         out.erase(0, 1);
