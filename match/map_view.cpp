@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -19,6 +20,31 @@ const int hoverReach = 8; // pixels from a point's centre
 const int tipTextSize = 12;
 const int tipMargin = 4;
 const int tipOffset = 14; // pixels from the pointer to the figures
+
+bool sameLogs(const std::vector<DrawnLog>& a, const std::vector<DrawnLog>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].ink != b[i].ink || a[i].radius != b[i].radius || a[i].centres != b[i].centres)
+            return false;
+    return true;
+}
+
+// The maps' picture with the logs' points drawn in, under the lines the view draws.
+std::string withLogs(const std::string& svg, const std::vector<DrawnLog>& logs) {
+    const size_t end = svg.rfind("</svg>");
+    if (logs.empty() || end == std::string::npos)
+        return svg;
+    std::ostringstream points;
+    for (const DrawnLog& log : logs) {
+        points << "<g fill=\"none\" stroke=\"" << log.ink << "\" stroke-width=\"1\">";
+        for (const auto& c : log.centres)
+            points << "<circle cx=\"" << c.first << "\" cy=\"" << c.second << "\" r=\""
+                   << log.radius << "\"/>";
+        points << "</g>\n";
+    }
+    return svg.substr(0, end) + points.str() + svg.substr(end);
+}
 
 } // namespace
 
@@ -36,6 +62,9 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
         svg_ = mapsSvg;
         image_.reset();
     }
+    // A log's points change only with the log or the axes: drawn once into the picture.
+    if (!sameLogs(parts.logs, parts_.logs))
+        image_.reset();
     parts_ = parts;
     const PictureLayout layout = pictureLayout(request);
     svgWidth_ = layout.width;
@@ -69,7 +98,7 @@ void MapView::draw() {
         return;
     if (!image_) {
         std::string why;
-        if (!svgToRgb(svg_, w(), h(), pixels_, why, &region_))
+        if (!svgToRgb(withLogs(svg_, parts_.logs), w(), h(), pixels_, why, &region_))
             return;
         image_.reset(new Fl_RGB_Image(pixels_.data(), w(), h(), 3));
     }
@@ -109,13 +138,6 @@ void MapView::drawLines() const {
     const int right = std::min(x() + w(), int(std::lround(windowX(region_.x + region_.width))));
     const int bottom = std::min(y() + h(), int(std::lround(windowY(region_.y + region_.height))));
     fl_push_clip(left, top, right - left, bottom - top);
-    for (const DrawnLog& log : parts_.logs) { // under the lines
-        fl_color(colourOf(log.ink));
-        const int d = std::max(3, int(std::lround(2 * log.radius * s)));
-        for (const auto& c : log.centres)
-            fl_arc(int(std::lround(windowX(c.first) - d / 2.0)),
-                   int(std::lround(windowY(c.second) - d / 2.0)), d, d, 0, 360);
-    }
     for (const DrawnLine& line : parts_.lines) {
         fl_color(colourOf(line.ink));
         fl_line_style(line.dashed ? FL_DASH : FL_SOLID, std::max(1, int(std::lround(2 * s))));

@@ -5,6 +5,7 @@
 #include <FL/Fl_Device.H>
 #include <FL/Fl_Scrollbar.H>
 
+#include <memory>
 #include <regex>
 
 namespace {
@@ -270,12 +271,35 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
     EXPECT_EQ(w->charts.view->pointAt(px, py), 0);
 }
 
+namespace {
+
+// The view's pixels as drawn on the screen that have the log's magenta (no zone's, no
+// map's colour comes near it), once the window has drawn itself (within 10 s).
+int logInkShown(MatchWindow& window) {
+    for (int round = 0; round < 500 && window.window->damage(); ++round)
+        Fl::wait(0.02);
+    const MapView& view = *window.charts.view;
+    window.window->make_current();
+    std::unique_ptr<uchar[]> rgb(fl_read_image(nullptr, view.x(), view.y(), view.w(), view.h()));
+    int found = 0;
+    for (int i = 0; rgb && i < view.w() * view.h(); ++i) {
+        const uchar* p = &rgb[size_t(i) * 3];
+        found += p[0] > 150 && p[1] < 90 && p[2] > 100;
+    }
+    return found;
+}
+
+} // namespace
+
 // A log's points lie on the map beside the calculated line, in the saved picture too;
 // a faulty log keeps the one before and says why.
 TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
+    EXPECT_EQ(logInkShown(*w), 0);
     const std::string log = std::string(LOGS_DIR) + "/pull-tab-maf.txt";
     ASSERT_TRUE(openLog(*w, log));
+    // The 9 points drawn in the view, each a ring of pixels, besides the legend's marker.
+    EXPECT_GT(logInkShown(*w), 9 * 6 + 10);
     ASSERT_EQ(w->fault, "");
     ASSERT_EQ(w->goodLog.points.size(), 9u);
     ASSERT_EQ(w->charts.view->drawnOver().logs.size(), 1u);
