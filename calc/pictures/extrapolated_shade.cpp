@@ -12,33 +12,39 @@ const double cellPixels = 4;
 // A memo keeps the shades of this many charts: every map's of a window, twice over.
 const size_t memoEntries = 16;
 
-// What the shade depends on in a map, as text: its lines, limits and flow unit.
-std::string linesText(const CompressorMap& map) {
-    std::ostringstream text;
-    text.precision(17);
+// What a map's drawing depends on, as the bytes of its numbers: its lines, limits,
+// islands and flow unit. Made at every key press, so copied rather than written out.
+std::string mapBytes(const CompressorMap& map) {
+    std::string bytes;
+    auto add = [&bytes](double x) { bytes.append(reinterpret_cast<const char*>(&x), sizeof x); };
     auto points = [&](const std::vector<MapPoint>& line) {
+        add(double(line.size()));
         for (const MapPoint& p : line)
-            text << p.flow << ' ' << p.ratio << ' ';
-        text << ';';
+            add(p.flow), add(p.ratio);
     };
     points(map.surge);
     points(map.choke);
     for (const SpeedLine& line : map.speedLines) {
-        text << line.shaftRpm << ':';
+        add(line.shaftRpm);
         points(line.points);
+        add(double(line.efficiencyPct.size()));
         for (double e : line.efficiencyPct)
-            text << e << ' ';
+            add(e);
     }
-    text << map.speedLimitRpm << ' ' << map.flowScale << ' ' << map.ratioScale;
-    return text.str();
+    for (const EfficiencyIsland& island : map.islands) {
+        add(island.efficiency);
+        points(island.outline);
+    }
+    add(map.speedLimitRpm), add(map.flowScale), add(map.ratioScale);
+    return bytes;
 }
 
 } // namespace
 
-const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, ShadeMemo& memo,
-                                    const std::string& contourInk, const std::string& labelInk) {
-    const std::string lines = linesText(map);
-    for (const ShadeMemo::Entry& e : memo.entries)
+ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, ShadeMemo& memo,
+                              const std::string& contourInk, const std::string& labelInk) {
+    const std::string lines = mapBytes(map);
+    for (ShadeMemo::Entry& e : memo.entries)
         if (e.lines == lines && e.fromFlow == f.x.from && e.toFlow == f.x.to &&
             e.fromRatio == f.y.from && e.toRatio == f.y.to && e.plotW == f.plotW &&
             e.plotH == f.plotH)
@@ -54,6 +60,9 @@ const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f
                        f.plotH,
                        extrapolatedRuns(map, f),
                        efficiencyContours(map, f),
+                       "",
+                       {},
+                       false,
                        "",
                        {}};
     e.svg = extrapolatedSvg(e.runs) + contoursSvg(e.contours, contourInk, labelInk, e.labels);

@@ -24,21 +24,24 @@ std::vector<ShadedRun> extrapolatedRuns(const CompressorMap& map, const PlotFram
 // each key press: reused where the map's lines and the frame are the same.
 struct ShadeMemo {
     struct Entry {
-        std::string lines; // the map's lines and limits, as text
+        std::string lines; // the map's numbers, as their bytes
         double fromFlow, toFlow, fromRatio, toRatio, plotW, plotH;
         std::vector<ShadedRun> runs;
         std::vector<EfficiencyContour> contours;
         std::string svg;              // both drawn, the shade under the contours
         std::vector<LabelBox> labels; // the contours' labels
+        // The map itself drawn over them, once asked for, and its labels.
+        bool mapDrawn;
+        std::string mapSvg;
+        std::vector<LabelBox> mapLabels;
     };
     std::vector<Entry> entries; // the latest last
 };
 
 // The map's shade and contours in the frame, and their SVG in these inks: from the memo
 // where it has them, else worked out and kept there.
-const ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& frame,
-                                    ShadeMemo& memo, const std::string& contourInk,
-                                    const std::string& labelInk);
+ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& frame, ShadeMemo& memo,
+                              const std::string& contourInk, const std::string& labelInk);
 
 // The runs as SVG rectangles in one group, drawn under the map.
 std::string extrapolatedSvg(const std::vector<ShadedRun>& runs);

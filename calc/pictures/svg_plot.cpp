@@ -434,18 +434,27 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     std::vector<ShadedRun> shaded;
     std::vector<EfficiencyContour> contours;
     if (map && parts && parts->shades) { // the window's, drawn once for the frame
-        const ShadeMemo::Entry& found =
+        ShadeMemo::Entry& found =
             mapOverlays(*map, f, *parts->shades, mapInk.islands, mapInk.islandText);
         shaded = found.runs, contours = found.contours;
         svg << found.svg;
         taken.insert(taken.end(), found.labels.begin(), found.labels.end());
+        if (!found.mapDrawn) { // the map with its labels placed among the contours'
+            std::ostringstream drawn;
+            std::vector<LabelBox> placed = taken;
+            writeMap(drawn, *map, f, mapInk, placed, mapKeep);
+            found.mapSvg = drawn.str();
+            found.mapLabels.assign(placed.begin() + long(taken.size()), placed.end());
+            found.mapDrawn = true;
+        }
+        svg << found.mapSvg;
+        taken.insert(taken.end(), found.mapLabels.begin(), found.mapLabels.end());
     } else if (map) {
         shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
         svg << extrapolatedSvg(shaded)
             << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, mapKeep);
-    }
-    if (map)
         writeMap(svg, *map, f, mapInk, taken, mapKeep);
+    }
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
     addReachableLine(svg, points, f, lineInk, parts);

@@ -489,6 +489,13 @@ TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
                                  extrapolatedRuns(*m, *f)));
     EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
     EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
+    // The memo keeps the map's drawing too: a map whose islands alone differ is another.
+    ASSERT_FALSE(map.islands.empty());
+    CompressorMap otherIslands = map;
+    otherIslands.islands[0].efficiency += 1;
+    const std::string other = mapOverlays(otherIslands, frame, memo, "#000000", "#000000").lines;
+    EXPECT_NE(other, mapOverlays(map, frame, memo, "#000000", "#000000").lines);
+    EXPECT_EQ(memo.entries.size(), 4u); // the first map's found again
 }
 
 // Zones read apart by colour-blind eyes and in grey: each zone's colour is one of the
