@@ -54,11 +54,25 @@ void openSvg(std::ostringstream& svg, double w, double h, const std::string& tit
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
-void writeCaption(std::ostringstream& svg, const std::string& caption) {
-    if (!caption.empty())
-        svg << "<text class=\"caption\" x=\"" << chartLeft << "\" y=\"12\" font-size=\""
-            << smallTextSize << "\" "
-            << "fill=\"#444444\">" << escapedXml(caption) << "</text>\n";
+void writeCaption(std::ostringstream& svg, const std::string& caption, double panelWidth) {
+    if (caption.empty())
+        return;
+    const double margin = 8; // pixels from the panel's edges
+    auto line = [&](const std::string& text, double x, double baseline, const char* anchor) {
+        svg << "<text class=\"caption\" x=\"" << x << "\" y=\"" << baseline << "\" text-anchor=\""
+            << anchor << "\" font-size=\"" << smallTextSize << "\" fill=\"#444444\">"
+            << escapedXml(text) << "</text>\n";
+    };
+    const LabelBox whole = textBox(margin, 12, caption, smallTextSize, false);
+    const size_t split = caption.rfind("; ");
+    if (whole.x1 <= panelWidth - margin || split == std::string::npos) {
+        line(caption, margin, 12, "start");
+        return;
+    }
+    // Too long for a narrow panel: what it shows goes to the right, over the plot, beside
+    // the vertical axis's title.
+    line(caption.substr(0, split + 1), margin, 12, "start");
+    line(caption.substr(split + 2), panelWidth - margin, chartTop - 14, "end");
 }
 
 void writeGrid(std::ostringstream& svg, const PlotFrame& f) {

@@ -422,7 +422,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));
     if (!parts)
-        writeCaption(svg, caption);
+        writeCaption(svg, caption, f.panelW);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     const std::vector<ChartPoint> kept = keptPoints({points}, log, logPanel, f);
@@ -498,7 +498,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
             "Brenvik operating lines on " + std::to_string(maps.size()) +
                 " compressor maps, overlaid");
     if (!parts)
-        writeCaption(svg, caption);
+        writeCaption(svg, caption, f.panelW);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     const size_t drawn = std::min(maps.size(), lines.size());

@@ -65,8 +65,9 @@ def points_of(attribute):
 class Panel:
     """What one chart draws, in the picture's pixels."""
 
-    def __init__(self, name):
+    def __init__(self, name, bounds):
         self.name = name
+        self.bounds = bounds  # the panel's box in the picture
         self.labels = []  # (text, box)
         self.markers = []  # boxes of operating markers and logged points
         self.legends = []  # boxes
@@ -81,7 +82,8 @@ def read_panels(path, metrics):
         if tag == "svg" and element.get("x") is not None:
             dx, dy = dx + float(element.get("x")), dy + float(element.get("y"))
         if tag == "svg":
-            panel = Panel(element.findtext(NS + "title", ""))
+            width, height = float(element.get("width")), float(element.get("height"))
+            panel = Panel(element.findtext(NS + "title", ""), (dx, dy, dx + width, dy + height))
             panels.append(panel)
         size = float(element.get("font-size", size))
         anchor = element.get("text-anchor", anchor)
@@ -114,6 +116,10 @@ def faults(panel):
     found = []
     labels = panel.labels
     for i, (text, box) in enumerate(labels):
+        left, top, right, bottom = panel.bounds
+        if box[0] < left - SLACK or box[2] > right + SLACK or box[1] < top - SLACK or \
+                box[3] > bottom + SLACK:
+            found.append(f"{text!r} beyond the panel")
         for other, other_box in labels[i + 1:]:
             if overlap(box, other_box):
                 found.append(f"{text!r} on {other!r}")
@@ -182,6 +188,7 @@ class NothingCoversAnything(unittest.TestCase):
             out.write(f"""<svg xmlns="{NS[1:-1]}" width="800" height="600">
 <svg class="panel" x="800" y="0" width="800" height="600" font-size="13">
 <title>fixture</title>
+<text x="790" y="20" font-size="11">cut off</text>
 <text x="100" y="100" font-size="11">50 000</text>
 <text x="120" y="104" font-size="11">70 000</text>
 <text x="300" y="300" font-size="11">4000 rpm</text>
@@ -196,7 +203,7 @@ class NothingCoversAnything(unittest.TestCase):
         self.assertEqual(len(panels), 1)
         self.assertEqual([box[0] for box in panels[0].legends], [1290])  # in the panel
         self.assertEqual(faults(panels[0]), [
-            "'50 000' on '70 000'", "'4000 rpm' on a marker at 1116,293", "'76%' on the legend",
+            "'cut off' beyond the panel", "'50 000' on '70 000'", "'4000 rpm' on a marker at 1116,293", "'76%' on the legend",
             "the legend on a marker at 1407,107"])
 
     def test_every_job_at_every_size(self):
@@ -209,6 +216,15 @@ class NothingCoversAnything(unittest.TestCase):
                     self.assertTrue(all(p.markers for p in panels), name)
                     found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
                     self.assertEqual(found, [], "\n".join(found))
+
+    def test_two_maps_on_a_landscape_a4_page(self):
+        # Panels narrower than the caption: it goes on two lines, neither cut off.
+        panels = self.picture("a4", JOBS["two maps side by side"] + ["--size", "1123x794"])
+        self.assertEqual(len(panels), 2)
+        captions = [text for p in panels for text, _ in p.labels if text.startswith("map ")]
+        self.assertEqual(captions, ["map small-compressor", "map large-compressor"])
+        found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
+        self.assertEqual(found, [], "\n".join(found))
 
 
 if __name__ == "__main__":

@@ -686,8 +686,12 @@ class SvgPlot(unittest.TestCase):
         for extra, captions in cases:
             with self.subTest(extra=extra):
                 root = self.plot(*ENGINE, "--turbo-eff", "72", *extra)[1]
-                self.assertEqual([t.text for t in root.iter("{http://www.w3.org/2000/svg}text")
-                                  if t.get("class") == "caption"], captions)
+                # Each chart's caption, its lines read one after the other.
+                svg = "{http://www.w3.org/2000/svg}"
+                charts = root.findall(svg + "svg") or [root]
+                self.assertEqual([" ".join(t.text for t in chart.findall(svg + "text")
+                                           if t.get("class") == "caption")
+                                  for chart in charts], captions)
 
     def test_maps_side_by_side_share_their_axes(self):
         done, root = self.plot(*ENGINE, "--turbo-eff", "72", "--map", SMALL, "--map", LARGE)
