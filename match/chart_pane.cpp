@@ -10,12 +10,15 @@ namespace {
 const int choiceHeight = 24;
 const int choiceWidth = 330;
 
-// A name as a menu entry: the menu reads "/", "&", "_" and "\" as commands.
+// A name as a menu entry, shown as it is: the menu reads "/", "_" and "\\" as commands
+// (unless a backslash comes first), and draws "&" and "@" as marks (unless doubled).
 std::string menuText(const std::string& name) {
     std::string text;
     for (char c : name) {
-        if (c == '/' || c == '&' || c == '_' || c == '\\')
+        if (c == '/' || c == '_' || c == '\\')
             text += '\\';
+        else if (c == '&' || c == '@')
+            text += c;
         text += c;
     }
     return text;
@@ -47,8 +50,8 @@ void offerCharts(ChartPane& p, const std::vector<PictureChart>& charts) {
     p.chart->clear();
     if (names.size() > 1)
         p.chart->add(("all " + std::to_string(names.size()) + " charts").c_str());
-    for (const std::string& name : names)
-        p.chart->add(menuText(name).c_str());
+    for (const std::string& name : names) // one entry each, whatever "|" the name holds
+        p.chart->add(menuText(name).c_str(), 0, nullptr, nullptr, 0);
     p.chart->value(0);
     if (names.size() > 1)
         p.chart->activate();
@@ -85,7 +88,9 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
                                                           sized ? shown.pictureHeight : viewH)
                            ? 1
                            : allCharts);
-    const int picked = charts.size() > 1 ? p.chart->value() : allCharts;
+    const int value = p.chart->value();
+    const int picked =
+        charts.size() > 1 && value > 0 && size_t(value) <= charts.size() ? value : allCharts;
     if (!sized) {
         // Every panel the view's size when one is shown, a share of it when all are.
         const PictureLayout usual = pictureLayout(shown);

@@ -90,3 +90,27 @@ TEST_F(MatchTest, AtTheUsualSizeEachChartFillsTheViewWithTextsAPersonReads) {
     EXPECT_FALSE(w->charts.chart->active());
     EXPECT_EQ(w->charts.view->scale(), 1);
 }
+
+// A map's name from its file, whatever marks it holds, is one entry of the choice, shown
+// as it is, and choosing it shows its chart.
+TEST_F(MatchTest, AMapsNameIsOneEntryOfTheChoiceWhateverMarksItHolds) {
+    const std::string path = folder + "/a|b & c_d@e.csv";
+    std::ofstream(path) << fileText(examples + "/small-compressor.csv");
+    ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 0));
+    ASSERT_TRUE(openMap(*w, path, 1));
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    const Fl_Choice& chart = *w->charts.chart;
+    ASSERT_EQ(chart.size(), 4); // all, the two maps, the menu's end
+    EXPECT_EQ(std::string(chart.menu()[1].label()), "map large-compressor");
+    // As the menu keeps it: "&" and "@" doubled, which it draws as one.
+    EXPECT_EQ(std::string(chart.menu()[2].label()), "map a|b && c_d@@e");
+    const size_t secondMapsRow = w->goodTable.rows.size() - 1;
+    int x, y;
+    for (int pick : {2, 1, 2}) {
+        choose(w->charts.chart, pick);
+        EXPECT_EQ(w->charts.view->scale(), 1);
+        EXPECT_EQ(w->charts.view->pointPosition(secondMapsRow, x, y), pick == 2) << pick;
+        EXPECT_EQ(w->charts.view->pointPosition(0, x, y), pick == 1) << pick;
+    }
+}
