@@ -507,8 +507,8 @@ void recompute(MatchWindow& w) {
         showFault(w, describe(fault));
         return; // the last good picture and rows stay
     }
-    w.good = request;
-    w.goodLog = log;
+    w.good = std::move(request);
+    w.goodLog = std::move(log);
     w.goodTable = computeSweep(w.good);
     w.haveGood = true;
     showFault(w, "");

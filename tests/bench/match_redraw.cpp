@@ -14,10 +14,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+// The X server's share is not in it: steadier than the clock on a loaded machine.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 // A key typed into the focused field, through the toolkit's event handling.
 void typeKey(Fl_Window* window, char c) {
@@ -84,30 +92,35 @@ int measure(bool overlay, const std::string& log, int rounds, bool turbine = fal
     Fl_Input* boost = w->boost->valueInput(2);
     Fl::focus(boost);
     boost->position(boost->size());
-    std::vector<double> ms;
+    std::vector<double> ms, cpuMs;
     for (int i = 0; i < rounds; ++i) {
         // Each key is timed alone: the last digit selected, "18" becomes "19" and back.
         boost->position(boost->size() - 1, boost->size());
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
         typeKey(w->window, i % 2 ? '8' : '9');
         Fl::flush(); // the map and the table are drawn again before this returns
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - start;
         ms.push_back(took.count());
+        cpuMs.push_back(processCpuMs() - cpuStart);
         if (!w->fault.empty()) {
             std::fprintf(stderr, "match_redraw: %s\n", w->fault.c_str());
             return 1;
         }
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     std::printf(
         "key press to redrawn map and table, 100 speeds on two maps %s%s%s:\n"
-        "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms)\n",
+        "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms); this "
+        "process's CPU time: median %.2f ms\n",
         overlay ? "overlaid" : "side by side",
         log.empty()
             ? ""
             : (", a log of " + std::to_string(w->goodLog.points.size()) + " points").c_str(),
-        turbine ? ", a turbine map beside each" : "", ms[ms.size() / 2], ms.back(), rounds);
+        turbine ? ", a turbine map beside each" : "", ms[ms.size() / 2], ms.back(), rounds,
+        cpuMs[cpuMs.size() / 2]);
     deleteMatchWindow(w);
     return 0;
 }
@@ -115,12 +128,21 @@ int measure(bool overlay, const std::string& log, int rounds, bool turbine = fal
 } // namespace
 
 int main(int argc, char** argv) {
+    // Rounds, and optionally one case alone (1 to 6, in the order printed) to profile it.
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 50;
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     const std::string log = madeUpLog();
-    const int failed = measure(false, "", rounds) || measure(true, "", rounds) || log.empty() ||
-                       measure(false, log, rounds) || measure(true, log, rounds) ||
-                       measure(false, "", rounds, true) || measure(true, "", rounds, true);
-    if (!log.empty())
-        std::remove(log.c_str());
+    if (log.empty())
+        return 1;
+    const struct {
+        bool overlay, withLog, turbine;
+    } cases[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                 {true, true, false},   {false, false, true}, {true, false, true}};
+    int failed = 0;
+    for (int c = 0; c < 6 && !failed; ++c)
+        if (only == 0 || only == c + 1)
+            failed =
+                measure(cases[c].overlay, cases[c].withLog ? log : "", rounds, cases[c].turbine);
+    std::remove(log.c_str());
     return failed;
 }
