@@ -6,6 +6,7 @@
 #include "reading_kind.h"
 #include "units.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct CompressorMap {
     std::vector<EfficiencyIsland> islands; // in rising efficiency
     std::vector<SpeedLine> speedLines;     // in rising shaft speed
     double speedLimitRpm = 0;              // the maker's, 0 when not stated
+    double inertiaKgM2 = NAN;              // the rotor's polar inertia, NaN when not stated
     // The reference the file's corrected flows were at before they were brought to ours.
     double fileReferenceRankine = referenceRankine, fileReferencePsia = referencePsia;
     // The map's extent, so that distances weigh flow and ratio alike as on paper.

@@ -3,6 +3,7 @@
 #include "output/log_output.h"
 #include "output/output.h"
 #include "output/speed_line_output.h"
+#include "output/spool_output.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
 #include "request/option_words.h"
@@ -91,6 +92,9 @@ int main(int argc, char** argv) {
     const SweepTable table = computeSweep(request);
     for (const std::string& warning : table.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());
+    const SpoolRuns spool = runSpools(request);
+    if (isFault(spool.fault))
+        return fail(describe(spool.fault));
     // Every file is made before any is written; a file that cannot be written takes
     // the ones written before it away again.
     struct OutputFile {
@@ -115,6 +119,8 @@ int main(int argc, char** argv) {
     if (!request.log.csvPath.empty())
         files.push_back(
             {Option::logCsv, request.log.csvPath, cellTableCsv(logTable(log, request.maps))});
+    if (!request.spool.csvPath.empty())
+        files.push_back({Option::spoolCsv, request.spool.csvPath, cellTableCsv(spoolTable(spool))});
     for (size_t i = 0; i < files.size(); ++i) {
         std::string why;
         if (!writeWhole(files[i].path, files[i].content, why)) {
@@ -129,13 +135,17 @@ int main(int argc, char** argv) {
     std::string rows;
     if (request.format == OutputFormat::csv)
         rows = renderCsv(table);
-    else if (request.format == OutputFormat::json)
-        rows =
-            renderJson(table, logged ? std::vector<JsonMember>{{"log", logJson(log, request.maps)}}
-                                     : std::vector<JsonMember>{});
-    else
+    else if (request.format == OutputFormat::json) {
+        std::vector<JsonMember> more;
+        if (logged)
+            more.push_back({"log", logJson(log, request.maps)});
+        if (request.spool.asked())
+            more.push_back({"spool", spoolJson(spool)});
+        rows = renderJson(table, more);
+    } else
         rows = renderTable(table, request.allColumns, request.units) +
-               (logged ? renderLogBlock(log, table, request) : "");
+               (logged ? renderLogBlock(log, table, request) : "") +
+               renderSpoolBlock(spool, request);
     const int status = print(rows);
     if (status != 0) // all or nothing: the files go with the rows
         for (const OutputFile& file : files)

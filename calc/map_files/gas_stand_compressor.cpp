@@ -76,6 +76,8 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     CompressorMap& map = load.map;
     map.name = name;
     map.speedLimitRpm = table.speedLimitRpm;
+    if (table.inertiaKgM2 > 0)
+        map.inertiaKgM2 = table.inertiaKgM2;
     map.fileReferenceRankine = rankine;
     map.fileReferencePsia = psia;
     for (auto& [rpm, points] : bySpeed) {

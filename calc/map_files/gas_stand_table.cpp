@@ -82,6 +82,30 @@ double readSpeedLimit(const std::string& text) {
     return v * scale;
 }
 
+// "Polar inertia: [kg.m2]:44.3582E-06" (or in kg.cm2, kg.mm2, g.cm2); 0 when the comment
+// is none such or its unit is none of these.
+double readInertia(const std::string& text) {
+    const std::string u = upper(text);
+    const size_t at = u.find("INERTIA");
+    if (at == std::string::npos)
+        return 0;
+    const size_t open = u.find('[', at), close = u.find(']', at);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return 0;
+    const std::string unit = trimmed(u.substr(open + 1, close - open - 1));
+    const double scale = unit == "KG.M2" || unit == "KG M2" || unit == "KGM2" ? 1
+                         : unit == "KG.CM2"                                   ? 1e-4
+                         : unit == "KG.MM2"                                   ? 1e-6
+                         : unit == "G.CM2"                                    ? 1e-7
+                                                                              : 0;
+    const size_t colon = u.find(':', close);
+    double v = 0;
+    if (scale == 0 || colon == std::string::npos ||
+        !parseNumber(trimmed(text.substr(colon + 1)), v) || !(v > 0) || !std::isfinite(v))
+        return 0;
+    return v * scale;
+}
+
 } // namespace
 
 bool isGasStandTable(const std::string& text) {
@@ -122,6 +146,8 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
                 table.hasReference = true;
             } else if (const double limit = readSpeedLimit(t)) {
                 table.speedLimitRpm = limit;
+            } else if (const double inertia = readInertia(t)) {
+                table.inertiaKgM2 = inertia;
             } else {
                 comments.push_back({number, split(t.substr(1))});
             }

@@ -20,8 +20,11 @@ const char* const groupTitles[] = {
     "Turbine (needs the air-fuel ratio):",
     "Compressor maps:",
     "Engine logs, measured points on the map:",
+    "The boost in time (needs a compressor map and a turbine map):",
     "Output:",
 };
+static_assert(std::size(groupTitles) == size_t(OptionGroup::output) + 1,
+              "a title for every group of options");
 
 // Words in lines that fit the help's width after an indent of `indent` columns.
 std::vector<std::string> linesOf(const std::string& text, size_t indent) {

@@ -30,6 +30,11 @@ const double hottestExhaustF = 2000;
 const double lowestBsfc = 0.2, highestBsfc = 1.5;
 const double mostTurbos = 8;
 const double largestEfficiencyFactor = 1.5;
+const double largestInertiaKgM2 = 0.01;
+const double highestRampRpmPerS = 100000;
+const double longestSpoolStepMs = 10;
+const double largestVolumeL = 1000;
+const double largestFrictionW = 10000;
 
 double fahrenheit(double c) {
     return c * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
@@ -68,6 +73,13 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::logColumn, "log channel named by hand", false, true},
         {Quantity::logWot, "full throttle", false},
         {Quantity::logTime, "log's time window", false},
+        {Quantity::inertia, "rotor's inertia", false},
+        {Quantity::spoolRun, "spool run", false},
+        {Quantity::spoolStep, "spool run's time step", false},
+        {Quantity::chargeVolume, "charge air's volume", false},
+        {Quantity::exhaustVolume, "exhaust manifold's volume", false},
+        {Quantity::friction, "bearing friction", false},
+        {Quantity::spoolCsv, "spool run's CSV", false},
         {Quantity::logCsv, "log CSV file", false},
         {Quantity::optionsFile, "options file", false},
         {Quantity::columns, "columns", false},
@@ -435,6 +447,53 @@ std::vector<OptionEntry> makeOptions() {
         {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none, false,
          false, [](R& r, const V& v) { r.log.csvPath = v.text; },
          "the measured points as CSV, one a used row, in the log's order"},
+
+        {Option::inertia, "--inertia", Q::inertia, G::spool, K::number, "KG_M2", "kg m2", 0,
+         largestInertiaKgM2, true, false, [](R& r, const V& v) { r.spool.inertiaKgM2 = v.number; },
+         "the rotor's polar moment of inertia, compressor and turbine wheels and shaft (1e-5 to "
+         "1e-4 for car turbos); default: the compressor table's \"Polar inertia\""},
+        {Option::spoolAt, "--spool-at", Q::spoolRun, G::spool, K::number, "RPM", "rpm", 0,
+         highestRpm, true, false, [](R& r, const V& v) { r.spool.atRpm = v.number; },
+         "the boost in time after full throttle at this engine speed, held (a dyno's load "
+         "step); needs a --map and a --turbine map"},
+        {Option::ramp, "--ramp", Q::spoolRun, G::spool, K::text, "FROM:TO:RATE", "", none, none,
+         false, false,
+         [](R& r, const V& v) {
+             r.spool.ramp = true;
+             parseRamp(v.text, r.spool.fromRpm, r.spool.toRpm, r.spool.rpmPerS);
+         },
+         "the boost in time with full throttle from FROM rpm, the engine rising to TO rpm at "
+         "RATE rpm/s (a dyno's sweep, a gear pull)",
+         [](const std::string& text) -> std::string {
+             double from, to, rate;
+             const std::string why = parseRamp(text, from, to, rate);
+             if (!why.empty())
+                 return why;
+             if (!(to <= highestRpm))
+                 return "TO must be at most " + number(highestRpm) + " rpm";
+             if (!(rate <= highestRampRpmPerS))
+                 return "RATE must be at most " + number(highestRampRpmPerS) + " rpm/s";
+             return "";
+         }},
+        {Option::spoolStepMs, "--spool-step-ms", Q::spoolStep, G::spool, K::number, "X", "ms", 0,
+         longestSpoolStepMs, true, false, [](R& r, const V& v) { r.spool.stepMs = v.number; },
+         built("the spool run's time step (default " + number(defaultSpoolStepMs) + " ms)")},
+        {Option::chargeVolume, "--charge-volume", Q::chargeVolume, G::spool, K::number, "L", "L", 0,
+         largestVolumeL, true, false, [](R& r, const V& v) { r.spool.chargeVolumeL = v.number; },
+         built("the charge air's volume from compressor to valves (default " +
+               number(defaultChargeVolumes) + " times the displacement)")},
+        {Option::exhaustVolume, "--exhaust-volume", Q::exhaustVolume, G::spool, K::number, "L", "L",
+         0, largestVolumeL, true, false,
+         [](R& r, const V& v) { r.spool.exhaustVolumeL = v.number; },
+         built("the exhaust manifold's volume from valves to turbine (default " +
+               number(defaultExhaustVolumes) + " times the displacement)")},
+        {Option::frictionW, "--friction-w", Q::friction, G::spool, K::number, "X", "W", 0,
+         largestFrictionW, false, false, [](R& r, const V& v) { r.spool.frictionW = v.number; },
+         "the bearings' friction at the compressor map's top speed, falling with the square of "
+         "the speed (default 0: a gas stand's turbine efficiency includes the bearings)"},
+        {Option::spoolCsv, "--spool-csv", Q::spoolCsv, G::spool, K::path, "FILE", "", none, none,
+         false, false, [](R& r, const V& v) { r.spool.csvPath = v.text; },
+         "the spool run as CSV, one row a time step"},
 
         {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
          false, false, [](R&, const V&) {},

@@ -58,6 +58,14 @@ enum class Option {
     logWot,
     logTime,
     logCsv,
+    inertia,
+    spoolAt,
+    ramp,
+    spoolStepMs,
+    chargeVolume,
+    exhaustVolume,
+    frictionW,
+    spoolCsv,
     options,
     all,
     units,
@@ -108,6 +116,13 @@ enum class Quantity {
     logWot,
     logTime,
     logCsv,
+    inertia,
+    spoolRun,
+    spoolStep,
+    chargeVolume,
+    exhaustVolume,
+    friction,
+    spoolCsv,
     optionsFile,
     columns,
     units,
@@ -127,7 +142,7 @@ struct QuantityEntry {
     bool repeatable = false; // given once, or as often as it has things to name
 };
 
-enum class OptionGroup { engine, boost, air, power, turbine, maps, logs, output };
+enum class OptionGroup { engine, boost, air, power, turbine, maps, logs, spool, output };
 
 enum class ValueKind {
     none,   // a flag

@@ -119,6 +119,32 @@ std::string missingNames(Quantity quantity) {
     return names;
 }
 
+// A spool run needs a compressor map, a turbine map and the exhaust's fuel; its other
+// options need a run.
+OptionFault checkSpool(const std::vector<GivenOption>& given, const SweepRequest& r) {
+    const GivenOption* run = givenOf(given, Quantity::spoolRun);
+    for (Quantity q : {Quantity::inertia, Quantity::spoolStep, Quantity::chargeVolume,
+                       Quantity::exhaustVolume, Quantity::friction, Quantity::spoolCsv})
+        if (const GivenOption* g = givenOf(given, q))
+            if (!run)
+                return fault(g->name, g->text,
+                             std::string("needs ") + optionName(Option::spoolAt) + " or " +
+                                 optionName(Option::ramp));
+    if (!run)
+        return {};
+    if (r.mapPaths.empty())
+        return fault(run->name, run->text, std::string("needs ") + optionName(Option::map));
+    if (r.turbine.mapPaths.empty())
+        return fault(run->name, run->text,
+                     std::string("needs ") + optionName(Option::turbine) +
+                         ": the turbine's flow fills and empties the exhaust manifold");
+    if (!(r.afr > 0))
+        return fault(run->name, run->text,
+                     std::string("needs ") + optionName(Option::afr) +
+                         ": the exhaust is the air and its fuel");
+    return {};
+}
+
 // Checks that need several quantities: losses against the pressures they reduce, the
 // power options together, the options that need a map.
 OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequest& r) {
@@ -184,6 +210,9 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
                          std::string("needs ") + optionName(Option::svg) + " or " +
                              optionName(Option::png));
     }
+    const OptionFault spool = checkSpool(given, r);
+    if (isFault(spool))
+        return spool;
     if (r.mapPaths.size() > mostMaps)
         return fault(optionName(Option::map), r.mapPaths[mostMaps],
                      "at most " + std::to_string(mostMaps) + " maps");

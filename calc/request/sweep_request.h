@@ -8,6 +8,7 @@
 #include "map_files/map_load.h"
 #include "request/curve.h"
 #include "request/log_request.h"
+#include "request/spool_request.h"
 #include "turbine_map.h"
 #include "vane_maps.h"
 
@@ -82,6 +83,7 @@ struct SweepRequest {
     double pictureWidth = 0, pictureHeight = 0; // --size in pixels; 0: each chart 800 by 600
     double speedLineRpm = NAN;                  // --speed-line: a map's speed line alone
     LogRequest log;
+    SpoolRequest spool;
     bool help = false, version = false;
 };
 

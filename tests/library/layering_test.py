@@ -11,7 +11,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 # The library's rooms, bottom first; a room may include those on its floor or below.
 FLOORS = [["text_and_files"], ["map_files", "log_files"], ["request"],
-          ["rows", "logged_points"], ["output", "pictures"]]
+          ["rows", "logged_points"], ["output", "pictures", "spool"]]
 PROGRAMS = ["ui", "sweep", "match"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^">]+)[">]', re.M)
 

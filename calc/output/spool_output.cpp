@@ -1,0 +1,162 @@
+#include "output/spool_output.h"
+
+#include "rows/zones.h"
+#include "text_and_files/text.h"
+#include "units.h"
+
+#include <cmath>
+
+namespace {
+
+struct SpoolColumn {
+    const char* name;
+    double (*number)(const SpoolStep&); // nullptr for a word
+    const char* (*word)(const SpoolStep&);
+};
+
+const std::vector<SpoolColumn>& spoolColumns() {
+    static const std::vector<SpoolColumn> columns = {
+        {"time_s", [](const SpoolStep& s) { return s.timeS; }, nullptr},
+        {"engine_rpm", [](const SpoolStep& s) { return s.engineRpm; }, nullptr},
+        {"shaft_rpm", [](const SpoolStep& s) { return s.shaftRpm; }, nullptr},
+        {"boost_psi", [](const SpoolStep& s) { return s.boostPsi; }, nullptr},
+        {"manifold_psia", [](const SpoolStep& s) { return s.manifoldPsia; }, nullptr},
+        {"emap_psi", [](const SpoolStep& s) { return s.emapPsi; }, nullptr},
+        {"wastegate_pct", [](const SpoolStep& s) { return s.wastegatePct; }, nullptr},
+        {"compressor_flow_lb_min", [](const SpoolStep& s) { return s.compressorFlowLbMin; },
+         nullptr},
+        {"engine_flow_lb_min", [](const SpoolStep& s) { return s.engineFlowLbMin; }, nullptr},
+        {"compressor_power_kw", [](const SpoolStep& s) { return s.compressorKw; }, nullptr},
+        {"turbine_power_kw", [](const SpoolStep& s) { return s.turbineKw; }, nullptr},
+        {"friction_power_kw", [](const SpoolStep& s) { return s.frictionKw; }, nullptr},
+        {"compressor_zone", nullptr, [](const SpoolStep& s) { return zoneName(s.compressorZone); }},
+        {"turbine_zone", nullptr,
+         [](const SpoolStep& s) { return turbineZoneName(s.turbineZone); }},
+    };
+    return columns;
+}
+
+// A shaft speed to the hundred, its thousands set apart: "48 300".
+std::string shaftText(double rpm) {
+    if (!std::isfinite(rpm))
+        return "-";
+    const std::string digits = fixedNumber(std::round(rpm / 100) * 100, 0);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+struct BoostUnitText {
+    double scale;
+    int decimals;
+    const char* unit;
+};
+
+BoostUnitText boostUnitOf(const SweepRequest& r) {
+    return r.units == Units::metric ? BoostUnitText{1 / psiPerBar, 2, "bar"}
+                                    : BoostUnitText{1, 1, "psi"};
+}
+
+std::string boostText(double psi, const BoostUnitText& u) {
+    return std::isfinite(psi) ? fixedNumber(psi * u.scale, u.decimals) : "-";
+}
+
+std::string runLine(const SpoolRun& run, const SweepRequest& r) {
+    const SpoolRequest& s = r.spool;
+    const SpoolTrace& t = run.trace;
+    const BoostUnitText u = boostUnitOf(r);
+    const std::string shafts =
+        "shaft " + shaftText(t.startShaftRpm) + " \u2192 " + shaftText(t.endShaftRpm) + " rpm";
+    if (!s.ramp) {
+        const std::string asked = boostText(run.askedPsi.front(), u) + " " + u.unit;
+        const std::string head = "spool at " + formatNumber(s.atRpm) + " rpm: ";
+        if (std::isfinite(t.timeTo90S))
+            return head + "90 % of " + asked + " after " + fixedNumber(t.timeTo90S, 2) + " s (" +
+                   shafts + ")";
+        return head + "never 90 % of " + asked + " in " + formatNumber(spoolStepSeconds) +
+               " s; it ends at " + boostText(t.endBoostPsi, u) + " " + u.unit + " (" + shafts + ")";
+    }
+    const std::string head = "ramp " + formatNumber(s.fromRpm) + "\u2013" + formatNumber(s.toRpm) +
+                             " rpm at " + formatNumber(s.rpmPerS) + " rpm/s: ";
+    if (std::isfinite(t.rpmAt90))
+        return head + "90 % of the asked boost from " + fixedNumber(t.rpmAt90, 0) + " rpm (" +
+               fixedNumber(t.timeTo90S, 1) + " s; " + shafts + ")";
+    return head + "never 90 % of the asked boost (" + shafts + ")";
+}
+
+// A ramp's boost as it passes every rampTableStepRpm, beside the asked and the steady
+// boost with the wastegate shut.
+std::string rampTable(const SpoolRun& run, const SweepRequest& r) {
+    const BoostUnitText u = boostUnitOf(r);
+    const std::string unit = std::string(" ") + u.unit;
+    std::vector<std::vector<std::string>> rows;
+    double next = std::ceil(r.spool.fromRpm / rampTableStepRpm) * rampTableStepRpm;
+    for (const SpoolStep& step : run.trace.steps) {
+        if (step.engineRpm < next)
+            continue;
+        const double rpm = next;
+        next += rampTableStepRpm;
+        size_t k = 0;
+        while (k + 1 < run.steadyRpm.size() && run.steadyRpm[k] < rpm)
+            ++k;
+        rows.push_back({fixedNumber(rpm, 0), fixedNumber(step.timeS, 2),
+                        boostText(step.boostPsi, u), boostText(run.askedPsi[k], u),
+                        boostText(run.gateShutPsi[k], u), shaftText(step.shaftRpm)});
+        if (next > r.spool.toRpm)
+            break;
+    }
+    return alignedColumns(
+        {"rpm", "time s", "boost" + unit, "asked" + unit, "gate shut" + unit, "shaft rpm"}, rows);
+}
+
+} // namespace
+
+std::string renderSpoolBlock(const SpoolRuns& runs, const SweepRequest& request) {
+    std::string out;
+    for (const SpoolRun& run : runs.runs) {
+        out += "\n";
+        if (runs.runs.size() > 1)
+            out += "map " + printableText(run.mapName) + ": ";
+        out += runLine(run, request) + "\n";
+        if (request.spool.ramp)
+            out += rampTable(run, request);
+    }
+    return out;
+}
+
+CellTable spoolTable(const SpoolRuns& runs) {
+    CellTable table;
+    table.names.push_back("map");
+    for (const SpoolColumn& c : spoolColumns())
+        table.names.push_back(c.name);
+    for (const SpoolRun& run : runs.runs)
+        for (const SpoolStep& step : run.trace.steps) {
+            std::vector<Cell> row = {{Cell::text, 0, run.mapName, ""}};
+            for (const SpoolColumn& c : spoolColumns())
+                row.push_back(c.number ? finiteCell(c.number(step))
+                                       : Cell{Cell::text, 0, c.word(step), ""});
+            table.rows.push_back(std::move(row));
+        }
+    return table;
+}
+
+std::string spoolJson(const SpoolRuns& runs) {
+    CellTable table;
+    table.names = {"map",           "inertia_kg_m2", "time_to_90_s", "rpm_at_90", "start_shaft_rpm",
+                   "end_shaft_rpm", "end_boost_psi"};
+    for (const SpoolRun& run : runs.runs) {
+        const SpoolTrace& t = run.trace;
+        table.rows.push_back({{Cell::text, 0, run.mapName, ""},
+                              finiteCell(run.inertiaKgM2),
+                              finiteCell(t.timeTo90S),
+                              finiteCell(t.rpmAt90),
+                              finiteCell(t.startShaftRpm),
+                              finiteCell(t.endShaftRpm),
+                              finiteCell(t.endBoostPsi)});
+    }
+    return cellTableJson(table);
+}

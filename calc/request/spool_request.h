@@ -1,0 +1,30 @@
+// What a sweep asks of the turbo in time: a full-throttle step at one engine speed or a
+// pull through the revs, the rotor, the volumes it fills and where the steps go.
+#ifndef BRENVIK_CALC_SPOOL_REQUEST_H
+#define BRENVIK_CALC_SPOOL_REQUEST_H
+
+#include <cmath>
+#include <string>
+
+// The charge air's and the exhaust manifold's volumes, in displacements, where none is given.
+const double defaultChargeVolumes = 3, defaultExhaustVolumes = 1;
+const double defaultSpoolStepMs = 1;
+// A step runs this long; a ramp this long after it reaches its top speed.
+const double spoolStepSeconds = 10, rampSettleSeconds = 2;
+
+struct SpoolRequest {
+    double atRpm = NAN; // --spool-at; NaN: no step
+    bool ramp = false;  // --ramp FROM:TO:RATE
+    double fromRpm = 0, toRpm = 0, rpmPerS = 0;
+    double inertiaKgM2 = NAN;                         // NaN: the compressor table's
+    double chargeVolumeL = NAN, exhaustVolumeL = NAN; // NaN: in displacements, as above
+    double stepMs = defaultSpoolStepMs;
+    double frictionW = 0; // at the compressor's top speed
+    std::string csvPath;
+    bool asked() const { return std::isfinite(atRpm) || ramp; }
+};
+
+// "" when the text is FROM:TO:RATE (rpm, rpm, rpm/s) rising at a rate above 0, else why not.
+std::string parseRamp(const std::string& text, double& fromRpm, double& toRpm, double& rpmPerS);
+
+#endif

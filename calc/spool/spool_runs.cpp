@@ -1,0 +1,127 @@
+#include "spool/spool_runs.h"
+
+#include "request/options.h"
+#include "request/request.h"
+#include "rows/sweep.h"
+#include "units.h"
+
+#include <algorithm>
+
+namespace {
+
+// The steady rows' speeds: the step's one, or the ramp's from FROM to TO.
+std::vector<double> steadySpeeds(const SpoolRequest& s) {
+    if (!s.ramp)
+        return {s.atRpm};
+    std::vector<double> speeds;
+    for (double rpm = s.fromRpm; rpm < s.toRpm; rpm += rampRowStepRpm)
+        speeds.push_back(rpm);
+    speeds.push_back(s.toRpm);
+    return speeds;
+}
+
+// Straight between the two values around x (by index into rising xs); held beyond the ends.
+double between(const std::vector<double>& xs, const std::vector<double>& ys, double x) {
+    if (x <= xs.front())
+        return ys.front();
+    if (x >= xs.back())
+        return ys.back();
+    const size_t i = size_t(std::upper_bound(xs.begin(), xs.end(), x) - xs.begin());
+    const double t = (x - xs[i - 1]) / (xs[i] - xs[i - 1]);
+    return ys[i - 1] + t * (ys[i] - ys[i - 1]);
+}
+
+double displacementLitres(const SweepRequest& r) {
+    return computeChargeAir(inputsAt(r, r.speeds.empty() ? 1000 : r.speeds.front())).model.vol.cc /
+           ccPerLitre;
+}
+
+} // namespace
+
+SpoolRuns runSpools(const SweepRequest& request) {
+    SpoolRuns out;
+    const SpoolRequest& s = request.spool;
+    if (!s.asked())
+        return out;
+    SweepRequest steady = request;
+    steady.speeds = steadySpeeds(s);
+    const SweepTable table = computeSweep(steady);
+    const size_t perMap = steady.speeds.size();
+    const double litres = displacementLitres(steady);
+    for (size_t m = 0; m < request.maps.size(); ++m) {
+        const CompressorMap& map = request.maps[m];
+        SpoolRun run;
+        run.mapName = map.name;
+        run.inertiaKgM2 = std::isfinite(s.inertiaKgM2) ? s.inertiaKgM2 : map.inertiaKgM2;
+        if (!(run.inertiaKgM2 > 0)) {
+            out.fault = {optionName(Option::inertia), "",
+                         "the rotor's inertia is needed for " + quotedForMessage(map.name) +
+                             ": give it (1e-5 to 1e-4 kg m2 for car turbos) or use a compressor "
+                             "table that states its \"Polar inertia\"",
+                         false};
+            return out;
+        }
+        for (size_t k = 0; k < perMap; ++k) {
+            const SweepRow& row = table.rows[m * perMap + k];
+            const bool reached = !row.unreachable();
+            run.steadyRpm.push_back(row.inputs.rpm);
+            run.askedPsi.push_back(reached ? row.match.air.boostPsi : NAN);
+            run.gateShutPsi.push_back(row.turbine.gateShutPsi);
+        }
+        const VaneMaps* vanes = vaneMapsFor(request, m);
+        const TurbineMap* turbine = turbineMapFor(request, m);
+        SpoolSetup setup;
+        setup.compressor = &map;
+        setup.afr = request.afr;
+        setup.backPsi = request.turbine.backPsi;
+        setup.mapEfficiencyFactor = request.turbine.efficiencyFactor;
+        setup.inertiaKgM2 = run.inertiaKgM2;
+        setup.chargeVolumeL =
+            std::isfinite(s.chargeVolumeL) ? s.chargeVolumeL : defaultChargeVolumes * litres;
+        setup.exhaustVolumeL =
+            std::isfinite(s.exhaustVolumeL) ? s.exhaustVolumeL : defaultExhaustVolumes * litres;
+        setup.frictionW = s.frictionW;
+        setup.topShaftRpm = map.speedLimitRpm > 0
+                                ? map.speedLimitRpm
+                                : (map.speedLines.empty() ? 0 : map.speedLines.back().shaftRpm);
+        setup.stepS = s.stepMs / 1000;
+        setup.fromRpm = s.ramp ? s.fromRpm : s.atRpm;
+        setup.toRpm = s.ramp ? s.toRpm : s.atRpm;
+        setup.rpmPerS = s.ramp ? s.rpmPerS : 0;
+        setup.durationS =
+            s.ramp ? (s.toRpm - s.fromRpm) / s.rpmPerS + rampSettleSeconds : spoolStepSeconds;
+        const bool turbineFromMap =
+            request.turbine.efficiencyFromMap || request.turbine.efficiency.points.empty();
+        const std::vector<double>& speeds = run.steadyRpm;
+        setup.targetAt = [&, vanes, turbine](double rpm) {
+            SpoolTarget at;
+            at.in = inputsAt(request, rpm);
+            at.boostPsi = between(speeds, run.askedPsi, rpm);
+            at.turbineInletF = request.turbine.inletF.at(rpm);
+            at.turbineEfficiencyPct = turbineFromMap ? NAN : request.turbine.efficiency.at(rpm);
+            if (vanes) {
+                const SweepRow& nearest =
+                    table.rows[m * perMap + size_t(std::min_element(speeds.begin(), speeds.end(),
+                                                                    [rpm](double a, double b) {
+                                                                        return std::fabs(a - rpm) <
+                                                                               std::fabs(b - rpm);
+                                                                    }) -
+                                                   speeds.begin())];
+                at.turbine =
+                    atVane(*vanes, std::isfinite(nearest.turbine.vane) ? nearest.turbine.vane
+                                                                       : vanes->positions.front());
+            } else {
+                at.turbine = oneMap(*turbine);
+            }
+            return at;
+        };
+        run.trace = runSpool(setup);
+        if (!run.trace.fault.empty()) {
+            out.fault = {optionName(s.ramp ? Option::ramp : Option::spoolAt), "",
+                         quotedForMessage(map.name) + ": " + run.trace.fault, false};
+            return out;
+        }
+        out.runs.push_back(std::move(run));
+    }
+    return out;
+}

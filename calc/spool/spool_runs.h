@@ -1,0 +1,32 @@
+// The turbo in time for a request: one run on each compressor map with its turbine, its
+// targets (the asked boost and the shaft's steady speeds) taken from steady rows.
+#ifndef BRENVIK_CALC_SPOOL_RUNS_H
+#define BRENVIK_CALC_SPOOL_RUNS_H
+
+#include "request/sweep_request.h"
+#include "spool.h"
+
+#include <string>
+#include <vector>
+
+// A ramp's steady rows lie this far apart.
+const double rampRowStepRpm = 50;
+
+struct SpoolRun {
+    std::string mapName;
+    double inertiaKgM2 = NAN;
+    SpoolTrace trace;
+    // The steady rows the targets came from: speed, asked boost and boost with the
+    // wastegate shut (psi at the compressor outlet; NaN where none).
+    std::vector<double> steadyRpm, askedPsi, gateShutPsi;
+};
+
+struct SpoolRuns {
+    OptionFault fault;
+    std::vector<SpoolRun> runs; // one a compressor map
+};
+
+// Empty where the request asks no run. The maps and turbines are loaded.
+SpoolRuns runSpools(const SweepRequest& request);
+
+#endif

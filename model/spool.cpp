@@ -1,0 +1,343 @@
+#include "spool.h"
+
+#include "false_position.h"
+#include "map_line.h"
+#include "turbine.h"
+#include "units.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The compressor map traced once at these many shaft speeds, from a share of its top
+// speed up to it, each line with at least this many points: a step then reads it by
+// interpolation, not by solving the map afresh.
+const size_t tracedSpeeds = 160;
+const size_t tracedPoints = 48;
+
+// The wastegate's controller brings the shaft to the speed that holds the asked boost
+// with this time constant: slower than the exhaust manifold, whose pressure the gate moves.
+const double gateResponseS = 0.05;
+
+// A steady shaft speed is found to within the top speed over 2^40.
+const int steadySpeedHalvings = 40;
+// Along a ramp, the steady speed at the asked boost is found every this many rpm of the
+// engine and taken straight between.
+const double holdStepRpm = 25;
+
+struct TracedLine {
+    double shaftRpm;
+    std::vector<double> flow, ratio, efficiencyPct; // from the surge end to the choke end
+};
+
+struct CompressorReading {
+    double correctedFlow, efficiencyPct;
+    MapZone zone;
+};
+
+// A line read at a pressure ratio: on its falling part, from the choke end; a ratio above
+// the line holds its surge end's flow, one below it its choke end's.
+CompressorReading alongLine(const TracedLine& line, double ratio) {
+    const size_t n = line.flow.size();
+    if (ratio <= line.ratio.back())
+        return {line.flow.back(), line.efficiencyPct.back(),
+                ratio < line.ratio.back() ? MapZone::choke : MapZone::ok};
+    for (size_t i = n - 1; i > 0; --i)
+        if (line.ratio[i - 1] >= ratio) {
+            const double t = (ratio - line.ratio[i]) / (line.ratio[i - 1] - line.ratio[i]);
+            return {line.flow[i] + t * (line.flow[i - 1] - line.flow[i]),
+                    line.efficiencyPct[i] + t * (line.efficiencyPct[i - 1] - line.efficiencyPct[i]),
+                    MapZone::ok};
+        }
+    return {line.flow.front(), line.efficiencyPct.front(), MapZone::surge};
+}
+
+std::vector<TracedLine> traceCompressor(const CompressorMap& map) {
+    double top = map.speedLimitRpm;
+    for (const SpeedLine& line : map.speedLines)
+        top = std::max(top, line.shaftRpm);
+    const double standIn = lowestIslandEfficiency(map);
+    std::vector<TracedLine> traced;
+    for (size_t k = 1; k <= tracedSpeeds && top > 0; ++k) {
+        const double rpm = top * double(k) / double(tracedSpeeds);
+        TracedLine line{rpm, {}, {}, {}};
+        for (const LinePoint& p : speedLineAt(map, rpm, tracedPoints)) {
+            const double efficiency = p.hasEfficiency ? p.efficiencyPct : standIn;
+            if (!std::isfinite(p.point.flow) || !std::isfinite(p.point.ratio) ||
+                !std::isfinite(efficiency))
+                continue;
+            line.flow.push_back(p.point.flow);
+            line.ratio.push_back(p.point.ratio);
+            line.efficiencyPct.push_back(efficiency);
+        }
+        if (line.flow.size() >= 2)
+            traced.push_back(std::move(line));
+    }
+    return traced;
+}
+
+// Straight between the two traced speeds around the shaft's; below the lowest the flow
+// falls in proportion to the speed; above the highest the highest, overspeed.
+CompressorReading readTraced(const std::vector<TracedLine>& lines, double shaftRpm, double ratio) {
+    if (shaftRpm <= lines.front().shaftRpm) {
+        CompressorReading r = alongLine(lines.front(), ratio);
+        r.correctedFlow *= std::max(0.0, shaftRpm) / lines.front().shaftRpm;
+        return r;
+    }
+    if (shaftRpm >= lines.back().shaftRpm) {
+        CompressorReading r = alongLine(lines.back(), ratio);
+        if (shaftRpm > lines.back().shaftRpm)
+            r.zone = MapZone::overspeed;
+        return r;
+    }
+    const auto above =
+        std::upper_bound(lines.begin(), lines.end(), shaftRpm,
+                         [](double rpm, const TracedLine& line) { return rpm < line.shaftRpm; });
+    const TracedLine& high = *above;
+    const TracedLine& low = *(above - 1);
+    const double t = (shaftRpm - low.shaftRpm) / (high.shaftRpm - low.shaftRpm);
+    const CompressorReading a = alongLine(low, ratio), b = alongLine(high, ratio);
+    return {a.correctedFlow + t * (b.correctedFlow - a.correctedFlow),
+            a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), t < 0.5 ? a.zone : b.zone};
+}
+
+double radiansPerS(double rpm) {
+    return rpm * radiansPerRevolution / secondsPerMinute;
+}
+
+// psi per second that a net mass flow (lb/min) into a volume (L) of gas at T (°R) gives.
+double pressureRisePsiPerS(double netLbMin, double rankine, double litres) {
+    return airGasConstant * rankine * (netLbMin / secondsPerMinute) /
+           (litres / litresPerCubicFoot) / squareInchesPerSquareFoot;
+}
+
+// The compressor's flow (lb/min) at a shaft speed with the engine's inputs at a boost,
+// less the engine's: the efficiency the map gives there heats the charge.
+struct Compressed {
+    CompressorReading reading;
+    ChargeAir air;
+    double compressorFlowLbMin, engineFlowLbMin;
+};
+
+Compressed compressedAt(const std::vector<TracedLine>& lines, ChargeAirInputs in, double shaftRpm,
+                        double boostPsi, double lastEfficiencyPct) {
+    in.boostUnit = BoostUnit::psi;
+    in.boost = boostPsi;
+    const double inletPsia = in.ambientPsia - in.inletLossPsi;
+    const CompressorReading c =
+        readTraced(lines, shaftRpm, (in.ambientPsia + boostPsi) / inletPsia);
+    in.turboEff =
+        std::isfinite(c.efficiencyPct) && c.efficiencyPct > 0 ? c.efficiencyPct : lastEfficiencyPct;
+    const ChargeAir air = computeChargeAir(in);
+    const double flow = c.correctedFlow * (inletPsia / referencePsia) /
+                        std::sqrt(air.model.temp_air.r / referenceRankine);
+    return {c, air, flow, air.engineMassFlow / std::max(1, in.compressors)};
+}
+
+// The shaft speed at which the compressor passes what the engine takes at a boost: where
+// the shaft turns steadily with the charge air's pressure held. NaN above the map's top.
+double steadyShaftRpm(const std::vector<TracedLine>& lines, const ChargeAirInputs& in,
+                      double boostPsi) {
+    const double standIn = lines.front().efficiencyPct.front();
+    auto excess = [&](double rpm) {
+        const Compressed c = compressedAt(lines, in, rpm, boostPsi, standIn);
+        return c.compressorFlowLbMin - c.engineFlowLbMin;
+    };
+    double low = 0, high = lines.back().shaftRpm;
+    if (!(excess(high) >= 0))
+        return NAN;
+    for (int i = 0; i < steadySpeedHalvings; ++i) {
+        const double middle = (low + high) / 2;
+        (excess(middle) < 0 ? low : high) = middle;
+    }
+    return high;
+}
+
+struct Wheel {
+    double flowLbMin, efficiencyPct, powerW;
+    TurbineZone zone;
+};
+
+// The turbine's wheel at an expansion ratio, as the steady balance reads its map.
+Wheel wheelAt(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, double ratio) {
+    const TurbineMap& map = *at.turbine.lower;
+    if (!(ratio > 1))
+        return {0, NAN, 0, TurbineZone::belowMap};
+    const double inletRankine = at.turbineInletF + rankineOffset;
+    const double outletPsia = at.in.ambientPsia + s.backPsi;
+    const double speed = shaftRpm * std::sqrt(map.referenceRankine / inletRankine);
+    const TurbineReading t = readTurbine(at.turbine, speed, ratio);
+    const double flow = t.correctedFlow * ratio * outletPsia / map.referencePsia /
+                        std::sqrt(inletRankine / map.referenceRankine);
+    const double efficiency = std::isfinite(at.turbineEfficiencyPct)
+                                  ? at.turbineEfficiencyPct
+                                  : t.efficiencyPct * s.mapEfficiencyFactor;
+    return {flow, efficiency,
+            turbinePowerHp(efficiency, flow, at.turbineInletF, ratio) * wattsPerHp, t.zone};
+}
+
+// The ratio in (1, high] at which `f`, rising, reaches `value`; high where it stays below.
+template <class F> double ratioFor(double high, double value, F f) {
+    double low = 1;
+    const double below = f(low) - value, above = f(high) - value;
+    if (!(above > 0))
+        return high;
+    if (!(below < 0))
+        return low;
+    const Crossing c = falsePosition(
+        low, high, below, above, 200, [&](double r) { return f(r) - value; },
+        [&](double excess) { return std::fabs(excess) <= 1e-12 * value; });
+    return c.met ? c.last : c.high;
+}
+
+} // namespace
+
+double shaftRpmOfEnergy(double energyJ, double inertiaKgM2) {
+    return std::sqrt(2 * std::max(0.0, energyJ) / inertiaKgM2) * secondsPerMinute /
+           radiansPerRevolution;
+}
+
+SpoolTrace runSpool(const SpoolSetup& s) {
+    SpoolTrace trace;
+    if (!s.compressor || !s.targetAt || !(s.inertiaKgM2 > 0) || !(s.chargeVolumeL > 0) ||
+        !(s.exhaustVolumeL > 0) || !(s.stepS > 0) || !(s.durationS > 0) || !(s.afr > 0)) {
+        trace.fault = "the run needs a compressor map, an inertia, both volumes, a step, a "
+                      "length and an air-fuel ratio, each above 0";
+        return trace;
+    }
+    const std::vector<TracedLine> lines = traceCompressor(*s.compressor);
+    if (lines.empty()) {
+        trace.fault = "the compressor map gives no speed line with efficiencies to run on";
+        return trace;
+    }
+    const double J = s.inertiaKgM2;
+    const double dt = s.stepS;
+    const size_t steps = size_t(std::ceil(s.durationS / dt - 1e-9));
+    auto engineRpmAt = [&](double t) {
+        return s.rpmPerS > 0 ? std::min(s.toRpm, s.fromRpm + s.rpmPerS * t) : s.fromRpm;
+    };
+    SpoolTarget at = s.targetAt(engineRpmAt(0));
+    if (!at.turbine.lower) {
+        trace.fault = "the run needs a turbine map";
+        return trace;
+    }
+    const double dropPsi =
+        at.in.dropUnit == PressureUnit::psi ? at.in.drop : at.in.drop * calculatorPsiPerBar;
+    // The shaft turns steadily with the manifold at ambient pressure: the compressor makes
+    // the intercooler's loss.
+    trace.startShaftRpm = steadyShaftRpm(lines, at.in, dropPsi);
+    if (!(trace.startShaftRpm > 0)) {
+        trace.fault = "the compressor map gives no shaft speed with the manifold at ambient "
+                      "pressure";
+        return trace;
+    }
+    // The speed that holds the asked boost: for a step once, along a ramp every holdStepRpm.
+    std::vector<double> holdRpm, holdShaftRpm;
+    for (double rpm = s.fromRpm;; rpm = std::min(s.toRpm, rpm + holdStepRpm)) {
+        const SpoolTarget there = s.targetAt(rpm);
+        holdRpm.push_back(rpm);
+        holdShaftRpm.push_back(
+            std::isfinite(there.boostPsi) ? steadyShaftRpm(lines, there.in, there.boostPsi) : NAN);
+        if (!(s.rpmPerS > 0) || rpm >= s.toRpm)
+            break;
+    }
+    auto holdAt = [&](double rpm) {
+        if (holdRpm.size() == 1 || rpm <= holdRpm.front())
+            return holdShaftRpm.front();
+        const size_t k =
+            std::min(holdRpm.size() - 1, size_t((rpm - holdRpm.front()) / holdStepRpm) + 1);
+        const double share = (rpm - holdRpm[k - 1]) / (holdRpm[k] - holdRpm[k - 1]);
+        return holdShaftRpm[k - 1] + std::min(1.0, share) * (holdShaftRpm[k] - holdShaftRpm[k - 1]);
+    };
+    double energy = 0.5 * J * std::pow(radiansPerS(trace.startShaftRpm), 2);
+    double manifoldPsia = at.in.ambientPsia;
+    double exhaustPsia = NAN; // set once the first step knows the exhaust flow
+    trace.steps.reserve(steps + 1);
+    double efficiencyPct = lines.front().efficiencyPct.front();
+    bool holding = false; // the asked boost reached: the gate holds it from then on
+    for (size_t i = 0; i <= steps; ++i) {
+        const double t = double(i) * dt;
+        const double engineRpm = engineRpmAt(t);
+        if (i > 0)
+            at = s.targetAt(engineRpm);
+        const double shaftRpm = shaftRpmOfEnergy(energy, J);
+        const double omega = radiansPerS(shaftRpm);
+        // The compressor at its speed and the ratio the charge air's pressure sets.
+        const double boostPsi = manifoldPsia + dropPsi - at.in.ambientPsia;
+        const Compressed c = compressedAt(lines, at.in, shaftRpm, boostPsi, efficiencyPct);
+        efficiencyPct = c.air.model.turbo_eff;
+        const ChargeAir& air = c.air;
+        const int turbos = std::max(1, at.in.compressors);
+        const double compressorFlow = c.compressorFlowLbMin, engineFlow = c.engineFlowLbMin;
+        const double compressorW =
+            std::max(0.0, compressorPowerHp(compressorFlow, air.model.temp_air.f,
+                                            air.model.temp_before_intercooler.f)) *
+            wattsPerHp;
+        const double frictionW =
+            s.topShaftRpm > 0 ? s.frictionW * std::pow(shaftRpm / s.topShaftRpm, 2) : 0;
+        const ChargeAirInputs& in = at.in;
+        // The exhaust: the air and its fuel, into the manifold; through the wheel and the gate.
+        const double exhaustIn = exhaustFlowLbMin(engineFlow, s.afr);
+        const double turbineOutletPsia = in.ambientPsia + s.backPsi;
+        if (std::isnan(exhaustPsia)) { // at the start, the wheel passes the whole exhaust
+            double high = 2;
+            while (wheelAt(s, at, shaftRpm, high).flowLbMin < exhaustIn && high < 1e6)
+                high *= 2;
+            exhaustPsia = turbineOutletPsia * ratioFor(high, exhaustIn, [&](double r) {
+                              return wheelAt(s, at, shaftRpm, r).flowLbMin;
+                          });
+        }
+        const double ratio = exhaustPsia / turbineOutletPsia;
+        const Wheel wheel = wheelAt(s, at, shaftRpm, ratio);
+        double gateFlow = 0;
+        const double holdShaftRpm = holdAt(engineRpm);
+        // The controller: from the asked boost on, the gate opens so far that the exhaust
+        // manifold's pressure falls toward where the wheel gives what brings the shaft to
+        // its steady speed there, within gateResponseS.
+        holding = holding || (boostPsi >= at.boostPsi && std::isfinite(holdShaftRpm));
+        if (holding && std::isfinite(holdShaftRpm)) {
+            const double wanted =
+                std::max(0.0, compressorW + frictionW +
+                                  J * omega * (radiansPerS(holdShaftRpm) - omega) / gateResponseS);
+            // The gate passes what the wheel would not at the ratio that gives that power.
+            const double held = ratioFor(highestExpansionRatio, wanted, [&](double r) {
+                return wheelAt(s, at, shaftRpm, r).powerW;
+            });
+            gateFlow = std::max(0.0, exhaustIn - wheelAt(s, at, shaftRpm, held).flowLbMin);
+        }
+        SpoolStep step;
+        step.timeS = t;
+        step.engineRpm = engineRpm;
+        step.shaftRpm = shaftRpm;
+        step.boostPsi = boostPsi;
+        step.manifoldPsia = manifoldPsia;
+        step.emapPsi = exhaustPsia - in.ambientPsia;
+        step.wastegatePct = exhaustIn > 0 ? 100 * gateFlow / exhaustIn : 0;
+        step.compressorFlowLbMin = compressorFlow;
+        step.engineFlowLbMin = engineFlow;
+        step.compressorKw = compressorW / 1000;
+        step.turbineKw = wheel.powerW / 1000;
+        step.frictionKw = frictionW / 1000;
+        step.compressorZone = c.reading.zone;
+        step.turbineZone = wheel.zone;
+        step.targetPsi = at.boostPsi;
+        trace.steps.push_back(step);
+        if (std::isnan(trace.timeTo90S) && at.boostPsi > 0 && boostPsi >= 0.9 * at.boostPsi) {
+            trace.timeTo90S = t;
+            trace.rpmAt90 = engineRpm;
+        }
+        if (i == steps)
+            break;
+        // The step: the shaft's energy, then each volume's mass.
+        energy += dt * (wheel.powerW - compressorW - frictionW);
+        manifoldPsia +=
+            dt * pressureRisePsiPerS((compressorFlow - engineFlow) * turbos,
+                                     air.model.temp_after_intercooler.r, s.chargeVolumeL);
+        exhaustPsia += dt * pressureRisePsiPerS((exhaustIn - wheel.flowLbMin - gateFlow) * turbos,
+                                                at.turbineInletF + rankineOffset, s.exhaustVolumeL);
+    }
+    trace.endShaftRpm = trace.steps.back().shaftRpm;
+    trace.endBoostPsi = trace.steps.back().boostPsi;
+    return trace;
+}
