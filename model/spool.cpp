@@ -13,15 +13,20 @@ namespace {
 // The compressor map traced once at these many shaft speeds, from a share of its top
 // speed up to it, each line with at least this many points: a step then reads it by
 // interpolation, not by solving the map afresh.
-const size_t tracedSpeeds = 160;
-const size_t tracedPoints = 48;
+const size_t tracedSpeeds = 64;
+const size_t tracedPoints = 16;
 
 // The wastegate's controller brings the shaft to the speed that holds the asked boost
 // with this time constant: slower than the exhaust manifold, whose pressure the gate moves.
 const double gateResponseS = 0.05;
 
+// Within this share of the speed limit the controller watches the shaft's speed.
+const double nearSpeedLimitShare = 0.9;
+
 // A steady shaft speed is found to within the top speed over 2^40.
 const int steadySpeedHalvings = 40;
+// A ratio is looked for first within this factor of the step before's.
+const double nearRatioShare = 1.02;
 // Along a ramp, the steady speed at the asked boost is found every this many rpm of the
 // engine and taken straight between.
 const double holdStepRpm = 25;
@@ -178,16 +183,25 @@ Wheel wheelAt(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, doubl
 }
 
 // The ratio in (1, high] at which `f`, rising, reaches `value`; high where it stays below.
-template <class F> double ratioFor(double high, double value, F f) {
-    double low = 1;
-    const double below = f(low) - value, above = f(high) - value;
+// Looked for first within 2 % of `near` (the step before's), where it mostly lies.
+template <class F> double ratioFor(double high, double value, F f, double near = NAN) {
+    auto excess = [&](double r) { return f(r) - value; };
+    auto met = [&](double e) { return std::fabs(e) <= 1e-12 * value; };
+    if (std::isfinite(near)) {
+        const double a = std::max(1.0, near / nearRatioShare),
+                     b = std::min(high, near * nearRatioShare);
+        const double below = excess(a), above = excess(b);
+        if (below < 0 && above > 0) {
+            const Crossing c = falsePosition(a, b, below, above, 200, excess, met);
+            return c.met ? c.last : c.high;
+        }
+    }
+    const double below = excess(1), above = excess(high);
     if (!(above > 0))
         return high;
     if (!(below < 0))
-        return low;
-    const Crossing c = falsePosition(
-        low, high, below, above, 200, [&](double r) { return f(r) - value; },
-        [&](double excess) { return std::fabs(excess) <= 1e-12 * value; });
+        return 1;
+    const Crossing c = falsePosition(1.0, high, below, above, 200, excess, met);
     return c.met ? c.last : c.high;
 }
 
@@ -256,6 +270,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     trace.steps.reserve(steps + 1);
     double efficiencyPct = lines.front().efficiencyPct.front();
     bool holding = false; // the asked boost reached: the gate holds it from then on
+    // The maker's speed limit, else the top of the traced map.
+    const double speedLimitRpm =
+        s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.back().shaftRpm;
+    double heldRatio = NAN;
     for (size_t i = 0; i <= steps; ++i) {
         const double t = double(i) * dt;
         const double engineRpm = engineRpmAt(t);
@@ -291,20 +309,22 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         const double ratio = exhaustPsia / turbineOutletPsia;
         const Wheel wheel = wheelAt(s, at, shaftRpm, ratio);
         double gateFlow = 0;
-        const double holdShaftRpm = holdAt(engineRpm);
         // The controller: from the asked boost on, the gate opens so far that the exhaust
         // manifold's pressure falls toward where the wheel gives what brings the shaft to
-        // its steady speed there, within gateResponseS.
+        // its steady speed there, within gateResponseS; and likewise near the compressor's
+        // speed limit, at any boost.
+        const double holdShaftRpm = holdAt(engineRpm);
         holding = holding || (boostPsi >= at.boostPsi && std::isfinite(holdShaftRpm));
-        if (holding && std::isfinite(holdShaftRpm)) {
+        const double ceilingRpm = holding ? std::min(holdShaftRpm, speedLimitRpm) : speedLimitRpm;
+        if (holding || shaftRpm >= speedLimitRpm * nearSpeedLimitShare) {
             const double wanted =
                 std::max(0.0, compressorW + frictionW +
-                                  J * omega * (radiansPerS(holdShaftRpm) - omega) / gateResponseS);
+                                  J * omega * (radiansPerS(ceilingRpm) - omega) / gateResponseS);
             // The gate passes what the wheel would not at the ratio that gives that power.
-            const double held = ratioFor(highestExpansionRatio, wanted, [&](double r) {
-                return wheelAt(s, at, shaftRpm, r).powerW;
-            });
-            gateFlow = std::max(0.0, exhaustIn - wheelAt(s, at, shaftRpm, held).flowLbMin);
+            heldRatio = ratioFor(
+                highestExpansionRatio, wanted,
+                [&](double r) { return wheelAt(s, at, shaftRpm, r).powerW; }, heldRatio);
+            gateFlow = std::max(0.0, exhaustIn - wheelAt(s, at, shaftRpm, heldRatio).flowLbMin);
         }
         SpoolStep step;
         step.timeS = t;

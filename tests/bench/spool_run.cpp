@@ -1,0 +1,71 @@
+// Benchmark, not a test: the turbo in time, 10 s of a full-throttle step at 1 ms steps on
+// the example bench compressor with the example turbine, and a 2000-6500 rpm ramp at 500
+// rpm/s. Prints this process's CPU time for each run, the steady row it starts from
+// included, best of several rounds.
+#include "../library/request_args.h"
+#include "spool/spool_runs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+SweepRequest requestWith(const std::vector<std::string>& run) {
+    const std::string examples = EXAMPLES_DIR;
+    std::vector<std::string> args = {"--cc",          "3000",
+                                     "--rpm",         "3500",
+                                     "--ve",          "95",
+                                     "--psi",         "15",
+                                     "--temp-c",      "25",
+                                     "--turbo-eff",   "map",
+                                     "--inter-eff",   "70",
+                                     "--drop-psi",    "1.5",
+                                     "--afr",         "12.5",
+                                     "--bsfc",        "0.5",
+                                     "--map",         examples + "/bench-compressor.txt",
+                                     "--turbine",     examples + "/turbine.csv",
+                                     "--turbine-eff", "map"};
+    args.insert(args.end(), run.begin(), run.end());
+    RequestRead read = requestFromArgs(args);
+    if (!isFault(read.fault))
+        read.fault = loadTurbines(read.request, loadTurbineFile);
+    if (isFault(read.fault)) {
+        std::fprintf(stderr, "spool_run: %s\n", describe(read.fault).c_str());
+        std::exit(1);
+    }
+    return read.request;
+}
+
+void measure(const char* what, const SweepRequest& request, int rounds) {
+    double best = 1e9;
+    size_t steps = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = cpuMs();
+        const SpoolRuns runs = runSpools(request);
+        best = std::min(best, cpuMs() - start);
+        if (isFault(runs.fault) || runs.runs.empty()) {
+            std::fprintf(stderr, "spool_run: %s\n", describe(runs.fault).c_str());
+            std::exit(1);
+        }
+        steps = runs.runs.front().trace.steps.size();
+    }
+    std::printf("%s: %zu steps, %.2f ms of CPU (best of %d)\n", what, steps, best, rounds);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    measure("step at 3500 rpm, 10 s", requestWith({"--spool-at", "3500"}), rounds);
+    measure("ramp 2000-6500 rpm at 500 rpm/s", requestWith({"--ramp", "2000:6500:500"}), rounds);
+    return 0;
+}

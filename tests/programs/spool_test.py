@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""brenvik-sweep's boost in time, checked from outside the C++: the shaft's energy and
+speed restated here from the CSV's powers, the end of a long step against the steady
+row of the same speed, the step size, the directions inertia, volume and ramp rate must
+move the result, and the refusals. SWEEP names the program."""
+import csv
+import io
+import json
+import math
+import os
+import subprocess
+import tempfile
+import unittest
+
+SWEEP = os.path.abspath(os.environ["SWEEP"])
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+BENCH = os.path.join(EXAMPLES, "bench-compressor.txt")
+TURBINE = os.path.join(EXAMPLES, "turbine.csv")
+SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
+
+# The bench table's own "% Polar inertia: [kg.m2]:44.3582E-06".
+BENCH_INERTIA = 44.3582e-6
+
+
+
+def engine(psi="15", compressor=BENCH, turbine=True):
+    """A 3.0 litre engine on the example bench compressor and turbine."""
+    return (["--cc", "3000", "--ve", "95", "--psi", psi, "--temp-c", "25", "--turbo-eff", "map",
+             "--inter-eff", "70", "--drop-psi", "1.5", "--afr", "12.5", "--bsfc", "0.5",
+             "--map", compressor] +
+            (["--turbine", TURBINE, "--turbine-eff", "map"] if turbine else []))
+
+
+ENGINE = engine()
+# Half the turbine map's efficiency and 25 psi asked: the turbine limits the boost.
+WEAK = engine("25") + ["--turbine-eff-factor", "0.5"]
+
+
+def run(args, expect=0):
+    done = subprocess.run([SWEEP] + args, capture_output=True, text=True, timeout=120)
+    assert done.returncode == expect, (args, done.returncode, done.stderr)
+    return done
+
+
+def spool(args):
+    """The JSON's spool object of the first map, and the steady row."""
+    data = json.loads(run(args + ["--json"]).stdout)
+    return data["spool"][0], data["rows"][0]
+
+
+def steps_of(args):
+    with tempfile.TemporaryDirectory() as d:
+        path = os.path.join(d, "spool.csv")
+        run(args + ["--spool-csv", path])
+        with open(path, newline="") as f:
+            return list(csv.DictReader(f))
+
+
+def omega(rpm):
+    return float(rpm) * 2 * math.pi / 60
+
+
+class Energy(unittest.TestCase):
+    STEP = ENGINE + ["--rpm", "3500", "--spool-at", "3500"]
+
+    def test_the_shaft_gains_what_the_turbine_gives_less_what_the_compressor_takes(self):
+        steps = steps_of(self.STEP)
+        dt = float(steps[1]["time_s"]) - float(steps[0]["time_s"])
+        net = sum((float(s["turbine_power_kw"]) - float(s["compressor_power_kw"]) -
+                   float(s["friction_power_kw"])) * 1000 * dt for s in steps[:-1])
+        kinetic = 0.5 * BENCH_INERTIA * (omega(steps[-1]["shaft_rpm"]) ** 2 -
+                                         omega(steps[0]["shaft_rpm"]) ** 2)
+        self.assertGreater(kinetic, 1000)  # joules: the shaft spooled up
+        self.assertAlmostEqual(net / kinetic, 1, delta=0.005)
+
+    def test_the_shaft_equation_restated_gives_every_shaft_speed(self):
+        # J w dw/dt = P: the kinetic energy 1/2 J w^2 gains P dt each step.
+        steps = steps_of(self.STEP + ["--friction-w", "150"])
+        dt = float(steps[1]["time_s"]) - float(steps[0]["time_s"])
+        w = omega(steps[0]["shaft_rpm"])
+        for before, after in zip(steps, steps[1:]):
+            power = (float(before["turbine_power_kw"]) - float(before["compressor_power_kw"]) -
+                     float(before["friction_power_kw"])) * 1000
+            w = math.sqrt(w * w + 2 * dt * power / BENCH_INERTIA)
+            self.assertAlmostEqual(w / omega(after["shaft_rpm"]), 1, delta=1e-9,
+                                   msg=after["time_s"])
+        # Friction at the map's top speed (175 000 rpm) falls with the speed squared.
+        last = steps[-1]
+        self.assertAlmostEqual(float(last["friction_power_kw"]),
+                               0.150 * (float(last["shaft_rpm"]) / 175000) ** 2, delta=1e-12)
+
+
+class SteadyEnd(unittest.TestCase):
+    def test_a_long_step_ends_at_the_steady_row(self):
+        for rpm in ["3000", "3500", "5000"]:
+            with self.subTest(rpm=rpm):
+                s, row = spool(ENGINE + ["--rpm", rpm, "--spool-at", rpm])
+                self.assertEqual(row["map_zone"], "ok")
+                self.assertAlmostEqual(s["end_shaft_rpm"] / row["turbo_speed_rpm"], 1,
+                                       delta=0.005)
+                self.assertAlmostEqual(s["end_boost_psi"] / row["boost_psi"], 1, delta=0.005)
+                self.assertGreater(s["end_shaft_rpm"], s["start_shaft_rpm"])
+
+    def test_the_asked_boost_out_of_reach_ends_at_the_gate_shut_boost(self):
+        row = next(csv.DictReader(io.StringIO(run(WEAK + ["--rpm", "3500", "--csv"]).stdout)))
+        self.assertEqual(row["gate_shut_limit"], "turbine")
+        steps = steps_of(WEAK + ["--rpm", "3500", "--spool-at", "3500"])
+        self.assertAlmostEqual(float(steps[-1]["boost_psi"]) / float(row["gate_shut_psi"]), 1,
+                               delta=0.01)
+        self.assertEqual(steps[-1]["wastegate_pct"], "0")
+
+
+class Directions(unittest.TestCase):
+    STEP = ENGINE + ["--rpm", "3500", "--spool-at", "3500"]
+
+    def t90(self, more):
+        s, _ = spool(self.STEP + more)
+        self.assertIsNotNone(s["time_to_90_s"], more)
+        return s["time_to_90_s"]
+
+    def test_halving_the_step_moves_the_time_to_90_percent_by_under_1_percent(self):
+        whole, half = self.t90([]), self.t90(["--spool-step-ms", "0.5"])
+        self.assertLess(abs(half / whole - 1), 0.01)
+
+    def test_twice_the_inertia_takes_at_least_half_as_long_again(self):
+        self.assertGreaterEqual(self.t90(["--inertia", str(2 * BENCH_INERTIA)]),
+                                1.5 * self.t90([]))
+
+    def test_a_larger_charge_volume_delays_the_boost(self):
+        self.assertGreater(self.t90(["--charge-volume", "30"]), self.t90(["--charge-volume", "9"]))
+
+    def test_a_slow_ramp_follows_the_gate_shut_line_and_a_fast_one_lags_it(self):
+        rows = list(csv.DictReader(io.StringIO(
+            run(WEAK + ["--rpm", "3300:4000:100", "--csv"]).stdout)))
+        rows = [r for r in rows if r["gate_shut_limit"] == "turbine"]
+        self.assertGreaterEqual(len(rows), 4)
+
+        def misses(rate):
+            steps = steps_of(WEAK + ["--rpm", "3000", "--ramp", "3000:4000:" + rate])
+            out = []
+            for r in rows:
+                near = min(steps, key=lambda s: abs(float(s["engine_rpm"]) - float(r["rpm"])))
+                out.append(float(near["boost_psi"]) / float(r["gate_shut_psi"]) - 1)
+            return out
+        slow, fast = misses("50"), misses("1000")
+        self.assertLess(max(abs(m) for m in slow), 0.03, slow)
+        self.assertLess(min(fast), -0.1, fast)
+
+
+class Inputs(unittest.TestCase):
+    def test_the_bench_tables_inertia_is_read(self):
+        s, _ = spool(ENGINE + ["--rpm", "3500", "--spool-at", "3500"])
+        self.assertEqual(s["inertia_kg_m2"], BENCH_INERTIA)
+        s, _ = spool(ENGINE + ["--rpm", "3500", "--spool-at", "3500", "--inertia", "1e-4"])
+        self.assertEqual(s["inertia_kg_m2"], 1e-4)
+
+    def test_refusals(self):
+        step = ["--rpm", "3500", "--spool-at", "3500"]
+        cases = [
+            (engine(compressor=SMALL) + step, "--inertia", "1e-5 to 1e-4 kg m2"),
+            (ENGINE + ["--rpm", "3500", "--inertia", "1e-4"], "--inertia", "needs --spool-at"),
+            (ENGINE + ["--rpm", "3500", "--spool-csv", "x.csv"], "--spool-csv", "or --ramp"),
+            (engine(turbine=False) + step, "--spool-at", "needs --turbine"),
+            (ENGINE + ["--rpm", "3500", "--ramp", "3000:2000:100"], "--ramp",
+             "TO must be above FROM"),
+            (ENGINE + ["--rpm", "3500", "--ramp", "3000:4000"], "--ramp", "FROM:TO:RATE"),
+            (ENGINE + ["--rpm", "3500", "--ramp", "3000:4000:0"], "--ramp", "above 0"),
+            (ENGINE + step + ["--ramp", "3000:4000:100"], "--ramp", "already gives"),
+            (ENGINE + step + ["--inertia", "0"], "--inertia", "above 0"),
+        ]
+        for args, option, why in cases:
+            with self.subTest(option=option, why=why):
+                done = run(args, expect=2)
+                self.assertIn(option, done.stderr)
+                self.assertIn(why, done.stderr)
+                self.assertEqual(done.stdout, "")
+
+    def test_the_table_gives_a_line_a_run(self):
+        out = run(ENGINE + ["--rpm", "3500", "--spool-at", "3500"]).stdout
+        line = [x for x in out.splitlines() if x.startswith("spool at 3500 rpm: 90 % of 15.0 psi")]
+        self.assertEqual(len(line), 1, out)
+        out = run(ENGINE + ["--rpm", "3500", "--ramp", "2000:4000:500"]).stdout
+        self.assertIn("ramp 2000\u20134000 rpm at 500 rpm/s: 90 % of the asked boost from", out)
+        self.assertIn("gate shut psi", out)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
