@@ -227,7 +227,15 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     }
     const double J = s.inertiaKgM2;
     const double dt = s.stepS;
-    const size_t steps = size_t(std::ceil(s.durationS / dt - 1e-9));
+    const double wanted = std::ceil(s.durationS / dt - 1e-9);
+    if (!(wanted <= double(mostSpoolSteps))) {
+        trace.fault = "the run would take " +
+                      std::to_string(static_cast<long long>(std::min(wanted, 1e18))) +
+                      " steps, more than " + std::to_string(mostSpoolSteps) +
+                      ": a longer step or a shorter run";
+        return trace;
+    }
+    const size_t steps = size_t(wanted);
     auto engineRpmAt = [&](double t) {
         return s.rpmPerS > 0 ? std::min(s.toRpm, s.fromRpm + s.rpmPerS * t) : s.fromRpm;
     };

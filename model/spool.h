@@ -39,6 +39,9 @@ struct SpoolSetup {
     std::function<SpoolTarget(double engineRpm)> targetAt;
 };
 
+// A run takes at most this many steps: its record stays within some tens of megabytes.
+const size_t mostSpoolSteps = 200000;
+
 // One step of the run, as it stood at its start; flows and powers per turbo.
 struct SpoolStep {
     double timeS, engineRpm, shaftRpm;

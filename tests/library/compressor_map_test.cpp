@@ -1,6 +1,7 @@
 // Compressor maps: reading the files, the geometry of a point on a map, and the
 // efficiency read from the map and iterated with the point. The geometry runs on tiny
 // hand-made maps whose answers are plain to see.
+#include "map_files/gas_stand_table.h"
 #include "map_files/map_file.h"
 #include "map_match.h"
 #include "pictures/extrapolated_shade.h"
@@ -546,4 +547,31 @@ TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
     const MapLoad digitized = loadMapFile(std::string(EXAMPLES_DIR) + "/small-compressor.csv", {});
     ASSERT_EQ(digitized.error, "");
     EXPECT_TRUE(efficiencyContours(digitized.map, frame).empty());
+}
+
+// A bench table's rotor inertia, in the units benches write it; a comment in an unknown
+// unit or without a number states none.
+TEST(GasStandTable, PolarInertiaInItsUnits) {
+    const struct {
+        const char* comment;
+        double kgM2;
+    } cases[] = {
+        {"% Polar inertia: [kg.m2]:44.3582E-06", 44.3582e-6},
+        {"% Polar inertia: [kg.cm2]:0.443582", 44.3582e-6},
+        {"% Polar inertia: [kg.mm2]:44.3582", 44.3582e-6},
+        {"% Polar inertia: [g.cm2]:443.582", 44.3582e-6},
+        {"% Polar inertia: [lb.ft2]:1", 0},
+        {"% Polar inertia: [kg.m2]:", 0},
+        {"% Polar inertia: [kg.m2]:-1e-5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        const std::string text = std::string("% Compressor map\n") + c.comment +
+                                 "\n%  NC\tWC\tPRC\tETAC\n%  RPM\tKG/S\tT-T\t----\n"
+                                 "60000\t0.0690\t1.198\t0.673\n";
+        const GasStandTable table = readGasStandTable(text, "t.txt");
+        ASSERT_EQ(table.error, "");
+        EXPECT_NEAR(table.inertiaKgM2, c.kgM2, 1e-15);
+        EXPECT_EQ(table.header.size(), 4u);
+    }
 }

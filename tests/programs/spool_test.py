@@ -167,6 +167,9 @@ class Inputs(unittest.TestCase):
             (ENGINE + ["--rpm", "3500", "--ramp", "3000:4000:0"], "--ramp", "above 0"),
             (ENGINE + step + ["--ramp", "3000:4000:100"], "--ramp", "already gives"),
             (ENGINE + step + ["--inertia", "0"], "--inertia", "above 0"),
+            # 29 000 s of a ramp at 1 ms: more steps than a run keeps.
+            (ENGINE + ["--rpm", "3500", "--ramp", "1000:30000:1"], "--ramp",
+             "more than 200000"),
         ]
         for args, option, why in cases:
             with self.subTest(option=option, why=why):
