@@ -23,7 +23,7 @@ const double gateResponseS = 0.05;
 // Within this share of the speed limit the controller watches the shaft's speed.
 const double nearSpeedLimitShare = 0.9;
 
-// A steady shaft speed is found to within the top speed over 2^40.
+// A steady shaft speed is found to within the traced speeds' spacing over 2^40.
 const int steadySpeedHalvings = 40;
 // A ratio is looked for first within this factor of the step before's.
 const double nearRatioShare = 1.02;
@@ -58,51 +58,74 @@ CompressorReading alongLine(const TracedLine& line, double ratio) {
     return {line.flow.front(), line.efficiencyPct.front(), MapZone::surge};
 }
 
-std::vector<TracedLine> traceCompressor(const CompressorMap& map) {
-    double top = map.speedLimitRpm;
-    for (const SpeedLine& line : map.speedLines)
-        top = std::max(top, line.shaftRpm);
-    const double standIn = lowestIslandEfficiency(map);
-    std::vector<TracedLine> traced;
-    for (size_t k = 1; k <= tracedSpeeds && top > 0; ++k) {
-        const double rpm = top * double(k) / double(tracedSpeeds);
-        TracedLine line{rpm, {}, {}, {}};
-        for (const LinePoint& p : speedLineAt(map, rpm, tracedPoints)) {
-            const double efficiency = p.hasEfficiency ? p.efficiencyPct : standIn;
-            if (!std::isfinite(p.point.flow) || !std::isfinite(p.point.ratio) ||
-                !std::isfinite(efficiency))
-                continue;
-            line.flow.push_back(p.point.flow);
-            line.ratio.push_back(p.point.ratio);
-            line.efficiencyPct.push_back(efficiency);
-        }
-        if (line.flow.size() >= 2)
-            traced.push_back(std::move(line));
+// The compressor map's speed lines at tracedSpeeds speeds, evenly from its top speed over
+// tracedSpeeds up to its top, each traced the first time a reading needs it: a run visits
+// the speeds between its start and its end.
+struct TracedMap {
+    const CompressorMap& map;
+    double topRpm;
+    std::vector<TracedLine> lines;
+    std::vector<char> done;
+    double standInPct; // where the map has no efficiency at a point
+
+    explicit TracedMap(const CompressorMap& m)
+        : map(m), topRpm(m.speedLimitRpm), lines(tracedSpeeds), done(tracedSpeeds, 0),
+          standInPct(lowestIslandEfficiency(m)) {
+        for (const SpeedLine& line : m.speedLines)
+            topRpm = std::max(topRpm, line.shaftRpm);
     }
-    return traced;
-}
+
+    // The line at index i, or nullptr where the map says nothing at its speed.
+    const TracedLine* line(size_t i) {
+        if (!done[i]) {
+            done[i] = 1;
+            TracedLine& traced = lines[i];
+            traced.shaftRpm = topRpm * double(i + 1) / double(tracedSpeeds);
+            for (const LinePoint& p : speedLineAt(map, traced.shaftRpm, tracedPoints)) {
+                const double efficiency = p.hasEfficiency ? p.efficiencyPct : standInPct;
+                if (!std::isfinite(p.point.flow) || !std::isfinite(p.point.ratio) ||
+                    !std::isfinite(efficiency))
+                    continue;
+                traced.flow.push_back(p.point.flow);
+                traced.ratio.push_back(p.point.ratio);
+                traced.efficiencyPct.push_back(efficiency);
+            }
+        }
+        return lines[i].flow.size() >= 2 ? &lines[i] : nullptr;
+    }
+    // The nearest line with something to say, from index `from` down (step -1) or up (+1).
+    const TracedLine* nearest(long from, int step) {
+        for (long i = from; i >= 0 && i < long(tracedSpeeds); i += step)
+            if (const TracedLine* found = line(size_t(i)))
+                return found;
+        return nullptr;
+    }
+};
 
 // Straight between the two traced speeds around the shaft's; below the lowest the flow
 // falls in proportion to the speed; above the highest the highest, overspeed.
-CompressorReading readTraced(const std::vector<TracedLine>& lines, double shaftRpm, double ratio) {
-    if (shaftRpm <= lines.front().shaftRpm) {
-        CompressorReading r = alongLine(lines.front(), ratio);
-        r.correctedFlow *= std::max(0.0, shaftRpm) / lines.front().shaftRpm;
+CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio) {
+    const double place = shaftRpm / traced.topRpm * double(tracedSpeeds) - 1;
+    const long below = std::isfinite(place) ? long(std::floor(std::max(-1.0, place))) : -1;
+    const TracedLine* low = traced.nearest(std::min(below, long(tracedSpeeds) - 1), -1);
+    if (low && shaftRpm == low->shaftRpm) // on a traced line: the next one is not needed
+        return alongLine(*low, ratio);
+    const TracedLine* high = traced.nearest(below + 1, 1);
+    if (!low || (high && shaftRpm <= low->shaftRpm)) {
+        const TracedLine* lowest = low ? low : high;
+        CompressorReading r = alongLine(*lowest, ratio);
+        r.correctedFlow *= std::max(0.0, shaftRpm) / lowest->shaftRpm;
         return r;
     }
-    if (shaftRpm >= lines.back().shaftRpm) {
-        CompressorReading r = alongLine(lines.back(), ratio);
-        if (shaftRpm > lines.back().shaftRpm)
+    if (!high || shaftRpm >= high->shaftRpm) {
+        const TracedLine* highest = high ? high : low;
+        CompressorReading r = alongLine(*highest, ratio);
+        if (shaftRpm > highest->shaftRpm)
             r.zone = MapZone::overspeed;
         return r;
     }
-    const auto above =
-        std::upper_bound(lines.begin(), lines.end(), shaftRpm,
-                         [](double rpm, const TracedLine& line) { return rpm < line.shaftRpm; });
-    const TracedLine& high = *above;
-    const TracedLine& low = *(above - 1);
-    const double t = (shaftRpm - low.shaftRpm) / (high.shaftRpm - low.shaftRpm);
-    const CompressorReading a = alongLine(low, ratio), b = alongLine(high, ratio);
+    const double t = (shaftRpm - low->shaftRpm) / (high->shaftRpm - low->shaftRpm);
+    const CompressorReading a = alongLine(*low, ratio), b = alongLine(*high, ratio);
     return {a.correctedFlow + t * (b.correctedFlow - a.correctedFlow),
             a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), t < 0.5 ? a.zone : b.zone};
 }
@@ -125,8 +148,8 @@ struct Compressed {
     double compressorFlowLbMin, engineFlowLbMin;
 };
 
-Compressed compressedAt(const std::vector<TracedLine>& lines, ChargeAirInputs in, double shaftRpm,
-                        double boostPsi, double lastEfficiencyPct) {
+Compressed compressedAt(TracedMap& lines, ChargeAirInputs in, double shaftRpm, double boostPsi,
+                        double lastEfficiencyPct) {
     in.boostUnit = BoostUnit::psi;
     in.boost = boostPsi;
     const double inletPsia = in.ambientPsia - in.inletLossPsi;
@@ -142,16 +165,24 @@ Compressed compressedAt(const std::vector<TracedLine>& lines, ChargeAirInputs in
 
 // The shaft speed at which the compressor passes what the engine takes at a boost: where
 // the shaft turns steadily with the charge air's pressure held. NaN above the map's top.
-double steadyShaftRpm(const std::vector<TracedLine>& lines, const ChargeAirInputs& in,
-                      double boostPsi) {
-    const double standIn = lines.front().efficiencyPct.front();
+double steadyShaftRpm(TracedMap& lines, const ChargeAirInputs& in, double boostPsi) {
+    const double standIn = lines.standInPct;
     auto excess = [&](double rpm) {
         const Compressed c = compressedAt(lines, in, rpm, boostPsi, standIn);
         return c.compressorFlowLbMin - c.engineFlowLbMin;
     };
-    double low = 0, high = lines.back().shaftRpm;
-    if (!(excess(high) >= 0))
+    // The two traced speeds around it first, so that few lines are traced; then halved.
+    auto speedOf = [&](long i) {
+        return i < 0 ? 0.0 : lines.topRpm * double(i + 1) / double(tracedSpeeds);
+    };
+    long below = -1, above = long(tracedSpeeds) - 1;
+    if (!(excess(speedOf(above)) >= 0))
         return NAN;
+    while (above - below > 1) {
+        const long middle = (below + above) / 2;
+        (excess(speedOf(middle)) < 0 ? below : above) = middle;
+    }
+    double low = speedOf(below), high = speedOf(above);
     for (int i = 0; i < steadySpeedHalvings; ++i) {
         const double middle = (low + high) / 2;
         (excess(middle) < 0 ? low : high) = middle;
@@ -220,8 +251,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                       "length and an air-fuel ratio, each above 0";
         return trace;
     }
-    const std::vector<TracedLine> lines = traceCompressor(*s.compressor);
-    if (lines.empty()) {
+    TracedMap lines(*s.compressor);
+    if (!lines.nearest(long(tracedSpeeds) - 1, -1)) {
         trace.fault = "the compressor map gives no speed line with efficiencies to run on";
         return trace;
     }
@@ -276,11 +307,11 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     double manifoldPsia = at.in.ambientPsia;
     double exhaustPsia = NAN; // set once the first step knows the exhaust flow
     trace.steps.reserve(steps + 1);
-    double efficiencyPct = lines.front().efficiencyPct.front();
+    double efficiencyPct = lines.nearest(long(tracedSpeeds) - 1, -1)->efficiencyPct.front();
     bool holding = false; // the asked boost reached: the gate holds it from then on
     // The maker's speed limit, else the top of the traced map.
     const double speedLimitRpm =
-        s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.back().shaftRpm;
+        s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm;
     double heldRatio = NAN;
     for (size_t i = 0; i <= steps; ++i) {
         const double t = double(i) * dt;
