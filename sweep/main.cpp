@@ -89,12 +89,13 @@ int main(int argc, char** argv) {
         return fail(std::string(optionName(Option::size)) + " \"" +
                     formatNumber(request.pictureWidth) + "x" + formatNumber(request.pictureHeight) +
                     "\": " + sizeFault);
-    const SweepTable table = computeSweep(request);
+    SweepTable table = computeSweep(request);
     for (const std::string& warning : table.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());
     const SpoolRuns spool = runSpools(request);
     if (isFault(spool.fault))
         return fail(describe(spool.fault));
+    rankBySpool(table, spool);
     // Every file is made before any is written; a file that cannot be written takes
     // the ones written before it away again.
     struct OutputFile {

@@ -75,6 +75,10 @@ bool withThreshold(const SweepTable& table) {
     return !table.boostThresholds.empty();
 }
 
+bool withSpool(const SweepTable& table) {
+    return table.spool;
+}
+
 bool withSpeedLimit(const SweepTable& table) {
     return std::any_of(table.ranking.begin(), table.ranking.end(),
                        [](const MapRank& m) { return std::isfinite(m.speedLimitRpm); });
@@ -83,6 +87,7 @@ bool withSpeedLimit(const SweepTable& table) {
 const std::vector<RankColumn> rankColumns = {
     {"map", "map", 0, nullptr, nullptr},
     {"surge_points", "surge", 0, [](const MapRank& m) { return double(m.surgePoints); }, nullptr},
+    {"spool_s", "spool s", 2, [](const MapRank& m) { return m.spoolS; }, withSpool},
     {"ok_share_pct", "ok%", 1, [](const MapRank& m) { return m.okSharePct; }, nullptr},
     {"boost_threshold_rpm", "threshold", 0, [](const MapRank& m) { return m.boostThresholdRpm; },
      withThreshold},
@@ -243,7 +248,8 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
 }
 
 std::string renderRanking(const SweepTable& table) {
-    return "Ranking, best first (fewer surge points, more ok points" +
+    return "Ranking, best first (fewer surge points" +
+           std::string(table.spool ? ", a quicker spool" : "") + ", more ok points" +
            std::string(table.boostThresholds.empty() ? "" : ", a lower threshold") +
            ", higher efficiency, cooler outlet):\n" +
            alignedColumns(rankingHeader(table, true), rankingRows(table, false));

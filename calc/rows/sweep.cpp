@@ -108,6 +108,28 @@ bool hasGroup(const SweepRequest& r, ColumnGroup group) {
 
 } // namespace
 
+void rankMaps(std::vector<MapRank>& ranking) {
+    auto orNone = [](double x, double none) { return std::isnan(x) ? none : x; };
+    std::stable_sort(ranking.begin(), ranking.end(), [&](auto& a, auto& b) {
+        if (a.surgePoints != b.surgePoints)
+            return a.surgePoints < b.surgePoints;
+        const double sa = orNone(a.spoolS, INFINITY), sb = orNone(b.spoolS, INFINITY);
+        if (sa != sb)
+            return sa < sb;
+        if (a.okSharePct != b.okSharePct)
+            return a.okSharePct > b.okSharePct;
+        const double ta = orNone(a.boostThresholdRpm, INFINITY);
+        const double tb = orNone(b.boostThresholdRpm, INFINITY);
+        if (ta != tb)
+            return ta < tb;
+        const double ea = orNone(a.averageEfficiencyPct, -1);
+        const double eb = orNone(b.averageEfficiencyPct, -1);
+        if (ea != eb)
+            return ea > eb;
+        return a.highestOutletTempF < b.highestOutletTempF;
+    });
+}
+
 SweepTable computeSweep(const SweepRequest& r) {
     SweepTable table;
     table.turbine = r.turbine.given;
@@ -191,24 +213,7 @@ SweepTable computeSweep(const SweepRequest& r) {
                     ")");
         }
     }
-    // Best first: fewer surge points (surge breaks turbos), more ok points, a lower boost
-    // threshold, a higher average efficiency, a cooler compressor outlet.
-    auto orNone = [](double x, double none) { return std::isnan(x) ? none : x; };
-    std::stable_sort(table.ranking.begin(), table.ranking.end(), [&](auto& a, auto& b) {
-        if (a.surgePoints != b.surgePoints)
-            return a.surgePoints < b.surgePoints;
-        if (a.okSharePct != b.okSharePct)
-            return a.okSharePct > b.okSharePct;
-        const double ta = orNone(a.boostThresholdRpm, INFINITY);
-        const double tb = orNone(b.boostThresholdRpm, INFINITY);
-        if (ta != tb)
-            return ta < tb;
-        const double ea = orNone(a.averageEfficiencyPct, -1);
-        const double eb = orNone(b.averageEfficiencyPct, -1);
-        if (ea != eb)
-            return ea > eb;
-        return a.highestOutletTempF < b.highestOutletTempF;
-    });
+    rankMaps(table.ranking);
     return table;
 }
 

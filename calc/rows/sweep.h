@@ -24,6 +24,7 @@ struct MapRank {
     double boostThresholdRpm = NAN; // with a turbine map
     double highestShaftRpm = NAN;   // of the points the map gives a speed
     double speedLimitRpm = NAN;     // the maker's, when the map states it
+    double spoolS = NAN;            // with a spool run: its time to 90 %; NaN: never or none
 };
 
 struct SweepTable {
@@ -32,6 +33,7 @@ struct SweepTable {
     std::vector<SweepRow> rows;            // with maps: each map's rows in turn
     std::vector<MapRank> ranking;          // with maps: best first
     bool turbine = false;                  // the rows balance a turbine
+    bool spool = false;                    // the maps are ranked by a spool run too
     // With a turbine map, for each map's rows (or the one block): the lowest speed from
     // which on every speed reaches the asked boost with the compressor in its ok zone;
     // NaN when the top speed does not.
@@ -39,6 +41,10 @@ struct SweepTable {
     bool hasMaps() const { return !ranking.empty(); }
     bool hasTurbine() const { return turbine; }
 };
+
+// Best first: fewer surge points (surge breaks turbos), a quicker spool where one was run,
+// more ok points, a lower boost threshold, a higher average efficiency, a cooler outlet.
+void rankMaps(std::vector<MapRank>& ranking);
 
 SweepTable computeSweep(const SweepRequest& request);
 

@@ -125,3 +125,14 @@ SpoolRuns runSpools(const SweepRequest& request) {
     }
     return out;
 }
+
+void rankBySpool(SweepTable& table, const SpoolRuns& runs) {
+    if (runs.runs.empty())
+        return;
+    table.spool = true;
+    for (MapRank& rank : table.ranking)
+        for (const SpoolRun& run : runs.runs)
+            if (run.mapName == rank.map)
+                rank.spoolS = run.trace.timeTo90S;
+    rankMaps(table.ranking);
+}

@@ -4,6 +4,7 @@
 #define BRENVIK_CALC_SPOOL_RUNS_H
 
 #include "request/sweep_request.h"
+#include "rows/sweep.h"
 #include "spool.h"
 
 #include <string>
@@ -28,5 +29,8 @@ struct SpoolRuns {
 
 // Empty where the request asks no run. The maps and turbines are loaded.
 SpoolRuns runSpools(const SweepRequest& request);
+
+// Each map's time to 90 % into the ranking, which is ordered again.
+void rankBySpool(SweepTable& table, const SpoolRuns& runs);
 
 #endif

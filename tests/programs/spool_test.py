@@ -178,6 +178,25 @@ class Inputs(unittest.TestCase):
                 self.assertIn(why, done.stderr)
                 self.assertEqual(done.stdout, "")
 
+    def test_maps_are_ranked_by_their_spool_after_the_surge_count(self):
+        # Three compressors on one turbine and rotor: none surges at these speeds but the
+        # large one, which ranks last however quick it is; the others by their times.
+        maps = ["--map", BENCH, "--map", os.path.join(EXAMPLES, "large-compressor.csv"),
+                "--map", SMALL]
+        args = [a for a in ENGINE if a not in ("--map", BENCH)] + maps + [
+            "--rpm", "3000:5000:1000", "--spool-at", "3500", "--inertia", "5e-5"]
+        data = json.loads(run(args + ["--json"]).stdout)
+        ranking = data["ranking"]
+        times = {s["map"]: s["time_to_90_s"] for s in data["spool"]}
+        self.assertEqual([r["spool_s"] for r in ranking], [times[r["map"]] for r in ranking])
+        surging = [r for r in ranking if r["surge_points"] > 0]
+        clean = [r for r in ranking if r["surge_points"] == 0]
+        self.assertTrue(surging and len(clean) >= 2)
+        self.assertEqual(ranking, clean + surging)
+        self.assertEqual([r["spool_s"] for r in clean], sorted(r["spool_s"] for r in clean))
+        self.assertLess(surging[0]["spool_s"], clean[0]["spool_s"])
+        self.assertIn("fewer surge points, a quicker spool,", run(args).stdout)
+
     def test_the_table_gives_a_line_a_run(self):
         out = run(ENGINE + ["--rpm", "3500", "--spool-at", "3500"]).stdout
         line = [x for x in out.splitlines() if x.startswith("spool at 3500 rpm: 90 % of 15.0 psi")]
