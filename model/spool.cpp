@@ -20,6 +20,9 @@ const size_t tracedPoints = 16;
 // with this time constant: slower than the exhaust manifold, whose pressure the gate moves.
 const double gateResponseS = 0.05;
 
+// The controller aims this share under the speed limit: the exhaust manifold's lag lets
+// the shaft pass its aim by a little.
+const double speedLimitMargin = 0.0002;
 // Within this share of the speed limit the controller watches the shaft's speed.
 const double nearSpeedLimitShare = 0.9;
 
@@ -311,7 +314,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     bool holding = false; // the asked boost reached: the gate holds it from then on
     // The maker's speed limit, else the top of the traced map.
     const double speedLimitRpm =
-        s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm;
+        (s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm) *
+        (1 - speedLimitMargin);
     double heldRatio = NAN;
     for (size_t i = 0; i <= steps; ++i) {
         const double t = double(i) * dt;
@@ -353,8 +357,11 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // its steady speed there, within gateResponseS; and likewise near the compressor's
         // speed limit, at any boost.
         const double holdShaftRpm = holdAt(engineRpm);
-        holding = holding || (boostPsi >= at.boostPsi && std::isfinite(holdShaftRpm));
-        const double ceilingRpm = holding ? std::min(holdShaftRpm, speedLimitRpm) : speedLimitRpm;
+        holding = holding || boostPsi >= at.boostPsi;
+        // Where the map cannot pass the engine's flow at the asked boost, the speed limit.
+        const double ceilingRpm = holding && std::isfinite(holdShaftRpm)
+                                      ? std::min(holdShaftRpm, speedLimitRpm)
+                                      : speedLimitRpm;
         if (holding || shaftRpm >= speedLimitRpm * nearSpeedLimitShare) {
             const double wanted =
                 std::max(0.0, compressorW + frictionW +

@@ -110,6 +110,24 @@ class SteadyEnd(unittest.TestCase):
         self.assertEqual(steps[-1]["wastegate_pct"], "0")
 
 
+class SpeedLimit(unittest.TestCase):
+    def test_where_the_map_ends_at_its_speed_limit_the_shaft_stays_under_it(self):
+        # 17 psi from 5000 rpm on is beyond the bench compressor's 175 000 rpm: the rows'
+        # gate-shut boost stops at overspeed, and so does the run.
+        asked = engine("17")
+        rows = list(csv.DictReader(io.StringIO(
+            run(asked + ["--rpm", "5000:6500:500", "--csv"]).stdout)))
+        self.assertTrue(all(r["gate_shut_limit"] == "overspeed" for r in rows))
+        steps = steps_of(asked + ["--rpm", "5000", "--ramp", "3500:6500:500"])
+        self.assertLessEqual(max(float(s["shaft_rpm"]) for s in steps), 175000 * (1 + 1e-6))
+        # Near the choke end (6500 rpm) the boost moves some 3 % with 0.1 % of shaft speed:
+        # there the run, a little under the limit, lies further under the rows.
+        for r in rows:
+            near = min(steps, key=lambda s: abs(float(s["engine_rpm"]) - float(r["rpm"])))
+            self.assertAlmostEqual(float(near["boost_psi"]) / float(r["gate_shut_psi"]), 1,
+                                   delta=0.03 if float(r["rpm"]) < 6500 else 0.08, msg=r["rpm"])
+
+
 class Directions(unittest.TestCase):
     STEP = ENGINE + ["--rpm", "3500", "--spool-at", "3500"]
 
