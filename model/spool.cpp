@@ -389,7 +389,15 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         step.turbineZone = wheel.zone;
         step.targetPsi = at.boostPsi;
         trace.steps.push_back(step);
-        if (std::isnan(trace.timeTo90S) && at.boostPsi > 0 && boostPsi >= 0.9 * at.boostPsi) {
+        // A surging compressor's boost is no answer: 90 % counts out of surge.
+        const bool surge = c.reading.zone == MapZone::surge;
+        if (surge) {
+            if (std::isnan(trace.surgeFromS))
+                trace.surgeFromS = t;
+            trace.surgeToS = t;
+        }
+        if (std::isnan(trace.timeTo90S) && !surge && at.boostPsi > 0 &&
+            boostPsi >= 0.9 * at.boostPsi) {
             trace.timeTo90S = t;
             trace.rpmAt90 = engineRpm;
         }

@@ -59,8 +59,12 @@ struct SpoolStep {
 struct SpoolTrace {
     std::string fault; // why there is no run; empty for a run
     std::vector<SpoolStep> steps;
-    double timeTo90S = NAN; // first reaching 90 % of the asked boost; NaN: never
-    double rpmAt90 = NAN;   // the engine's speed then
+    // First at 90 % of the asked boost with the compressor out of surge; NaN: never.
+    double timeTo90S = NAN;
+    double rpmAt90 = NAN; // the engine's speed then
+    // The first and the last step with the compressor's ratio above its speed line (surge);
+    // NaN: none.
+    double surgeFromS = NAN, surgeToS = NAN;
     double startShaftRpm = NAN, endShaftRpm = NAN;
     double endBoostPsi = NAN;
 };

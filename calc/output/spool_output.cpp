@@ -65,27 +65,36 @@ std::string boostText(double psi, const BoostUnitText& u) {
     return std::isfinite(psi) ? fixedNumber(psi * u.scale, u.decimals) : "-";
 }
 
+// "; the compressor surges from 0.00 to 0.62 s" where it does.
+std::string surgeText(const SpoolTrace& t) {
+    if (std::isnan(t.surgeFromS))
+        return "";
+    return "; the compressor surges from " + fixedNumber(t.surgeFromS, 2) + " to " +
+           fixedNumber(t.surgeToS, 2) + " s";
+}
+
 std::string runLine(const SpoolRun& run, const SweepRequest& r) {
     const SpoolRequest& s = r.spool;
     const SpoolTrace& t = run.trace;
     const BoostUnitText u = boostUnitOf(r);
-    const std::string shafts =
-        "shaft " + shaftText(t.startShaftRpm) + " \u2192 " + shaftText(t.endShaftRpm) + " rpm";
+    const std::string shafts = "shaft " + shaftText(t.startShaftRpm) + " \u2192 " +
+                               shaftText(t.endShaftRpm) + " rpm" + surgeText(t);
     if (!s.ramp) {
         const std::string asked = boostText(run.askedPsi.front(), u) + " " + u.unit;
         const std::string head = "spool at " + formatNumber(s.atRpm) + " rpm: ";
         if (std::isfinite(t.timeTo90S))
             return head + "90 % of " + asked + " after " + fixedNumber(t.timeTo90S, 2) + " s (" +
                    shafts + ")";
-        return head + "never 90 % of " + asked + " in " + formatNumber(spoolStepSeconds) +
-               " s; it ends at " + boostText(t.endBoostPsi, u) + " " + u.unit + " (" + shafts + ")";
+        return head + "never 90 % of " + asked + " out of surge in " +
+               formatNumber(spoolStepSeconds) + " s; it ends at " + boostText(t.endBoostPsi, u) +
+               " " + u.unit + " (" + shafts + ")";
     }
     const std::string head = "ramp " + formatNumber(s.fromRpm) + "\u2013" + formatNumber(s.toRpm) +
                              " rpm at " + formatNumber(s.rpmPerS) + " rpm/s: ";
     if (std::isfinite(t.rpmAt90))
         return head + "90 % of the asked boost from " + fixedNumber(t.rpmAt90, 0) + " rpm (" +
                fixedNumber(t.timeTo90S, 1) + " s; " + shafts + ")";
-    return head + "never 90 % of the asked boost (" + shafts + ")";
+    return head + "never 90 % of the asked boost out of surge (" + shafts + ")";
 }
 
 // A ramp's boost as it passes every rampTableStepRpm, beside the asked and the steady
@@ -147,7 +156,7 @@ CellTable spoolTable(const SpoolRuns& runs) {
 std::string spoolJson(const SpoolRuns& runs) {
     CellTable table;
     table.names = {"map",           "inertia_kg_m2", "time_to_90_s", "rpm_at_90", "start_shaft_rpm",
-                   "end_shaft_rpm", "end_boost_psi"};
+                   "end_shaft_rpm", "end_boost_psi", "surge_from_s", "surge_to_s"};
     for (const SpoolRun& run : runs.runs) {
         const SpoolTrace& t = run.trace;
         table.rows.push_back({{Cell::text, 0, run.mapName, ""},
@@ -156,7 +165,9 @@ std::string spoolJson(const SpoolRuns& runs) {
                               finiteCell(t.rpmAt90),
                               finiteCell(t.startShaftRpm),
                               finiteCell(t.endShaftRpm),
-                              finiteCell(t.endBoostPsi)});
+                              finiteCell(t.endBoostPsi),
+                              finiteCell(t.surgeFromS),
+                              finiteCell(t.surgeToS)});
     }
     return cellTableJson(table);
 }

@@ -198,7 +198,7 @@ class Inputs(unittest.TestCase):
 
     def test_maps_are_ranked_by_their_spool_after_the_surge_count(self):
         # Three compressors on one turbine and rotor: none surges at these speeds but the
-        # large one, which ranks last however quick it is; the others by their times.
+        # large one, which ranks last; the others by their times.
         maps = ["--map", BENCH, "--map", os.path.join(EXAMPLES, "large-compressor.csv"),
                 "--map", SMALL]
         args = [a for a in ENGINE if a not in ("--map", BENCH)] + maps + [
@@ -212,15 +212,31 @@ class Inputs(unittest.TestCase):
         self.assertTrue(surging and len(clean) >= 2)
         self.assertEqual(ranking, clean + surging)
         self.assertEqual([r["spool_s"] for r in clean], sorted(r["spool_s"] for r in clean))
-        self.assertLess(surging[0]["spool_s"], clean[0]["spool_s"])
         self.assertIn("fewer surge points, a quicker spool,", run(args).stdout)
+
+    def test_a_surging_compressor_gives_no_time_to_90_percent_while_it_surges(self):
+        # 15 psi at 1800 rpm lies beyond the bench compressor's surge line: the steady row
+        # says so, and the run never reaches it out of surge.
+        s, row = spool(ENGINE + ["--rpm", "1800", "--spool-at", "1800"])
+        self.assertEqual(row["map_zone"], "surge")
+        self.assertIsNone(s["time_to_90_s"])
+        self.assertEqual(s["surge_from_s"], 0)
+        steps = steps_of(ENGINE + ["--rpm", "1800", "--spool-at", "1800"])
+        self.assertTrue(any(float(x["boost_psi"]) >= 13.5 for x in steps))
+        self.assertTrue(all(x["compressor_zone"] == "surge" for x in steps
+                            if float(x["boost_psi"]) >= 13.5))
+        # Out of surge at 3500 rpm, the time is given and no surge is.
+        s, _ = spool(ENGINE + ["--rpm", "3500", "--spool-at", "3500"])
+        self.assertIsNone(s["surge_from_s"])
+        self.assertIsNotNone(s["time_to_90_s"])
 
     def test_the_table_gives_a_line_a_run(self):
         out = run(ENGINE + ["--rpm", "3500", "--spool-at", "3500"]).stdout
         line = [x for x in out.splitlines() if x.startswith("spool at 3500 rpm: 90 % of 15.0 psi")]
         self.assertEqual(len(line), 1, out)
         out = run(ENGINE + ["--rpm", "3500", "--ramp", "2000:4000:500"]).stdout
-        self.assertIn("ramp 2000\u20134000 rpm at 500 rpm/s: 90 % of the asked boost from", out)
+        self.assertIn("ramp 2000\u20134000 rpm at 500 rpm/s: ", out)
+        self.assertIn("; the compressor surges from 0.00 to ", out)
         self.assertIn("gate shut psi", out)
 
 
