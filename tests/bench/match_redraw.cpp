@@ -4,6 +4,7 @@
 // 5000-point engine log (made up here) on them, then with a turbine map beside them. Prints the
 // median and the slowest of the rounds in milliseconds (one frame at 60 Hz is 16.7 ms). Needs an X
 // display.
+#include "cpu_time.h"
 #include "match_window.h"
 
 #include <FL/Fl.H>
@@ -14,18 +15,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The X server's share is not in it: steadier than the clock on a loaded machine.
-double processCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 // A key typed into the focused field, through the toolkit's event handling.
 void typeKey(Fl_Window* window, char c) {

@@ -3,21 +3,15 @@
 // rpm/s. Prints this process's CPU time for each run, the steady row it starts from
 // included, best of several rounds.
 #include "../library/request_args.h"
+#include "cpu_time.h"
 #include "spool/spool_runs.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
-
-double cpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 SweepRequest requestWith(const std::vector<std::string>& run) {
     const std::string examples = EXAMPLES_DIR;
@@ -49,9 +43,9 @@ void measure(const char* what, const SweepRequest& request, int rounds) {
     double best = 1e9;
     size_t steps = 0;
     for (int i = 0; i < rounds; ++i) {
-        const double start = cpuMs();
+        const double start = processCpuMs();
         const SpoolRuns runs = runSpools(request);
-        best = std::min(best, cpuMs() - start);
+        best = std::min(best, processCpuMs() - start);
         if (isFault(runs.fault) || runs.runs.empty()) {
             std::fprintf(stderr, "spool_run: %s\n", describe(runs.fault).c_str());
             std::exit(1);
