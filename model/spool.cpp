@@ -2,6 +2,7 @@
 
 #include "false_position.h"
 #include "map_line.h"
+#include "traced_compressor.h"
 #include "turbine.h"
 #include "units.h"
 
@@ -9,12 +10,6 @@
 #include <cmath>
 
 namespace {
-
-// The compressor map traced once at these many shaft speeds, from a share of its top
-// speed up to it, each line with at least this many points: a step then reads it by
-// interpolation, not by solving the map afresh.
-const size_t tracedSpeeds = 64;
-const size_t tracedPoints = 16;
 
 // The wastegate's controller brings the shaft to the speed that holds the asked boost
 // with this time constant: slower than the exhaust manifold, whose pressure the gate moves.
@@ -33,105 +28,6 @@ const double nearRatioShare = 1.02;
 // Along a ramp, the steady speed at the asked boost is found every this many rpm of the
 // engine and taken straight between.
 const double holdStepRpm = 25;
-
-struct TracedLine {
-    double shaftRpm;
-    std::vector<double> flow, ratio, efficiencyPct; // from the surge end to the choke end
-};
-
-struct CompressorReading {
-    double correctedFlow, efficiencyPct;
-    MapZone zone;
-};
-
-// A line read at a pressure ratio: on its falling part, from the choke end; a ratio above
-// the line holds its surge end's flow, one below it its choke end's.
-CompressorReading alongLine(const TracedLine& line, double ratio) {
-    const size_t n = line.flow.size();
-    if (ratio <= line.ratio.back())
-        return {line.flow.back(), line.efficiencyPct.back(),
-                ratio < line.ratio.back() ? MapZone::choke : MapZone::ok};
-    for (size_t i = n - 1; i > 0; --i)
-        if (line.ratio[i - 1] >= ratio) {
-            const double t = (ratio - line.ratio[i]) / (line.ratio[i - 1] - line.ratio[i]);
-            return {line.flow[i] + t * (line.flow[i - 1] - line.flow[i]),
-                    line.efficiencyPct[i] + t * (line.efficiencyPct[i - 1] - line.efficiencyPct[i]),
-                    MapZone::ok};
-        }
-    return {line.flow.front(), line.efficiencyPct.front(), MapZone::surge};
-}
-
-// The compressor map's speed lines at tracedSpeeds speeds, evenly from its top speed over
-// tracedSpeeds up to its top, each traced the first time a reading needs it: a run visits
-// the speeds between its start and its end.
-struct TracedMap {
-    const CompressorMap& map;
-    double topRpm;
-    std::vector<TracedLine> lines;
-    std::vector<char> done;
-    double standInPct; // where the map has no efficiency at a point
-
-    explicit TracedMap(const CompressorMap& m)
-        : map(m), topRpm(m.speedLimitRpm), lines(tracedSpeeds), done(tracedSpeeds, 0),
-          standInPct(lowestIslandEfficiency(m)) {
-        for (const SpeedLine& line : m.speedLines)
-            topRpm = std::max(topRpm, line.shaftRpm);
-    }
-
-    // The line at index i, or nullptr where the map says nothing at its speed.
-    const TracedLine* line(size_t i) {
-        if (!done[i]) {
-            done[i] = 1;
-            TracedLine& traced = lines[i];
-            traced.shaftRpm = topRpm * double(i + 1) / double(tracedSpeeds);
-            for (const LinePoint& p : speedLineAt(map, traced.shaftRpm, tracedPoints)) {
-                const double efficiency = p.hasEfficiency ? p.efficiencyPct : standInPct;
-                if (!std::isfinite(p.point.flow) || !std::isfinite(p.point.ratio) ||
-                    !std::isfinite(efficiency))
-                    continue;
-                traced.flow.push_back(p.point.flow);
-                traced.ratio.push_back(p.point.ratio);
-                traced.efficiencyPct.push_back(efficiency);
-            }
-        }
-        return lines[i].flow.size() >= 2 ? &lines[i] : nullptr;
-    }
-    // The nearest line with something to say, from index `from` down (step -1) or up (+1).
-    const TracedLine* nearest(long from, int step) {
-        for (long i = from; i >= 0 && i < long(tracedSpeeds); i += step)
-            if (const TracedLine* found = line(size_t(i)))
-                return found;
-        return nullptr;
-    }
-};
-
-// Straight between the two traced speeds around the shaft's; below the lowest the flow
-// falls in proportion to the speed; above the highest the highest, overspeed.
-CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio) {
-    const double place = shaftRpm / traced.topRpm * double(tracedSpeeds) - 1;
-    const long below = std::isfinite(place) ? long(std::floor(std::max(-1.0, place))) : -1;
-    const TracedLine* low = traced.nearest(std::min(below, long(tracedSpeeds) - 1), -1);
-    if (low && shaftRpm == low->shaftRpm) // on a traced line: the next one is not needed
-        return alongLine(*low, ratio);
-    const TracedLine* high = traced.nearest(below + 1, 1);
-    if (!low || (high && shaftRpm <= low->shaftRpm)) {
-        const TracedLine* lowest = low ? low : high;
-        CompressorReading r = alongLine(*lowest, ratio);
-        r.correctedFlow *= std::max(0.0, shaftRpm) / lowest->shaftRpm;
-        return r;
-    }
-    if (!high || shaftRpm >= high->shaftRpm) {
-        const TracedLine* highest = high ? high : low;
-        CompressorReading r = alongLine(*highest, ratio);
-        if (shaftRpm > highest->shaftRpm)
-            r.zone = MapZone::overspeed;
-        return r;
-    }
-    const double t = (shaftRpm - low->shaftRpm) / (high->shaftRpm - low->shaftRpm);
-    const CompressorReading a = alongLine(*low, ratio), b = alongLine(*high, ratio);
-    return {a.correctedFlow + t * (b.correctedFlow - a.correctedFlow),
-            a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), t < 0.5 ? a.zone : b.zone};
-}
 
 double radiansPerS(double rpm) {
     return rpm * radiansPerRevolution / secondsPerMinute;

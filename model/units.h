@@ -30,7 +30,7 @@ constexpr double kwPerHp =
     footPoundsPerSecondPerHp * metresPerFoot * kgPerLb * standardGravity / 1000; // kW/hp
 constexpr double wattsPerHp = kwPerHp * 1000;                                    // W/hp
 constexpr double litresPerCubicFoot = ccPerCf / ccPerLitre;                      // L/ft³
-constexpr double radiansPerRevolution = 2 * 3.14159265358979323846;             // rad
+constexpr double radiansPerRevolution = 2 * 3.14159265358979323846;              // rad
 constexpr double feetPerMetre = 1 / metresPerFoot;                               // ft/m
 constexpr double lbMinPerKgS = secondsPerMinute / kgPerLb; // (lb/min)/(kg/s), 132.277
 constexpr double kgMinPerLbMin = kgPerLb;                  // (kg/min)/(lb/min)

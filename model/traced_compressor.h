@@ -1,0 +1,50 @@
+// A compressor map traced once along its speed lines, so that a reading at a shaft speed
+// and pressure ratio is an interpolation, not a search of the map: what a run in time reads
+// at every step.
+#ifndef BRENVIK_MODEL_TRACED_COMPRESSOR_H
+#define BRENVIK_MODEL_TRACED_COMPRESSOR_H
+
+#include "compressor_map.h"
+
+#include <vector>
+
+// The compressor map traced once at these many shaft speeds, from a share of its top
+// speed up to it, each line with at least this many points: a step then reads it by
+// interpolation, not by solving the map afresh.
+const size_t tracedSpeeds = 64;
+const size_t tracedPoints = 16;
+
+struct TracedLine {
+    double shaftRpm;
+    std::vector<double> flow, ratio, efficiencyPct; // from the surge end to the choke end
+};
+
+struct CompressorReading {
+    double correctedFlow, efficiencyPct;
+    MapZone zone;
+};
+
+// The compressor map's speed lines at tracedSpeeds speeds, evenly from its top speed over
+// tracedSpeeds up to its top, each traced the first time a reading needs it: a run visits
+// the speeds between its start and its end.
+struct TracedMap {
+    const CompressorMap& map;
+    double topRpm; // the speed limit, or the highest line
+    std::vector<TracedLine> lines;
+    std::vector<char> done;
+    double standInPct; // where the map has no efficiency at a point
+
+    explicit TracedMap(const CompressorMap& m);
+    // The line at index i, or nullptr where the map says nothing at its speed.
+    const TracedLine* line(size_t i);
+    // The nearest line with something to say, from index `from` down (step -1) or up (+1).
+    const TracedLine* nearest(long from, int step);
+};
+
+// Straight between the two traced speeds around the shaft's, each line read on its
+// falling part from the choke end: a ratio above a line holds its surge end's flow (zone
+// surge), one below it its choke end's (choke). Below the lowest line the flow falls in
+// proportion to the speed; above the highest, that line's (overspeed).
+CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio);
+
+#endif
