@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     };
     std::vector<OutputFile> files;
     if (!request.svgPath.empty() || !request.pngPath.empty()) {
-        const std::string svg = sweepPicture(request, table, nullptr, &log);
+        const std::string svg = sweepPicture(request, table, nullptr, &log, &spool);
         if (!request.svgPath.empty())
             files.push_back({Option::svg, request.svgPath, svg});
         if (!request.pngPath.empty()) {

@@ -1,8 +1,10 @@
 #include "pictures/picture.h"
 
 #include "logged_points/log_points.h"
+#include "pictures/spool_plot.h"
 #include "pictures/svg_parts.h"
 #include "pictures/turbine_plot.h"
+#include "spool/spool_runs.h"
 #include "units.h"
 
 #include <algorithm>
@@ -260,8 +262,10 @@ std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLo
 
 } // namespace
 
-std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
-                         const MeasuredLog* log) {
+namespace {
+
+std::string mapsPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
+                        const MeasuredLog* log) {
     const auto lines = operatingLines(request, table);
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const PictureLayout layout = pictureLayout(request);
@@ -316,6 +320,69 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
             layout.turbine[i]);
     }
     svg << "</svg>\n";
+    return svg.str();
+}
+
+// Each map's boost against time (a step) or the engine's speed (a ramp), beside the asked
+// boost or the steady rows' gate-shut boost, dashed; a run's steps thinned for the chart.
+std::string spoolChart(const SweepRequest& request, const SpoolRuns& spool, PanelSize size) {
+    const SpoolRequest& s = request.spool;
+    const bool metric = request.units == Units::metric;
+    const double scale = metric ? 1 / psiPerBar : 1;
+    const std::string unit = metric ? "bar" : "psi";
+    std::vector<SpoolCurve> curves;
+    for (size_t m = 0; m < spool.runs.size(); ++m) {
+        const SpoolRun& run = spool.runs[m];
+        const std::vector<SpoolStep>& steps = run.trace.steps;
+        SpoolCurve boost{run.mapName, overlayInk(m), false, {}};
+        const size_t every =
+            std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
+        for (size_t i = 0; i < steps.size(); i += every) {
+            const SpoolStep& step = steps[std::min(i, steps.size() - 1)];
+            boost.points.push_back({s.ramp ? step.engineRpm : step.timeS, step.boostPsi * scale});
+        }
+        const SpoolStep& last = steps.back();
+        boost.points.push_back({s.ramp ? last.engineRpm : last.timeS, last.boostPsi * scale});
+        SpoolCurve other{
+            run.mapName + (s.ramp ? " gate shut, steady" : " asked"), overlayInk(m), true, {}};
+        if (s.ramp) {
+            for (size_t k = 0; k < run.steadyRpm.size(); ++k)
+                other.points.push_back({run.steadyRpm[k], run.gateShutPsi[k] * scale});
+        } else {
+            other.points = {{0, run.askedPsi.front() * scale},
+                            {last.timeS, run.askedPsi.front() * scale}};
+        }
+        curves.push_back(std::move(boost));
+        curves.push_back(std::move(other));
+    }
+    const std::string run = s.ramp ? "ramp " + formatNumber(s.fromRpm) + "\u2013" +
+                                         formatNumber(s.toRpm) + " rpm at " +
+                                         formatNumber(s.rpmPerS) + " rpm/s"
+                                   : "full throttle at " + formatNumber(s.atRpm) + " rpm";
+    return spoolChartSvg(curves, s.ramp ? std::floor(s.fromRpm / 500) * 500 : 0,
+                         s.ramp ? "Engine speed (rpm)" : "Time (s)",
+                         "Boost at the compressor outlet (" + unit + ")",
+                         engineCaption(request) + "; " + run, size);
+}
+
+} // namespace
+
+std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
+                         const MeasuredLog* log, const SpoolRuns* spool) {
+    const std::string maps = mapsPicture(request, table, parts, log);
+    if (!spool || spool->runs.empty())
+        return maps;
+    const PictureLayout layout = pictureLayout(request);
+    const PanelSize below = {layout.width, layout.panel.height};
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
+        << layout.height + below.height << "\" viewBox=\"0 0 " << layout.width << " "
+        << layout.height + below.height << "\">\n<title>Brenvik operating lines and the boost in "
+        << "time</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+        << placedPanel(maps, 0, 0, nullptr, 0, 0)
+        << placedPanel(spoolChart(request, *spool, below), 0, layout.height, nullptr, 0, 0)
+        << "</svg>\n";
     return svg.str();
 }
 

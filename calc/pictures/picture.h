@@ -64,7 +64,10 @@ std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
 struct MeasuredLog;
 // The log's points in the picture's unit, for each map's panel, and its legend.
 PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log);
+// With spool runs, their chart under the maps', as wide as the picture.
+struct SpoolRuns;
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
-                         PictureParts* parts = nullptr, const MeasuredLog* log = nullptr);
+                         PictureParts* parts = nullptr, const MeasuredLog* log = nullptr,
+                         const SpoolRuns* spool = nullptr);
 
 #endif

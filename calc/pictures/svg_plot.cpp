@@ -37,10 +37,6 @@ const double logMarkerRadius = 3;       // pixels
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
                                    "#bcbd22", "#393b79", "#637939", "#843c39"};
 
-const char* overlayInk(size_t map) {
-    return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
-}
-
 // Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
 // An island's label sits at its highest point clear of the labels and of `keep`.
 void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f,
@@ -368,6 +364,10 @@ void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const
 }
 
 } // namespace
+
+const char* overlayInk(size_t map) {
+    return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
+}
 
 PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
                         const CompressorMap& map, const PictureLog* log, size_t logPanel) {

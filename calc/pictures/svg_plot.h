@@ -20,6 +20,9 @@ struct OperatingPoint {
     bool turbineKnown = false; // the turbine was balanced at this row
 };
 
+// Each of several maps' colour, none of them a zone's.
+const char* overlayInk(size_t map);
+
 // One frame for several maps and their lines, so that side by side they share their
 // flow and pressure-ratio axes and a glance compares them.
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,

@@ -156,6 +156,8 @@ JOBS = {
                 "--turbine", f"{EX}/turbine.csv", "--vane", "0.8", "--log",
                 f"{EX}/pull-log.csv"],
 }
+# A ramp on each map of a job with turbine maps.
+SPOOL = ["--ramp", "2000:6500:500", "--inertia", "5e-5"]
 
 
 class NothingCoversAnything(unittest.TestCase):
@@ -216,6 +218,16 @@ class NothingCoversAnything(unittest.TestCase):
                     self.assertTrue(all(p.markers for p in panels), name)
                     found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
                     self.assertEqual(found, [], "\n".join(found))
+
+    def test_the_boost_in_time_under_the_maps(self):
+        # Its chart spans the picture under the maps' and turbines' charts: lines, a legend.
+        panels = self.picture("spool", JOBS["crowded"][:-2] + SPOOL)
+        spool = [p for p in panels if "boost in time" in p.name]
+        self.assertEqual(len(spool), 1)
+        self.assertTrue(spool[0].legends)
+        self.assertEqual(spool[0].bounds[2] - spool[0].bounds[0], 1600)
+        found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
+        self.assertEqual(found, [], "\n".join(found))
 
     def test_two_maps_on_a_landscape_a4_page(self):
         # Panels narrower than the caption: it goes on two lines, neither cut off.

@@ -11,6 +11,7 @@ import os
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
 EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
@@ -229,6 +230,30 @@ class Inputs(unittest.TestCase):
         s, _ = spool(ENGINE + ["--rpm", "3500", "--spool-at", "3500"])
         self.assertIsNone(s["surge_from_s"])
         self.assertIsNotNone(s["time_to_90_s"])
+
+    def test_the_picture_draws_the_boost_in_time_under_the_maps(self):
+        # A step: each map's boost and its asked boost against time, thinned to at most
+        # 1000 points and still ending at the run's last step.
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "p.svg")
+            run(ENGINE + ["--rpm", "3500", "--spool-at", "3500", "--svg", path])
+            svg = ET.parse(path).getroot()
+        ns = "{http://www.w3.org/2000/svg}"
+        charts = [e for e in svg.iter(ns + "svg") if e.findtext(ns + "title") ==
+                  "Brenvik boost in time"]
+        self.assertEqual(len(charts), 1)
+        lines = [g.find(ns + "polyline") for g in charts[0].iter(ns + "g")
+                 if g.get("class") == "spool-line"]
+        self.assertEqual([line.get("stroke-dasharray") is not None for line in lines],
+                         [False, True])
+        points = [tuple(map(float, p.split(","))) for p in lines[0].get("points").split()]
+        self.assertLessEqual(len(points), 1002)
+        self.assertEqual([x for x, _ in points], sorted(x for x, _ in points))
+        asked = {y for _, y in (tuple(map(float, p.split(","))) for p in
+                                lines[1].get("points").split())}
+        self.assertEqual(len(asked), 1)
+        # The run ends at the asked boost: its last point on the asked line's height.
+        self.assertAlmostEqual(points[-1][1], asked.pop(), delta=0.5)
 
     def test_the_table_gives_a_line_a_run(self):
         out = run(ENGINE + ["--rpm", "3500", "--spool-at", "3500"]).stdout

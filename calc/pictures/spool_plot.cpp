@@ -1,0 +1,75 @@
+#include "pictures/spool_plot.h"
+
+#include "pictures/plot_labels.h"
+#include "pictures/svg_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+const double legendRowPx = 16, legendPadPx = 8, legendSwatchPx = 26;
+
+double legendWidth(const std::vector<SpoolCurve>& curves) {
+    double widest = 0;
+    for (const SpoolCurve& c : curves) {
+        const LabelBox box = textBox(0, 0, c.name, smallTextSize, false);
+        widest = std::max(widest, box.x1 - box.x0);
+    }
+    return legendSwatchPx + widest + legendPadPx;
+}
+
+double legendHeight(const std::vector<SpoolCurve>& curves) {
+    return legendPadPx + legendRowPx * double(curves.size());
+}
+
+} // namespace
+
+std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
+                          const std::string& xLabel, const std::string& yLabel,
+                          const std::string& caption, PanelSize size) {
+    double xMost = xFrom, yLeast = 0, yMost = 0;
+    for (const SpoolCurve& c : curves)
+        for (const auto& [x, y] : c.points)
+            if (std::isfinite(x) && std::isfinite(y)) {
+                xMost = std::max(xMost, x);
+                yLeast = std::min(yLeast, y);
+                yMost = std::max(yMost, y);
+            }
+    const PlotAxis yAxis = axisFor(std::floor(yLeast), yMost);
+    const PlotFrame f = panelFrame(axisFor(xFrom, xMost), yAxis, size);
+    std::ostringstream svg;
+    openSvg(svg, f.panelW, f.panelH, "Brenvik boost in time");
+    writeCaption(svg, caption, f.panelW);
+    writeGrid(svg, f);
+    std::vector<ChartPoint> drawn;
+    for (const SpoolCurve& c : curves) {
+        svg << "<g class=\"spool-line\"><polyline fill=\"none\" stroke=\"" << c.ink
+            << "\" stroke-width=\"2\"" << (c.dashed ? " stroke-dasharray=\"6 4\"" : "")
+            << " points=\"";
+        for (const auto& [x, y] : c.points)
+            if (std::isfinite(x) && std::isfinite(y)) {
+                svg << f.px(x) << "," << f.py(y) << " ";
+                drawn.push_back({f.px(x), f.py(y), 1});
+            }
+        svg << "\"/></g>\n";
+    }
+    writeAxes(svg, f, xLabel, yLabel);
+    const double w = legendWidth(curves), h = legendHeight(curves);
+    const LegendPlace place = emptiestCorner(w, h, drawn, f);
+    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << place.x
+        << "\" y=\"" << place.y << "\" width=\"" << w << "\" height=\"" << h
+        << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
+    double row = place.y + legendRowPx;
+    for (const SpoolCurve& c : curves) {
+        svg << "<g class=\"legend-spool-line\"><line x1=\"" << place.x + 6 << "\" y1=\"" << row - 4
+            << "\" x2=\"" << place.x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << c.ink
+            << "\" stroke-width=\"2\"" << (c.dashed ? " stroke-dasharray=\"4 3\"" : "")
+            << "/><text x=\"" << place.x + legendSwatchPx << "\" y=\"" << row << "\">"
+            << escapedXml(c.name) << "</text></g>\n";
+        row += legendRowPx;
+    }
+    svg << "</g>\n</svg>\n";
+    return svg.str();
+}

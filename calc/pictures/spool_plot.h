@@ -1,0 +1,26 @@
+// The boost in time as a chart: against time for a step, against the engine's speed for a
+// ramp (with the steady rows' gate-shut boost dashed), one line a map.
+#ifndef BRENVIK_CALC_SPOOL_PLOT_H
+#define BRENVIK_CALC_SPOOL_PLOT_H
+
+#include "pictures/drawn.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SpoolCurve {
+    std::string name; // in the legend
+    std::string ink;
+    bool dashed = false;
+    std::vector<std::pair<double, double>> points; // in the chart's units
+};
+
+// A chart draws at most this many points of a curve: a run's steps are thinned to them.
+const size_t mostChartPoints = 1000;
+
+std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
+                          const std::string& xLabel, const std::string& yLabel,
+                          const std::string& caption, PanelSize size);
+
+#endif
