@@ -284,6 +284,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         step.compressorZone = c.reading.zone;
         step.turbineZone = wheel.zone;
         step.targetPsi = at.boostPsi;
+        step.correctedFlowLbMin = c.reading.correctedFlow;
+        step.pressureRatio = air.pressureRatio;
         trace.steps.push_back(step);
         // A surging compressor's boost is no answer: 90 % counts out of surge.
         const bool surge = c.reading.zone == MapZone::surge;

@@ -54,6 +54,8 @@ struct SpoolStep {
     MapZone compressorZone;
     TurbineZone turbineZone;
     double targetPsi; // the asked boost at this engine speed
+    // Where the compressor is on its map: corrected flow (lb/min) and pressure ratio.
+    double correctedFlowLbMin, pressureRatio;
 };
 
 struct SpoolTrace {

@@ -334,7 +334,7 @@ std::string spoolChart(const SweepRequest& request, const SpoolRuns& spool, Pane
     for (size_t m = 0; m < spool.runs.size(); ++m) {
         const SpoolRun& run = spool.runs[m];
         const std::vector<SpoolStep>& steps = run.trace.steps;
-        SpoolCurve boost{run.mapName, overlayInk(m), false, {}};
+        SpoolCurve boost{run.mapName + " (its path thin on its map)", overlayInk(m), false, {}};
         const size_t every =
             std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
         for (size_t i = 0; i < steps.size(); i += every) {
@@ -374,13 +374,37 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
         return maps;
     const PictureLayout layout = pictureLayout(request);
     const PanelSize below = {layout.width, layout.panel.height};
+    // Each run's path over its compressor map, thin in its map's colour, within the plot.
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> mapsShown = pictureMaps(request);
+    const std::optional<PictureLog> measured = shownLog(request, log);
+    const bool overlaid = mapsShown.size() > 1 && request.overlay;
+    std::ostringstream paths;
+    for (size_t m = 0; m < spool->runs.size() && m < lines.size(); ++m) {
+        const PlotFrame f = compressorFrame(lines, mapsShown, m, measured ? &*measured : nullptr,
+                                            layout.panel, overlaid);
+        const PanelPlace at = layout.compressor[std::min(m, layout.compressor.size() - 1)];
+        const std::vector<SpoolStep>& steps = spool->runs[m].trace.steps;
+        const size_t every =
+            std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
+        paths << "<g class=\"spool-path\"><polyline fill=\"none\" stroke=\"" << overlayInk(m)
+              << "\" stroke-width=\"1.5\" points=\"";
+        for (size_t i = 0; i < steps.size(); i += every) {
+            const double x = f.px(steps[i].correctedFlowLbMin * flowScale(request));
+            const double y = f.py(steps[i].pressureRatio);
+            if (x >= chartLeft && x <= chartLeft + f.plotW && y >= chartTop &&
+                y <= chartTop + f.plotH)
+                paths << at.x + x << "," << at.y + y << " ";
+        }
+        paths << "\"/></g>\n";
+    }
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << layout.width << "\" height=\""
         << layout.height + below.height << "\" viewBox=\"0 0 " << layout.width << " "
         << layout.height + below.height << "\">\n<title>Brenvik operating lines and the boost in "
         << "time</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        << placedPanel(maps, 0, 0, nullptr, 0, 0)
+        << placedPanel(maps, 0, 0, nullptr, 0, 0) << paths.str()
         << placedPanel(spoolChart(request, *spool, below), 0, layout.height, nullptr, 0, 0)
         << "</svg>\n";
     return svg.str();

@@ -254,6 +254,15 @@ class Inputs(unittest.TestCase):
         self.assertEqual(len(asked), 1)
         # The run ends at the asked boost: its last point on the asked line's height.
         self.assertAlmostEqual(points[-1][1], asked.pop(), delta=0.5)
+        # Its path on the compressor map ends at the steady row's marker.
+        path = [g.find(ns + "polyline") for g in svg.iter(ns + "g")
+                if g.get("class") == "spool-path"]
+        self.assertEqual(len(path), 1)
+        end = tuple(map(float, path[0].get("points").split()[-1].split(",")))
+        marker = next(c for g in svg.iter(ns + "g") if g.get("class") == "marker"
+                      for c in g.iter(ns + "circle"))
+        self.assertAlmostEqual(end[0], float(marker.get("cx")), delta=2)
+        self.assertAlmostEqual(end[1], float(marker.get("cy")), delta=2)
 
     def test_the_table_gives_a_line_a_run(self):
         out = run(ENGINE + ["--rpm", "3500", "--spool-at", "3500"]).stdout
