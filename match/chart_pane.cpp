@@ -78,13 +78,14 @@ void makeChartPane(ChartPane& p, int x, int y, int width, int height) {
 void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& table,
                 const MeasuredLog& log, ShadeMemo& shades) {
     SweepRequest shown = request;
-    const std::vector<PictureChart> charts = pictureCharts(shown, pictureLayout(shown));
+    // The picture as the request lays it out, before the view's size is given to it.
+    const PictureLayout usual = pictureLayout(shown);
+    const std::vector<PictureChart> charts = pictureCharts(shown, usual);
     offerCharts(p, charts);
     const int viewW = p.view->w(), viewH = p.view->h();
     const bool sized = shown.pictureWidth > 0; // --size lays the picture out
     if (!p.picked)                             // all where they get room, else the first by itself
-        p.chart->value(charts.size() > 1 && !eachGetsRoom(pictureLayout(shown),
-                                                          sized ? shown.pictureWidth : viewW,
+        p.chart->value(charts.size() > 1 && !eachGetsRoom(usual, sized ? shown.pictureWidth : viewW,
                                                           sized ? shown.pictureHeight : viewH)
                            ? 1
                            : allCharts);
@@ -93,7 +94,6 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
         charts.size() > 1 && value > 0 && size_t(value) <= charts.size() ? value : allCharts;
     if (!sized) {
         // Every panel the view's size when one is shown, a share of it when all are.
-        const PictureLayout usual = pictureLayout(shown);
         const double columns = picked == allCharts ? 1 : usual.width / usual.panel.width;
         const double rows = picked == allCharts ? 1 : usual.height / usual.panel.height;
         shown.pictureWidth = viewW * columns;

@@ -22,12 +22,10 @@ const int tipMargin = 4;
 const int tipOffset = 14; // pixels from the pointer to the figures
 
 bool sameLogs(const std::vector<DrawnLog>& a, const std::vector<DrawnLog>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].ink != b[i].ink || a[i].radius != b[i].radius || a[i].centres != b[i].centres)
-            return false;
-    return true;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const DrawnLog& x, const DrawnLog& y) {
+                          return x.ink == y.ink && x.radius == y.radius && x.centres == y.centres;
+                      });
 }
 
 // The maps' picture with the logs' points drawn in, under the lines the view draws.

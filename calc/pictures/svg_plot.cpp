@@ -365,6 +365,16 @@ void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const
 
 } // namespace
 
+namespace {
+
+// What a map's labels keep clear of: the markers in a saved picture; nothing in a
+// window's, which draws the lines over the maps' picture, and that must not change with them.
+std::vector<LabelBox> keptFromMap(const std::vector<LabelBox>& markers, const PictureParts* parts) {
+    return parts ? std::vector<LabelBox>() : markers;
+}
+
+} // namespace
+
 const char* overlayInk(size_t map) {
     return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
 }
@@ -427,8 +437,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     std::vector<LabelBox> taken;
     const std::vector<ChartPoint> kept = keptPoints({points}, log, logPanel, f);
     const std::vector<LabelBox> keep = markerBoxes(kept);
-    // A window draws the lines over the maps' picture, which must not change with them.
-    const std::vector<LabelBox> mapKeep = parts ? std::vector<LabelBox>() : keep;
+    const std::vector<LabelBox> mapKeep = keptFromMap(keep, parts);
     // Where the map is read by its extension rules, shaded under it; a bench's map, its
     // efficiency traced in contours.
     std::vector<ShadedRun> shaded;
@@ -509,8 +518,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         markerBoxes(kept, markerRadius + overlayRingWidth * double(std::max<size_t>(drawn, 1) - 1));
     for (size_t i = 0; i < maps.size(); ++i) {
         const std::string ink = overlayInk(i);
-        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken,
-                 parts ? std::vector<LabelBox>() : keep);
+        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken, keptFromMap(keep, parts));
     }
     // Each line's speed labels keep clear of every line's markers.
     taken.insert(taken.end(), keep.begin(), keep.end());
