@@ -27,7 +27,7 @@ const int steadySpeedHalvings = 40;
 const double nearRatioShare = 1.02;
 // Along a ramp, the steady speed at the asked boost is found every this many rpm of the
 // engine and taken straight between.
-const double holdStepRpm = 25;
+const double holdStepRpm = 50;
 
 double radiansPerS(double rpm) {
     return rpm * radiansPerRevolution / secondsPerMinute;
