@@ -162,5 +162,5 @@ LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
             if (isClear(box, taken))
                 return {text, x, shifted, box};
         }
-    return {brief, x, baseline, textBox(x, baseline, brief, fontSize, false)};
+    return {"", x, baseline, {x, baseline, x, baseline}}; // a label covered is no label
 }

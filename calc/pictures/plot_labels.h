@@ -48,7 +48,8 @@ std::string speedLabelText(double rpm);
 // A map's speed line labelled as a tuner reads it: to the 100 rpm, the thousands set
 // apart ("50 400"), or in thousands ("50k") where the long one would touch a label
 // already placed; the unit stands once in the legend. Where neither fits at the line's
-// end, up to three lines above or below it. The box it takes goes to `taken`.
+// end, up to three lines above or below it; where none is clear, no label (empty text).
+// The box it takes goes to `taken`.
 struct LineLabel {
     std::string text;
     double x, baseline;

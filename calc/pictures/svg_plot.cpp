@@ -81,8 +81,10 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             for (const MapPoint& p : line.points)
                 svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
                     << "\" r=\"2\" fill=\"#999999\"/>";
-        svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
-            << smallTextSize << "\" fill=\"#666666\" stroke=\"none\">" << label << "</text></g>\n";
+        if (!label.empty())
+            svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
+                << smallTextSize << "\" fill=\"#666666\" stroke=\"none\">" << label << "</text>";
+        svg << "</g>\n";
         labels.push_back(named.box);
     }
     svg << "</g>\n";
@@ -442,6 +444,27 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     // efficiency traced in contours.
     std::vector<ShadedRun> shaded;
     std::vector<EfficiencyContour> contours;
+    // The legend where it covers the fewest of the chart's points, and the speed labels
+    // clear of it.
+    const std::string logLegend = log ? log->legend : "";
+    std::optional<LegendContent> legend;
+    LegendPlace place{left + 12, top + 12};
+    auto placeLegend = [&] {
+        if (legend)
+            return;
+        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty()});
+        // What the legend may cover, by how much a reader needs it: the operating points
+        // most, then the log's, then the map's lines and contours.
+        std::vector<ChartPoint> data = kept;
+        addMapPoints(data, *map, f);
+        for (const EfficiencyContour& c : contours)
+            for (const ContourSegment& s : c.segments)
+                data.push_back({s.x0, s.y0, contourWeight});
+        place = emptiestCorner(legend->width(), legend->height(), data, f);
+    };
+    auto legendBox = [&] {
+        return LabelBox{place.x, place.y, place.x + legend->width(), place.y + legend->height()};
+    };
     if (map && parts && parts->shades) { // the window's, drawn once for the frame
         ShadeMemo::Entry& found =
             mapOverlays(*map, f, *parts->shades, mapInk.islands, mapInk.islandText);
@@ -460,29 +483,20 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         taken.insert(taken.end(), found.mapLabels.begin(), found.mapLabels.end());
     } else if (map) {
         shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
+        // A saved picture's map labels keep clear of the legend too: placed first.
+        placeLegend();
+        std::vector<LabelBox> clear = mapKeep;
+        clear.push_back(legendBox());
         svg << extrapolatedSvg(shaded)
-            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, mapKeep);
-        writeMap(svg, *map, f, mapInk, taken, mapKeep);
+            << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, clear);
+        writeMap(svg, *map, f, mapInk, taken, clear);
     }
     writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
     addLog(svg, log, logPanel, f, parts);
     addReachableLine(svg, points, f, lineInk, parts);
-    // The legend where it covers the fewest of the chart's points, and the speed labels
-    // clear of it.
-    const std::string logLegend = log ? log->legend : "";
-    std::optional<LegendContent> legend;
-    LegendPlace place{left + 12, top + 12};
     if (map) {
-        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty()});
-        // What the legend may cover, by how much a reader needs it: the operating points
-        // most, then the log's, then the map's lines and contours.
-        std::vector<ChartPoint> data = kept;
-        addMapPoints(data, *map, f);
-        for (const EfficiencyContour& c : contours)
-            for (const ContourSegment& s : c.segments)
-                data.push_back({s.x0, s.y0, contourWeight});
-        place = emptiestCorner(legend->width(), legend->height(), data, f);
-        taken.push_back({place.x, place.y, place.x + legend->width(), place.y + legend->height()});
+        placeLegend();
+        taken.push_back(legendBox());
     }
     // The speed labels clear of the log's points too (the line's own are theirs to mind).
     for (size_t i = 0; i < kept.size(); ++i)

@@ -131,9 +131,10 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
             const double x = f.px(end.ratio) + 4, y = f.py(end.flow * flowScale) + 4;
             const LineLabel named = speedLineLabel(line.speed, x, y, smallTextSize, taken);
             const std::string& label = named.text;
-            svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
-                << smallTextSize << "\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
-                << "</text>";
+            if (!label.empty())
+                svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
+                    << smallTextSize << "\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
+                    << "</text>";
             taken.push_back(named.box);
         }
         svg << "</g>\n";

@@ -291,5 +291,8 @@ TEST(PlotLabels, SpeedLinesReadRoundedAndShortWhereCrowded) {
         EXPECT_EQ(moved.text, c.full) << c.rpm;
         EXPECT_EQ(moved.baseline, 90) << c.rpm;
         EXPECT_EQ(moved.x, 100);
+        // Covered on every line it may take (a legend over the line's end): no label.
+        const LineLabel none = speedLineLabel(c.rpm, 100, 100, 10, {{99, 50, 300, 150}});
+        EXPECT_EQ(none.text, "") << c.rpm;
     }
 }

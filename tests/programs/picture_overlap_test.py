@@ -155,6 +155,11 @@ JOBS = {
                 f"{EX}/small-compressor.csv", "--turbine", f"{EX}/vnt-turbine.txt",
                 "--turbine", f"{EX}/turbine.csv", "--vane", "0.8", "--log",
                 f"{EX}/pull-log.csv"],
+    # Two maps on one turbine map: at the window's size their labels once lay under the
+    # legend.
+    "two maps and a turbine": ["--rpm", "2000:6500:500", "--map", f"{EX}/bench-compressor.txt",
+                               "--map", f"{EX}/small-compressor.csv", "--turbine",
+                               f"{EX}/turbine.csv", "--turbine-eff", "map"],
 }
 # A ramp on each map of a job with turbine maps.
 SPOOL = ["--ramp", "2000:6500:500", "--inertia", "5e-5"]
