@@ -11,7 +11,7 @@
 #include <vector>
 
 // A ramp's steady rows lie this far apart.
-const double rampRowStepRpm = 50;
+const double rampRowStepRpm = 100;
 
 struct SpoolRun {
     std::string mapName;
