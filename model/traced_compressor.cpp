@@ -24,6 +24,27 @@ CompressorReading alongLine(const TracedLine& line, double ratio) {
     return {line.flow.front(), line.efficiencyPct.front(), MapZone::surge};
 }
 
+// The line again at tracedPoints flows evenly from its surge end to its choke end, each
+// figure straight between the line's points: every traced line has its points at the same
+// shares of its length, so that two blend point by point.
+TracedLine evenly(const TracedLine& line) {
+    TracedLine out{line.shaftRpm, {}, {}, {}};
+    const double first = line.flow.front(), last = line.flow.back();
+    size_t k = 1;
+    for (size_t i = 0; i < tracedPoints; ++i) {
+        const double flow = first + (last - first) * double(i) / double(tracedPoints - 1);
+        while (k + 1 < line.flow.size() && line.flow[k] < flow)
+            ++k;
+        const double span = line.flow[k] - line.flow[k - 1];
+        const double t = span > 0 ? std::clamp((flow - line.flow[k - 1]) / span, 0.0, 1.0) : 1;
+        out.flow.push_back(flow);
+        out.ratio.push_back(line.ratio[k - 1] + t * (line.ratio[k] - line.ratio[k - 1]));
+        out.efficiencyPct.push_back(line.efficiencyPct[k - 1] +
+                                    t * (line.efficiencyPct[k] - line.efficiencyPct[k - 1]));
+    }
+    return out;
+}
+
 } // namespace
 
 TracedMap::TracedMap(const CompressorMap& m)
@@ -38,15 +59,18 @@ const TracedLine* TracedMap::line(size_t i) {
         done[i] = 1;
         TracedLine& traced = lines[i];
         traced.shaftRpm = topRpm * double(i + 1) / double(tracedSpeeds);
+        TracedLine read{traced.shaftRpm, {}, {}, {}};
         for (const LinePoint& p : speedLineAt(map, traced.shaftRpm, tracedPoints)) {
             const double efficiency = p.hasEfficiency ? p.efficiencyPct : standInPct;
             if (!std::isfinite(p.point.flow) || !std::isfinite(p.point.ratio) ||
                 !std::isfinite(efficiency))
                 continue;
-            traced.flow.push_back(p.point.flow);
-            traced.ratio.push_back(p.point.ratio);
-            traced.efficiencyPct.push_back(efficiency);
+            read.flow.push_back(p.point.flow);
+            read.ratio.push_back(p.point.ratio);
+            read.efficiencyPct.push_back(efficiency);
         }
+        if (read.flow.size() >= 2)
+            traced = evenly(read);
     }
     return lines[i].flow.size() >= 2 ? &lines[i] : nullptr;
 }
@@ -78,8 +102,15 @@ CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio) {
             r.zone = MapZone::overspeed;
         return r;
     }
+    // The line at the shaft's speed, blended point by point from the two around it, read
+    // at the ratio: its surge and choke ends lie between theirs.
     const double t = (shaftRpm - low->shaftRpm) / (high->shaftRpm - low->shaftRpm);
-    const CompressorReading a = alongLine(*low, ratio), b = alongLine(*high, ratio);
-    return {a.correctedFlow + t * (b.correctedFlow - a.correctedFlow),
-            a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), t < 0.5 ? a.zone : b.zone};
+    TracedLine blend{shaftRpm, {}, {}, {}};
+    for (size_t i = 0; i < tracedPoints; ++i) {
+        blend.flow.push_back(low->flow[i] + t * (high->flow[i] - low->flow[i]));
+        blend.ratio.push_back(low->ratio[i] + t * (high->ratio[i] - low->ratio[i]));
+        blend.efficiencyPct.push_back(low->efficiencyPct[i] +
+                                      t * (high->efficiencyPct[i] - low->efficiencyPct[i]));
+    }
+    return alongLine(blend, ratio);
 }

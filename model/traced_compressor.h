@@ -41,9 +41,10 @@ struct TracedMap {
     const TracedLine* nearest(long from, int step);
 };
 
-// Straight between the two traced speeds around the shaft's, each line read on its
-// falling part from the choke end: a ratio above a line holds its surge end's flow (zone
-// surge), one below it its choke end's (choke). Below the lowest line the flow falls in
+// On the line at the shaft's speed, blended point by point from the two traced lines
+// around it (each at tracedPoints flows evenly from its surge end to its choke end), read
+// on its falling part from the choke end: a ratio above the line holds its surge end's
+// flow (zone surge), one below it its choke end's (choke). Below the lowest line the flow falls in
 // proportion to the speed; above the highest, that line's (overspeed).
 CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio);
 

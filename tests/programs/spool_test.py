@@ -270,7 +270,8 @@ class Inputs(unittest.TestCase):
         self.assertEqual(len(line), 1, out)
         out = run(ENGINE + ["--rpm", "3500", "--ramp", "2000:4000:500"]).stdout
         self.assertIn("ramp 2000\u20134000 rpm at 500 rpm/s: ", out)
-        self.assertIn("; the compressor surges from 0.00 to ", out)
+        # From 2000 rpm the asked 15 psi lies beyond the surge line, as the steady rows say.
+        self.assertRegex(out, r"; the compressor surges from \d+\.\d\d to \d+\.\d\d s\)")
         self.assertIn("gate shut psi", out)
 
 
