@@ -7,21 +7,39 @@
 
 namespace {
 
+// Two lines of as many points blended at share t of the way from the first to the second;
+// one line by itself is both with t = 0.
+struct Blended {
+    const TracedLine& low;
+    const TracedLine& high;
+    double t;
+    double flow(size_t i) const { return low.flow[i] + t * (high.flow[i] - low.flow[i]); }
+    double ratio(size_t i) const { return low.ratio[i] + t * (high.ratio[i] - low.ratio[i]); }
+    double efficiency(size_t i) const {
+        return low.efficiencyPct[i] + t * (high.efficiencyPct[i] - low.efficiencyPct[i]);
+    }
+};
+
 // A line read at a pressure ratio: on its falling part, from the choke end; a ratio above
 // the line holds its surge end's flow, one below it its choke end's.
-CompressorReading alongLine(const TracedLine& line, double ratio) {
-    const size_t n = line.flow.size();
-    if (ratio <= line.ratio.back())
-        return {line.flow.back(), line.efficiencyPct.back(),
-                ratio < line.ratio.back() ? MapZone::choke : MapZone::ok};
-    for (size_t i = n - 1; i > 0; --i)
-        if (line.ratio[i - 1] >= ratio) {
-            const double t = (ratio - line.ratio[i]) / (line.ratio[i - 1] - line.ratio[i]);
-            return {line.flow[i] + t * (line.flow[i - 1] - line.flow[i]),
-                    line.efficiencyPct[i] + t * (line.efficiencyPct[i - 1] - line.efficiencyPct[i]),
+CompressorReading alongLine(const Blended& line, double ratio) {
+    const size_t last = line.low.flow.size() - 1;
+    if (ratio <= line.ratio(last))
+        return {line.flow(last), line.efficiency(last),
+                ratio < line.ratio(last) ? MapZone::choke : MapZone::ok};
+    for (size_t i = last; i > 0; --i)
+        if (line.ratio(i - 1) >= ratio) {
+            const double r0 = line.ratio(i), r1 = line.ratio(i - 1);
+            const double t = (ratio - r0) / (r1 - r0);
+            return {line.flow(i) + t * (line.flow(i - 1) - line.flow(i)),
+                    line.efficiency(i) + t * (line.efficiency(i - 1) - line.efficiency(i)),
                     MapZone::ok};
         }
-    return {line.flow.front(), line.efficiencyPct.front(), MapZone::surge};
+    return {line.flow(0), line.efficiency(0), MapZone::surge};
+}
+
+CompressorReading alongLine(const TracedLine& line, double ratio) {
+    return alongLine(Blended{line, line, 0}, ratio);
 }
 
 // The line again at tracedPoints flows evenly from its surge end to its choke end, each
@@ -105,12 +123,5 @@ CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio) {
     // The line at the shaft's speed, blended point by point from the two around it, read
     // at the ratio: its surge and choke ends lie between theirs.
     const double t = (shaftRpm - low->shaftRpm) / (high->shaftRpm - low->shaftRpm);
-    TracedLine blend{shaftRpm, {}, {}, {}};
-    for (size_t i = 0; i < tracedPoints; ++i) {
-        blend.flow.push_back(low->flow[i] + t * (high->flow[i] - low->flow[i]));
-        blend.ratio.push_back(low->ratio[i] + t * (high->ratio[i] - low->ratio[i]));
-        blend.efficiencyPct.push_back(low->efficiencyPct[i] +
-                                      t * (high->efficiencyPct[i] - low->efficiencyPct[i]));
-    }
-    return alongLine(blend, ratio);
+    return alongLine(Blended{*low, *high, t}, ratio);
 }

@@ -1,7 +1,7 @@
 // Benchmark, not a test: the turbo in time, 10 s of a full-throttle step at 1 ms steps on
 // the example bench compressor with the example turbine, and a 2000-6500 rpm ramp at 500
-// rpm/s. Prints this process's CPU time for each run, the steady row it starts from
-// included, best of several rounds.
+// rpm/s. Prints this process's CPU time for each run, the steady rows it takes its
+// targets from included, and theirs alone, best of several rounds.
 #include "../library/request_args.h"
 #include "cpu_time.h"
 #include "spool/spool_runs.h"
@@ -40,7 +40,15 @@ SweepRequest requestWith(const std::vector<std::string>& run) {
 }
 
 void measure(const char* what, const SweepRequest& request, int rounds) {
-    double best = 1e9;
+    // The steady rows the run takes its targets from, alone: the same speeds.
+    SweepRequest steady = request;
+    steady.speeds.clear();
+    const SpoolRequest& s = request.spool;
+    for (double rpm = s.ramp ? s.fromRpm : s.atRpm; rpm < (s.ramp ? s.toRpm : s.atRpm);
+         rpm += rampRowStepRpm)
+        steady.speeds.push_back(rpm);
+    steady.speeds.push_back(s.ramp ? s.toRpm : s.atRpm);
+    double best = 1e9, bestSteady = 1e9;
     size_t steps = 0;
     for (int i = 0; i < rounds; ++i) {
         const double start = processCpuMs();
@@ -51,8 +59,12 @@ void measure(const char* what, const SweepRequest& request, int rounds) {
             std::exit(1);
         }
         steps = runs.runs.front().trace.steps.size();
+        const double steadyStart = processCpuMs();
+        computeSweep(steady);
+        bestSteady = std::min(bestSteady, processCpuMs() - steadyStart);
     }
-    std::printf("%s: %zu steps, %.2f ms of CPU (best of %d)\n", what, steps, best, rounds);
+    std::printf("%s: %zu steps, %.2f ms of CPU, of which the steady rows %.2f ms (best of %d)\n",
+                what, steps, best, bestSteady, rounds);
 }
 
 } // namespace
