@@ -157,15 +157,15 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     }
     const double J = s.inertiaKgM2;
     const double dt = s.stepS;
-    const double wanted = std::ceil(s.durationS / dt - 1e-9);
-    if (!(wanted <= double(mostSpoolSteps))) {
+    const double stepsAsked = std::ceil(s.durationS / dt - 1e-9);
+    if (!(stepsAsked <= double(mostSpoolSteps))) {
         trace.fault = "the run would take " +
-                      std::to_string(static_cast<long long>(std::min(wanted, 1e18))) +
+                      std::to_string(static_cast<long long>(std::min(stepsAsked, 1e18))) +
                       " steps, more than " + std::to_string(mostSpoolSteps) +
                       ": a longer step or a shorter run";
         return trace;
     }
-    const size_t steps = size_t(wanted);
+    const size_t steps = size_t(stepsAsked);
     auto engineRpmAt = [&](double t) {
         return s.rpmPerS > 0 ? std::min(s.toRpm, s.fromRpm + s.rpmPerS * t) : s.fromRpm;
     };
