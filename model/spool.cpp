@@ -231,8 +231,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
             std::max(0.0, compressorPowerHp(compressorFlow, air.model.temp_air.f,
                                             air.model.temp_before_intercooler.f)) *
             wattsPerHp;
-        const double frictionW =
-            s.topShaftRpm > 0 ? s.frictionW * std::pow(shaftRpm / s.topShaftRpm, 2) : 0;
+        const double frictionW = s.frictionW * std::pow(shaftRpm / lines.topRpm, 2);
         const ChargeAirInputs& in = at.in;
         // The exhaust: the air and its fuel, into the manifold; through the wheel and the gate.
         const double exhaustIn = exhaustFlowLbMin(engineFlow, s.afr);

@@ -29,9 +29,10 @@ struct SpoolSetup {
     double mapEfficiencyFactor = 1; // a turbine map's efficiency is taken times this
     double inertiaKgM2 = 0;         // the rotor's polar moment of inertia
     double chargeVolumeL = 0, exhaustVolumeL = 0;
-    // Bearing friction at topShaftRpm, falling with the square of the speed; 0 where the
+    // Bearing friction at the compressor map's top speed (its speed limit, else its highest
+    // line), falling with the square of the speed; 0 where the
     // turbine's efficiency includes the bearings.
-    double frictionW = 0, topShaftRpm = 0;
+    double frictionW = 0;
     double stepS = 0.001;
     double durationS = 10;
     // The engine's speed: from `fromRpm`, rising at `rpmPerS` up to `toRpm` (0: held).

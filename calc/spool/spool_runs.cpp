@@ -31,6 +31,15 @@ double between(const std::vector<double>& xs, const std::vector<double>& ys, dou
     return ys[i - 1] + t * (ys[i] - ys[i - 1]);
 }
 
+// The index of the speed nearest rpm among rising speeds.
+size_t nearestIndex(const std::vector<double>& speeds, double rpm) {
+    const size_t above =
+        size_t(std::lower_bound(speeds.begin(), speeds.end(), rpm) - speeds.begin());
+    if (above == speeds.size())
+        return above - 1;
+    return above > 0 && rpm - speeds[above - 1] <= speeds[above] - rpm ? above - 1 : above;
+}
+
 double displacementLitres(const SweepRequest& r) {
     return computeChargeAir(inputsAt(r, r.speeds.empty() ? 1000 : r.speeds.front())).model.vol.cc /
            ccPerLitre;
@@ -81,9 +90,6 @@ SpoolRuns runSpools(const SweepRequest& request) {
         setup.exhaustVolumeL =
             std::isfinite(s.exhaustVolumeL) ? s.exhaustVolumeL : defaultExhaustVolumes * litres;
         setup.frictionW = s.frictionW;
-        setup.topShaftRpm = map.speedLimitRpm > 0
-                                ? map.speedLimitRpm
-                                : (map.speedLines.empty() ? 0 : map.speedLines.back().shaftRpm);
         setup.stepS = s.stepMs / 1000;
         setup.fromRpm = s.ramp ? s.fromRpm : s.atRpm;
         setup.toRpm = s.ramp ? s.toRpm : s.atRpm;
@@ -100,13 +106,7 @@ SpoolRuns runSpools(const SweepRequest& request) {
             at.turbineInletF = request.turbine.inletF.at(rpm);
             at.turbineEfficiencyPct = turbineFromMap ? NAN : request.turbine.efficiency.at(rpm);
             if (vanes) {
-                const SweepRow& nearest =
-                    table.rows[m * perMap + size_t(std::min_element(speeds.begin(), speeds.end(),
-                                                                    [rpm](double a, double b) {
-                                                                        return std::fabs(a - rpm) <
-                                                                               std::fabs(b - rpm);
-                                                                    }) -
-                                                   speeds.begin())];
+                const SweepRow& nearest = table.rows[m * perMap + nearestIndex(speeds, rpm)];
                 at.turbine =
                     atVane(*vanes, std::isfinite(nearest.turbine.vane) ? nearest.turbine.vane
                                                                        : vanes->positions.front());
