@@ -5,6 +5,9 @@
 
 #include <FL/Fl_Box.H>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 const int choiceHeight = 24;
@@ -24,9 +27,10 @@ std::string menuText(const std::string& name) {
     return text;
 }
 
-// Each chart gets at least the least size its texts are laid out in.
-bool eachGetsRoom(const PictureLayout& whole, int width, int height) {
-    const double columns = whole.width / whole.panel.width,
+// Each chart gets at least the least size its texts are laid out in, with `more` charts
+// of a panel's size beside them.
+bool eachGetsRoom(const PictureLayout& whole, int more, int width, int height) {
+    const double columns = whole.width / whole.panel.width + more,
                  rows = whole.height / whole.panel.height;
     return width / columns >= smallestPanelWidth && height / rows >= smallestPanelHeight;
 }
@@ -39,10 +43,7 @@ void chartChosen(Fl_Widget*, void* data) {
 }
 
 // The choice lists the charts; a new list starts again from the window's own pick.
-void offerCharts(ChartPane& p, const std::vector<PictureChart>& charts) {
-    std::vector<std::string> names;
-    for (const PictureChart& chart : charts)
-        names.push_back(chart.name);
+void offerCharts(ChartPane& p, const std::vector<std::string>& names) {
     if (names == p.names)
         return;
     p.names = names;
@@ -59,43 +60,97 @@ void offerCharts(ChartPane& p, const std::vector<PictureChart>& charts) {
         p.chart->deactivate();
 }
 
+// Puts a view where it goes, without telling the window it was resized: the pane is
+// laying its charts out already.
+void place(Fl_Widget* view, std::function<void()>* resized, int x, int y, int w, int h,
+           bool shown) {
+    std::function<void()> told;
+    if (resized)
+        std::swap(told, *resized);
+    if (view->x() != x || view->y() != y || view->w() != w || view->h() != h)
+        view->resize(x, y, w, h);
+    if (resized)
+        std::swap(told, *resized);
+    if (shown)
+        view->show();
+    else
+        view->hide();
+}
+
+// The pane lays its views out itself: the choice keeps its size and place, and the
+// charts shown share the rest, as the window's next showing of them decides.
+class PaneGroup : public Fl_Group {
+  public:
+    PaneGroup(ChartPane& pane, int x, int y, int w, int h) : Fl_Group(x, y, w, h), pane_(pane) {}
+    void resize(int x, int y, int w, int h) override {
+        Fl_Widget::resize(x, y, w, h);
+        pane_.chart->position(x + 50, y + 1);
+        place(pane_.view, &pane_.view->resized, x, y + choiceHeight, w, h - choiceHeight,
+              pane_.view->visible());
+        place(pane_.spool, nullptr, x + w, y + choiceHeight, 0, h - choiceHeight, false);
+        if (pane_.view->resized) // the charts laid out again for the new size
+            pane_.view->resized();
+    }
+
+  private:
+    ChartPane& pane_;
+};
+
 } // namespace
 
 void makeChartPane(ChartPane& p, int x, int y, int width, int height) {
-    p.group = new Fl_Group(x, y, width, height);
+    p.group = new PaneGroup(p, x, y, width, height);
     p.chart = new Fl_Choice(x + 50, y + 1, choiceWidth, choiceHeight - 2, "Chart");
     p.chart->tooltip("the charts shown: all of them, or one as large as the view");
     p.chart->callback(chartChosen, &p);
-    // Only the view grows: the choice keeps its size.
-    Fl_Box* growing = new Fl_Box(x + 50 + choiceWidth, y + choiceHeight, width - 50 - choiceWidth,
-                                 height - choiceHeight);
-    growing->box(FL_NO_BOX);
     p.view = new MapView(x, y + choiceHeight, width, height - choiceHeight);
+    p.spool = new SpoolView(x + width, y + choiceHeight, 0, height - choiceHeight);
+    p.spool->hide();
     p.group->end();
-    p.group->resizable(growing);
 }
 
 void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& table,
-                const MeasuredLog& log, ShadeMemo& shades) {
+                const MeasuredLog& log, ShadeMemo& shades, const SpoolRuns& runs) {
     SweepRequest shown = request;
     // The picture as the request lays it out, before the view's size is given to it.
     const PictureLayout usual = pictureLayout(shown);
     const std::vector<PictureChart> charts = pictureCharts(shown, usual);
-    offerCharts(p, charts);
-    const int viewW = p.view->w(), viewH = p.view->h();
-    const bool sized = shown.pictureWidth > 0; // --size lays the picture out
-    if (!p.picked)                             // all where they get room, else the first by itself
-        p.chart->value(charts.size() > 1 && !eachGetsRoom(usual, sized ? shown.pictureWidth : viewW,
-                                                          sized ? shown.pictureHeight : viewH)
-                           ? 1
-                           : allCharts);
+    const bool spooling = !runs.runs.empty();
+    std::vector<std::string> names;
+    for (const PictureChart& chart : charts)
+        names.push_back(chart.name);
+    if (spooling)
+        names.push_back(spoolChartName);
+    offerCharts(p, names);
+    const int areaX = p.group->x(), areaY = p.group->y() + choiceHeight;
+    const int areaW = p.group->w(), areaH = p.group->h() - choiceHeight;
+    const bool sized = shown.pictureWidth > 0; // --size lays the maps' picture out
+    const int more = spooling ? 1 : 0;
+    const bool room = eachGetsRoom(usual, more, sized ? int(shown.pictureWidth) : areaW,
+                                   sized ? int(shown.pictureHeight) : areaH);
+    if (!p.picked) // all where they get room, else the boost in time or the first by itself
+        p.chart->value(names.size() > 1 && !room ? (spooling ? int(names.size()) : 1) : allCharts);
     const int value = p.chart->value();
     const int picked =
-        charts.size() > 1 && value > 0 && size_t(value) <= charts.size() ? value : allCharts;
+        names.size() > 1 && value > 0 && size_t(value) <= names.size() ? value : allCharts;
+    const bool spoolAlone = spooling && picked == int(names.size());
+    // All: the boost in time takes a panel's share of the width right of the maps.
+    const int spoolW = spoolAlone              ? areaW
+                       : picked == allCharts && spooling
+                           ? int(areaW / (usual.width / usual.panel.width + 1))
+                           : 0;
+    const int viewW = spoolAlone ? areaW : areaW - spoolW, viewH = areaH;
+    place(p.view, &p.view->resized, areaX, areaY, viewW, viewH, !spoolAlone);
+    place(p.spool, nullptr, areaX + areaW - spoolW, areaY, spoolW, areaH, spoolW > 0);
+    // The engine's inputs stand beside the chart: its caption names the run alone.
+    p.spool->setPicture(
+        spoolW > 0 ? spoolPicture(shown, runs, PanelSize{double(spoolW), double(areaH)}, false)
+                   : std::string());
+    const int mapPicked = spoolAlone || picked == allCharts ? allCharts : picked;
     if (!sized) {
         // Every panel the view's size when one is shown, a share of it when all are.
-        const double columns = picked == allCharts ? 1 : usual.width / usual.panel.width;
-        const double rows = picked == allCharts ? 1 : usual.height / usual.panel.height;
+        const double columns = mapPicked == allCharts ? 1 : usual.width / usual.panel.width;
+        const double rows = mapPicked == allCharts ? 1 : usual.height / usual.panel.height;
         shown.pictureWidth = viewW * columns;
         shown.pictureHeight = viewH * rows;
         if (!pictureSizeFault(shown).empty()) // too small: the usual layout made smaller
@@ -104,10 +159,12 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
     PictureParts parts;
     parts.shades = &shades;
     const std::string mapsSvg = sweepPicture(shown, table, &parts, &log);
+    for (DrawnLine& path : spoolPaths(shown, table, runs, &log)) // thin, over the maps
+        parts.lines.push_back(std::move(path));
     const PictureLayout layout = pictureLayout(shown);
     SvgRegion region{0, 0, layout.width, layout.height};
-    if (picked != allCharts) {
-        const PanelPlace at = pictureCharts(shown, layout)[size_t(picked - 1)].at;
+    if (mapPicked != allCharts) {
+        const PanelPlace at = pictureCharts(shown, layout)[size_t(mapPicked - 1)].at;
         region = {at.x, at.y, layout.panel.width, layout.panel.height};
     }
     p.view->setPicture(shown, table, mapsSvg, parts, &log, &region);

@@ -63,6 +63,9 @@ bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool&
         field = text;
         return true;
     };
+    for (size_t i = 0; i < spoolFieldCount; ++i)
+        if (spoolFields[i].option == s.option)
+            return plain(f.spool[i]);
     switch (s.quantity) {
     case Quantity::displacement:
         return entry(f.displacement, true);
@@ -200,6 +203,8 @@ std::vector<GivenOption> formOptions(const MatchForm& f) {
     add(given, Option::units, f.units);
     if (f.overlay)
         given.push_back({optionName(Option::overlay), ""});
+    for (size_t i = 0; i < spoolFieldCount; ++i)
+        add(given, spoolFields[i].option, f.spool[i]);
     given.insert(given.end(), f.extra.begin(), f.extra.end());
     return given;
 }

@@ -8,6 +8,7 @@
 #include "request/options_file.h"
 #include "request/request.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ struct FormEntry {
     Option option;
     std::string text;
 };
+
+// The Spool tab's fields, each the text of one option, in the tab's order.
+struct SpoolField {
+    Option option;
+    const char* label; // the option's unit or value name follows it
+};
+constexpr SpoolField spoolFields[] = {
+    {Option::spoolAt, "Step at"},          {Option::ramp, "or ramp"},
+    {Option::inertia, "Inertia"},          {Option::chargeVolume, "Charge volume"},
+    {Option::exhaustVolume, "Exhaust vol."}, {Option::spoolStepMs, "Time step"},
+    {Option::frictionW, "Friction"},
+};
+const size_t spoolFieldCount = sizeof spoolFields / sizeof spoolFields[0];
 
 struct MatchForm {
     FormEntry displacement{Option::cc, ""};
@@ -49,6 +63,7 @@ struct MatchForm {
     // How the results are shown: empty for the default (the first choice).
     std::string units, boostAt;
     bool overlay = false;
+    std::array<std::string, spoolFieldCount> spool; // as spoolFields lists them
     std::vector<GivenOption> extra; // other options, passed on as they came
 };
 

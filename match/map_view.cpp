@@ -138,7 +138,8 @@ void MapView::drawLines() const {
     fl_push_clip(left, top, right - left, bottom - top);
     for (const DrawnLine& line : parts_.lines) {
         fl_color(colourOf(line.ink));
-        fl_line_style(line.dashed ? FL_DASH : FL_SOLID, std::max(1, int(std::lround(2 * s))));
+        fl_line_style(line.dashed ? FL_DASH : FL_SOLID,
+                      std::max(1, int(std::lround(line.width * s))));
         fl_begin_line();
         for (const DrawnMarker& m : line.markers)
             fl_vertex(windowX(m.x), windowY(m.y));

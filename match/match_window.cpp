@@ -209,6 +209,11 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
         f.input->color(bad ? faultColor : FL_BACKGROUND2_COLOR);
         f.input->redraw();
     }
+    for (size_t i = 0; i < spoolFieldCount; ++i) {
+        w.spool.inputs[i]->color(s && s->option == spoolFields[i].option ? faultColor
+                                                                         : FL_BACKGROUND2_COLOR);
+        w.spool.inputs[i]->redraw();
+    }
     w.ve->mark(s && s->quantity == Quantity::volEff);
     w.egt->mark(s && s->quantity == Quantity::egt);
     w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
@@ -270,6 +275,8 @@ MatchForm readForm(const MatchWindow& w) {
     f.units = chosenWord(unitWords, w.units);
     f.boostAt = chosenWord(boostAtWords, w.boostAt);
     f.overlay = w.overlay->value() != 0;
+    for (size_t i = 0; i < spoolFieldCount; ++i)
+        f.spool[i] = w.spool.inputs[i]->value();
     f.extra = w.extra;
     return f;
 }
@@ -311,6 +318,8 @@ void fillForm(MatchWindow& w, const MatchForm& f) {
     w.units->value(wordIndex(unitWords, f.units));
     w.boostAt->value(wordIndex(boostAtWords, f.boostAt));
     w.overlay->value(f.overlay ? 1 : 0);
+    for (size_t i = 0; i < spoolFieldCount; ++i)
+        w.spool.inputs[i]->value(f.spool[i].c_str());
     w.extra = f.extra;
 }
 
@@ -337,7 +346,12 @@ std::string rankingLine(const SweepTable& table) {
                  : table.ranking.size() > 1 ? "Best first: "
                                             : "") +
                 std::to_string(i + 1) + ". " + m.map + ": " + std::to_string(m.surgePoints) +
-                " in surge, ok at " + figure(m.okSharePct, " %") + " of the speeds" +
+                " in surge" +
+                (table.spool ? ", 90 % boost " + (std::isfinite(m.spoolS)
+                                                      ? "after " + fixedNumber(m.spoolS, 2) + " s"
+                                                      : std::string("never"))
+                             : "") +
+                ", ok at " + figure(m.okSharePct, " %") + " of the speeds" +
                 (table.boostThresholds.empty() ? "" : ", " + thresholdText(m.boostThresholdRpm)) +
                 ", average efficiency " + figure(m.averageEfficiencyPct, " %");
     }
@@ -432,7 +446,7 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
 
 // The last good rows' picture in the view.
 void showPicture(MatchWindow& w) {
-    showCharts(w.charts, w.good, w.goodTable, w.goodLog, w.shades);
+    showCharts(w.charts, w.good, w.goodTable, w.goodLog, w.shades, w.goodSpool);
 }
 
 // A map that does not load while another does is left out: its rows go, the others'
@@ -510,9 +524,14 @@ void recompute(MatchWindow& w) {
     w.good = std::move(request);
     w.goodLog = std::move(log);
     w.goodTable = computeSweep(w.good);
+    w.goodSpool = runSpools(w.good);
+    rankBySpool(w.goodTable, w.goodSpool);
     w.haveGood = true;
     showFault(w, "");
-    if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
+    if (isFault(w.goodSpool.fault)) { // the steady rows stand; the run's field is marked
+        markFault(w, w.goodSpool.fault);
+        showFault(w, describe(w.goodSpool.fault));
+    } else if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
         w.message->copy_label(literalLabel("warning: " + w.goodTable.warnings.front()).c_str());
     else if (!w.note.empty())
         w.message->copy_label(literalLabel(w.note).c_str());
@@ -528,7 +547,7 @@ void recompute(MatchWindow& w) {
 }
 
 std::string goodPicture(const MatchWindow& w) {
-    return sweepPicture(w.good, w.goodTable, nullptr, &w.goodLog);
+    return sweepPicture(w.good, w.goodTable, nullptr, &w.goodLog, &w.goodSpool);
 }
 
 void deleteMatchWindow(MatchWindow* w) {
@@ -617,6 +636,7 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
                         "intercooler, as logged (the compressor adds the IC loss)");
     w->engineTab->end();
     buildTurbineTab(w, tabsHeight);
+    w->spool = makeSpoolTab(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, changed, w);
     w->tabs->end();
     y = 29 + tabsHeight + 4;
     w->status = new Fl_Box(10, windowHeight - 30, leftWidth - 20, 24);

@@ -14,6 +14,8 @@
 #include "request/request.h"
 #include "rows/sweep.h"
 #include "rows_table.h"
+#include "spool/spool_runs.h"
+#include "spool_tab.h"
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Check_Button.H>
@@ -54,8 +56,9 @@ struct MatchWindow {
     Fl_Choice* units;   // US or metric figures
     Fl_Choice* boostAt; // the boost given is the compressor outlet's or the manifold's
     Fl_Check_Button* overlay;
-    Fl_Tabs* tabs; // the engine's inputs, the turbine's
+    Fl_Tabs* tabs; // the engine's inputs, the turbine's, the turbo in time's
     Fl_Group *engineTab, *turbineTab;
+    SpoolTab spool;
     Fl_Box* turbineMaps; // the turbine maps open
     Fl_Input* turbineEff;
     Fl_Input_Choice* vane; // typed, or one of a variable-vane table's positions
@@ -80,6 +83,7 @@ struct MatchWindow {
     SweepRequest good;
     SweepTable goodTable;
     MeasuredLog goodLog;
+    SpoolRuns goodSpool; // the turbo in time for the last good inputs, when asked
     std::string fault;    // the sweep's message for the inputs, empty when they are good
     std::string note;     // what the window did for the inputs (a vane taken, a map left out)
     std::string vaneNote; // the note while the vane the window took stands

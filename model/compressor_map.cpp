@@ -160,22 +160,35 @@ void zoneByLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
         reading.zone = MapZone::ok;
 }
 
-// A map with speed lines: between two lines, interpolated by the ratio; below the lowest
-// and above the highest (up to the stated speed limit) on lines moved by similarity;
-// right of where every line ends, in choke with nothing to read.
-void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
+// The nearest speed lines under and over the point at its flow; either may be none.
+struct Bracket {
     const SpeedLine* below = nullptr;
     const SpeedLine* above = nullptr;
     LineRatio belowAt{}, aboveAt{};
+};
+
+Bracket bracketOf(const CompressorMap& map, MapPoint p) {
+    Bracket b;
     for (const SpeedLine& line : map.speedLines) {
         const LineRatio at = lineRatioAt(line, p.flow);
         if (std::isnan(at.ratio))
             continue;
-        if (at.ratio <= p.ratio && (!below || line.shaftRpm > below->shaftRpm))
-            below = &line, belowAt = at;
-        if (at.ratio >= p.ratio && (!above || line.shaftRpm < above->shaftRpm))
-            above = &line, aboveAt = at;
+        if (at.ratio <= p.ratio && (!b.below || line.shaftRpm > b.below->shaftRpm))
+            b.below = &line, b.belowAt = at;
+        if (at.ratio >= p.ratio && (!b.above || line.shaftRpm < b.above->shaftRpm))
+            b.above = &line, b.aboveAt = at;
     }
+    return b;
+}
+
+// A map with speed lines: between two lines, interpolated by the ratio; below the lowest
+// and above the highest (up to the stated speed limit) on lines moved by similarity;
+// right of where every line ends, in choke with nothing to read.
+void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
+    const Bracket b = bracketOf(map, p);
+    const SpeedLine* below = b.below;
+    const SpeedLine* above = b.above;
+    const LineRatio belowAt = b.belowAt, aboveAt = b.aboveAt;
     const SpeedLine& top = map.speedLines.back();
     if (!above && (!below || below != &top)) {
         zoneByLines(map, p, reading); // beyond every line's end: choke
@@ -278,6 +291,21 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
         }
     }
     return reading;
+}
+
+MapZone zoneAt(const CompressorMap& map, MapPoint p) {
+    // Between two lines the zone is the surge and choke lines' alone; elsewhere it
+    // depends on the speed a line is moved to, which only the whole reading finds.
+    if (std::isfinite(p.flow) && std::isfinite(p.ratio) && p.ratio > 1 && p.flow > 0 &&
+        !map.speedLines.empty()) {
+        const Bracket b = bracketOf(map, p);
+        if (b.below && b.above) {
+            MapReading reading{};
+            zoneByLines(map, p, reading);
+            return reading.zone;
+        }
+    }
+    return readMap(map, p).zone;
 }
 
 double nearestLineEfficiency(const CompressorMap& map, MapPoint p) {

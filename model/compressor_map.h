@@ -11,6 +11,8 @@
 #include <vector>
 
 MapReading readMap(const CompressorMap& map, MapPoint point);
+// readMap's zone alone, without the speed and efficiency it works out where it can.
+MapZone zoneAt(const CompressorMap& map, MapPoint point);
 
 // The islands' efficiency at a point (between the outline it lies in and the next
 // higher island's); false outside every island.

@@ -85,7 +85,7 @@ std::vector<LinePoint> speedLineAt(const CompressorMap& map, double rpm, size_t 
     };
     auto okAt = [&](double flow) {
         const double ratio = ratioAt(flow);
-        return std::isfinite(ratio) && ratio > 1 && readMap(map, {flow, ratio}).zone == MapZone::ok;
+        return std::isfinite(ratio) && ratio > 1 && zoneAt(map, {flow, ratio}) == MapZone::ok;
     };
     // The first stretch of flows where the traced line is in the ok zone.
     const double from = std::min(low.points.front().flow, high.points.front().flow) / 2;

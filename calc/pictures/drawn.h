@@ -56,6 +56,7 @@ struct DrawnLine {
     std::string ink;
     std::vector<DrawnMarker> markers; // a radius of 0 draws no marker
     bool dashed = false;              // the boost a turbine short of power reaches
+    double width = 2;                 // pixels
 };
 
 // A log's measured points as drawn: hollow circles, in the picture's pixels.

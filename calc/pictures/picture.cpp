@@ -323,9 +323,10 @@ std::string mapsPicture(const SweepRequest& request, const SweepTable& table, Pi
     return svg.str();
 }
 
-// Each map's boost against time (a step) or the engine's speed (a ramp), beside the asked
-// boost or the steady rows' gate-shut boost, dashed; a run's steps thinned for the chart.
-std::string spoolChart(const SweepRequest& request, const SpoolRuns& spool, PanelSize size) {
+} // namespace
+
+std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, PanelSize size,
+                         bool engineInCaption) {
     const SpoolRequest& s = request.spool;
     const bool metric = request.units == Units::metric;
     const double scale = metric ? 1 / psiPerBar : 1;
@@ -361,11 +362,37 @@ std::string spoolChart(const SweepRequest& request, const SpoolRuns& spool, Pane
                                    : "full throttle at " + formatNumber(s.atRpm) + " rpm";
     return spoolChartSvg(curves, s.ramp ? std::floor(s.fromRpm / 500) * 500 : 0,
                          s.ramp ? "Engine speed (rpm)" : "Time (s)",
-                         "Boost at the compressor outlet (" + unit + ")",
-                         engineCaption(request) + "; " + run, size);
+                         "Outlet boost (" + unit + ")",
+                         engineInCaption ? engineCaption(request) + "; " + run : run, size);
 }
 
-} // namespace
+std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable& table,
+                                  const SpoolRuns& spool, const MeasuredLog* log) {
+    const PictureLayout layout = pictureLayout(request);
+    const auto lines = operatingLines(request, table);
+    const std::vector<CompressorMap> mapsShown = pictureMaps(request);
+    const std::optional<PictureLog> measured = shownLog(request, log);
+    const bool overlaid = mapsShown.size() > 1 && request.overlay;
+    std::vector<DrawnLine> paths;
+    for (size_t m = 0; m < spool.runs.size() && m < lines.size(); ++m) {
+        const PlotFrame f = compressorFrame(lines, mapsShown, m, measured ? &*measured : nullptr,
+                                            layout.panel, overlaid);
+        const PanelPlace at = layout.compressor[std::min(m, layout.compressor.size() - 1)];
+        const std::vector<SpoolStep>& steps = spool.runs[m].trace.steps;
+        const size_t every =
+            std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
+        DrawnLine path{overlayInk(m), {}, false, spoolPathWidth};
+        for (size_t i = 0; i < steps.size(); i += every) {
+            const double x = f.px(steps[i].correctedFlowLbMin * flowScale(request));
+            const double y = f.py(steps[i].pressureRatio);
+            if (x >= chartLeft && x <= chartLeft + f.plotW && y >= chartTop &&
+                y <= chartTop + f.plotH)
+                path.markers.push_back({at.x + x, at.y + y, 0, "", "", "", 0, 0});
+        }
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
 
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
                          const MeasuredLog* log, const SpoolRuns* spool) {
@@ -374,28 +401,12 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
         return maps;
     const PictureLayout layout = pictureLayout(request);
     const PanelSize below = {layout.width, layout.panel.height};
-    // Each run's path over its compressor map, thin in its map's colour, within the plot.
-    const auto lines = operatingLines(request, table);
-    const std::vector<CompressorMap> mapsShown = pictureMaps(request);
-    const std::optional<PictureLog> measured = shownLog(request, log);
-    const bool overlaid = mapsShown.size() > 1 && request.overlay;
     std::ostringstream paths;
-    for (size_t m = 0; m < spool->runs.size() && m < lines.size(); ++m) {
-        const PlotFrame f = compressorFrame(lines, mapsShown, m, measured ? &*measured : nullptr,
-                                            layout.panel, overlaid);
-        const PanelPlace at = layout.compressor[std::min(m, layout.compressor.size() - 1)];
-        const std::vector<SpoolStep>& steps = spool->runs[m].trace.steps;
-        const size_t every =
-            std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
-        paths << "<g class=\"spool-path\"><polyline fill=\"none\" stroke=\"" << overlayInk(m)
-              << "\" stroke-width=\"1.5\" points=\"";
-        for (size_t i = 0; i < steps.size(); i += every) {
-            const double x = f.px(steps[i].correctedFlowLbMin * flowScale(request));
-            const double y = f.py(steps[i].pressureRatio);
-            if (x >= chartLeft && x <= chartLeft + f.plotW && y >= chartTop &&
-                y <= chartTop + f.plotH)
-                paths << at.x + x << "," << at.y + y << " ";
-        }
+    for (const DrawnLine& path : spoolPaths(request, table, *spool, log)) {
+        paths << "<g class=\"spool-path\"><polyline fill=\"none\" stroke=\"" << path.ink
+              << "\" stroke-width=\"" << path.width << "\" points=\"";
+        for (const DrawnMarker& point : path.markers)
+            paths << point.x << "," << point.y << " ";
         paths << "\"/></g>\n";
     }
     std::ostringstream svg;
@@ -405,7 +416,7 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
         << layout.height + below.height << "\">\n<title>Brenvik operating lines and the boost in "
         << "time</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << placedPanel(maps, 0, 0, nullptr, 0, 0) << paths.str()
-        << placedPanel(spoolChart(request, *spool, below), 0, layout.height, nullptr, 0, 0)
+        << placedPanel(spoolPicture(request, *spool, below), 0, layout.height, nullptr, 0, 0)
         << "</svg>\n";
     return svg.str();
 }

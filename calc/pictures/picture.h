@@ -66,6 +66,16 @@ struct MeasuredLog;
 PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log);
 // With spool runs, their chart under the maps', as wide as the picture.
 struct SpoolRuns;
+// Each spool run's path over its compressor map, in the picture's pixels, within the plot.
+const double spoolPathWidth = 1.5; // pixels: thinner than the operating lines
+std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable& table,
+                                  const SpoolRuns& spool, const MeasuredLog* log);
+// The spool runs' chart alone, laid out for its size: each map's boost against time (a
+// step) or the engine's speed (a ramp), beside the asked boost or the steady rows'
+// gate-shut boost, dashed; a run's steps thinned for the chart. Its caption names the
+// engine too, unless a window shows the engine beside it.
+std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, PanelSize size,
+                         bool engineInCaption = true);
 std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
                          PictureParts* parts = nullptr, const MeasuredLog* log = nullptr,
                          const SpoolRuns* spool = nullptr);

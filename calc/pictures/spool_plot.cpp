@@ -38,7 +38,7 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
                 yMost = std::max(yMost, y);
             }
     const PlotAxis yAxis = axisFor(std::floor(yLeast), yMost);
-    const PlotFrame f = panelFrame(axisFor(xFrom, xMost), yAxis, size);
+    const PlotFrame f = panelFrame(axisTo(xFrom, xMost), yAxis, size);
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH, "Brenvik boost in time");
     writeCaption(svg, caption, f.panelW);

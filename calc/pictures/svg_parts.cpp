@@ -29,6 +29,12 @@ PlotAxis axisFor(double origin, double maxValue) {
     return {origin, origin + std::ceil(span * 1.1 / step) * step, step};
 }
 
+PlotAxis axisTo(double origin, double maxValue) {
+    const double span = std::max(maxValue - origin, 1e-9);
+    const double step = niceStep(span);
+    return {origin, origin + std::ceil(span / step * (1 - 1e-12)) * step, step};
+}
+
 PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size) {
     return {x,
             y,

@@ -11,6 +11,9 @@
 
 // From `origin` to a little above `maxValue`, in about five round steps.
 PlotAxis axisFor(double origin, double maxValue);
+// From `origin` to the first round step at or past `maxValue`: a run's time or speeds,
+// which end where the run does.
+PlotAxis axisTo(double origin, double maxValue);
 
 // A frame of one panel's chart with these axes.
 PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size = {});

@@ -575,3 +575,28 @@ TEST(GasStandTable, PolarInertiaInItsUnits) {
         EXPECT_EQ(table.header.size(), 4u);
     }
 }
+
+// The zone alone, as the speed-line tracer reads it thousands of times, is the whole
+// reading's zone everywhere: between the lines, beyond them, in surge, choke and overspeed.
+TEST(MapGeometry, TheZoneAloneIsTheWholeReadingsZone) {
+    std::vector<CompressorMap> maps = {boxMap()};
+    for (const char* file : {"bench-compressor.txt", "small-compressor.csv", "large-compressor.csv"}) {
+        const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
+        ASSERT_TRUE(load.error.empty()) << load.error;
+        maps.push_back(load.map);
+    }
+    for (const CompressorMap& map : maps) {
+        double mostFlow = 0, mostRatio = 1;
+        for (const MapPoint& p : allPoints(map))
+            mostFlow = std::max(mostFlow, p.flow), mostRatio = std::max(mostRatio, p.ratio);
+        std::set<MapZone> seen;
+        for (int i = -1; i <= 120; ++i)
+            for (int k = -1; k <= 120; ++k) {
+                const MapPoint p{mostFlow * 1.3 * i / 120, 0.9 + (mostRatio * 1.3 - 0.9) * k / 120};
+                const MapZone whole = readMap(map, p).zone;
+                seen.insert(whole);
+                ASSERT_EQ(zoneAt(map, p), whole) << map.name << " at " << p.flow << ", " << p.ratio;
+            }
+        EXPECT_GE(seen.size(), 4u) << map.name; // the grid reaches every side of the map
+    }
+}
