@@ -135,7 +135,7 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
         names.size() > 1 && value > 0 && size_t(value) <= names.size() ? value : allCharts;
     const bool spoolAlone = spooling && picked == int(names.size());
     // All: the boost in time takes a panel's share of the width right of the maps.
-    const int spoolW = spoolAlone              ? areaW
+    const int spoolW = spoolAlone ? areaW
                        : picked == allCharts && spooling
                            ? int(areaW / (usual.width / usual.panel.width + 1))
                            : 0;

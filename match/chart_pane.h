@@ -6,11 +6,11 @@
 
 #include "logged_points/log_points.h"
 #include "map_view.h"
-#include "spool_view.h"
 #include "pictures/extrapolated_shade.h"
 #include "request/request.h"
 #include "rows/sweep.h"
 #include "spool/spool_runs.h"
+#include "spool_view.h"
 
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Group.H>
@@ -23,7 +23,7 @@ struct ChartPane {
     Fl_Group* group;
     Fl_Choice* chart; // the charts the view shows: all, or one
     MapView* view;
-    SpoolView* spool; // the boost in time, beside the maps when a run is asked
+    SpoolView* spool;               // the boost in time, beside the maps when a run is asked
     std::vector<std::string> names; // the charts offered
     bool picked = false;            // by hand, since the charts last changed
     std::function<void()> chosen;   // called when a person picks a chart

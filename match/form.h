@@ -29,9 +29,12 @@ struct SpoolField {
     const char* label; // the option's unit or value name follows it
 };
 constexpr SpoolField spoolFields[] = {
-    {Option::spoolAt, "Step at"},          {Option::ramp, "or ramp"},
-    {Option::inertia, "Inertia"},          {Option::chargeVolume, "Charge volume"},
-    {Option::exhaustVolume, "Exhaust vol."}, {Option::spoolStepMs, "Time step"},
+    {Option::spoolAt, "Step at"},
+    {Option::ramp, "or ramp"},
+    {Option::inertia, "Inertia"},
+    {Option::chargeVolume, "Charge volume"},
+    {Option::exhaustVolume, "Exhaust vol."},
+    {Option::spoolStepMs, "Time step"},
     {Option::frictionW, "Friction"},
 };
 const size_t spoolFieldCount = sizeof spoolFields / sizeof spoolFields[0];
@@ -64,7 +67,7 @@ struct MatchForm {
     std::string units, boostAt;
     bool overlay = false;
     std::array<std::string, spoolFieldCount> spool; // as spoolFields lists them
-    std::vector<GivenOption> extra; // other options, passed on as they came
+    std::vector<GivenOption> extra;                 // other options, passed on as they came
 };
 
 // The options the form gives, in the order of the form.

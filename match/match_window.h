@@ -83,7 +83,7 @@ struct MatchWindow {
     SweepRequest good;
     SweepTable goodTable;
     MeasuredLog goodLog;
-    SpoolRuns goodSpool; // the turbo in time for the last good inputs, when asked
+    SpoolRuns goodSpool;  // the turbo in time for the last good inputs, when asked
     std::string fault;    // the sweep's message for the inputs, empty when they are good
     std::string note;     // what the window did for the inputs (a vane taken, a map left out)
     std::string vaneNote; // the note while the vane the window took stands

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -216,6 +217,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     for (size_t i = 0; i <= steps; ++i) {
         const double t = double(i) * dt;
         const double engineRpm = engineRpmAt(t);
+        const bool wasHolding = holding;
         if (i > 0)
             at = s.targetAt(engineRpm);
         const double shaftRpm = shaftRpmOfEnergy(energy, J);
@@ -300,6 +302,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         }
         if (i == steps)
             break;
+        const double before[] = {energy, manifoldPsia, exhaustPsia, efficiencyPct, heldRatio};
         // The step: the shaft's energy, then each volume's mass.
         energy += dt * (wheel.powerW - compressorW - frictionW);
         manifoldPsia +=
@@ -307,6 +310,19 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                                      air.model.temp_after_intercooler.r, s.chargeVolumeL);
         exhaustPsia += dt * pressureRisePsiPerS((exhaustIn - wheel.flowLbMin - gateFlow) * turbos,
                                                 at.turbineInletF + rankineOffset, s.exhaustVolumeL);
+        // Settled: the engine's speed held and every state as it was a step before, bit for
+        // bit, so that every step left is this one again: copied, not worked out again.
+        const double after[] = {energy, manifoldPsia, exhaustPsia, efficiencyPct, heldRatio};
+        const bool speedHeld = !(s.rpmPerS > 0) || engineRpm >= s.toRpm;
+        if (speedHeld && holding == wasHolding && std::memcmp(before, after, sizeof before) == 0) {
+            for (size_t k = i + 1; k <= steps; ++k) {
+                trace.steps.push_back(step);
+                trace.steps.back().timeS = double(k) * dt;
+            }
+            if (surge)
+                trace.surgeToS = trace.steps.back().timeS;
+            break;
+        }
     }
     trace.endShaftRpm = trace.steps.back().shaftRpm;
     trace.endBoostPsi = trace.steps.back().boostPsi;

@@ -361,8 +361,7 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
                                          formatNumber(s.rpmPerS) + " rpm/s"
                                    : "full throttle at " + formatNumber(s.atRpm) + " rpm";
     return spoolChartSvg(curves, s.ramp ? std::floor(s.fromRpm / 500) * 500 : 0,
-                         s.ramp ? "Engine speed (rpm)" : "Time (s)",
-                         "Outlet boost (" + unit + ")",
+                         s.ramp ? "Engine speed (rpm)" : "Time (s)", "Outlet boost (" + unit + ")",
                          engineInCaption ? engineCaption(request) + "; " + run : run, size);
 }
 

@@ -580,7 +580,8 @@ TEST(GasStandTable, PolarInertiaInItsUnits) {
 // reading's zone everywhere: between the lines, beyond them, in surge, choke and overspeed.
 TEST(MapGeometry, TheZoneAloneIsTheWholeReadingsZone) {
     std::vector<CompressorMap> maps = {boxMap()};
-    for (const char* file : {"bench-compressor.txt", "small-compressor.csv", "large-compressor.csv"}) {
+    for (const char* file :
+         {"bench-compressor.txt", "small-compressor.csv", "large-compressor.csv"}) {
         const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
         ASSERT_TRUE(load.error.empty()) << load.error;
         maps.push_back(load.map);

@@ -8,13 +8,19 @@
 
 namespace {
 
-const std::vector<std::string> withTurbine = {
-    "--cc",          "3000", "--rpm",       "2000:7000:500", "--ve",       "95",
-    "--psi",         "15",   "--temp-c",    "25",            "--turbo-eff", "map",
-    "--inter-eff",   "70",   "--drop-psi",  "1.5",           "--afr",      "12.5",
-    "--bsfc",        "0.5",  "--map",       examples + "/bench-compressor.txt",
-    "--turbine",     examples + "/turbine.csv",
-    "--turbine-eff", "map"};
+const std::vector<std::string> withTurbine = {"--cc",          "3000",
+                                              "--rpm",         "2000:7000:500",
+                                              "--ve",          "95",
+                                              "--psi",         "15",
+                                              "--temp-c",      "25",
+                                              "--turbo-eff",   "map",
+                                              "--inter-eff",   "70",
+                                              "--drop-psi",    "1.5",
+                                              "--afr",         "12.5",
+                                              "--bsfc",        "0.5",
+                                              "--map",         examples + "/bench-compressor.txt",
+                                              "--turbine",     examples + "/turbine.csv",
+                                              "--turbine-eff", "map"};
 
 Fl_Input* spoolField(MatchWindow& w, Option option) {
     for (size_t i = 0; i < spoolFieldCount; ++i)
@@ -149,9 +155,8 @@ TEST_F(MatchTest, ARunsFaultMarksItsFieldAndTheSteadyRowsStand) {
 TEST_F(MatchTest, SpoolOptionsFillTheTabAndComeBackUnchanged) {
     std::vector<std::string> args = withTurbine;
     const std::vector<std::pair<Option, std::string>> given = {
-        {Option::ramp, "1400:6500:530"}, {Option::inertia, "2.5e-5"},
-        {Option::chargeVolume, "9"},     {Option::exhaustVolume, "3"},
-        {Option::spoolStepMs, "0.5"},    {Option::frictionW, "150"}};
+        {Option::ramp, "1400:6500:530"}, {Option::inertia, "2.5e-5"},  {Option::chargeVolume, "9"},
+        {Option::exhaustVolume, "3"},    {Option::spoolStepMs, "0.5"}, {Option::frictionW, "150"}};
     for (const auto& [option, text] : given)
         args.insert(args.end(), {optionName(option), text});
     fillForm(*w, formFromArguments(args));
