@@ -146,7 +146,9 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
     p.spool->setPicture(
         spoolW > 0 ? spoolPicture(shown, runs, PanelSize{double(spoolW), double(areaH)}, false)
                    : std::string());
-    const int mapPicked = spoolAlone || picked == allCharts ? allCharts : picked;
+    if (spoolAlone)
+        return; // the maps are laid out again when they are shown
+    const int mapPicked = picked == allCharts ? allCharts : picked;
     if (!sized) {
         // Every panel the view's size when one is shown, a share of it when all are.
         const double columns = mapPicked == allCharts ? 1 : usual.width / usual.panel.width;

@@ -524,7 +524,7 @@ void recompute(MatchWindow& w) {
     w.good = std::move(request);
     w.goodLog = std::move(log);
     w.goodTable = computeSweep(w.good);
-    w.goodSpool = runSpools(w.good);
+    w.goodSpool = runSpools(w.good, &w.traced);
     rankBySpool(w.goodTable, w.goodSpool);
     w.haveGood = true;
     showFault(w, "");

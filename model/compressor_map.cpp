@@ -293,6 +293,33 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
     return reading;
 }
 
+std::string mapNumbers(const CompressorMap& map) {
+    std::string bytes;
+    auto add = [&bytes](double x) { bytes.append(reinterpret_cast<const char*>(&x), sizeof x); };
+    auto points = [&](const std::vector<MapPoint>& line) {
+        add(double(line.size()));
+        for (const MapPoint& p : line)
+            add(p.flow), add(p.ratio);
+    };
+    points(map.surge);
+    points(map.choke);
+    add(double(map.speedLines.size()));
+    for (const SpeedLine& line : map.speedLines) {
+        add(line.shaftRpm);
+        points(line.points);
+        add(double(line.efficiencyPct.size()));
+        for (double e : line.efficiencyPct)
+            add(e);
+    }
+    add(double(map.islands.size()));
+    for (const EfficiencyIsland& island : map.islands) {
+        add(island.efficiency);
+        points(island.outline);
+    }
+    add(map.speedLimitRpm), add(map.flowScale), add(map.ratioScale);
+    return bytes;
+}
+
 MapZone zoneAt(const CompressorMap& map, MapPoint p) {
     // Between two lines the zone is the surge and choke lines' alone; elsewhere it
     // depends on the speed a line is moved to, which only the whole reading finds.

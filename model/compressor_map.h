@@ -37,6 +37,11 @@ const double singleIslandStepPct = 5;
 // efficiencies, or singleIslandStepPct with one island's value; NaN without islands.
 double islandStepPct(const CompressorMap& map);
 
+// What a reading of the map depends on, as the bytes of its numbers: its lines, limits,
+// islands and units. Memos of work done on a map tell maps apart by it; made at every
+// key press, so copied rather than written out.
+std::string mapNumbers(const CompressorMap& map);
+
 // Every point of every curve: surge, choke, islands and speed lines.
 std::vector<MapPoint> allPoints(const CompressorMap& map);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -151,7 +152,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                       "length and an air-fuel ratio, each above 0";
         return trace;
     }
-    TracedMap lines(*s.compressor);
+    std::optional<TracedMap> own;
+    TracedMap& lines = s.traced ? tracedFor(*s.compressor, *s.traced) : own.emplace(*s.compressor);
     if (!lines.nearest(long(tracedSpeeds) - 1, -1)) {
         trace.fault = "the compressor map gives no speed line with efficiencies to run on";
         return trace;

@@ -6,6 +6,7 @@
 
 #include "charge_air.h"
 #include "compressor_map.h"
+#include "traced_compressor.h"
 #include "turbine_map.h"
 
 #include <cmath>
@@ -38,6 +39,9 @@ struct SpoolSetup {
     // The engine's speed: from `fromRpm`, rising at `rpmPerS` up to `toRpm` (0: held).
     double fromRpm = 0, toRpm = 0, rpmPerS = 0;
     std::function<SpoolTarget(double engineRpm)> targetAt;
+    // Lines traced by runs before on the same map, kept for those after; none: the run
+    // traces its own.
+    TracedMemo* traced = nullptr;
 };
 
 // A run takes at most this many steps: its record stays within some tens of megabytes.

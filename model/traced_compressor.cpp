@@ -7,6 +7,9 @@
 
 namespace {
 
+// A memo keeps the traced lines of this many maps: a window's, twice over.
+const size_t tracedMemoEntries = 8;
+
 // Two lines of as many points blended at share t of the way from the first to the second;
 // one line by itself is both with t = 0.
 struct Blended {
@@ -98,6 +101,22 @@ const TracedLine* TracedMap::nearest(long from, int step) {
         if (const TracedLine* found = line(size_t(i)))
             return found;
     return nullptr;
+}
+
+TracedMemo::Entry::Entry(const CompressorMap& m) : numbers(mapNumbers(m)), map(m), traced(map) {}
+
+TracedMap& tracedFor(const CompressorMap& map, TracedMemo& memo) {
+    const std::string numbers = mapNumbers(map);
+    auto& entries = memo.entries;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i]->numbers == numbers) {
+            std::rotate(entries.begin() + long(i), entries.begin() + long(i) + 1, entries.end());
+            return entries.back()->traced;
+        }
+    if (entries.size() >= tracedMemoEntries)
+        entries.erase(entries.begin());
+    entries.push_back(std::make_unique<TracedMemo::Entry>(map));
+    return entries.back()->traced;
 }
 
 CompressorReading readTraced(TracedMap& traced, double shaftRpm, double ratio) {

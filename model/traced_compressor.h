@@ -6,6 +6,8 @@
 
 #include "compressor_map.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 // The compressor map traced once at these many shaft speeds, from a share of its top
@@ -40,6 +42,21 @@ struct TracedMap {
     // The nearest line with something to say, from index `from` down (step -1) or up (+1).
     const TracedLine* nearest(long from, int step);
 };
+
+// Traced maps kept for runs on the same maps again (a window's, at every key press): a
+// line is traced once for all of them. Maps are told apart by their numbers.
+struct TracedMemo {
+    struct Entry {
+        std::string numbers;
+        CompressorMap map;
+        TracedMap traced; // of `map`, the entry's own copy
+        explicit Entry(const CompressorMap& m);
+    };
+    std::vector<std::unique_ptr<Entry>> entries; // the latest last
+};
+
+// The map as traced before, or traced afresh and kept.
+TracedMap& tracedFor(const CompressorMap& map, TracedMemo& memo);
 
 // On the line at the shaft's speed, blended point by point from the two traced lines
 // around it (each at tracedPoints flows evenly from its surge end to its choke end), read

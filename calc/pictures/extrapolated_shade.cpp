@@ -12,38 +12,11 @@ const double cellPixels = 4;
 // A memo keeps the shades of this many charts: every map's of a window, twice over.
 const size_t memoEntries = 16;
 
-// What a map's drawing depends on, as the bytes of its numbers: its lines, limits,
-// islands and flow unit. Made at every key press, so copied rather than written out.
-std::string mapBytes(const CompressorMap& map) {
-    std::string bytes;
-    auto add = [&bytes](double x) { bytes.append(reinterpret_cast<const char*>(&x), sizeof x); };
-    auto points = [&](const std::vector<MapPoint>& line) {
-        add(double(line.size()));
-        for (const MapPoint& p : line)
-            add(p.flow), add(p.ratio);
-    };
-    points(map.surge);
-    points(map.choke);
-    for (const SpeedLine& line : map.speedLines) {
-        add(line.shaftRpm);
-        points(line.points);
-        add(double(line.efficiencyPct.size()));
-        for (double e : line.efficiencyPct)
-            add(e);
-    }
-    for (const EfficiencyIsland& island : map.islands) {
-        add(island.efficiency);
-        points(island.outline);
-    }
-    add(map.speedLimitRpm), add(map.flowScale), add(map.ratioScale);
-    return bytes;
-}
-
 } // namespace
 
 ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, ShadeMemo& memo,
                               const std::string& contourInk, const std::string& labelInk) {
-    const std::string lines = mapBytes(map);
+    const std::string lines = mapNumbers(map);
     for (ShadeMemo::Entry& e : memo.entries)
         if (e.lines == lines && e.fromFlow == f.x.from && e.toFlow == f.x.to &&
             e.fromRatio == f.y.from && e.toRatio == f.y.to && e.plotW == f.plotW &&

@@ -47,7 +47,7 @@ double displacementLitres(const SweepRequest& r) {
 
 } // namespace
 
-SpoolRuns runSpools(const SweepRequest& request) {
+SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
     SpoolRuns out;
     const SpoolRequest& s = request.spool;
     if (!s.asked())
@@ -81,6 +81,7 @@ SpoolRuns runSpools(const SweepRequest& request) {
         const TurbineMap* turbine = turbineMapFor(request, m);
         SpoolSetup setup;
         setup.compressor = &map;
+        setup.traced = traced;
         setup.afr = request.afr;
         setup.backPsi = request.turbine.backPsi;
         setup.mapEfficiencyFactor = request.turbine.efficiencyFactor;

@@ -6,6 +6,7 @@
 #include "request/sweep_request.h"
 #include "rows/sweep.h"
 #include "spool.h"
+#include "traced_compressor.h"
 
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ struct SpoolRuns {
     std::vector<SpoolRun> runs; // one a compressor map
 };
 
-// Empty where the request asks no run. The maps and turbines are loaded.
-SpoolRuns runSpools(const SweepRequest& request);
+// Empty where the request asks no run. The maps and turbines are loaded. With a memo, the
+// maps' lines traced before are read again, and those traced now kept.
+SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced = nullptr);
 
 // Each map's time to 90 % into the ranking, which is ordered again.
 void rankBySpool(SweepTable& table, const SpoolRuns& runs);

@@ -6,6 +6,7 @@
 // display.
 #include "cpu_time.h"
 #include "match_window.h"
+#include "typed_key.h"
 
 #include <FL/Fl.H>
 
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A key typed into the focused field, through the toolkit's event handling.
-void typeKey(Fl_Window* window, char c) {
-    static char text[2];
-    text[0] = c;
-    Fl::e_keysym = static_cast<unsigned char>(c);
-    Fl::e_text = text;
-    Fl::e_length = 1;
-    Fl::e_state = 0;
-    Fl::handle(FL_KEYBOARD, window);
-}
 
 // A made-up pull of 5000 rows: speed, manifold pressure, intake temperature, MAF.
 std::string madeUpLog() {

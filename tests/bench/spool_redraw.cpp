@@ -1,0 +1,87 @@
+// Benchmark, not a test: brenvik-match at its usual size with the Spool tab's run asked,
+// from a key press in the boost field to the boost in time run again and its chart drawn:
+// a 10 s step at 3500 rpm, then a 2000-6500 rpm ramp at 500 rpm/s, on the example bench
+// compressor and turbine, at 1 ms steps. Prints the median and the slowest of the rounds
+// in milliseconds (one frame at 60 Hz is 16.7 ms) and this process's CPU time. Needs an X
+// display.
+#include "cpu_time.h"
+#include "match_window.h"
+#include "typed_key.h"
+
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+int measure(const std::vector<std::string>& run, int rounds) {
+    const std::string examples = EXAMPLES_DIR;
+    std::vector<std::string> args = {"--cc",          "3000",
+                                     "--rpm",         "2000:7000:500",
+                                     "--ve",          "95",
+                                     "--psi",         "15",
+                                     "--temp-c",      "25",
+                                     "--turbo-eff",   "map",
+                                     "--inter-eff",   "70",
+                                     "--drop-psi",    "1.5",
+                                     "--afr",         "12.5",
+                                     "--bsfc",        "0.5",
+                                     "--map",         examples + "/bench-compressor.txt",
+                                     "--turbine",     examples + "/turbine.csv",
+                                     "--turbine-eff", "map"};
+    args.insert(args.end(), run.begin(), run.end());
+    MatchWindow* w = makeMatchWindow(args);
+    w->window->show();
+    while (!w->window->visible() || w->window->damage())
+        Fl::wait(0.01);
+    Fl::flush();
+    if (!w->fault.empty() || w->goodSpool.runs.empty() || !w->charts.spool->visible()) {
+        std::fprintf(stderr, "spool_redraw: no spool chart shown: %s\n", w->fault.c_str());
+        return 1;
+    }
+    // The boost, 15 psi, typed over one key at a time: "15" becomes "16" and back.
+    Fl_Input* boost = w->boost->valueInput(0);
+    Fl::focus(boost);
+    std::vector<double> ms, cpuMs;
+    for (int i = 0; i < rounds; ++i) {
+        boost->position(boost->size() - 1, boost->size());
+        const std::string before = w->charts.spool->picture();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
+        typeKey(w->window, i % 2 ? '5' : '6');
+        Fl::flush(); // the chart is drawn again before this returns
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        ms.push_back(took.count());
+        cpuMs.push_back(processCpuMs() - cpuStart);
+        if (!w->fault.empty() || w->charts.spool->picture() == before) {
+            std::fprintf(stderr, "spool_redraw: the chart did not change: %s\n",
+                         w->fault.c_str());
+            return 1;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
+    std::printf("key press to the boost in time run and drawn again, %s:\n"
+                "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms); this "
+                "process's CPU time: median %.2f ms\n",
+                (run[0] + " " + run[1]).c_str(), ms[ms.size() / 2], ms.back(), rounds,
+                cpuMs[cpuMs.size() / 2]);
+    deleteMatchWindow(w);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
+    int failed = measure({"--spool-at", "3500"}, rounds);
+    if (!failed)
+        failed = measure({"--ramp", "2000:6500:500"}, rounds);
+    return failed;
+}
