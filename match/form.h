@@ -31,6 +31,7 @@ struct SpoolField {
 constexpr SpoolField spoolFields[] = {
     {Option::spoolAt, "Step at"},
     {Option::ramp, "or ramp"},
+    {Option::gateSpringPsi, "Spring-only gate"},
     {Option::inertia, "Inertia"},
     {Option::chargeVolume, "Charge volume"},
     {Option::exhaustVolume, "Exhaust vol."},

@@ -84,7 +84,7 @@ struct MatchWindow {
     SweepTable goodTable;
     MeasuredLog goodLog;
     SpoolRuns goodSpool;  // the turbo in time for the last good inputs, when asked
-    TracedMemo traced; // the maps' lines the runs traced, for the next key press
+    TracedMemo traced;    // the maps' lines the runs traced, for the next key press
     std::string fault;    // the sweep's message for the inputs, empty when they are good
     std::string note;     // what the window did for the inputs (a vane taken, a map left out)
     std::string vaneNote; // the note while the vane the window took stands

@@ -254,9 +254,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // The controller: from the asked boost on, the gate opens so far that the exhaust
         // manifold's pressure falls toward where the wheel gives what brings the shaft to
         // its steady speed there, within gateResponseS; and likewise near the compressor's
-        // speed limit, at any boost.
+        // speed limit, at any boost. A spring-only gate holds nothing: only the limit.
+        const bool springGate = std::isfinite(s.gateSpringPsi);
         const double holdShaftRpm = holdAt(engineRpm);
-        holding = holding || boostPsi >= at.boostPsi;
+        holding = !springGate && (holding || boostPsi >= at.boostPsi);
         // Where the map cannot pass the engine's flow at the asked boost, the speed limit.
         const double ceilingRpm = holding && std::isfinite(holdShaftRpm)
                                       ? std::min(holdShaftRpm, speedLimitRpm)
@@ -271,6 +272,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                 [&](double r) { return wheelAt(s, at, shaftRpm, r).powerW; }, heldRatio);
             gateFlow = std::max(0.0, exhaustIn - wheelAt(s, at, shaftRpm, heldRatio).flowLbMin);
         }
+        if (springGate) // its share of the exhaust rises with the boost over the spring's
+            gateFlow = std::max(
+                gateFlow,
+                exhaustIn * std::clamp((boostPsi - s.gateSpringPsi) / gateStrokePsi, 0.0, 1.0));
         SpoolStep step;
         step.timeS = t;
         step.engineRpm = engineRpm;

@@ -34,6 +34,10 @@ struct SpoolSetup {
     // line), falling with the square of the speed; 0 where the
     // turbine's efficiency includes the bearings.
     double frictionW = 0;
+    // A spring-only wastegate: it opens from this boost (gauge at the compressor outlet),
+    // passing a share of the exhaust that rises in proportion to the boost over it, all of
+    // it gateStrokePsi above. NaN: an ideal controller holds the asked boost.
+    double gateSpringPsi = NAN;
     double stepS = 0.001;
     double durationS = 10;
     // The engine's speed: from `fromRpm`, rising at `rpmPerS` up to `toRpm` (0: held).
@@ -43,6 +47,9 @@ struct SpoolSetup {
     // traces its own.
     TracedMemo* traced = nullptr;
 };
+
+// A spring-only gate passes all the exhaust this far above its opening boost, psi.
+const double gateStrokePsi = 5;
 
 // A run takes at most this many steps: its record stays within some tens of megabytes.
 const size_t mostSpoolSteps = 200000;

@@ -35,6 +35,7 @@ const double highestRampRpmPerS = 100000;
 const double longestSpoolStepMs = 10;
 const double largestVolumeL = 1000;
 const double largestFrictionW = 10000;
+const double largestGateSpringPsi = 100;
 
 double fahrenheit(double c) {
     return c * fahrenheitPerCelsius + fahrenheitAtZeroCelsius;
@@ -79,6 +80,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::chargeVolume, "charge air's volume", false},
         {Quantity::exhaustVolume, "exhaust manifold's volume", false},
         {Quantity::friction, "bearing friction", false},
+        {Quantity::gateSpring, "wastegate spring", false},
         {Quantity::spoolCsv, "spool run's CSV", false},
         {Quantity::logCsv, "log CSV file", false},
         {Quantity::optionsFile, "options file", false},
@@ -491,6 +493,12 @@ std::vector<OptionEntry> makeOptions() {
          largestFrictionW, false, false, [](R& r, const V& v) { r.spool.frictionW = v.number; },
          "the bearings' friction at the compressor map's top speed, falling with the square of "
          "the speed (default 0: a gas stand's turbine efficiency includes the bearings)"},
+        {Option::gateSpringPsi, "--gate-spring-psi", Q::gateSpring, G::spool, K::number, "X", "psi",
+         0, largestGateSpringPsi, true, false,
+         [](R& r, const V& v) { r.spool.gateSpringPsi = v.number; },
+         built("a spring-only wastegate instead of an ideal boost controller: it starts to open at "
+               "this boost (at the compressor outlet) and passes all the exhaust " +
+               number(gateStrokePsi) + " psi above it")},
         {Option::spoolCsv, "--spool-csv", Q::spoolCsv, G::spool, K::path, "FILE", "", none, none,
          false, false, [](R& r, const V& v) { r.spool.csvPath = v.text; },
          "the spool run as CSV, one row a time step"},

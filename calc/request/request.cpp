@@ -123,8 +123,9 @@ std::string missingNames(Quantity quantity) {
 // options need a run.
 OptionFault checkSpool(const std::vector<GivenOption>& given, const SweepRequest& r) {
     const GivenOption* run = givenOf(given, Quantity::spoolRun);
-    for (Quantity q : {Quantity::inertia, Quantity::spoolStep, Quantity::chargeVolume,
-                       Quantity::exhaustVolume, Quantity::friction, Quantity::spoolCsv})
+    for (Quantity q :
+         {Quantity::inertia, Quantity::spoolStep, Quantity::chargeVolume, Quantity::exhaustVolume,
+          Quantity::friction, Quantity::gateSpring, Quantity::spoolCsv})
         if (const GivenOption* g = givenOf(given, q))
             if (!run)
                 return fault(g->name, g->text,

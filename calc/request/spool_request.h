@@ -3,6 +3,8 @@
 #ifndef BRENVIK_CALC_SPOOL_REQUEST_H
 #define BRENVIK_CALC_SPOOL_REQUEST_H
 
+#include "spool.h"
+
 #include <cmath>
 #include <string>
 
@@ -19,7 +21,8 @@ struct SpoolRequest {
     double inertiaKgM2 = NAN;                         // NaN: the compressor table's
     double chargeVolumeL = NAN, exhaustVolumeL = NAN; // NaN: in displacements, as above
     double stepMs = defaultSpoolStepMs;
-    double frictionW = 0; // at the compressor's top speed
+    double frictionW = 0;       // at the compressor's top speed
+    double gateSpringPsi = NAN; // a spring-only wastegate's opening boost; NaN: an ideal controller
     std::string csvPath;
     bool asked() const { return std::isfinite(atRpm) || ramp; }
 };

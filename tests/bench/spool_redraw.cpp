@@ -60,8 +60,7 @@ int measure(const std::vector<std::string>& run, int rounds) {
         ms.push_back(took.count());
         cpuMs.push_back(processCpuMs() - cpuStart);
         if (!w->fault.empty() || w->charts.spool->picture() == before) {
-            std::fprintf(stderr, "spool_redraw: the chart did not change: %s\n",
-                         w->fault.c_str());
+            std::fprintf(stderr, "spool_redraw: the chart did not change: %s\n", w->fault.c_str());
             return 1;
         }
     }

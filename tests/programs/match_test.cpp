@@ -68,6 +68,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--charge-volume", "6"},
     {"--exhaust-volume", "2"},
     {"--friction-w", "100"},
+    {"--gate-spring-psi", "12"},
     {"--spool-csv", "spool.csv"},
     {"--svg", "line.svg"},
     {"--png", "line.png"},

@@ -129,6 +129,44 @@ class SpeedLimit(unittest.TestCase):
                                    delta=0.03 if float(r["rpm"]) < 6500 else 0.08, msg=r["rpm"])
 
 
+class SpringGate(unittest.TestCase):
+    """A spring-only wastegate: its share of the exhaust rises from 0 at the spring's boost
+    to all of it GATE_STROKE_PSI above, whatever boost was asked."""
+    GATE_STROKE_PSI = 5
+    STEP = ENGINE + ["--rpm", "3500", "--spool-at", "3500"]
+
+    def test_the_gate_passes_the_share_its_spring_gives_at_every_step(self):
+        steps = steps_of(self.STEP + ["--gate-spring-psi", "12"])
+        opened = 0
+        for s in steps:
+            share = min(1, max(0, (float(s["boost_psi"]) - 12) / self.GATE_STROKE_PSI))
+            self.assertAlmostEqual(float(s["wastegate_pct"]), 100 * share, delta=1e-9,
+                                   msg=s["time_s"])
+            opened += share > 0
+        self.assertGreater(opened, len(steps) / 2)
+        # No controller holds the asked 15 psi: the boost settles where the spring's share
+        # lets the turbine drive it, a little over the spring.
+        end = float(steps[-1]["boost_psi"])
+        self.assertGreater(end, 12)
+        self.assertLess(end, 12 + self.GATE_STROKE_PSI)
+        self.assertNotAlmostEqual(end, 15, delta=0.1)
+
+    def test_a_stiffer_spring_makes_more_boost_and_the_energy_still_adds_up(self):
+        ends = []
+        for spring in ["8", "12", "14"]:
+            with self.subTest(spring=spring):
+                steps = steps_of(self.STEP + ["--gate-spring-psi", spring])
+                ends.append(float(steps[-1]["boost_psi"]))
+                dt = float(steps[1]["time_s"]) - float(steps[0]["time_s"])
+                net = sum((float(s["turbine_power_kw"]) - float(s["compressor_power_kw"])) *
+                          1000 * dt for s in steps[:-1])
+                kinetic = 0.5 * BENCH_INERTIA * (omega(steps[-1]["shaft_rpm"]) ** 2 -
+                                                 omega(steps[0]["shaft_rpm"]) ** 2)
+                self.assertAlmostEqual(net / kinetic, 1, delta=0.005)
+        self.assertEqual(ends, sorted(ends))
+        self.assertGreater(ends[-1] - ends[0], 3)
+
+
 class Directions(unittest.TestCase):
     STEP = ENGINE + ["--rpm", "3500", "--spool-at", "3500"]
 
@@ -186,6 +224,9 @@ class Inputs(unittest.TestCase):
             (ENGINE + ["--rpm", "3500", "--ramp", "3000:4000:0"], "--ramp", "above 0"),
             (ENGINE + step + ["--ramp", "3000:4000:100"], "--ramp", "already gives"),
             (ENGINE + step + ["--inertia", "0"], "--inertia", "above 0"),
+            (ENGINE + ["--rpm", "3500", "--gate-spring-psi", "10"], "--gate-spring-psi",
+             "needs --spool-at"),
+            (ENGINE + step + ["--gate-spring-psi", "-1"], "--gate-spring-psi", "above 0"),
             # 29 000 s of a ramp at 1 ms: more steps than a run keeps.
             (ENGINE + ["--rpm", "3500", "--ramp", "1000:30000:1"], "--ramp",
              "more than 200000"),
