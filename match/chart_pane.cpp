@@ -143,9 +143,12 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
     place(p.view, &p.view->resized, areaX, areaY, viewW, viewH, !spoolAlone);
     place(p.spool, nullptr, areaX + areaW - spoolW, areaY, spoolW, areaH, spoolW > 0);
     // The engine's inputs stand beside the chart: its caption names the run alone.
+    std::vector<DrawnLine> curves;
     p.spool->setPicture(
-        spoolW > 0 ? spoolPicture(shown, runs, PanelSize{double(spoolW), double(areaH)}, false)
-                   : std::string());
+        spoolW > 0
+            ? spoolPicture(shown, runs, PanelSize{double(spoolW), double(areaH)}, false, &curves)
+            : std::string(),
+        curves);
     if (spoolAlone)
         return; // the maps are laid out again when they are shown
     const int mapPicked = picked == allCharts ? allCharts : picked;

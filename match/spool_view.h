@@ -1,7 +1,10 @@
 // The boost in time: the spool runs' chart, drawn from the picture the sweep saves,
-// laid out for the view's own pixels.
+// laid out for the view's own pixels. The view draws the curves itself over the picture,
+// which then changes only with the axes and the legend.
 #ifndef BRENVIK_MATCH_SPOOL_VIEW_H
 #define BRENVIK_MATCH_SPOOL_VIEW_H
+
+#include "pictures/drawn.h"
 
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Widget.H>
@@ -13,14 +16,17 @@
 class SpoolView : public Fl_Widget {
   public:
     SpoolView(int x, int y, int w, int h);
-    // Shows the chart (drawn again only when it changes); empty shows none.
-    void setPicture(const std::string& svg);
+    // Shows the chart (its picture drawn again only when it changes) and its curves, in
+    // its pixels; an empty picture shows none.
+    void setPicture(const std::string& svg, const std::vector<DrawnLine>& curves);
     const std::string& picture() const { return svg_; }
+    const std::vector<DrawnLine>& curves() const { return curves_; }
     void draw() override;
     void resize(int x, int y, int w, int h) override;
 
   private:
     std::string svg_;
+    std::vector<DrawnLine> curves_;
     std::unique_ptr<Fl_RGB_Image> image_;
     std::vector<unsigned char> pixels_;
 };

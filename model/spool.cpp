@@ -23,8 +23,10 @@ const double speedLimitMargin = 0.0002;
 // Within this share of the speed limit the controller watches the shaft's speed.
 const double nearSpeedLimitShare = 0.9;
 
-// A steady shaft speed is found to within the traced speeds' spacing over 2^40.
-const int steadySpeedHalvings = 40;
+// A steady shaft speed is one at which the compressor passes the engine's flow within
+// this share of it, found in at most this many steps.
+const double steadyFlowShare = 1e-12;
+const int steadySpeedSteps = 200;
 // A ratio is looked for first within this factor of the step before's.
 const double nearRatioShare = 1.02;
 // Along a ramp, the steady speed at the asked boost is found every this many rpm of the
@@ -83,12 +85,17 @@ double steadyShaftRpm(TracedMap& lines, const ChargeAirInputs& in, double boostP
         const long middle = (below + above) / 2;
         (excess(speedOf(middle)) < 0 ? below : above) = middle;
     }
-    double low = speedOf(below), high = speedOf(above);
-    for (int i = 0; i < steadySpeedHalvings; ++i) {
-        const double middle = (low + high) / 2;
-        (excess(middle) < 0 ? low : high) = middle;
-    }
-    return high;
+    // Between two traced lines the excess is smooth: false position, to a flow met within
+    // a share of the engine's that no printed figure shows.
+    const double low = speedOf(below), high = speedOf(above);
+    const double lowExcess = excess(low), highExcess = excess(high);
+    if (!(lowExcess < 0)) // an engine that takes nothing
+        return low;
+    const double engineFlow = compressedAt(lines, in, high, boostPsi, standIn).engineFlowLbMin;
+    const Crossing c =
+        falsePosition(low, high, lowExcess, highExcess, steadySpeedSteps, excess,
+                      [&](double e) { return std::fabs(e) <= steadyFlowShare * engineFlow; });
+    return c.met ? c.last : c.high;
 }
 
 struct Wheel {

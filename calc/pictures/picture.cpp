@@ -326,7 +326,7 @@ std::string mapsPicture(const SweepRequest& request, const SweepTable& table, Pi
 } // namespace
 
 std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, PanelSize size,
-                         bool engineInCaption) {
+                         bool engineInCaption, std::vector<DrawnLine>* lines) {
     const SpoolRequest& s = request.spool;
     const bool metric = request.units == Units::metric;
     const double scale = metric ? 1 / psiPerBar : 1;
@@ -362,7 +362,7 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
                                    : "full throttle at " + formatNumber(s.atRpm) + " rpm";
     return spoolChartSvg(curves, s.ramp ? std::floor(s.fromRpm / 500) * 500 : 0,
                          s.ramp ? "Engine speed (rpm)" : "Time (s)", "Outlet boost (" + unit + ")",
-                         engineInCaption ? engineCaption(request) + "; " + run : run, size);
+                         engineInCaption ? engineCaption(request) + "; " + run : run, size, lines);
 }
 
 std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable& table,

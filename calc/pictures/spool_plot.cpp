@@ -28,7 +28,8 @@ double legendHeight(const std::vector<SpoolCurve>& curves) {
 
 std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
                           const std::string& xLabel, const std::string& yLabel,
-                          const std::string& caption, PanelSize size) {
+                          const std::string& caption, PanelSize size,
+                          std::vector<DrawnLine>* lines) {
     double xMost = xFrom, yLeast = 0, yMost = 0;
     for (const SpoolCurve& c : curves)
         for (const auto& [x, y] : c.points)
@@ -45,14 +46,21 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
     writeGrid(svg, f);
     std::vector<ChartPoint> drawn;
     for (const SpoolCurve& c : curves) {
-        svg << "<g class=\"spool-line\"><polyline fill=\"none\" stroke=\"" << c.ink
-            << "\" stroke-width=\"2\"" << (c.dashed ? " stroke-dasharray=\"6 4\"" : "")
-            << " points=\"";
+        DrawnLine line{c.ink, {}, c.dashed, spoolLineWidth};
         for (const auto& [x, y] : c.points)
             if (std::isfinite(x) && std::isfinite(y)) {
-                svg << f.px(x) << "," << f.py(y) << " ";
+                line.markers.push_back({f.px(x), f.py(y), 0, "", "", "", 0, 0});
                 drawn.push_back({f.px(x), f.py(y), 1});
             }
+        if (lines) {
+            lines->push_back(std::move(line));
+            continue;
+        }
+        svg << "<g class=\"spool-line\"><polyline fill=\"none\" stroke=\"" << c.ink
+            << "\" stroke-width=\"" << spoolLineWidth << "\""
+            << (c.dashed ? " stroke-dasharray=\"6 4\"" : "") << " points=\"";
+        for (const DrawnMarker& p : line.markers)
+            svg << p.x << "," << p.y << " ";
         svg << "\"/></g>\n";
     }
     writeAxes(svg, f, xLabel, yLabel);

@@ -16,11 +16,17 @@ struct SpoolCurve {
     std::vector<std::pair<double, double>> points; // in the chart's units
 };
 
+const double spoolLineWidth = 2; // pixels
+
 // A chart draws at most this many points of a curve: a run's steps are thinned to them.
 const size_t mostChartPoints = 1000;
 
+// With `lines`, the curves are left out of the picture and given there, in its pixels,
+// for a window that draws them itself over the picture, which then changes only with the
+// axes and the legend.
 std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
                           const std::string& xLabel, const std::string& yLabel,
-                          const std::string& caption, PanelSize size);
+                          const std::string& caption, PanelSize size,
+                          std::vector<DrawnLine>* lines = nullptr);
 
 #endif

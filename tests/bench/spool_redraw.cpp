@@ -19,6 +19,15 @@
 
 namespace {
 
+// Every point of the curves, in the chart's pixels.
+std::vector<double> pointsOf(const std::vector<DrawnLine>& curves) {
+    std::vector<double> points;
+    for (const DrawnLine& curve : curves)
+        for (const DrawnMarker& p : curve.markers)
+            points.insert(points.end(), {p.x, p.y});
+    return points;
+}
+
 int measure(const std::vector<std::string>& run, int rounds) {
     const std::string examples = EXAMPLES_DIR;
     std::vector<std::string> args = {"--cc",          "3000",
@@ -50,7 +59,7 @@ int measure(const std::vector<std::string>& run, int rounds) {
     std::vector<double> ms, cpuMs;
     for (int i = 0; i < rounds; ++i) {
         boost->position(boost->size() - 1, boost->size());
-        const std::string before = w->charts.spool->picture();
+        const std::vector<DrawnLine> before = w->charts.spool->curves();
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = processCpuMs();
         typeKey(w->window, i % 2 ? '5' : '6');
@@ -59,7 +68,7 @@ int measure(const std::vector<std::string>& run, int rounds) {
             std::chrono::steady_clock::now() - start;
         ms.push_back(took.count());
         cpuMs.push_back(processCpuMs() - cpuStart);
-        if (!w->fault.empty() || w->charts.spool->picture() == before) {
+        if (!w->fault.empty() || pointsOf(w->charts.spool->curves()) == pointsOf(before)) {
             std::fprintf(stderr, "spool_redraw: the chart did not change: %s\n", w->fault.c_str());
             return 1;
         }
@@ -78,9 +87,14 @@ int measure(const std::vector<std::string>& run, int rounds) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Rounds, and optionally one case alone (1: the step, 2: the ramp) to profile it.
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 30;
-    int failed = measure({"--spool-at", "3500"}, rounds);
-    if (!failed)
-        failed = measure({"--ramp", "2000:6500:500"}, rounds);
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    const std::vector<std::vector<std::string>> runs = {{"--spool-at", "3500"},
+                                                        {"--ramp", "2000:6500:500"}};
+    int failed = 0;
+    for (size_t c = 0; c < runs.size() && !failed; ++c)
+        if (only == 0 || only == int(c) + 1)
+            failed = measure(runs[c], rounds);
     return failed;
 }

@@ -42,6 +42,15 @@ std::string sweepSpoolTime(const std::vector<std::string>& args) {
                : "no time in: " + out;
 }
 
+// Every point of the curves the view draws over its chart, in its pixels.
+std::vector<double> curvePoints(const SpoolView& view) {
+    std::vector<double> points;
+    for (const DrawnLine& curve : view.curves())
+        for (const DrawnMarker& p : curve.markers)
+            points.insert(points.end(), {p.x, p.y});
+    return points;
+}
+
 } // namespace
 
 TEST_F(MatchTest, TheSpoolTabTypedKeyByKeyRunsTheTurboAsTheSweepDoes) {
@@ -68,10 +77,13 @@ TEST_F(MatchTest, TheSpoolTabTypedKeyByKeyRunsTheTurboAsTheSweepDoes) {
     EXPECT_NE(w->charts.spool->picture().find("Time (s)"), std::string::npos);
     EXPECT_NE(w->charts.spool->picture().find("full throttle at 3500 rpm"), std::string::npos);
 
-    // A second key changes the run: the chart follows at once.
-    const std::string before = w->charts.spool->picture();
+    // Its curves, the boost and the asked boost, are drawn over the chart, not in it.
+    ASSERT_EQ(w->charts.spool->curves().size(), 2u);
+    EXPECT_EQ(w->charts.spool->picture().find("class=\"spool-line\""), std::string::npos);
+    // A second key changes the run: the curves follow at once.
+    const std::vector<double> before = curvePoints(*w->charts.spool);
     type(spoolField(*w, Option::chargeVolume), "30");
-    EXPECT_NE(w->charts.spool->picture(), before);
+    EXPECT_NE(curvePoints(*w->charts.spool), before);
     args.insert(args.end(), {"--charge-volume", "30"});
     EXPECT_EQ(currentArguments(*w), args);
 
