@@ -274,10 +274,20 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                 std::max(0.0, compressorW + frictionW +
                                   J * omega * (radiansPerS(ceilingRpm) - omega) / gateResponseS);
             // The gate passes what the wheel would not at the ratio that gives that power.
+            // The wheel last read in the search is mostly the one at the ratio it gives.
+            Wheel lastRead{};
+            double lastRatio = NAN;
             heldRatio = ratioFor(
                 highestExpansionRatio, wanted,
-                [&](double r) { return wheelAt(s, at, shaftRpm, r).powerW; }, heldRatio);
-            gateFlow = std::max(0.0, exhaustIn - wheelAt(s, at, shaftRpm, heldRatio).flowLbMin);
+                [&](double r) {
+                    lastRead = wheelAt(s, at, shaftRpm, r);
+                    lastRatio = r;
+                    return lastRead.powerW;
+                },
+                heldRatio);
+            const Wheel held =
+                lastRatio == heldRatio ? lastRead : wheelAt(s, at, shaftRpm, heldRatio);
+            gateFlow = std::max(0.0, exhaustIn - held.flowLbMin);
         }
         if (springGate) // its share of the exhaust rises with the boost over the spring's
             gateFlow = std::max(
