@@ -10,6 +10,7 @@
 namespace {
 
 const double legendRowPx = 16, legendPadPx = 8, legendSwatchPx = 26;
+const double legendProbePx = 6; // along a line, the points the legend keeps off
 
 double legendWidth(const std::vector<SpoolCurve>& curves) {
     double widest = 0;
@@ -49,8 +50,18 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
         DrawnLine line{c.ink, {}, c.dashed, spoolLineWidth};
         for (const auto& [x, y] : c.points)
             if (std::isfinite(x) && std::isfinite(y)) {
-                line.markers.push_back({f.px(x), f.py(y), 0, "", "", "", 0, 0});
-                drawn.push_back({f.px(x), f.py(y), 1});
+                const double px = f.px(x), py = f.py(y);
+                // The legend keeps off the lines, not just their corners: a long straight
+                // stretch (the asked boost) is looked at every few pixels.
+                if (!line.markers.empty()) {
+                    const DrawnMarker& last = line.markers.back();
+                    const double length = std::hypot(px - last.x, py - last.y);
+                    for (double along = legendProbePx; along < length; along += legendProbePx)
+                        drawn.push_back({last.x + (px - last.x) * along / length,
+                                         last.y + (py - last.y) * along / length, 1});
+                }
+                line.markers.push_back({px, py, 0, "", "", "", 0, 0});
+                drawn.push_back({px, py, 1});
             }
         if (lines) {
             lines->push_back(std::move(line));
@@ -65,7 +76,7 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
     }
     writeAxes(svg, f, xLabel, yLabel);
     const double w = legendWidth(curves), h = legendHeight(curves);
-    const LegendPlace place = emptiestCorner(w, h, drawn, f);
+    const LegendPlace place = emptiestCornerFromBottomRight(w, h, drawn, f);
     svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << place.x
         << "\" y=\"" << place.y << "\" width=\"" << w << "\" height=\"" << h
         << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";

@@ -133,6 +133,19 @@ double coveredAt(LegendPlace c, double width, double height,
     return covered;
 }
 
+// The first of the corners where the legend covers the least.
+LegendPlace leastCovered(const std::vector<LegendPlace>& corners, double width, double height,
+                         const std::vector<ChartPoint>& points) {
+    LegendPlace best{0, 0};
+    double least = INFINITY;
+    for (const LegendPlace& c : corners) {
+        const double covered = coveredAt(c, width, height, points);
+        if (covered < least)
+            least = covered, best = c;
+    }
+    return best;
+}
+
 } // namespace
 
 PlotFrame withRoomForLegend(PlotFrame f, double width, double height,
@@ -151,14 +164,17 @@ LegendPlace emptiestCorner(double width, double height, const std::vector<ChartP
                            const PlotFrame& f) {
     if (f.legendBeside)
         return {chartLeft + f.plotW + legendInset, chartTop};
-    LegendPlace best{0, 0};
-    double least = INFINITY;
-    for (const LegendPlace& c : legendCorners(width, height, f)) {
-        const double covered = coveredAt(c, width, height, points);
-        if (covered < least)
-            least = covered, best = c;
-    }
-    return best;
+    return leastCovered(legendCorners(width, height, f), width, height, points);
+}
+
+LegendPlace emptiestCornerFromBottomRight(double width, double height,
+                                          const std::vector<ChartPoint>& points,
+                                          const PlotFrame& f) {
+    if (f.legendBeside)
+        return emptiestCorner(width, height, points, f);
+    std::vector<LegendPlace> corners = legendCorners(width, height, f);
+    std::rotate(corners.begin(), corners.begin() + 2, corners.end());
+    return leastCovered(corners, width, height, points);
 }
 
 void writeLegendThinLine(std::ostringstream& svg, double x, double row, const char* ink,

@@ -42,6 +42,11 @@ struct ChartPoint {
 };
 LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
                            const PlotFrame& f);
+// The same, the corners looked at from the bottom right on: a chart whose lines rise from
+// its bottom left (the boost in time) keeps its legend in one place while they move.
+LegendPlace emptiestCornerFromBottomRight(double width, double height,
+                                          const std::vector<ChartPoint>& points,
+                                          const PlotFrame& f);
 
 // The frame narrowed for a legend beside the plot where each corner of the plot would
 // cover one of the points a reader must see (`kept`: the operating and logged points, in
