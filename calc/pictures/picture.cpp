@@ -4,6 +4,7 @@
 #include "pictures/spool_plot.h"
 #include "pictures/svg_parts.h"
 #include "pictures/turbine_plot.h"
+#include "rows/zones.h"
 #include "spool/spool_runs.h"
 #include "units.h"
 
@@ -355,6 +356,29 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
         }
         curves.push_back(std::move(boost));
         curves.push_back(std::move(other));
+        // Where the compressor surges its boost is no answer: those stretches are marked
+        // over the line in the surge zone's colour, the first named in the legend.
+        SpoolCurve surge{
+            run.mapName + " in surge", zoneColour(MapZone::surge), false, {}, spoolSurgeWidth};
+        auto endStretch = [&] {
+            if (!surge.points.empty()) {
+                curves.push_back(surge);
+                surge.name.clear();
+            }
+            surge.points.clear();
+        };
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].compressorZone != MapZone::surge) {
+                endStretch();
+                continue;
+            }
+            // Thinned as the line is, each stretch keeps its first and last step.
+            if (i % every == 0 || surge.points.empty() || i + 1 == steps.size() ||
+                steps[i + 1].compressorZone != MapZone::surge)
+                surge.points.push_back(
+                    {s.ramp ? steps[i].engineRpm : steps[i].timeS, steps[i].boostPsi * scale});
+        }
+        endStretch();
     }
     const std::string run = s.ramp ? "ramp " + formatNumber(s.fromRpm) + "\u2013" +
                                          formatNumber(s.toRpm) + " rpm at " +

@@ -15,6 +15,8 @@ const double legendProbePx = 6; // along a line, the points the legend keeps off
 double legendWidth(const std::vector<SpoolCurve>& curves) {
     double widest = 0;
     for (const SpoolCurve& c : curves) {
+        if (c.name.empty())
+            continue;
         const LabelBox box = textBox(0, 0, c.name, smallTextSize, false);
         widest = std::max(widest, box.x1 - box.x0);
     }
@@ -22,7 +24,9 @@ double legendWidth(const std::vector<SpoolCurve>& curves) {
 }
 
 double legendHeight(const std::vector<SpoolCurve>& curves) {
-    return legendPadPx + legendRowPx * double(curves.size());
+    return legendPadPx +
+           legendRowPx * double(std::count_if(curves.begin(), curves.end(),
+                                              [](const SpoolCurve& c) { return !c.name.empty(); }));
 }
 
 } // namespace
@@ -47,7 +51,7 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
     writeGrid(svg, f);
     std::vector<ChartPoint> drawn;
     for (const SpoolCurve& c : curves) {
-        DrawnLine line{c.ink, {}, c.dashed, spoolLineWidth};
+        DrawnLine line{c.ink, {}, c.dashed, c.width};
         for (const auto& [x, y] : c.points)
             if (std::isfinite(x) && std::isfinite(y)) {
                 const double px = f.px(x), py = f.py(y);
@@ -68,7 +72,7 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
             continue;
         }
         svg << "<g class=\"spool-line\"><polyline fill=\"none\" stroke=\"" << c.ink
-            << "\" stroke-width=\"" << spoolLineWidth << "\""
+            << "\" stroke-width=\"" << c.width << "\""
             << (c.dashed ? " stroke-dasharray=\"6 4\"" : "") << " points=\"";
         for (const DrawnMarker& p : line.markers)
             svg << p.x << "," << p.y << " ";
@@ -82,11 +86,14 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
         << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
     double row = place.y + legendRowPx;
     for (const SpoolCurve& c : curves) {
+        if (c.name.empty())
+            continue;
         svg << "<g class=\"legend-spool-line\"><line x1=\"" << place.x + 6 << "\" y1=\"" << row - 4
             << "\" x2=\"" << place.x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << c.ink
-            << "\" stroke-width=\"2\"" << (c.dashed ? " stroke-dasharray=\"4 3\"" : "")
-            << "/><text x=\"" << place.x + legendSwatchPx << "\" y=\"" << row << "\">"
-            << escapedXml(c.name) << "</text></g>\n";
+            << "\" stroke-width=\"" << c.width << "\""
+            << (c.dashed ? " stroke-dasharray=\"4 3\"" : "") << "/><text x=\""
+            << place.x + legendSwatchPx << "\" y=\"" << row << "\">" << escapedXml(c.name)
+            << "</text></g>\n";
         row += legendRowPx;
     }
     svg << "</g>\n</svg>\n";

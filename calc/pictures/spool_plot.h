@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
+const double spoolLineWidth = 2, spoolSurgeWidth = 5; // pixels
+
 struct SpoolCurve {
-    std::string name; // in the legend
+    std::string name; // in the legend; none for an empty name
     std::string ink;
     bool dashed = false;
     std::vector<std::pair<double, double>> points; // in the chart's units
+    double width = spoolLineWidth;
 };
-
-const double spoolLineWidth = 2; // pixels
 
 // A chart draws at most this many points of a curve: a run's steps are thinned to them.
 const size_t mostChartPoints = 1000;

@@ -28,6 +28,8 @@ ROWS = (700, 560)  # a cell of the table
 COMMAND = (700, 721)
 TURBINE_TAB = (95, 40)
 BACK_PRESSURE = (215, 170)  # on the Turbine tab
+SPOOL_TAB = (153, 40)
+SPOOL_STEP = (270, 119)  # on the Spool tab: the engine speed of a full-throttle step
 CHART = (580, 41)  # the choice of the charts shown
 WINDOW_WIDTH = 1020
 # Pixel rows of the charts' view at the usual size, below where the choice's menu opens.
@@ -199,6 +201,36 @@ class MatchWindowTest(unittest.TestCase):
         app.screenshot("brenvik-match-turbine-chart.png")
         self.assertEqual(app.pick_chart("Up"), compressor)
         self.check_saved_rows(app, args)
+        status, errors = app.quit()
+        self.assertEqual(status, 0)
+        self.assertNotIn("Sanitizer", errors)
+
+    def test_the_spool_tab_runs_the_turbo_in_time_and_shows_its_chart(self):
+        bench = os.path.join(os.path.dirname(SMALL), "bench-compressor.txt")
+        turbine = os.path.join(os.path.dirname(SMALL), "turbine.csv")
+        app = self.start(*ENGINE, "--map", bench, "--turbine", turbine)
+        maps = app.view_pixels()
+        app.click(*SPOOL_TAB)
+        app.replace_text(*SPOOL_STEP, "3500")
+        deadline = time.time() + 10
+        while time.time() < deadline and "--spool-at 3500" not in app.command():
+            time.sleep(0.05)
+        args = shlex.split(app.command())[1:]
+        self.assertEqual(args[args.index("--spool-at") + 1], "3500")
+        # At the usual size the boost in time stands by itself in the view.
+        self.assertNotEqual(app.view_pixels(), maps)
+        app.screenshot("brenvik-match-spool.png")
+        # The picture saved through the dialog is brenvik-sweep's, the boost in time in it.
+        with tempfile.TemporaryDirectory() as folder:
+            saved, theirs = os.path.join(folder, "spool.svg"), os.path.join(folder, "sweep.svg")
+            app.choose_file("ctrl+s", "^Save rows", saved)
+            sweep = subprocess.run([SWEEP, *args, "--svg", theirs], capture_output=True,
+                                   text=True, timeout=60)
+            self.assertEqual(sweep.returncode, 0, sweep.stderr)
+            with open(saved, "rb") as mine, open(theirs, "rb") as other:
+                picture = mine.read()
+                self.assertEqual(picture, other.read())
+            self.assertIn(b"spool-path", picture)
         status, errors = app.quit()
         self.assertEqual(status, 0)
         self.assertNotIn("Sanitizer", errors)

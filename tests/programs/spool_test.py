@@ -272,6 +272,38 @@ class Inputs(unittest.TestCase):
         self.assertIsNone(s["surge_from_s"])
         self.assertIsNotNone(s["time_to_90_s"])
 
+    def test_the_chart_marks_where_the_compressor_surges(self):
+        ns = "{http://www.w3.org/2000/svg}"
+
+        def chart(rpm):
+            with tempfile.TemporaryDirectory() as d:
+                path = os.path.join(d, "p.svg")
+                run(ENGINE + ["--rpm", rpm, "--spool-at", rpm, "--svg", path])
+                svg = ET.parse(path).getroot()
+            spool = next(e for e in svg.iter(ns + "svg")
+                         if e.findtext(ns + "title") == "Brenvik boost in time")
+            lines = [g.find(ns + "polyline") for g in spool.iter(ns + "g")
+                     if g.get("class") == "spool-line"]
+            legend = [t.text for g in spool.iter(ns + "g")
+                      if g.get("class") == "legend-spool-line" for t in g.iter(ns + "text")]
+            return lines, legend
+
+        # At 1800 rpm it surges from the start to the end: one stretch over the whole line,
+        # thicker, in the surge zone's colour, named once in the legend.
+        lines, legend = chart("1800")
+        self.assertEqual(len(lines), 3)
+        boost, surge = lines[0], lines[2]
+        self.assertGreater(float(surge.get("stroke-width")), float(boost.get("stroke-width")))
+        self.assertNotEqual(surge.get("stroke"), boost.get("stroke"))
+        first = lambda line: line.get("points").split()[0]
+        last = lambda line: line.get("points").split()[-1]
+        self.assertEqual((first(surge), last(surge)), (first(boost), last(boost)))
+        self.assertEqual(legend[-1], "bench-compressor.txt in surge")
+        # Out of surge at 3500 rpm: nothing marked.
+        lines, legend = chart("3500")
+        self.assertEqual(len(lines), 2)
+        self.assertFalse(any("surge" in text for text in legend))
+
     def test_the_picture_draws_the_boost_in_time_under_the_maps(self):
         # A step: each map's boost and its asked boost against time, thinned to at most
         # 1000 points and still ending at the run's last step.
