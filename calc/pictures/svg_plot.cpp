@@ -177,11 +177,23 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
     svg << "</g>\n";
 }
 
+// The zones among the operating points, in the zones' order: a legend names only what
+// the chart draws, and keeps small beside a small chart.
+std::vector<ZoneEntry<MapZone>> zonesDrawn(const std::vector<OperatingPoint>& points) {
+    std::vector<ZoneEntry<MapZone>> drawn;
+    for (const ZoneEntry<MapZone>& entry : compressorZones())
+        if (std::any_of(points.begin(), points.end(),
+                        [&](const OperatingPoint& p) { return p.zone == entry.zone; }))
+            drawn.push_back(entry);
+    return drawn;
+}
+
 // What a map's legend holds, and its size in pixels.
 struct LegendContent {
     const CompressorMap& map;
     std::string logLegend;
     bool reachable, extrapolated;
+    std::vector<ZoneEntry<MapZone>> zones; // those drawn
     std::string limit() const { return speedLimitText(map); }
     bool speedLines() const { return !map.speedLines.empty(); }
     double width() const {
@@ -191,8 +203,8 @@ struct LegendContent {
                       speedLines() ? std::strlen(speedLineLegend) : 0}));
     }
     double height() const {
-        const int rows =
-            8 + !logLegend.empty() + reachable + !limit().empty() + extrapolated + speedLines();
+        const int rows = 3 + int(zones.size()) + !logLegend.empty() + reachable + !limit().empty() +
+                         extrapolated + speedLines();
         return 12 + 16 * rows;
     }
 };
@@ -211,7 +223,7 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(map.name) << "</text>\n";
     double row = y + 34;
-    row = writeZoneEntries(svg, x, row, compressorZones());
+    row = writeZoneEntries(svg, x, row, legend.zones);
     writeLegendLine(svg, x, row, "", "black", "surge line");
     row += 16;
     writeLegendLine(svg, x, row, "4,2", "black", "choke line");
@@ -385,7 +397,7 @@ PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoin
                         const CompressorMap& map, const PictureLog* log, size_t logPanel) {
     // The legend as large as it may be drawn: shaded or not is known only in the frame.
     const LegendContent legend{map, log ? log->legend : "", anyReachable(points),
-                               !map.speedLines.empty()};
+                               !map.speedLines.empty(), zonesDrawn(points)};
     return withRoomForLegend(shared, legend.width(), legend.height(),
                              keptPoints({points}, log, logPanel, shared));
 }
@@ -452,7 +464,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     auto placeLegend = [&] {
         if (legend)
             return;
-        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty()});
+        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty(),
+                                     zonesDrawn(points)});
         // What the legend may cover, by how much a reader needs it: the operating points
         // most, then the log's, then the map's lines and contours.
         std::vector<ChartPoint> data = kept;

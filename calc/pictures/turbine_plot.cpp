@@ -25,21 +25,33 @@ double turbineLegendWidth(const std::string& name, bool extrapolated, bool speed
                      speedLines ? 40 + 6.5 * double(std::strlen(turbineSpeedLineLegend)) : 0});
 }
 
-double turbineLegendHeight(bool extrapolated, bool speedLines) {
-    return 12 + 16 * double(1 + turbineZones().size() + extrapolated + speedLines);
+// The turbine's zones among its operating points, in the zones' order: the legend names
+// only what the chart draws.
+std::vector<ZoneEntry<TurbineZone>> zonesDrawn(const std::vector<TurbineOperatingPoint>& points) {
+    std::vector<ZoneEntry<TurbineZone>> drawn;
+    for (const ZoneEntry<TurbineZone>& entry : turbineZones())
+        if (std::any_of(points.begin(), points.end(),
+                        [&](const TurbineOperatingPoint& p) { return p.zone == entry.zone; }))
+            drawn.push_back(entry);
+    return drawn;
 }
 
-void writeTurbineLegend(std::ostringstream& svg, const std::string& name, bool extrapolated,
+double turbineLegendHeight(size_t zones, bool extrapolated, bool speedLines) {
+    return 12 + 16 * double(1 + zones + extrapolated + speedLines);
+}
+
+void writeTurbineLegend(std::ostringstream& svg, const std::string& name,
+                        const std::vector<ZoneEntry<TurbineZone>>& zones, bool extrapolated,
                         bool speedLines, LegendPlace place) {
     const double x = place.x, y = place.y;
     svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
         << "\" y=\"" << y << "\" width=\"" << turbineLegendWidth(name, extrapolated, speedLines)
-        << "\" height=\"" << turbineLegendHeight(extrapolated, speedLines)
+        << "\" height=\"" << turbineLegendHeight(zones.size(), extrapolated, speedLines)
         << "\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n"
         << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
         << escapedXml(name) << "</text>\n";
     double row = y + 34;
-    row = writeZoneEntries(svg, x, row, turbineZones());
+    row = writeZoneEntries(svg, x, row, zones);
     if (speedLines) {
         writeLegendThinLine(svg, x, row, "#555555", 1.5, turbineSpeedLineLegend);
         row += 16;
@@ -102,9 +114,10 @@ PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperating
         extend(p.expansionRatio, p.correctedFlow);
     const PlotFrame f = panelFrame(axisFor(1, maxRatio), axisFor(0, maxFlow), size);
     const bool shaded = !turbineExtrapolatedBands(map, f).empty();
-    return withRoomForLegend(f, turbineLegendWidth(title, shaded, hasSpeedLines(map)),
-                             turbineLegendHeight(shaded, hasSpeedLines(map)),
-                             operatingPoints(points, f));
+    return withRoomForLegend(
+        f, turbineLegendWidth(title, shaded, hasSpeedLines(map)),
+        turbineLegendHeight(zonesDrawn(points).size(), shaded, hasSpeedLines(map)),
+        operatingPoints(points, f));
 }
 
 std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperatingPoint>& points,
@@ -158,7 +171,8 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         for (const TurbinePoint& p : l.points)
             data.push_back({f.px(p.ratio), f.py(p.flow * flowScale), mapWeight});
     const double legendW = turbineLegendWidth(title, !shaded.empty(), speedLines);
-    const double legendH = turbineLegendHeight(!shaded.empty(), speedLines);
+    const std::vector<ZoneEntry<TurbineZone>> zones = zonesDrawn(points);
+    const double legendH = turbineLegendHeight(zones.size(), !shaded.empty(), speedLines);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
     taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
     for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
@@ -168,7 +182,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         m.labelBaseline = label.baseline;
     }
     addDrawnLine(svg, line, parts);
-    writeTurbineLegend(svg, title, !shaded.empty(), speedLines, place);
+    writeTurbineLegend(svg, title, zones, !shaded.empty(), speedLines, place);
     svg << "</svg>\n";
     return svg.str();
 }

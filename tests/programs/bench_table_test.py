@@ -511,6 +511,38 @@ class Picture(unittest.TestCase):
     TURBINE_ZONES = {"ok": ("#009e73", 0), "below-map": ("#56b4e9", 3), "choke": ("#e69f00", 4),
                      "short": ("#d55e00", 3)}
 
+    def test_a_legend_names_the_zones_its_markers_show_and_no_other(self):
+        """A small chart keeps its legend small: each compressor's and turbine's legend
+        lists a zone (its coloured marker) exactly where an operating point shows it."""
+        import xml.etree.ElementTree as ET
+        ns = "{http://www.w3.org/2000/svg}"
+        small = os.path.join(EXAMPLES, "small-compressor.csv")
+        jobs = {
+            "bench map and its turbine": [*engine_on_map(), "--map", COMPRESSOR, "--turbine",
+                                          VNT, "--vane", "0.8"],
+            "two maps, two turbines, some short of power": [
+                *engine_on_map(), "--map", COMPRESSOR, "--map", small, "--turbine", VNT,
+                "--vane", "0.2", "--units", "metric"],
+        }
+        zones_seen = set()
+        for job, args in jobs.items():
+            with self.subTest(job=job), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "p.svg")
+                subprocess.run([SWEEP, *args, "--svg", path], check=True,
+                               capture_output=True, timeout=60)
+                panels = ET.parse(path).getroot().findall(ns + "svg")
+                for panel in panels:
+                    shown = {g[0].get("fill") for g in panel.iter(ns + "g")
+                             if g.get("class") == "marker"}
+                    legend = next(g for g in panel.iter(ns + "g") if g.get("class") == "legend")
+                    listed = {e.get("fill") for e in legend
+                              if e.tag in (ns + "circle", ns + "polygon")}
+                    self.assertTrue(shown)
+                    self.assertEqual(listed, shown)
+                    zones_seen |= shown
+        # The jobs show several zones, so that the check has teeth.
+        self.assertGreater(len(zones_seen), 2)
+
     def test_no_legend_covers_an_operating_or_a_logged_point(self):
         """Each panel's legend sits where it covers none of the panel's operating points
         (markers) nor its logged points, for the example jobs."""
