@@ -4,6 +4,7 @@
 // compressor and turbine, at 1 ms steps. Prints the median and the slowest of the rounds
 // in milliseconds (one frame at 60 Hz is 16.7 ms) and this process's CPU time. Needs an X
 // display.
+#include "../library/example_turbo_args.h"
 #include "cpu_time.h"
 #include "match_window.h"
 #include "typed_key.h"
@@ -29,20 +30,7 @@ std::vector<double> pointsOf(const std::vector<DrawnLine>& curves) {
 }
 
 int measure(const std::vector<std::string>& run, int rounds) {
-    const std::string examples = EXAMPLES_DIR;
-    std::vector<std::string> args = {"--cc",          "3000",
-                                     "--rpm",         "2000:7000:500",
-                                     "--ve",          "95",
-                                     "--psi",         "15",
-                                     "--temp-c",      "25",
-                                     "--turbo-eff",   "map",
-                                     "--inter-eff",   "70",
-                                     "--drop-psi",    "1.5",
-                                     "--afr",         "12.5",
-                                     "--bsfc",        "0.5",
-                                     "--map",         examples + "/bench-compressor.txt",
-                                     "--turbine",     examples + "/turbine.csv",
-                                     "--turbine-eff", "map"};
+    std::vector<std::string> args = exampleTurboArgs(EXAMPLES_DIR, "2000:7000:500");
     args.insert(args.end(), run.begin(), run.end());
     MatchWindow* w = makeMatchWindow(args);
     w->window->show();

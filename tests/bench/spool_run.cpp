@@ -2,6 +2,7 @@
 // the example bench compressor with the example turbine, and a 2000-6500 rpm ramp at 500
 // rpm/s. Prints this process's CPU time for each run, the steady rows it takes its
 // targets from included, and theirs alone, best of several rounds.
+#include "../library/example_turbo_args.h"
 #include "../library/request_args.h"
 #include "cpu_time.h"
 #include "spool/spool_runs.h"
@@ -14,20 +15,7 @@
 namespace {
 
 SweepRequest requestWith(const std::vector<std::string>& run) {
-    const std::string examples = EXAMPLES_DIR;
-    std::vector<std::string> args = {"--cc",          "3000",
-                                     "--rpm",         "3500",
-                                     "--ve",          "95",
-                                     "--psi",         "15",
-                                     "--temp-c",      "25",
-                                     "--turbo-eff",   "map",
-                                     "--inter-eff",   "70",
-                                     "--drop-psi",    "1.5",
-                                     "--afr",         "12.5",
-                                     "--bsfc",        "0.5",
-                                     "--map",         examples + "/bench-compressor.txt",
-                                     "--turbine",     examples + "/turbine.csv",
-                                     "--turbine-eff", "map"};
+    std::vector<std::string> args = exampleTurboArgs(EXAMPLES_DIR, "3500");
     args.insert(args.end(), run.begin(), run.end());
     RequestRead read = requestFromArgs(args);
     if (!isFault(read.fault))

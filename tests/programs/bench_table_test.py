@@ -511,10 +511,19 @@ class Picture(unittest.TestCase):
     TURBINE_ZONES = {"ok": ("#009e73", 0), "below-map": ("#56b4e9", 3), "choke": ("#e69f00", 4),
                      "short": ("#d55e00", 3)}
 
+    @staticmethod
+    def panels(args):
+        """The charts of the picture the sweep draws for the arguments."""
+        import xml.etree.ElementTree as ET
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "p.svg")
+            subprocess.run([SWEEP, *args, "--svg", path], check=True, capture_output=True,
+                           timeout=60)
+            return ET.parse(path).getroot().findall("{http://www.w3.org/2000/svg}svg")
+
     def test_a_legend_names_the_zones_its_markers_show_and_no_other(self):
         """A small chart keeps its legend small: each compressor's and turbine's legend
         lists a zone (its coloured marker) exactly where an operating point shows it."""
-        import xml.etree.ElementTree as ET
         ns = "{http://www.w3.org/2000/svg}"
         small = os.path.join(EXAMPLES, "small-compressor.csv")
         jobs = {
@@ -526,11 +535,8 @@ class Picture(unittest.TestCase):
         }
         zones_seen = set()
         for job, args in jobs.items():
-            with self.subTest(job=job), tempfile.TemporaryDirectory() as folder:
-                path = os.path.join(folder, "p.svg")
-                subprocess.run([SWEEP, *args, "--svg", path], check=True,
-                               capture_output=True, timeout=60)
-                panels = ET.parse(path).getroot().findall(ns + "svg")
+            with self.subTest(job=job):
+                panels = self.panels(args)
                 for panel in panels:
                     shown = {g[0].get("fill") for g in panel.iter(ns + "g")
                              if g.get("class") == "marker"}
@@ -546,7 +552,6 @@ class Picture(unittest.TestCase):
     def test_no_legend_covers_an_operating_or_a_logged_point(self):
         """Each panel's legend sits where it covers none of the panel's operating points
         (markers) nor its logged points, for the example jobs."""
-        import xml.etree.ElementTree as ET
         ns = "{http://www.w3.org/2000/svg}"
         small = os.path.join(EXAMPLES, "small-compressor.csv")
         log = os.path.join(EXAMPLES, "pull-log.csv")
@@ -572,11 +577,8 @@ class Picture(unittest.TestCase):
                     sum(y for _, y in corners) / len(corners))
 
         for job, args in jobs.items():
-            with self.subTest(job=job), tempfile.TemporaryDirectory() as folder:
-                path = os.path.join(folder, "p.svg")
-                subprocess.run([SWEEP, *args, "--svg", path], check=True,
-                               capture_output=True, timeout=60)
-                panels = ET.parse(path).getroot().findall(ns + "svg")
+            with self.subTest(job=job):
+                panels = self.panels(args)
                 self.assertGreater(len(panels), 1)
                 for panel in panels:
                     legend = next(g for g in panel.iter(ns + "g") if g.get("class") == "legend")

@@ -3,24 +3,14 @@
 // the map, and a fault marks its own field while the steady rows stand.
 #include "match_fixture.h"
 
+#include "../library/example_turbo_args.h"
+
 #include <algorithm>
 #include <regex>
 
 namespace {
 
-const std::vector<std::string> withTurbine = {"--cc",          "3000",
-                                              "--rpm",         "2000:7000:500",
-                                              "--ve",          "95",
-                                              "--psi",         "15",
-                                              "--temp-c",      "25",
-                                              "--turbo-eff",   "map",
-                                              "--inter-eff",   "70",
-                                              "--drop-psi",    "1.5",
-                                              "--afr",         "12.5",
-                                              "--bsfc",        "0.5",
-                                              "--map",         examples + "/bench-compressor.txt",
-                                              "--turbine",     examples + "/turbine.csv",
-                                              "--turbine-eff", "map"};
+const std::vector<std::string> withTurbine = exampleTurboArgs(examples, "2000:7000:500");
 
 Fl_Input* spoolField(MatchWindow& w, Option option) {
     for (size_t i = 0; i < spoolFieldCount; ++i)
