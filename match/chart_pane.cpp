@@ -151,11 +151,10 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
         curves);
     if (spoolAlone)
         return; // the maps are laid out again when they are shown
-    const int mapPicked = picked == allCharts ? allCharts : picked;
     if (!sized) {
         // Every panel the view's size when one is shown, a share of it when all are.
-        const double columns = mapPicked == allCharts ? 1 : usual.width / usual.panel.width;
-        const double rows = mapPicked == allCharts ? 1 : usual.height / usual.panel.height;
+        const double columns = picked == allCharts ? 1 : usual.width / usual.panel.width;
+        const double rows = picked == allCharts ? 1 : usual.height / usual.panel.height;
         shown.pictureWidth = viewW * columns;
         shown.pictureHeight = viewH * rows;
         if (!pictureSizeFault(shown).empty()) // too small: the usual layout made smaller
@@ -168,8 +167,8 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
         parts.lines.push_back(std::move(path));
     const PictureLayout layout = pictureLayout(shown);
     SvgRegion region{0, 0, layout.width, layout.height};
-    if (mapPicked != allCharts) {
-        const PanelPlace at = pictureCharts(shown, layout)[size_t(mapPicked - 1)].at;
+    if (picked != allCharts) {
+        const PanelPlace at = pictureCharts(shown, layout)[size_t(picked - 1)].at;
         region = {at.x, at.y, layout.panel.width, layout.panel.height};
     }
     p.view->setPicture(shown, table, mapsSvg, parts, &log, &region);
