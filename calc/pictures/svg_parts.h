@@ -6,6 +6,7 @@
 #include "pictures/drawn.h"
 #include "rows/zones.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -64,6 +65,19 @@ void writeLegendShade(std::ostringstream& svg, double x, double row, const char*
 // shape's polygon.
 void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,
                  const std::string& fill);
+
+// The zones among the points, in the zones' order: a legend names only what the chart
+// draws, and keeps small beside a small chart.
+template <typename Zone, typename Point>
+std::vector<ZoneEntry<Zone>> zonesDrawn(const std::vector<ZoneEntry<Zone>>& zones,
+                                        const std::vector<Point>& points) {
+    std::vector<ZoneEntry<Zone>> drawn;
+    for (const ZoneEntry<Zone>& entry : zones)
+        if (std::any_of(points.begin(), points.end(),
+                        [&](const Point& p) { return p.zone == entry.zone; }))
+            drawn.push_back(entry);
+    return drawn;
+}
 
 // A legend's entry for each zone, a marker of its colour beside its text, from the
 // baseline `row` down; the baseline after them.

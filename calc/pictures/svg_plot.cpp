@@ -177,17 +177,6 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
     svg << "</g>\n";
 }
 
-// The zones among the operating points, in the zones' order: a legend names only what
-// the chart draws, and keeps small beside a small chart.
-std::vector<ZoneEntry<MapZone>> zonesDrawn(const std::vector<OperatingPoint>& points) {
-    std::vector<ZoneEntry<MapZone>> drawn;
-    for (const ZoneEntry<MapZone>& entry : compressorZones())
-        if (std::any_of(points.begin(), points.end(),
-                        [&](const OperatingPoint& p) { return p.zone == entry.zone; }))
-            drawn.push_back(entry);
-    return drawn;
-}
-
 // What a map's legend holds, and its size in pixels.
 struct LegendContent {
     const CompressorMap& map;
@@ -397,7 +386,7 @@ PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoin
                         const CompressorMap& map, const PictureLog* log, size_t logPanel) {
     // The legend as large as it may be drawn: shaded or not is known only in the frame.
     const LegendContent legend{map, log ? log->legend : "", anyReachable(points),
-                               !map.speedLines.empty(), zonesDrawn(points)};
+                               !map.speedLines.empty(), zonesDrawn(compressorZones(), points)};
     return withRoomForLegend(shared, legend.width(), legend.height(),
                              keptPoints({points}, log, logPanel, shared));
 }
@@ -465,7 +454,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         if (legend)
             return;
         legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty(),
-                                     zonesDrawn(points)});
+                                     zonesDrawn(compressorZones(), points)});
         // What the legend may cover, by how much a reader needs it: the operating points
         // most, then the log's, then the map's lines and contours.
         std::vector<ChartPoint> data = kept;

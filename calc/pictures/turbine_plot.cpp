@@ -25,17 +25,6 @@ double turbineLegendWidth(const std::string& name, bool extrapolated, bool speed
                      speedLines ? 40 + 6.5 * double(std::strlen(turbineSpeedLineLegend)) : 0});
 }
 
-// The turbine's zones among its operating points, in the zones' order: the legend names
-// only what the chart draws.
-std::vector<ZoneEntry<TurbineZone>> zonesDrawn(const std::vector<TurbineOperatingPoint>& points) {
-    std::vector<ZoneEntry<TurbineZone>> drawn;
-    for (const ZoneEntry<TurbineZone>& entry : turbineZones())
-        if (std::any_of(points.begin(), points.end(),
-                        [&](const TurbineOperatingPoint& p) { return p.zone == entry.zone; }))
-            drawn.push_back(entry);
-    return drawn;
-}
-
 double turbineLegendHeight(size_t zones, bool extrapolated, bool speedLines) {
     return 12 + 16 * double(1 + zones + extrapolated + speedLines);
 }
@@ -116,7 +105,7 @@ PlotFrame turbineFrame(const TurbineMap& map, const std::vector<TurbineOperating
     const bool shaded = !turbineExtrapolatedBands(map, f).empty();
     return withRoomForLegend(
         f, turbineLegendWidth(title, shaded, hasSpeedLines(map)),
-        turbineLegendHeight(zonesDrawn(points).size(), shaded, hasSpeedLines(map)),
+        turbineLegendHeight(zonesDrawn(turbineZones(), points).size(), shaded, hasSpeedLines(map)),
         operatingPoints(points, f));
 }
 
@@ -171,7 +160,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         for (const TurbinePoint& p : l.points)
             data.push_back({f.px(p.ratio), f.py(p.flow * flowScale), mapWeight});
     const double legendW = turbineLegendWidth(title, !shaded.empty(), speedLines);
-    const std::vector<ZoneEntry<TurbineZone>> zones = zonesDrawn(points);
+    const std::vector<ZoneEntry<TurbineZone>> zones = zonesDrawn(turbineZones(), points);
     const double legendH = turbineLegendHeight(zones.size(), !shaded.empty(), speedLines);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
     taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
