@@ -333,10 +333,13 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
     const double scale = metric ? 1 / psiPerBar : 1;
     const std::string unit = metric ? "bar" : "psi";
     std::vector<SpoolCurve> curves;
+    bool surged = false;
     for (size_t m = 0; m < spool.runs.size(); ++m) {
         const SpoolRun& run = spool.runs[m];
         const std::vector<SpoolStep>& steps = run.trace.steps;
-        SpoolCurve boost{run.mapName + " (its path thin on its map)", overlayInk(m), false, {}};
+        // The legend stays short, for a narrow chart: a line a map, and one for each
+        // kind of mark whatever the map.
+        SpoolCurve boost{run.mapName, overlayInk(m), false, {}};
         const size_t every =
             std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
         for (size_t i = 0; i < steps.size(); i += every) {
@@ -345,8 +348,7 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
         }
         const SpoolStep& last = steps.back();
         boost.points.push_back({s.ramp ? last.engineRpm : last.timeS, last.boostPsi * scale});
-        SpoolCurve other{
-            run.mapName + (s.ramp ? " gate shut, steady" : " asked"), overlayInk(m), true, {}};
+        SpoolCurve other{"", overlayInk(m), true, {}};
         if (s.ramp) {
             for (size_t k = 0; k < run.steadyRpm.size(); ++k)
                 other.points.push_back({run.steadyRpm[k], run.gateShutPsi[k] * scale});
@@ -357,13 +359,12 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
         curves.push_back(std::move(boost));
         curves.push_back(std::move(other));
         // Where the compressor surges its boost is no answer: those stretches are marked
-        // over the line in the surge zone's colour, the first named in the legend.
-        SpoolCurve surge{
-            run.mapName + " in surge", zoneColour(MapZone::surge), false, {}, spoolSurgeWidth};
+        // over the line in the surge zone's colour.
+        SpoolCurve surge{"", zoneColour(MapZone::surge), false, {}, spoolSurgeWidth};
         auto endStretch = [&] {
             if (!surge.points.empty()) {
                 curves.push_back(surge);
-                surge.name.clear();
+                surged = true;
             }
             surge.points.clear();
         };
@@ -380,6 +381,10 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
         }
         endStretch();
     }
+    // The legend's entries for the marks, drawn on no line of their own.
+    curves.push_back({s.ramp ? "gate shut, steady" : "asked", spoolKindInk, true, {}});
+    if (surged)
+        curves.push_back({"in surge", zoneColour(MapZone::surge), false, {}, spoolSurgeWidth});
     const std::string run = s.ramp ? "ramp " + formatNumber(s.fromRpm) + "\u2013" +
                                          formatNumber(s.toRpm) + " rpm at " +
                                          formatNumber(s.rpmPerS) + " rpm/s"

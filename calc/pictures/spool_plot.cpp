@@ -67,6 +67,8 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
                 line.markers.push_back({px, py, 0, "", "", "", 0, 0});
                 drawn.push_back({px, py, 1});
             }
+        if (line.markers.empty()) // a legend's entry alone
+            continue;
         if (lines) {
             lines->push_back(std::move(line));
             continue;

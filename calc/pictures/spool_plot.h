@@ -10,6 +10,8 @@
 #include <vector>
 
 const double spoolLineWidth = 2, spoolSurgeWidth = 5; // pixels
+// A legend's entry for a kind of line every map draws in its own colour.
+const char* const spoolKindInk = "#444444";
 
 struct SpoolCurve {
     std::string name; // in the legend; none for an empty name

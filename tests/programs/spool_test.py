@@ -298,7 +298,7 @@ class Inputs(unittest.TestCase):
         first = lambda line: line.get("points").split()[0]
         last = lambda line: line.get("points").split()[-1]
         self.assertEqual((first(surge), last(surge)), (first(boost), last(boost)))
-        self.assertEqual(legend[-1], "bench-compressor.txt in surge")
+        self.assertEqual(legend, ["bench-compressor.txt", "asked", "in surge"])
         # Out of surge at 3500 rpm: nothing marked.
         lines, legend = chart("3500")
         self.assertEqual(len(lines), 2)
