@@ -13,6 +13,10 @@
 const double plotWidth = 800, plotHeight = 600;
 // The least size a chart's text is drawn at, in pixels: read on screen and on A4.
 const double smallTextSize = 11;
+// The size of a chart's other texts (ticks and axis titles), pixels.
+const double chartTextSize = 13;
+// A caption's and a long axis title's least distance from the panel's edges, pixels.
+const double captionMargin = 8;
 // A panel's margins around its chart, in pixels.
 const double chartLeft = 80, chartRight = 30, chartTop = 40, chartBottom = 70;
 

@@ -54,8 +54,8 @@ std::string escapedXml(const std::string& text) {
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-        << "\" viewBox=\"0 0 " << w << " " << h
-        << "\" font-family=\"sans-serif\" font-size=\"13\">\n"
+        << "\" viewBox=\"0 0 " << w << " " << h << "\" font-family=\"sans-serif\" font-size=\""
+        << chartTextSize << "\">\n"
         << "<title>" << title << "</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
@@ -63,22 +63,21 @@ void openSvg(std::ostringstream& svg, double w, double h, const std::string& tit
 void writeCaption(std::ostringstream& svg, const std::string& caption, double panelWidth) {
     if (caption.empty())
         return;
-    const double margin = 8; // pixels from the panel's edges
     auto line = [&](const std::string& text, double x, double baseline, const char* anchor) {
         svg << "<text class=\"caption\" x=\"" << x << "\" y=\"" << baseline << "\" text-anchor=\""
             << anchor << "\" font-size=\"" << smallTextSize << "\" fill=\"#444444\">"
             << escapedXml(text) << "</text>\n";
     };
-    const LabelBox whole = textBox(margin, 12, caption, smallTextSize, false);
+    const LabelBox whole = textBox(captionMargin, 12, caption, smallTextSize, false);
     const size_t split = caption.rfind("; ");
-    if (whole.x1 <= panelWidth - margin || split == std::string::npos) {
-        line(caption, margin, 12, "start");
+    if (whole.x1 <= panelWidth - captionMargin || split == std::string::npos) {
+        line(caption, captionMargin, 12, "start");
         return;
     }
     // Too long for a narrow panel: what it shows goes to the right, over the plot, beside
     // the vertical axis's title.
-    line(caption.substr(0, split + 1), margin, 12, "start");
-    line(caption.substr(split + 2), panelWidth - margin, chartTop - 14, "end");
+    line(caption.substr(0, split + 1), captionMargin, 12, "start");
+    line(caption.substr(split + 2), panelWidth - captionMargin, chartTop - 14, "end");
 }
 
 void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
@@ -105,9 +104,14 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         svg << "<text x=\"" << chartLeft - 8 << "\" y=\"" << f.py(v) + 4
             << "\" text-anchor=\"end\">" << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
+    // The vertical axis's title from over the axis; one too long for a narrow panel starts
+    // further left, no nearer its edge than the caption's margin.
+    const LabelBox title = textBox(0, 0, yLabel, chartTextSize, false);
+    const double titleX = std::max(
+        captionMargin, std::min(chartLeft, f.panelW - captionMargin - (title.x1 - title.x0)));
     svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << f.panelH - 20
         << "\" text-anchor=\"middle\">" << escapedXml(xLabel) << "</text>\n"
-        << "<text x=\"" << chartLeft << "\" y=\"" << chartTop - 14 << "\" text-anchor=\"start\">"
+        << "<text x=\"" << titleX << "\" y=\"" << chartTop - 14 << "\" text-anchor=\"start\">"
         << escapedXml(yLabel) << "</text>\n";
 }
 
