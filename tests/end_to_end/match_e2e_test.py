@@ -52,6 +52,16 @@ class Match(XProgram):
     def command(self):
         return self.copy_at(*COMMAND)
 
+    def type_into(self, tab, field, text, option):
+        """Types a field's text on a tab over what it held, as a person does; returns the
+        command line's arguments once the option shows in it."""
+        self.click(*tab)
+        self.replace_text(*field, text)
+        deadline = time.time() + 10
+        while time.time() < deadline and option not in self.command():
+            time.sleep(0.05)
+        return shlex.split(self.command())[1:]
+
     def replace_text(self, x, y, text):
         self.click(x, y)
         xdo("key", "--clearmodifiers", "ctrl+a")
@@ -186,12 +196,7 @@ class MatchWindowTest(unittest.TestCase):
         self.assertEqual(args[args.index("--map") + 1], bench)
         self.assertEqual(args[args.index("--turbine") + 1], vnt)
         self.assertIn("wastegate", app.rows().splitlines()[0])
-        app.click(*TURBINE_TAB)
-        app.replace_text(*BACK_PRESSURE, "1.5")
-        deadline = time.time() + 10
-        while time.time() < deadline and "--back-psi" not in app.command():
-            time.sleep(0.05)
-        args = shlex.split(app.command())[1:]
+        args = app.type_into(TURBINE_TAB, BACK_PRESSURE, "1.5", "--back-psi")
         self.assertEqual(args[args.index("--back-psi") + 1], "1.5")
         app.screenshot("brenvik-match-turbine.png")
         # Too small for both charts at their size, the view shows the map's; the choice
@@ -210,12 +215,7 @@ class MatchWindowTest(unittest.TestCase):
         turbine = os.path.join(os.path.dirname(SMALL), "turbine.csv")
         app = self.start(*ENGINE, "--map", bench, "--turbine", turbine)
         maps = app.view_pixels()
-        app.click(*SPOOL_TAB)
-        app.replace_text(*SPOOL_STEP, "3500")
-        deadline = time.time() + 10
-        while time.time() < deadline and "--spool-at 3500" not in app.command():
-            time.sleep(0.05)
-        args = shlex.split(app.command())[1:]
+        args = app.type_into(SPOOL_TAB, SPOOL_STEP, "3500", "--spool-at 3500")
         self.assertEqual(args[args.index("--spool-at") + 1], "3500")
         # At the usual size the boost in time stands by itself in the view.
         self.assertNotEqual(app.view_pixels(), maps)
