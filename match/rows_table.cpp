@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <set>
 #include <cstdlib>
 
 namespace {
@@ -25,21 +26,17 @@ int textWidth(const std::string& text) {
 
 // The widest of the texts. The font's digits are all as wide as each other, so texts that
 // differ only in their digits are measured once: a column of figures takes a few
-// measures, not one a row. A column has few such shapes: they are looked up in a list.
-template <class TextOf> int widestText(size_t count, TextOf textOf) {
-    std::vector<std::string> shapes;
-    std::string shape;
+// measures, not one a row.
+int widestText(const std::vector<std::vector<std::string>>& rows, size_t column) {
+    std::set<std::string> shapes;
     int widest = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const std::string& text = textOf(i);
-        shape = text;
+    for (const auto& row : rows) {
+        std::string shape = row[column];
         for (char& c : shape)
             if (c >= '1' && c <= '9')
                 c = '0';
-        if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
-            shapes.push_back(shape);
-            widest = std::max(widest, textWidth(text));
-        }
+        if (shapes.insert(shape).second)
+            widest = std::max(widest, textWidth(row[column]));
     }
     return widest;
 }
@@ -102,18 +99,13 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
 
 void RowsTable::fitWidths() {
     fl_font(FL_HELVETICA, textSize);
-    std::string heading;
-    const int headingWidth =
-        std::max(textWidth("rpm"), widestText(
-                                       rowHeadings_.size(), [&](size_t r) -> auto& {
-                                           return heading = rowMaps_[r] + "  " + rowHeadings_[r];
-                                       }));
+    int headingWidth = textWidth("rpm");
+    for (size_t r = 0; r < rowHeadings_.size(); ++r)
+        headingWidth = std::max(headingWidth, textWidth(rowMaps_[r] + "  " + rowHeadings_[r]));
     row_header_width(std::min(widestRowHeading, headingWidth + padding));
     for (size_t c = 0; c < columns_.size(); ++c) {
-        const int width =
-            std::max({textWidth(columns_[c].name), textWidth(columns_[c].unit),
-                      widestText(
-                          texts_.size(), [&](size_t r) -> auto& { return texts_[r][c]; })});
+        const int width = std::max(
+            {textWidth(columns_[c].name), textWidth(columns_[c].unit), widestText(texts_, c)});
         col_width(int(c), width + padding);
     }
 }

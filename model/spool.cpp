@@ -70,8 +70,10 @@ Compressed compressedAt(TracedMap& lines, ChargeAirInputs in, double shaftRpm, d
 // the shaft turns steadily with the charge air's pressure held. NaN above the map's top.
 double steadyShaftRpm(TracedMap& lines, const ChargeAirInputs& in, double boostPsi) {
     const double standIn = lines.standInPct;
+    double engineFlow = 0; // at the speed last looked at
     auto excess = [&](double rpm) {
         const Compressed c = compressedAt(lines, in, rpm, boostPsi, standIn);
+        engineFlow = c.engineFlowLbMin;
         return c.compressorFlowLbMin - c.engineFlowLbMin;
     };
     // The two traced speeds around it first, so that few lines are traced; then halved.
@@ -91,7 +93,6 @@ double steadyShaftRpm(TracedMap& lines, const ChargeAirInputs& in, double boostP
     const double lowExcess = excess(low), highExcess = excess(high);
     if (!(lowExcess < 0)) // an engine that takes nothing
         return low;
-    const double engineFlow = compressedAt(lines, in, high, boostPsi, standIn).engineFlowLbMin;
     const Crossing c =
         falsePosition(low, high, lowExcess, highExcess, steadySpeedSteps, excess,
                       [&](double e) { return std::fabs(e) <= steadyFlowShare * engineFlow; });
@@ -218,6 +219,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     trace.steps.reserve(steps + 1);
     double efficiencyPct = lines.nearest(long(tracedSpeeds) - 1, -1)->efficiencyPct.front();
     bool holding = false; // the asked boost reached: the gate holds it from then on
+    const bool springGate = std::isfinite(s.gateSpringPsi); // no controller holds the boost
     // The maker's speed limit, else the top of the traced map.
     const double speedLimitRpm =
         (s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm) *
@@ -262,7 +264,6 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // manifold's pressure falls toward where the wheel gives what brings the shaft to
         // its steady speed there, within gateResponseS; and likewise near the compressor's
         // speed limit, at any boost. A spring-only gate holds nothing: only the limit.
-        const bool springGate = std::isfinite(s.gateSpringPsi);
         const double holdShaftRpm = holdAt(engineRpm);
         holding = !springGate && (holding || boostPsi >= at.boostPsi);
         // Where the map cannot pass the engine's flow at the asked boost, the speed limit.

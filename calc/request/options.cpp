@@ -3,8 +3,8 @@
 #include "boost_solve.h"
 #include "map_files/map_file.h"
 #include "request/log_request.h"
-
 #include "request/sweep_request.h"
+#include "spool.h"
 #include "text_and_files/text.h"
 #include "units.h"
 

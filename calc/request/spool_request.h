@@ -3,8 +3,6 @@
 #ifndef BRENVIK_CALC_SPOOL_REQUEST_H
 #define BRENVIK_CALC_SPOOL_REQUEST_H
 
-#include "spool.h"
-
 #include <cmath>
 #include <string>
 
