@@ -49,7 +49,19 @@ double flowAtRatio(const std::vector<MapPoint>& line, double r) {
     return crossing(line, &MapPoint::ratio, &MapPoint::flow, r);
 }
 
-bool inside(const std::vector<MapPoint>& outline, MapPoint p) {
+// A point beyond this share of the extent's flows from it lies beyond every crossing of
+// the outline, however those are rounded.
+const double extentSlack = 1e-9;
+
+bool inside(const EfficiencyIsland& island, MapPoint p) {
+    // Beyond the extent in ratio no edge straddles the point; beyond it in flow every
+    // straddling edge (of which a closed outline has an even number) falls on one side.
+    const double slack =
+        extentSlack * (std::fabs(island.lowestFlow) + std::fabs(island.highestFlow));
+    if (p.ratio < island.lowestRatio || p.ratio >= island.highestRatio ||
+        p.flow < island.lowestFlow - slack || p.flow > island.highestFlow + slack)
+        return false;
+    const std::vector<MapPoint>& outline = island.outline;
     bool in = false;
     for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
         const MapPoint& a = outline[i];
@@ -82,7 +94,7 @@ double distanceTo(const CompressorMap& map, const std::vector<MapPoint>& outline
 bool islandEfficiencyAt(const CompressorMap& map, MapPoint p, double& efficiency) {
     const EfficiencyIsland* in = nullptr;
     for (const EfficiencyIsland& island : map.islands)
-        if (inside(island.outline, p) && (!in || island.efficiency >= in->efficiency))
+        if (inside(island, p) && (!in || island.efficiency >= in->efficiency))
             in = &island;
     if (!in)
         return false;
@@ -265,13 +277,29 @@ void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
 
 } // namespace
 
-MapReading readMap(const CompressorMap& map, MapPoint p) {
+namespace {
+
+bool readable(MapPoint p) {
+    return std::isfinite(p.flow) && std::isfinite(p.ratio) && p.ratio > 1 && p.flow > 0;
+}
+
+} // namespace
+
+bool islandReadingAt(const CompressorMap& map, MapPoint p, double& efficiency) {
+    efficiency = none;
+    return readable(p) && islandEfficiencyAt(map, p, efficiency);
+}
+
+namespace {
+
+// readMap but for a map of islands' efficiency.
+MapReading readLines(const CompressorMap& map, MapPoint p) {
     MapReading reading{};
     reading.kind = MapReadingKind::outside;
     reading.zone = MapZone::offMap;
     reading.efficiencyPct = none;
     reading.shaftRpm = none;
-    if (!std::isfinite(p.flow) || !std::isfinite(p.ratio) || !(p.ratio > 1) || !(p.flow > 0))
+    if (!readable(p))
         return reading;
     if (map.speedLines.empty()) {
         zoneByLines(map, p, reading);
@@ -280,8 +308,6 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
     } else {
         readAlongLines(map, p, reading);
     }
-    if (!isMeasured(map))
-        reading.hasEfficiency = islandEfficiencyAt(map, p, reading.efficiencyPct);
     if (reading.kind == MapReadingKind::outside) {
         reading.hasShaftSpeed = false;
         reading.shaftRpm = none;
@@ -290,6 +316,15 @@ MapReading readMap(const CompressorMap& map, MapPoint p) {
             reading.efficiencyPct = none;
         }
     }
+    return reading;
+}
+
+} // namespace
+
+MapReading readMap(const CompressorMap& map, MapPoint p) {
+    MapReading reading = readLines(map, p);
+    if (!isMeasured(map))
+        reading.hasEfficiency = islandReadingAt(map, p, reading.efficiencyPct);
     return reading;
 }
 
@@ -320,19 +355,24 @@ std::string mapNumbers(const CompressorMap& map) {
     return bytes;
 }
 
-MapZone zoneAt(const CompressorMap& map, MapPoint p) {
-    // Between two lines the zone is the surge and choke lines' alone; elsewhere it
-    // depends on the speed a line is moved to, which only the whole reading finds.
-    if (std::isfinite(p.flow) && std::isfinite(p.ratio) && p.ratio > 1 && p.flow > 0 &&
-        !map.speedLines.empty()) {
+MapPlace placeOn(const CompressorMap& map, MapPoint p) {
+    // Between two lines the zone is the surge and choke lines' alone, and the map tells
+    // what it can wherever it is on it; elsewhere both depend on the speed a line is moved
+    // to, which only the whole reading finds.
+    if (readable(p) && !map.speedLines.empty()) {
         const Bracket b = bracketOf(map, p);
         if (b.below && b.above) {
             MapReading reading{};
             zoneByLines(map, p, reading);
-            return reading.zone;
+            return {reading.zone, reading.zone == MapZone::offMap};
         }
     }
-    return readMap(map, p).zone;
+    const MapReading reading = readLines(map, p);
+    return {reading.zone, reading.kind == MapReadingKind::outside};
+}
+
+MapZone zoneAt(const CompressorMap& map, MapPoint p) {
+    return placeOn(map, p).zone;
 }
 
 double nearestLineEfficiency(const CompressorMap& map, MapPoint p) {
@@ -399,6 +439,24 @@ void sortMap(CompressorMap& map) {
         for (const MapPoint& p : sorted.points)
             sorted.largestHead = std::max(sorted.largestHead, headOf(p.ratio));
         line = sorted;
+    }
+    for (EfficiencyIsland& island : map.islands) {
+        island.lowestFlow = island.lowestRatio = INFINITY;
+        island.highestFlow = island.highestRatio = -INFINITY;
+        for (const MapPoint& p : island.outline) {
+            island.lowestFlow = std::min(island.lowestFlow, p.flow);
+            island.highestFlow = std::max(island.highestFlow, p.flow);
+            island.lowestRatio = std::min(island.lowestRatio, p.ratio);
+            island.highestRatio = std::max(island.highestRatio, p.ratio);
+        }
+        const bool bounded =
+            std::all_of(island.outline.begin(), island.outline.end(), [](const MapPoint& p) {
+                return std::isfinite(p.flow) && std::isfinite(p.ratio);
+            });
+        if (!bounded) { // no extent to tell by
+            island.lowestFlow = island.lowestRatio = -INFINITY;
+            island.highestFlow = island.highestRatio = INFINITY;
+        }
     }
     double maxFlow = 0, maxRatio = 0;
     for (const MapPoint& p : allPoints(map)) {

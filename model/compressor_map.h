@@ -13,10 +13,20 @@
 MapReading readMap(const CompressorMap& map, MapPoint point);
 // readMap's zone alone, without the speed and efficiency it works out where it can.
 MapZone zoneAt(const CompressorMap& map, MapPoint point);
+// readMap's zone and whether its reading is outside what the map tells, likewise.
+struct MapPlace {
+    MapZone zone;
+    bool outside;
+};
+MapPlace placeOn(const CompressorMap& map, MapPoint point);
 
 // The islands' efficiency at a point (between the outline it lies in and the next
 // higher island's); false outside every island.
 bool islandEfficiencyAt(const CompressorMap& map, MapPoint point, double& efficiencyPct);
+
+// On a map of islands, readMap's efficiency alone (its hasEfficiency and efficiencyPct),
+// without the zone and speed.
+bool islandReadingAt(const CompressorMap& map, MapPoint point, double& efficiencyPct);
 
 // A measured map's efficiency on the speed line nearest the point, held beyond its
 // ends: no reading, a stand-in where the point lies outside the map.

@@ -10,7 +10,8 @@ const double cycleAgreement = 1e-12;
 } // namespace
 
 MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficiencyFromMap,
-                    double targetEngineFlow, double firstGuessPct, int mostRounds) {
+                    double targetEngineFlow, double firstGuessPct, int mostRounds,
+                    bool wholeReading) {
     MapMatch match;
     const double lowest = lowestIslandEfficiency(map);
     // The first guess is the map's lowest island: a cautious start that every point of a
@@ -20,6 +21,14 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
                         : std::isfinite(firstGuessPct) ? firstGuessPct
                         : isMeasured(map)              ? peakMeasuredEfficiency(map)
                                                        : lowest;
+    // On a map of islands the efficiency needs no speed: a round reads the islands alone,
+    // and the whole map is read at the point the match ends on.
+    const bool islandsAlone = efficiencyFromMap && !isMeasured(map);
+    auto ended = [&](MapMatch& m) {
+        if (islandsAlone && wholeReading && m.rounds > 0)
+            m.reading = readMap(map, {m.air.correctedFlow, m.air.pressureRatio});
+        return m;
+    };
     double previous = NAN; // the efficiency the round before used
     for (int round = 1; round <= mostRounds; ++round) {
         in.turboEff = efficiency;
@@ -30,7 +39,11 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
         } else {
             match.air = computeChargeAir(in);
         }
-        match.reading = readMap(map, {match.air.correctedFlow, match.air.pressureRatio});
+        const MapPoint point{match.air.correctedFlow, match.air.pressureRatio};
+        if (islandsAlone)
+            match.reading.hasEfficiency = islandReadingAt(map, point, match.reading.efficiencyPct);
+        else
+            match.reading = readMap(map, point);
         match.efficiencyUsed = efficiency;
         match.rounds = round;
         if (!efficiencyFromMap)
@@ -46,7 +59,7 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
                 ? nearestLineEfficiency(map, {match.air.correctedFlow, match.air.pressureRatio})
                 : lowest;
         if (std::fabs(next - efficiency) < matchTolerancePct)
-            return match;
+            return ended(match);
         // A point on the map's edge may flip between two efficiencies (read inside, then
         // a stand-in outside) for ever. Once the next is the one used the round before,
         // the rounds left would repeat these two: it stops on the round the last would end on.
@@ -57,5 +70,5 @@ MapMatch matchOnMap(ChargeAirInputs in, const CompressorMap& map, bool efficienc
         efficiency = next;
     }
     match.settled = false;
-    return match;
+    return ended(match);
 }

@@ -18,6 +18,10 @@ struct MapPoint {
 struct EfficiencyIsland {
     double efficiency;             // percent
     std::vector<MapPoint> outline; // closed: the last point joins the first
+    // Set by sortMap, so that a point far from the outline is told outside at once: the
+    // outline's extent in flow and ratio (unbounded until then).
+    double lowestFlow = -INFINITY, highestFlow = INFINITY;
+    double lowestRatio = -INFINITY, highestRatio = INFINITY;
 };
 
 struct SpeedLine {

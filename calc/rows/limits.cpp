@@ -39,8 +39,8 @@ template <typename Value> const char* nameIn(const std::vector<Named<Value>>& li
 
 } // namespace
 
-Limit compressorLimit(const MapReading& reading) {
-    switch (reading.zone) {
+Limit zoneLimit(MapZone zone) {
+    switch (zone) {
     case MapZone::surge:
         return Limit::surge;
     case MapZone::choke:
@@ -52,7 +52,12 @@ Limit compressorLimit(const MapReading& reading) {
     case MapZone::ok:
         break;
     }
-    return reading.kind == MapReadingKind::outside ? Limit::map : Limit::none;
+    return Limit::none;
+}
+
+Limit compressorLimit(const MapReading& reading) {
+    const Limit limit = zoneLimit(reading.zone);
+    return limit == Limit::none && reading.kind == MapReadingKind::outside ? Limit::map : limit;
 }
 
 Limit limitOf(const SweepRow& row) {

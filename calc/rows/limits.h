@@ -27,6 +27,9 @@ template <typename Value> std::string namesOf(const std::vector<Named<Value>>& l
 
 // The compressor's zone where it cannot make a boost: none where it is in its ok zone.
 Limit compressorLimit(const MapReading& reading);
+// The same from the zone alone, as zoneAt gives it: a reading that is outside the map
+// lies in a zone other than ok, so the two agree.
+Limit zoneLimit(MapZone zone);
 // The compressor's limit at the row, else the turbine's; none where it reaches its boost.
 Limit limitOf(const SweepRow& row);
 const char* limitName(Limit limit);

@@ -186,9 +186,28 @@ SweepTable computeSweep(const SweepRequest& r) {
                     at.boost = boostPsi;
                     if (!map)
                         return CompressedAir{computeChargeAir(at), NAN};
-                    return compressed(matchOnMap(at, *map, r.turboEffFromMap, 0,
-                                                 how == AirMatch::row ? NAN : match.efficiencyUsed,
-                                                 how == AirMatch::glance ? 1 : mostMatchRounds));
+                    if (how == AirMatch::glance) { // one round at the row's efficiency
+                        at.turboEff = match.efficiencyUsed;
+                        const ChargeAir air = computeChargeAir(at);
+                        return CompressedAir{
+                            air, NAN,
+                            zoneLimit(zoneAt(*map, {air.correctedFlow, air.pressureRatio}))};
+                    }
+                    const double guess = how == AirMatch::row ? NAN : match.efficiencyUsed;
+                    if (how == AirMatch::place) {
+                        const MapMatch m = matchOnMap(at, *map, r.turboEffFromMap, 0, guess,
+                                                      mostMatchRounds, false);
+                        const MapPlace place =
+                            placeOn(*map, {m.air.correctedFlow, m.air.pressureRatio});
+                        return CompressedAir{m.air,
+                                             NAN,
+                                             zoneLimit(place.zone),
+                                             r.turboEffFromMap &&
+                                                 m.standIn == MapMatch::nearestLine,
+                                             place.outside,
+                                             map->speedLimitRpm};
+                    }
+                    return compressed(matchOnMap(at, *map, r.turboEffFromMap, 0, guess));
                 };
                 row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
                                            vaneMapsFor(r, pass), airAt, start);

@@ -186,7 +186,7 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     // Searches take the quicker air; a figure given is the air as a row at that boost has it.
     auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, AirMatch::search)); };
     auto compressorOkAt = [&](double boostPsi) {
-        return airAt(boostPsi, AirMatch::search).limit == Limit::none;
+        return airAt(boostPsi, AirMatch::place).limit == Limit::none;
     };
     TurbineAtRow reading;
     // The boost the turbine drives up to the asked one, then the highest of it with the
@@ -225,7 +225,7 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         // The wastegate shut: the turbo's own boost, no higher than the compressor map
         // tells (found first, so that the search never reads a stand-in efficiency),
         // itself no higher than the highest ratio of any map.
-        auto reads = [&](double boostPsi) { return !airAt(boostPsi, AirMatch::search).outside; };
+        auto reads = [&](double boostPsi) { return !airAt(boostPsi, AirMatch::place).outside; };
         const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
         // Each search starts where the row before found its edge, else at the asked boost.
         const double ceiling = edgeNear(startOf(start.ceiling, air.boostPsi), top,

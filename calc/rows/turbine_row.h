@@ -25,9 +25,11 @@ struct CompressedAir {
 
 // The row's charge air again at another boost (psi at the compressor outlet), computed
 // as the row was (with the map's efficiency where the row had it). For a search, within
-// the map's tolerance, started from the row's efficiency; a glance takes one round at
-// that efficiency, enough to tell where the point lies on the map away from its edges.
-enum class AirMatch { row, search, glance };
+// the map's tolerance, started from the row's efficiency; a place is a search that tells
+// only the limit and whether the map tells anything there (no shaft speed); a glance
+// takes one round at the row's efficiency and tells only the limit, enough to tell where
+// the point lies on the map away from its edges.
+enum class AirMatch { row, search, place, glance };
 using AirAtBoost = std::function<CompressedAir(double boostPsi, AirMatch how)>;
 
 // Where the row before in a sweep found the edges of its boosts, for the next row's

@@ -7,6 +7,7 @@
 #include "pictures/extrapolated_shade.h"
 #include "pictures/map_contours.h"
 #include "pictures/svg_parts.h"
+#include "rows/limits.h"
 #include "rows/zones.h"
 
 #include <gtest/gtest.h>
@@ -577,7 +578,10 @@ TEST(GasStandTable, PolarInertiaInItsUnits) {
 }
 
 // The zone alone, as the speed-line tracer reads it thousands of times, is the whole
-// reading's zone everywhere: between the lines, beyond them, in surge, choke and overspeed.
+// reading's zone everywhere: between the lines, beyond them, in surge, choke and overspeed;
+// and the limit it tells (as a sweep's glance at a boost takes it) is the whole reading's,
+// a reading outside the map never lying in the ok zone. On a map of islands, the islands
+// read alone give the whole reading's efficiency, with or without their extents.
 TEST(MapGeometry, TheZoneAloneIsTheWholeReadingsZone) {
     std::vector<CompressorMap> maps = {boxMap()};
     for (const char* file :
@@ -590,13 +594,33 @@ TEST(MapGeometry, TheZoneAloneIsTheWholeReadingsZone) {
         double mostFlow = 0, mostRatio = 1;
         for (const MapPoint& p : allPoints(map))
             mostFlow = std::max(mostFlow, p.flow), mostRatio = std::max(mostRatio, p.ratio);
+        // The islands' extents only save work: without them every point reads the same.
+        CompressorMap withoutExtents = map;
+        for (EfficiencyIsland& island : withoutExtents.islands) {
+            island.lowestFlow = island.lowestRatio = -INFINITY;
+            island.highestFlow = island.highestRatio = INFINITY;
+        }
         std::set<MapZone> seen;
         for (int i = -1; i <= 120; ++i)
             for (int k = -1; k <= 120; ++k) {
                 const MapPoint p{mostFlow * 1.3 * i / 120, 0.9 + (mostRatio * 1.3 - 0.9) * k / 120};
-                const MapZone whole = readMap(map, p).zone;
+                const MapReading reading = readMap(map, p);
+                const MapZone whole = reading.zone;
                 seen.insert(whole);
                 ASSERT_EQ(zoneAt(map, p), whole) << map.name << " at " << p.flow << ", " << p.ratio;
+                ASSERT_EQ(zoneLimit(zoneAt(map, p)), compressorLimit(reading))
+                    << map.name << " at " << p.flow << ", " << p.ratio;
+                if (isMeasured(map))
+                    continue;
+                double efficiency = 0, unbounded = 0;
+                ASSERT_EQ(islandReadingAt(map, p, efficiency), reading.hasEfficiency);
+                ASSERT_EQ(islandReadingAt(withoutExtents, p, unbounded), reading.hasEfficiency);
+                if (reading.hasEfficiency) {
+                    ASSERT_EQ(efficiency, reading.efficiencyPct) << map.name;
+                    ASSERT_EQ(unbounded, reading.efficiencyPct) << map.name;
+                } else {
+                    ASSERT_TRUE(std::isnan(efficiency));
+                }
             }
         EXPECT_GE(seen.size(), 4u) << map.name; // the grid reaches every side of the map
     }
