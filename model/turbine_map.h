@@ -87,5 +87,8 @@ struct MappedTurbineBalance {
 // share its reference.
 MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane& at,
                                     double shaftRpm);
+// Whether the wheel with its gate shut drives the compressor: balanceWithMap's zone is
+// other than short of power, told without opening the gate to the balance.
+bool turbineDrives(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm);
 
 #endif

@@ -40,6 +40,12 @@ Balance balanceOf(const TurbineInputs& in, const TurbineAtVane* map, double shaf
     return {b.balance, b.wastegatePct, b.efficiencyPct, b.correctedFlow, true, b.kind};
 }
 
+// Whether the turbine drives the compressor with its wastegate shut, as balanceOf tells.
+bool drives(const TurbineInputs& in, const TurbineAtVane* map, double shaftRpm) {
+    return map ? turbineDrives(in, *map, shaftRpm)
+               : balanceWithoutMap(in).zone != TurbineZone::shortOfPower;
+}
+
 // A solved vane position lies within 2^-50 of the table's range of the balance.
 const int vaneHalvings = 50;
 
@@ -47,18 +53,18 @@ const int vaneHalvings = 50;
 // the most open that drives it (closed further, it drives more); the most closed where
 // none drives it, the most open where even that drives it with the gate open.
 double solvedVane(const TurbineInputs& in, const VaneMaps& vanes, double shaftRpm) {
-    auto drives = [&](double position) {
-        return balanceWithMap(in, atVane(vanes, position), shaftRpm).balance.zone !=
-               TurbineZone::shortOfPower;
+    auto drivesAt = [&](double position) {
+        const TurbineAtVane at = atVane(vanes, position);
+        return drives(in, &at, shaftRpm);
     };
     double closed = mostClosedPosition(vanes), open = mostOpenPosition(vanes);
-    if (!drives(closed))
+    if (!drivesAt(closed))
         return closed;
-    if (drives(open))
+    if (drivesAt(open))
         return open;
     for (int i = 0; i < vaneHalvings; ++i) {
         const double middle = (closed + open) / 2;
-        (drives(middle) ? closed : open) = middle;
+        (drivesAt(middle) ? closed : open) = middle;
     }
     return closed;
 }
@@ -180,8 +186,7 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     }
     const TurbineAtVane* map = turbineMap ? &atPosition : nullptr;
     auto driven = [&](const CompressedAir& at) {
-        return balanceOf(turbineInputs(r, in, at.air), map, at.shaftRpm).balance.zone !=
-               TurbineZone::shortOfPower;
+        return drives(turbineInputs(r, in, at.air), map, at.shaftRpm);
     };
     // Searches take the quicker air; a figure given is the air as a row at that boost has it.
     auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, AirMatch::search)); };

@@ -2,7 +2,7 @@
 // spreadsheets and hostile senders save them. Whatever the bytes, the reader ends with a map or one
 // message, and the message holds no raw control character and no invalid UTF-8; a map read has
 // curves of two points or more, ratios above 1 in order, and its balance against a compressor gives
-// an answer or says short.
+// an answer or says short, and whether it drives, asked alone, is that answer.
 #include "map_files/turbine_file.h"
 #include "text_and_files/text.h"
 
@@ -38,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TurbineInputs in = {20, 12.5, 77, 300, 30, 1600, 14.7, 1, 65};
     const MappedTurbineBalance b = balanceWithMap(in, oneMap(load.map), 150000);
     if (b.balance.zone != TurbineZone::shortOfPower && !(b.balance.expansionRatio >= 1))
+        std::abort();
+    // Whether it drives, asked alone, is the balance's answer.
+    if (turbineDrives(in, oneMap(load.map), 150000) !=
+        (b.balance.zone != TurbineZone::shortOfPower))
         std::abort();
     return 0;
 }

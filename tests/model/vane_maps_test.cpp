@@ -71,3 +71,25 @@ TEST(VaneMaps, TheMostClosedEndPassesTheLessFlowWhicheverWayTheTableNumbers) {
     EXPECT_EQ(mostClosedPosition(falling), 80);
     EXPECT_EQ(mostOpenPosition(falling), 20);
 }
+
+// Whether the wheel drives the compressor, asked alone, is the whole balance's answer:
+// across the air flows from far short of power to the gate wide open, at every position.
+TEST(VaneMaps, WhetherTheWheelDrivesIsTheWholeBalancesAnswer) {
+    const VaneMaps vanes = threePositions(10, 16, 22);
+    int driven = 0, shortOfPower = 0;
+    for (double position : {20.0, 35.0, 80.0})
+        for (double outletF : {150.0, 250.0, 400.0})
+            for (int i = 1; i <= 60; ++i) {
+                // lb/min of air, afr, inlet and outlet °F, outlet psia, turbine inlet °F,
+                // ambient psia, back pressure psi, no efficiency given, the map's as it is.
+                const TurbineInputs in = {i * 1.0, 12.5, 77, outletF, 30, 1600, 14.7, 1, NAN, 1};
+                const TurbineAtVane at = atVane(vanes, position);
+                const bool whole =
+                    balanceWithMap(in, at, 100000).balance.zone != TurbineZone::shortOfPower;
+                ASSERT_EQ(turbineDrives(in, at, 100000), whole)
+                    << i << " lb/min at " << position << ", " << outletF << " F";
+                (whole ? driven : shortOfPower) += 1;
+            }
+    EXPECT_GT(driven, 0); // both answers come up
+    EXPECT_GT(shortOfPower, 0);
+}
