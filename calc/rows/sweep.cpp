@@ -10,8 +10,12 @@
 #include "units.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <map>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -130,6 +134,120 @@ void rankMaps(std::vector<MapRank>& ranking) {
     });
 }
 
+namespace {
+
+// One map's rows (or the rows without a map), with what ranking the map takes from them.
+struct Pass {
+    std::vector<SweepRow> rows;
+    std::vector<MapMatch> matches;
+    std::vector<bool> reachedRows;
+};
+
+Pass sweepPass(const SweepRequest& r, size_t pass, double targetFlow) {
+    Pass out;
+    const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
+    SearchStart start; // the turbine's searches, from row to row
+    for (double rpm : r.speeds) {
+        SweepRow row;
+        row.line = pass;
+        row.efficiencyFromMap = r.turboEffFromMap;
+        ChargeAirInputs& in = row.inputs;
+        in = inputsAt(r, rpm);
+        MapMatch& match = row.match;
+        if (map) {
+            row.mapName = map->name;
+            match = matchOnMap(in, *map, r.turboEffFromMap, targetFlow);
+            in.turboEff = match.efficiencyUsed;
+        } else if (r.target) {
+            const BoostSolution solution = solveBoostForFlow(in, targetFlow);
+            match.air = solution.result;
+            match.outcome = solution.outcome;
+        } else {
+            match.air = computeChargeAir(in);
+        }
+        if (r.power)
+            row.powerHp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
+        if (r.turbine.given && !row.unreachable()) {
+            // The air and, on a map, the shaft speed and limit of a match; outside a
+            // measured map the stand-in efficiency drives no turbine figure.
+            auto compressed = [map, &r](const MapMatch& m) {
+                return CompressedAir{m.air,
+                                     map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN,
+                                     map ? compressorLimit(m.reading) : Limit::none,
+                                     r.turboEffFromMap && m.standIn == MapMatch::nearestLine,
+                                     map && m.reading.kind == MapReadingKind::outside,
+                                     map ? map->speedLimitRpm : 0};
+            };
+            // The row's air at another boost, as the row was computed.
+            const ChargeAirInputs rowInputs = in;
+            // A search's match starts from the row's efficiency (its boosts lie near),
+            // so that what it finds at a boost is the same whatever it asked before.
+            const AirAtBoost airAt = [&](double boostPsi, AirMatch how) {
+                ChargeAirInputs at = rowInputs;
+                at.boostUnit = BoostUnit::psi;
+                at.boost = boostPsi;
+                if (!map)
+                    return CompressedAir{computeChargeAir(at), NAN};
+                if (how == AirMatch::glance) { // one round at the row's efficiency
+                    at.turboEff = match.efficiencyUsed;
+                    const ChargeAir air = computeChargeAir(at);
+                    return CompressedAir{
+                        air, NAN, zoneLimit(zoneAt(*map, {air.correctedFlow, air.pressureRatio}))};
+                }
+                const double guess = how == AirMatch::row ? NAN : match.efficiencyUsed;
+                if (how == AirMatch::place) {
+                    const MapMatch m =
+                        matchOnMap(at, *map, r.turboEffFromMap, 0, guess, mostMatchRounds, false);
+                    const MapPlace place =
+                        placeOn(*map, {m.air.correctedFlow, m.air.pressureRatio});
+                    return CompressedAir{m.air,
+                                         NAN,
+                                         zoneLimit(place.zone),
+                                         r.turboEffFromMap && m.standIn == MapMatch::nearestLine,
+                                         place.outside,
+                                         map->speedLimitRpm};
+                }
+                return compressed(matchOnMap(at, *map, r.turboEffFromMap, 0, guess));
+            };
+            row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
+                                       vaneMapsFor(r, pass), airAt, start);
+        }
+        // The asked boost reached: the turbine drives it, the compressor makes it.
+        out.reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
+        out.matches.push_back(match);
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+// Each map's rows on a thread of their own, as many at once as the machine has cores:
+// the passes share nothing but the request, so that the rows are the same either way.
+std::vector<Pass> sweepPasses(const SweepRequest& r, double targetFlow) {
+    const size_t passes = std::max<size_t>(1, r.maps.size());
+    std::vector<Pass> done(passes);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t pass; (pass = next++) < passes;)
+            done[pass] = sweepPass(r, pass, targetFlow);
+    };
+    const size_t workers =
+        std::min<size_t>(passes, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::future<void>> helpers;
+    for (size_t i = 1; i < workers; ++i) {
+        try {
+            helpers.push_back(std::async(std::launch::async, work));
+        } catch (const std::system_error&) { // no thread to be had: this one does the rest
+            break;
+        }
+    }
+    work();
+    for (std::future<void>& helper : helpers)
+        helper.get(); // what a pass threw, thrown here
+    return done;
+}
+
+} // namespace
+
 SweepTable computeSweep(const SweepRequest& r) {
     SweepTable table;
     table.turbine = r.turbine.given;
@@ -138,87 +256,13 @@ SweepTable computeSweep(const SweepRequest& r) {
             table.columns.push_back(&column);
     // The air the target needs, in lb/min.
     const double targetFlow = r.target ? airFlowForPowerLbMin(r.targetHp, r.afr, r.bsfc) : 0;
-    // Without a map, one pass with none.
-    const size_t passes = std::max<size_t>(1, r.maps.size());
-    for (size_t pass = 0; pass < passes; ++pass) {
+    const std::vector<Pass> done = sweepPasses(r, targetFlow);
+    for (size_t pass = 0; pass < done.size(); ++pass) {
         const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
-        std::vector<MapMatch> matches;
-        std::vector<bool> reachedRows;
-        SearchStart start; // the turbine's searches, from row to row
-        for (double rpm : r.speeds) {
-            SweepRow row;
-            row.line = pass;
-            row.efficiencyFromMap = r.turboEffFromMap;
-            ChargeAirInputs& in = row.inputs;
-            in = inputsAt(r, rpm);
-            MapMatch& match = row.match;
-            if (map) {
-                row.mapName = map->name;
-                match = matchOnMap(in, *map, r.turboEffFromMap, targetFlow);
-                in.turboEff = match.efficiencyUsed;
-            } else if (r.target) {
-                const BoostSolution solution = solveBoostForFlow(in, targetFlow);
-                match.air = solution.result;
-                match.outcome = solution.outcome;
-            } else {
-                match.air = computeChargeAir(in);
-            }
-            if (r.power)
-                row.powerHp = powerHp(match.air.engineMassFlow, r.afr, r.bsfc);
-            if (r.turbine.given && !row.unreachable()) {
-                // The air and, on a map, the shaft speed and limit of a match; outside a
-                // measured map the stand-in efficiency drives no turbine figure.
-                auto compressed = [map, &r](const MapMatch& m) {
-                    return CompressedAir{m.air,
-                                         map && m.reading.hasShaftSpeed ? m.reading.shaftRpm : NAN,
-                                         map ? compressorLimit(m.reading) : Limit::none,
-                                         r.turboEffFromMap && m.standIn == MapMatch::nearestLine,
-                                         map && m.reading.kind == MapReadingKind::outside,
-                                         map ? map->speedLimitRpm : 0};
-                };
-                // The row's air at another boost, as the row was computed.
-                const ChargeAirInputs rowInputs = in;
-                // A search's match starts from the row's efficiency (its boosts lie near),
-                // so that what it finds at a boost is the same whatever it asked before.
-                const AirAtBoost airAt = [&](double boostPsi, AirMatch how) {
-                    ChargeAirInputs at = rowInputs;
-                    at.boostUnit = BoostUnit::psi;
-                    at.boost = boostPsi;
-                    if (!map)
-                        return CompressedAir{computeChargeAir(at), NAN};
-                    if (how == AirMatch::glance) { // one round at the row's efficiency
-                        at.turboEff = match.efficiencyUsed;
-                        const ChargeAir air = computeChargeAir(at);
-                        return CompressedAir{
-                            air, NAN,
-                            zoneLimit(zoneAt(*map, {air.correctedFlow, air.pressureRatio}))};
-                    }
-                    const double guess = how == AirMatch::row ? NAN : match.efficiencyUsed;
-                    if (how == AirMatch::place) {
-                        const MapMatch m = matchOnMap(at, *map, r.turboEffFromMap, 0, guess,
-                                                      mostMatchRounds, false);
-                        const MapPlace place =
-                            placeOn(*map, {m.air.correctedFlow, m.air.pressureRatio});
-                        return CompressedAir{m.air,
-                                             NAN,
-                                             zoneLimit(place.zone),
-                                             r.turboEffFromMap &&
-                                                 m.standIn == MapMatch::nearestLine,
-                                             place.outside,
-                                             map->speedLimitRpm};
-                    }
-                    return compressed(matchOnMap(at, *map, r.turboEffFromMap, 0, guess));
-                };
-                row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
-                                           vaneMapsFor(r, pass), airAt, start);
-            }
-            // The asked boost reached: the turbine drives it, the compressor makes it.
-            reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
-            matches.push_back(match);
-            table.rows.push_back(row);
-        }
+        const std::vector<MapMatch>& matches = done[pass].matches;
+        table.rows.insert(table.rows.end(), done[pass].rows.begin(), done[pass].rows.end());
         if (!r.turbine.maps.empty())
-            table.boostThresholds.push_back(boostThreshold(r.speeds, reachedRows));
+            table.boostThresholds.push_back(boostThreshold(r.speeds, done[pass].reachedRows));
         if (map) {
             table.ranking.push_back(rankOf(*map, matches));
             if (!table.boostThresholds.empty())
