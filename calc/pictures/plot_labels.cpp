@@ -89,13 +89,17 @@ std::string speedLabelText(double rpm) {
 
 std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& markers,
                                           const std::vector<LabelBox>& taken) {
-    std::vector<LabelBox> blocked = taken;
+    std::vector<LabelBox> blocked;
+    blocked.reserve(taken.size() + markers.size());
+    blocked.assign(taken.begin(), taken.end());
     for (const SpeedMarker& m : markers)
         blocked.push_back(
             {m.x - markerRadius, m.y - markerRadius, m.x + markerRadius, m.y + markerRadius});
     // Places the labels of the chosen markers in turn; true when every one found room.
     auto placeAll = [&](const std::vector<size_t>& chosen, std::vector<PlacedLabel>& placed) {
-        std::vector<LabelBox> room = blocked;
+        std::vector<LabelBox> room;
+        room.reserve(blocked.size() + chosen.size());
+        room.assign(blocked.begin(), blocked.end());
         bool all = true;
         for (size_t i : chosen) {
             const std::string text = speedLabelText(markers[i].rpm);

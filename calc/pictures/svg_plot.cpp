@@ -337,6 +337,10 @@ void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>
 std::vector<ChartPoint> keptPoints(const std::vector<std::vector<OperatingPoint>>& lines,
                                    const PictureLog* log, size_t logPanel, const PlotFrame& f) {
     std::vector<ChartPoint> kept;
+    size_t most = log && logPanel < log->points.size() ? log->points[logPanel].size() : 0;
+    for (const std::vector<OperatingPoint>& points : lines)
+        most += 2 * points.size();
+    kept.reserve(most);
     for (const std::vector<OperatingPoint>& points : lines)
         for (const OperatingPoint& p : points)
             for (const auto& [flow, ratio] : {std::pair{p.correctedFlow, p.pressureRatio},
@@ -355,6 +359,7 @@ std::vector<LabelBox> markerBoxes(const std::vector<ChartPoint>& points,
                                   double radius = markerRadius) {
     const double r = radius + 1;
     std::vector<LabelBox> boxes;
+    boxes.reserve(points.size());
     for (const ChartPoint& p : points)
         boxes.push_back({p.x - r, p.y - r, p.x + r, p.y + r});
     return boxes;
@@ -362,7 +367,9 @@ std::vector<LabelBox> markerBoxes(const std::vector<ChartPoint>& points,
 
 // And the map's lines' points, which a legend had best leave clear too.
 void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const PlotFrame& f) {
-    for (const MapPoint& p : allPoints(map))
+    const std::vector<MapPoint> points = allPoints(map);
+    data.reserve(data.size() + points.size());
+    for (const MapPoint& p : points)
         data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
 }
 
@@ -501,6 +508,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         taken.push_back(legendBox());
     }
     // The speed labels clear of the log's points too (the line's own are theirs to mind).
+    taken.reserve(taken.size() + kept.size());
     for (size_t i = 0; i < kept.size(); ++i)
         if (kept[i].weight == logWeight)
             taken.push_back(keep[i]);
