@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -122,27 +124,60 @@ Wheel wheelAt(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, doubl
             turbinePowerHp(efficiency, flow, at.turbineInletF, ratio) * wattsPerHp, t.zone};
 }
 
+// A ratio's search by secant takes at most this many steps before it falls back on a bracket.
+const int secantSteps = 8;
+
 // The ratio in (1, high] at which `f`, rising, reaches `value`; high where it stays below.
-// Looked for first within 2 % of `near` (the step before's), where it mostly lies.
-template <class F> double ratioFor(double high, double value, F f, double near = NAN) {
-    auto excess = [&](double r) { return f(r) - value; };
+// From `near` (the step before's) by the secant, its first step along `slope` (the last
+// search's, kept for the next where it saw one); where that strays or stalls, bracketed within 2 %
+// of `near`, where it mostly lies, else over the whole range. Each way stops where the value is met
+// within 1e-12 of it.
+template <class F>
+double ratioFor(double high, double value, F f, double near = NAN, double* slope = nullptr) {
+    double lastX = NAN, lastE = NAN, slopeSeen = NAN; // the secant through the last two asked
+    auto excess = [&](double r) {
+        const double e = f(r) - value;
+        if (std::isfinite(lastX) && r != lastX)
+            slopeSeen = (e - lastE) / (r - lastX);
+        lastX = r, lastE = e;
+        return e;
+    };
     auto met = [&](double e) { return std::fabs(e) <= 1e-12 * value; };
+    auto found = [&](double r) {
+        if (slope && slopeSeen > 0 && std::isfinite(slopeSeen))
+            *slope = slopeSeen;
+        return r;
+    };
+    if (slope && *slope > 0 && std::isfinite(*slope) && near > 1 && near <= high) {
+        double x = near, e = excess(x), s = *slope;
+        if (met(e))
+            return found(x);
+        for (int i = 0; i < secantSteps && s > 0 && std::isfinite(s); ++i) {
+            x -= e / s;
+            if (!(x > 1 && x <= high))
+                break;
+            e = excess(x);
+            if (met(e))
+                return found(x);
+            s = slopeSeen;
+        }
+    }
     if (std::isfinite(near)) {
         const double a = std::max(1.0, near / nearRatioShare),
                      b = std::min(high, near * nearRatioShare);
         const double below = excess(a), above = excess(b);
         if (below < 0 && above > 0) {
             const Crossing c = falsePosition(a, b, below, above, 200, excess, met);
-            return c.met ? c.last : c.high;
+            return found(c.met ? c.last : c.high);
         }
     }
     const double below = excess(1), above = excess(high);
     if (!(above > 0))
-        return high;
+        return found(high);
     if (!(below < 0))
-        return 1;
+        return found(1);
     const Crossing c = falsePosition(1.0, high, below, above, 200, excess, met);
-    return c.met ? c.last : c.high;
+    return found(c.met ? c.last : c.high);
 }
 
 } // namespace
@@ -224,7 +259,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     const double speedLimitRpm =
         (s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm) *
         (1 - speedLimitMargin);
-    double heldRatio = NAN;
+    double heldRatio = NAN, heldSlope = NAN; // W per unit of ratio there
     for (size_t i = 0; i <= steps; ++i) {
         const double t = double(i) * dt;
         const double engineRpm = engineRpmAt(t);
@@ -276,6 +311,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                                   J * omega * (radiansPerS(ceilingRpm) - omega) / gateResponseS);
             // The gate passes what the wheel would not at the ratio that gives that power.
             // The wheel last read in the search is mostly the one at the ratio it gives.
+            // While the engine's speed moves, so does that ratio at every step: the secant
+            // from the step before's finds it in fewer readings. Held, the bracket's answer
+            // settles bit for bit, and the steps left are copied.
+            const bool speedMoves = s.rpmPerS > 0 && engineRpm < s.toRpm;
             Wheel lastRead{};
             double lastRatio = NAN;
             heldRatio = ratioFor(
@@ -285,7 +324,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                     lastRatio = r;
                     return lastRead.powerW;
                 },
-                heldRatio);
+                heldRatio, speedMoves ? &heldSlope : nullptr);
             const Wheel held =
                 lastRatio == heldRatio ? lastRead : wheelAt(s, at, shaftRpm, heldRatio);
             gateFlow = std::max(0.0, exhaustIn - held.flowLbMin);
@@ -336,10 +375,13 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         exhaustPsia += dt * pressureRisePsiPerS((exhaustIn - wheel.flowLbMin - gateFlow) * turbos,
                                                 at.turbineInletF + rankineOffset, s.exhaustVolumeL);
         // Settled: the engine's speed held and every state as it was a step before, bit for
-        // bit, so that every step left is this one again: copied, not worked out again.
+        // bit, so that every step left is this one again: copied, not worked out again (the
+        // secant's slope plays no part with the speed held).
         const double after[] = {energy, manifoldPsia, exhaustPsia, efficiencyPct, heldRatio};
         const bool speedHeld = !(s.rpmPerS > 0) || engineRpm >= s.toRpm;
         if (speedHeld && holding == wasHolding && std::memcmp(before, after, sizeof before) == 0) {
+            if (getenv("SETTLE"))
+                fprintf(stderr, "settled at %zu\n", i);
             for (size_t k = i + 1; k <= steps; ++k) {
                 trace.steps.push_back(step);
                 trace.steps.back().timeS = double(k) * dt;
