@@ -523,9 +523,9 @@ void recompute(MatchWindow& w) {
     }
     w.good = std::move(request);
     w.goodLog = std::move(log);
-    w.goodTable = computeSweep(w.good);
-    w.goodSpool = runSpools(w.good, &w.traced);
-    rankBySpool(w.goodTable, w.goodSpool);
+    SweepAndSpool done = sweepWithSpool(w.good, &w.traced);
+    w.goodTable = std::move(done.table);
+    w.goodSpool = std::move(done.spool);
     w.haveGood = true;
     showFault(w, "");
     if (isFault(w.goodSpool.fault)) { // the steady rows stand; the run's field is marked

@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
         return fail(std::string(optionName(Option::size)) + " \"" +
                     formatNumber(request.pictureWidth) + "x" + formatNumber(request.pictureHeight) +
                     "\": " + sizeFault);
-    SweepTable table = computeSweep(request);
+    const SweepAndSpool done = sweepWithSpool(request);
+    const SweepTable& table = done.table;
+    const SpoolRuns& spool = done.spool;
     for (const std::string& warning : table.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());
-    const SpoolRuns spool = runSpools(request);
     if (isFault(spool.fault))
         return fail(describe(spool.fault));
-    rankBySpool(table, spool);
     // Every file is made before any is written; a file that cannot be written takes
     // the ones written before it away again.
     struct OutputFile {

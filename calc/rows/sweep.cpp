@@ -3,6 +3,7 @@
 #include "boost_solve.h"
 #include "map_match.h"
 #include "power.h"
+#include "rows/background.h"
 #include "rows/limits.h"
 #include "rows/turbine_row.h"
 #include "rows/zones.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <future>
 #include <map>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -234,9 +234,9 @@ std::vector<Pass> sweepPasses(const SweepRequest& r, double targetFlow) {
         std::min<size_t>(passes, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::future<void>> helpers;
     for (size_t i = 1; i < workers; ++i) {
-        try {
-            helpers.push_back(std::async(std::launch::async, work));
-        } catch (const std::system_error&) { // no thread to be had: this one does the rest
+        helpers.push_back(inBackground(work));
+        if (!helpers.back().valid()) { // no thread to be had: this one does the rest
+            helpers.pop_back();
             break;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "request/options.h"
 #include "request/request.h"
+#include "rows/background.h"
 #include "rows/sweep.h"
 #include "units.h"
 
@@ -54,7 +55,19 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
         return out;
     SweepRequest steady = request;
     steady.speeds = steadySpeeds(s);
-    const SweepTable table = computeSweep(steady);
+    // A run takes from the steady rows the boost asked at each speed, which the rows give
+    // without their turbine alike, and a variable-vane table's position, which only the
+    // turbine's rows give. Without one, the turbine's rows (the gate-shut line beside the
+    // run) are worked out on a thread of their own while the runs go.
+    bool vaneTables = false;
+    for (size_t m = 0; m < request.maps.size(); ++m)
+        vaneTables = vaneTables || vaneMapsFor(request, m);
+    std::future<SweepTable> later;
+    if (!vaneTables)
+        later = inBackground([&steady] { return computeSweep(steady); });
+    SweepRequest bare = steady;
+    bare.turbine.given = !later.valid();
+    const SweepTable targets = computeSweep(bare);
     const size_t perMap = steady.speeds.size();
     const double litres = displacementLitres(steady);
     for (size_t m = 0; m < request.maps.size(); ++m) {
@@ -71,11 +84,9 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
             return out;
         }
         for (size_t k = 0; k < perMap; ++k) {
-            const SweepRow& row = table.rows[m * perMap + k];
-            const bool reached = !row.unreachable();
+            const SweepRow& row = targets.rows[m * perMap + k];
             run.steadyRpm.push_back(row.inputs.rpm);
-            run.askedPsi.push_back(reached ? row.match.air.boostPsi : NAN);
-            run.gateShutPsi.push_back(row.turbine.gateShutPsi);
+            run.askedPsi.push_back(!row.unreachable() ? row.match.air.boostPsi : NAN);
         }
         const VaneMaps* vanes = vaneMapsFor(request, m);
         const TurbineMap* turbine = turbineMapFor(request, m);
@@ -108,7 +119,7 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
             at.turbineInletF = request.turbine.inletF.at(rpm);
             at.turbineEfficiencyPct = turbineFromMap ? NAN : request.turbine.efficiency.at(rpm);
             if (vanes) {
-                const SweepRow& nearest = table.rows[m * perMap + nearestIndex(speeds, rpm)];
+                const SweepRow& nearest = targets.rows[m * perMap + nearestIndex(speeds, rpm)];
                 at.turbine =
                     atVane(*vanes, std::isfinite(nearest.turbine.vane) ? nearest.turbine.vane
                                                                        : vanes->positions.front());
@@ -125,6 +136,21 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
         }
         out.runs.push_back(std::move(run));
     }
+    const SweepTable table = later.valid() ? later.get() : targets;
+    for (size_t m = 0; m < out.runs.size(); ++m)
+        for (size_t k = 0; k < perMap; ++k)
+            out.runs[m].gateShutPsi.push_back(table.rows[m * perMap + k].turbine.gateShutPsi);
+    return out;
+}
+
+SweepAndSpool sweepWithSpool(const SweepRequest& request, TracedMemo* traced) {
+    SweepAndSpool out;
+    std::future<SweepTable> rows;
+    if (request.spool.asked())
+        rows = inBackground([&request] { return computeSweep(request); });
+    out.spool = runSpools(request, traced);
+    out.table = rows.valid() ? rows.get() : computeSweep(request);
+    rankBySpool(out.table, out.spool);
     return out;
 }
 

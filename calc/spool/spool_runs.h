@@ -35,4 +35,12 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced = nullptr);
 // Each map's time to 90 % into the ranking, which is ordered again.
 void rankBySpool(SweepTable& table, const SpoolRuns& runs);
 
+// A request's rows and its runs, the runs ranked into the rows: where a run is asked, the
+// rows on a thread of their own while the runs go.
+struct SweepAndSpool {
+    SweepTable table;
+    SpoolRuns spool;
+};
+SweepAndSpool sweepWithSpool(const SweepRequest& request, TracedMemo* traced = nullptr);
+
 #endif
