@@ -35,7 +35,10 @@ std::string footnotes(const SweepTable& table, size_t fromRow, size_t toRow) {
     for (size_t r = fromRow; r < toRow; ++r)
         for (const RowColumn* column : table.columns) {
             const SweepRow& row = table.rows[r];
-            const std::string mark = cellOf(*column, row).tableMark;
+            const Cell cell = cellOf(*column, row);
+            const std::string& mark = cell.tableMark;
+            if (mark.empty()) // most cells: no need to ask which
+                continue;
             const bool standIn = mark == standInMark;
             lowestIsland = lowestIsland || (standIn && row.match.standIn == MapMatch::lowestIsland);
             nearestLine = nearestLine || (standIn && row.match.standIn == MapMatch::nearestLine);
