@@ -142,24 +142,25 @@ const int edgeSteps = 3;
 
 // A search with nothing to start from starts at the asked boost in steps of this.
 const double firstStepPsi = 2;
-// From where the row before found its edge, in steps of twice how far it moved from the
-// row before that, within these.
+// From where the row before found its edge, in steps of this; from where the edge moves
+// on as it moved from the row before that (the edges of a sweep's rows run smoothly), in
+// steps of the least.
 const double smallestHintedStepPsi = 0.02, hintedStepPsi = 0.25;
 
 double startOf(const EdgeStart& edge, double otherwise) {
-    return std::isfinite(edge.psi) ? edge.psi : otherwise;
+    if (!std::isfinite(edge.psi))
+        return otherwise;
+    return std::isfinite(edge.change) ? edge.psi + edge.change : edge.psi;
 }
 
 double stepOf(const EdgeStart& edge, double otherwise) {
     if (!std::isfinite(edge.psi))
         return otherwise;
-    return std::isfinite(edge.change)
-               ? std::clamp(2 * edge.change, smallestHintedStepPsi, otherwise)
-               : std::min(hintedStepPsi, otherwise);
+    return std::min(std::isfinite(edge.change) ? smallestHintedStepPsi : hintedStepPsi, otherwise);
 }
 
 void found(EdgeStart& edge, double psi) {
-    edge.change = std::isfinite(edge.psi) && std::isfinite(psi) ? std::abs(psi - edge.psi) : NAN;
+    edge.change = std::isfinite(edge.psi) && std::isfinite(psi) ? psi - edge.psi : NAN;
     edge.psi = psi;
 }
 // The compressor's ok zone may be a narrow band of boost: it is looked for in steps of
@@ -242,7 +243,7 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
             shut = ceiling;
         } else if (std::isfinite(ceiling)) { // the turbine's power ends first
             const double from = std::isfinite(start.gateShut.psi) && start.gateShut.psi > 0
-                                    ? start.gateShut.psi
+                                    ? startOf(start.gateShut, air.boostPsi)
                                     : air.boostPsi;
             shut = edgeNear(std::min(from, ceiling), ceiling, stepOf(start.gateShut, firstStepPsi),
                             drivenAt);

@@ -36,7 +36,7 @@ using AirAtBoost = std::function<CompressedAir(double boostPsi, AirMatch how)>;
 // searches to start from: the boosts found do not depend on it, only their cost.
 struct EdgeStart {
     double psi = NAN;    // the edge the row before found
-    double change = NAN; // how far it moved from the row before that
+    double change = NAN; // how far it moved from the row before that (up above 0)
 };
 struct SearchStart {
     EdgeStart ceiling;  // the highest boost the compressor map tells
