@@ -1,0 +1,77 @@
+// A sweep's rows search their turbine's edges (the boost the turbine drives, the
+// compressor's ok band, where the map stops telling, the boost with the gate shut) from
+// where the row before found them, in parallel on each map: what a row finds is what the
+// same row finds alone, its searches started afresh at the asked boost.
+#include "request/option_words.h"
+#include "request/request.h"
+#include "rows/sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+SweepRequest requestOf(std::vector<std::string> args) {
+    const std::string examples = EXAMPLES_DIR;
+    for (std::string& a : args)
+        if (a.rfind("examples/", 0) == 0)
+            a = examples + a.substr(8);
+    RequestRead read = readRequest(readOptionWords(args).given);
+    EXPECT_FALSE(isFault(read.fault)) << describe(read.fault);
+    EXPECT_FALSE(isFault(loadMaps(read.request, loadMapFile)));
+    EXPECT_FALSE(isFault(loadTurbines(read.request, loadTurbineFile)));
+    return read.request;
+}
+
+// The same number, NaN for NaN.
+bool same(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+TEST(RowSearch, EachRowFindsWhatItFindsAlone) {
+    const std::vector<std::string> engine = {"--cc",        "2500",
+                                             "--ve",        "2000:85,4500:98,7000:92",
+                                             "--psi",       "2500:5,4000:20,7000:18",
+                                             "--temp-c",    "25",
+                                             "--turbo-eff", "map",
+                                             "--inter-eff", "70",
+                                             "--drop-psi",  "1.5",
+                                             "--afr",       "12.5",
+                                             "--bsfc",      "0.55"};
+    const std::vector<std::vector<std::string>> turbos = {
+        {"--map", "examples/small-compressor.csv", "--map", "examples/large-compressor.csv",
+         "--turbine", "examples/turbine.csv"},
+        {"--map", "examples/bench-compressor.txt", "--turbine", "examples/turbine.csv"},
+        {"--map", "examples/bench-compressor.txt", "--turbine", "examples/vnt-turbine.txt",
+         "--vane", "solve"},
+    };
+    for (const std::vector<std::string>& turbo : turbos) {
+        std::vector<std::string> args = engine;
+        args.insert(args.end(), turbo.begin(), turbo.end());
+        args.insert(args.end(), {"--rpm", "2000:7000:100"});
+        const SweepRequest whole = requestOf(args);
+        const SweepTable table = computeSweep(whole);
+        ASSERT_EQ(table.rows.size(), whole.speeds.size() * whole.maps.size());
+        int gateShut = 0, reachable = 0; // rows where the search found an edge
+        for (const SweepRow& row : table.rows) {
+            SweepRequest alone = whole;
+            alone.speeds = {row.inputs.rpm};
+            const SweepTable one = computeSweep(alone);
+            const SweepRow& single = one.rows[row.line];
+            const std::string where = row.mapName + " at " + std::to_string(row.inputs.rpm);
+            EXPECT_TRUE(same(row.turbine.gateShutPsi, single.turbine.gateShutPsi)) << where;
+            EXPECT_EQ(row.turbine.gateShutLimit, single.turbine.gateShutLimit) << where;
+            EXPECT_TRUE(same(row.turbine.reachablePsi, single.turbine.reachablePsi)) << where;
+            EXPECT_TRUE(same(row.turbine.vane, single.turbine.vane)) << where;
+            gateShut += std::isfinite(row.turbine.gateShutPsi) && row.turbine.gateShutPsi > 0;
+            reachable += row.turbine.reachablePsi != row.match.air.boostPsi;
+        }
+        EXPECT_GT(gateShut, 0) << turbo[1];  // the searches had edges to find
+        EXPECT_GT(reachable, 0) << turbo[1]; // and rows short of the asked boost
+    }
+}
