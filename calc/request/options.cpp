@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -578,10 +579,15 @@ const char* optionName(Option option) {
 }
 
 const OptionEntry* findOption(const std::string& name) {
-    for (const OptionEntry& entry : optionTable())
-        if (name == entry.name)
-            return &entry;
-    return nullptr;
+    // Looked up for every word of every request, so by name once.
+    static const std::unordered_map<std::string, const OptionEntry*> byName = [] {
+        std::unordered_map<std::string, const OptionEntry*> names;
+        for (const OptionEntry& entry : optionTable())
+            names.emplace(entry.name, &entry); // the first of a name, as a scan finds it
+        return names;
+    }();
+    const auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 std::vector<Option> optionsOf(Quantity quantity) {
