@@ -155,8 +155,9 @@ CellTable spoolTable(const SpoolRuns& runs) {
 
 std::string spoolJson(const SpoolRuns& runs) {
     CellTable table;
-    table.names = {"map",           "inertia_kg_m2", "time_to_90_s", "rpm_at_90", "start_shaft_rpm",
-                   "end_shaft_rpm", "end_boost_psi", "surge_from_s", "surge_to_s"};
+    table.names = {
+        "map",           "inertia_kg_m2", "time_to_90_s", "rpm_at_90",  "start_shaft_rpm",
+        "end_shaft_rpm", "end_boost_psi", "surge_from_s", "surge_to_s", "gate_spring_psi"};
     for (const SpoolRun& run : runs.runs) {
         const SpoolTrace& t = run.trace;
         table.rows.push_back({{Cell::text, 0, run.mapName, ""},
@@ -167,7 +168,8 @@ std::string spoolJson(const SpoolRuns& runs) {
                               finiteCell(t.endShaftRpm),
                               finiteCell(t.endBoostPsi),
                               finiteCell(t.surgeFromS),
-                              finiteCell(t.surgeToS)});
+                              finiteCell(t.surgeToS),
+                              finiteCell(run.gateSpringPsi)});
     }
     return cellTableJson(table);
 }

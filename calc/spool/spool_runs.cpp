@@ -102,7 +102,7 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
         setup.exhaustVolumeL =
             std::isfinite(s.exhaustVolumeL) ? s.exhaustVolumeL : defaultExhaustVolumes * litres;
         setup.frictionW = s.frictionW;
-        setup.gateSpringPsi = s.gateSpringPsi;
+        setup.gateSpringPsi = run.gateSpringPsi = s.gateSpringPsi;
         setup.stepS = s.stepMs / 1000;
         setup.fromRpm = s.ramp ? s.fromRpm : s.atRpm;
         setup.toRpm = s.ramp ? s.toRpm : s.atRpm;

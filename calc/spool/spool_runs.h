@@ -17,6 +17,7 @@ const double rampRowStepRpm = 100;
 struct SpoolRun {
     std::string mapName;
     double inertiaKgM2 = NAN;
+    double gateSpringPsi = NAN; // a spring-only wastegate's; NaN where the controller holds
     SpoolTrace trace;
     // The steady rows the targets came from: speed, asked boost and boost with the
     // wastegate shut (psi at the compressor outlet; NaN where none).

@@ -151,6 +151,10 @@ class SpringGate(unittest.TestCase):
         self.assertLess(end, 12 + self.GATE_STROKE_PSI)
         self.assertNotAlmostEqual(end, 15, delta=0.1)
 
+    def test_the_json_says_which_gate_ran(self):
+        self.assertEqual(spool(self.STEP + ["--gate-spring-psi", "12"])[0]["gate_spring_psi"], 12)
+        self.assertIsNone(spool(self.STEP)[0]["gate_spring_psi"])
+
     def test_a_stiffer_spring_makes_more_boost_and_the_energy_still_adds_up(self):
         ends = []
         for spring in ["8", "12", "14"]:
