@@ -91,11 +91,29 @@ double roundedDown(double psi) {
     return stepsBelow(psi) / reachableStepsPerPsi;
 }
 
+// A guess at an edge narrows its bracket to this many steps around it where it can.
+const int guessSteps = 2;
+
 // The highest boost between low and high for which `holds` is true, where it holds at
 // low and not at high, on the 0.01 psi steps: the step at or below the edge, found by
-// halving to within a step and asking the one step above.
-template <class Holds> double highestHolding(double low, double high, Holds holds) {
-    while (high - low > 1 / reachableStepsPerPsi) {
+// halving to within a step and asking the one step above. A guess within the bracket
+// (where the edge lies in the row before's way) is asked first, and a few steps beside it.
+template <class Holds>
+double highestHolding(double low, double high, Holds holds, double guess = NAN) {
+    const double step = 1 / reachableStepsPerPsi, beside = guessSteps * step;
+    const double at = roundedDown(guess);
+    if (at > low && at < high && high - low > 2 * beside) {
+        if (holds(at)) {
+            low = at;
+            if (at + beside < high)
+                (holds(at + beside) ? low : high) = at + beside;
+        } else {
+            high = at;
+            if (at - beside > low)
+                (holds(at - beside) ? low : high) = at - beside;
+        }
+    }
+    while (high - low > step) {
         const double middle = (low + high) / 2;
         (holds(middle) ? low : high) = middle;
     }
@@ -109,7 +127,7 @@ template <class Holds> double highestHolding(double low, double high, Holds hold
 // `firstStep` up to `largestStep`; NaN where it holds nowhere, `top` where it holds there.
 template <class Holds>
 double edgeNear(double start, double top, double firstStep, Holds holds,
-                double largestStep = INFINITY) {
+                double largestStep = INFINITY, double guess = NAN) {
     const double lowest = 1 / reachableStepsPerPsi;
     double low = std::clamp(start, lowest, top), high = top;
     if (holds(low)) {
@@ -133,7 +151,7 @@ double edgeNear(double start, double top, double firstStep, Holds holds,
                 break;
         }
     }
-    return highestHolding(low, high, holds);
+    return highestHolding(low, high, holds, guess);
 }
 
 // A boost found on the map's edge is stepped down this many steps at most to where the
@@ -213,14 +231,17 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         // glance at each, a search to be sure where the glance finds it.
         const double lowest = 1 / reachableStepsPerPsi;
         double below = reach;
-        bool found = false;
-        while (!found && below > lowest) {
+        bool okSeen = false;
+        while (!okSeen && below > lowest) {
             below = std::max(lowest, below - compressorStepPsi);
-            found = airAt(below, AirMatch::glance).limit == Limit::none && compressorOkAt(below);
+            okSeen = airAt(below, AirMatch::glance).limit == Limit::none && compressorOkAt(below);
         }
-        // A glance near the edge may miss it: the edge is looked for up from there.
-        reach = found ? edgeNear(below, reach, compressorStepPsi, compressorOkAt, compressorStepPsi)
-                      : NAN;
+        // A glance near the edge may miss it: the edge is looked for up from there, asked
+        // first where the row before's moves on to.
+        reach = okSeen ? edgeNear(below, reach, compressorStepPsi, compressorOkAt,
+                                  compressorStepPsi, startOf(start.compressorOk, NAN))
+                       : NAN;
+        found(start.compressorOk, reach);
     }
     reading.reachablePsi = reach;
     if (reach != air.boostPsi && std::isfinite(reach)) {

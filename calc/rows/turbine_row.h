@@ -39,9 +39,10 @@ struct EdgeStart {
     double change = NAN; // how far it moved from the row before that (up above 0)
 };
 struct SearchStart {
-    EdgeStart ceiling;  // the highest boost the compressor map tells
-    EdgeStart gateShut; // the boost made with the wastegate shut
-    EdgeStart driven;   // the highest boost the turbine drives, on a row short of it
+    EdgeStart ceiling;      // the highest boost the compressor map tells
+    EdgeStart gateShut;     // the boost made with the wastegate shut
+    EdgeStart driven;       // the highest boost the turbine drives, on a row short of it
+    EdgeStart compressorOk; // the top of the compressor's ok band, on a row beyond it
 };
 
 // The turbine at a row whose charge air is `row` at the inputs `in`, with the turbine
