@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,15 +36,12 @@ bool same(double a, double b) {
 } // namespace
 
 TEST(RowSearch, EachRowFindsWhatItFindsAlone) {
-    const std::vector<std::string> engine = {"--cc",        "2500",
-                                             "--ve",        "2000:85,4500:98,7000:92",
-                                             "--psi",       "2500:5,4000:20,7000:18",
-                                             "--temp-c",    "25",
-                                             "--turbo-eff", "map",
-                                             "--inter-eff", "70",
-                                             "--drop-psi",  "1.5",
-                                             "--afr",       "12.5",
-                                             "--bsfc",      "0.55"};
+    // A 2.5 L engine whose asked boost both maps' surge cuts short at low speeds, the
+    // small map's speed limit at the top.
+    std::istringstream words("--cc 2500 --ve 2000:85,4500:98,7000:92 --psi 2500:5,4000:20,7000:18 "
+                             "--temp-c 25 --turbo-eff map --inter-eff 70 --drop-psi 1.5 "
+                             "--afr 12.5 --bsfc 0.55");
+    const std::vector<std::string> engine{std::istream_iterator<std::string>(words), {}};
     const std::vector<std::vector<std::string>> turbos = {
         {"--map", "examples/small-compressor.csv", "--map", "examples/large-compressor.csv",
          "--turbine", "examples/turbine.csv"},
