@@ -36,6 +36,12 @@ struct ShadeMemo {
         std::vector<LabelBox> mapLabels;
     };
     std::vector<Entry> entries; // the latest last
+    // The maps of an overlaid chart, drawn once for their frame: what they were drawn
+    // from (the frame's and the maps' numbers, as bytes), their SVG and their labels.
+    struct Overlaid {
+        std::string drawnFrom, svg;
+        std::vector<LabelBox> labels;
+    } overlaid;
 };
 
 // The map's shade and contours in the frame, and their SVG in these inks: from the memo

@@ -540,9 +540,31 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // The first map's markers, ringed outside the others', are the largest.
     const std::vector<LabelBox> keep =
         markerBoxes(kept, markerRadius + overlayRingWidth * double(std::max<size_t>(drawn, 1) - 1));
-    for (size_t i = 0; i < maps.size(); ++i) {
-        const std::string ink = overlayInk(i);
-        writeMap(svg, maps[i], f, {ink, ink, 0.04, ink, false}, taken, keptFromMap(keep, parts));
+    auto drawMaps = [&](std::ostringstream& out, std::vector<LabelBox>& labels) {
+        for (size_t i = 0; i < maps.size(); ++i) {
+            const std::string ink = overlayInk(i);
+            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false}, labels,
+                     keptFromMap(keep, parts));
+        }
+    };
+    if (parts && parts->shades) { // the window's, drawn once for the frame
+        ShadeMemo::Overlaid& memo = parts->shades->overlaid;
+        std::string from;
+        for (double x : {f.x.from, f.x.to, f.x.step, f.y.from, f.y.to, f.y.step, f.plotW, f.plotH,
+                         f.panelW, f.panelH, double(f.legendBeside)})
+            from.append(reinterpret_cast<const char*>(&x), sizeof x);
+        for (const CompressorMap& map : maps)
+            from += mapNumbers(map);
+        if (memo.drawnFrom != from) {
+            std::ostringstream out;
+            std::vector<LabelBox> labels;
+            drawMaps(out, labels);
+            memo = {from, out.str(), labels};
+        }
+        svg << memo.svg;
+        taken = memo.labels;
+    } else {
+        drawMaps(svg, taken);
     }
     // Each line's speed labels keep clear of every line's markers.
     taken.insert(taken.end(), keep.begin(), keep.end());

@@ -7,6 +7,7 @@
 #include "pictures/extrapolated_shade.h"
 #include "pictures/map_contours.h"
 #include "pictures/svg_parts.h"
+#include "pictures/svg_plot.h"
 #include "rows/limits.h"
 #include "rows/zones.h"
 
@@ -498,6 +499,35 @@ TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
     const std::string other = mapOverlays(otherIslands, frame, memo, "#000000", "#000000").lines;
     EXPECT_NE(other, mapOverlays(map, frame, memo, "#000000", "#000000").lines);
     EXPECT_EQ(memo.entries.size(), 4u); // the first map's found again
+}
+
+// An overlaid chart's maps, drawn once for their frame in the window, are what drawing
+// them afresh gives, and drawn again where a map's lines or the frame differ.
+TEST(MapGeometry, TheOverlaidMapsMemoNeverGivesOtherMaps) {
+    const CompressorMap map = boxMap();
+    CompressorMap lower = map;
+    for (MapPoint& p : lower.surge) // its surge line further right
+        p.flow += 2;
+    sortMap(lower);
+    const std::vector<std::vector<OperatingPoint>> lines = {{{3000, 15, 1.6}, {5000, 25, 2.0}},
+                                                            {{3000, 16, 1.7}, {5000, 27, 2.1}}};
+    const std::vector<std::vector<OperatingPoint>> further = {{{3000, 15, 1.6}, {5000, 45, 2.9}},
+                                                              {{3000, 16, 1.7}}};
+    auto drawn = [&](const std::vector<std::vector<OperatingPoint>>& on,
+                     const std::vector<CompressorMap>& maps, ShadeMemo* memo) {
+        PictureParts parts;
+        parts.shades = memo;
+        return mapsOverlaidSvg(on, maps, "flow", "", &parts);
+    };
+    ShadeMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [on, maps] :
+             {std::pair{&lines, std::vector{map, map}}, std::pair{&lines, std::vector{map, lower}},
+              std::pair{&further, std::vector{map, lower}}}) {
+            ShadeMemo none;
+            EXPECT_EQ(drawn(*on, maps, &memo), drawn(*on, maps, &none)) << round;
+        }
+    EXPECT_NE(drawn(lines, {map, map}, &memo), drawn(lines, {map, lower}, &memo));
 }
 
 // Zones read apart by colour-blind eyes and in grey: each zone's colour is one of the
