@@ -127,7 +127,8 @@ double MapView::windowY(double pictureY) const {
     return y() + (h() - scale() * region_.height) / 2 + scale() * (pictureY - region_.y);
 }
 
-// The logs' points and the lines as the saved picture draws them, scaled to the view.
+// The logs' points, the lines and the maps' labels as the saved picture draws them,
+// scaled to the view.
 void MapView::drawLines() const {
     const double s = scale();
     // The region shown, in the view: the other charts' lines stay out.
@@ -172,6 +173,16 @@ void MapView::drawLines() const {
                 fl_draw(m.label.c_str(),
                         int(std::lround(windowX(m.labelX) - fl_width(m.label.c_str()) / 2)),
                         int(std::lround(windowY(m.labelBaseline))));
+    }
+    // The maps' labels, placed clear of the lines' markers: over them.
+    for (const DrawnText& t : parts_.texts) {
+        if (t.text.empty())
+            continue;
+        fl_color(colourOf(t.ink));
+        fl_font(FL_HELVETICA, std::max(8, int(std::lround(t.fontSize * s))));
+        const double width = t.middle ? fl_width(t.text.c_str()) : 0;
+        fl_draw(t.text.c_str(), int(std::lround(windowX(t.x) - width / 2)),
+                int(std::lround(windowY(t.baseline))));
     }
     fl_pop_clip();
 }

@@ -1,5 +1,7 @@
 #include "pictures/drawn.h"
 
+#include "text_and_files/text.h"
+
 double PlotFrame::px(double v) const {
     return chartLeft + (v - x.from) / (x.to - x.from) * plotW;
 }
@@ -26,4 +28,12 @@ std::vector<std::pair<double, double>> markerOutline(MarkerShape shape, double x
         break;
     }
     return {};
+}
+
+void writeText(std::ostringstream& svg, const DrawnText& t) {
+    if (t.text.empty())
+        return;
+    svg << "<text x=\"" << t.x << "\" y=\"" << t.baseline << "\""
+        << (t.middle ? " text-anchor=\"middle\"" : "") << " font-size=\"" << t.fontSize
+        << "\" fill=\"" << t.ink << "\" stroke=\"none\">" << escapedXml(t.text) << "</text>";
 }

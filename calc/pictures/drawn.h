@@ -6,6 +6,7 @@
 #include "compressor_map.h"
 #include "rows/zones.h"
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,16 @@ struct DrawnLine {
     double width = 2;                 // pixels
 };
 
+// A map's label as drawn: anchored at its middle or at its start, in the picture's pixels.
+struct DrawnText {
+    std::string text, ink;
+    double x, baseline, fontSize;
+    bool middle;
+};
+
+// A placed label as an SVG text, escaped; nothing for an empty one.
+void writeText(std::ostringstream& svg, const DrawnText& text);
+
 // A log's measured points as drawn: hollow circles, in the picture's pixels.
 struct DrawnLog {
     std::string ink;
@@ -79,12 +90,14 @@ struct PictureLog {
 
 // A picture in two parts, for a window that draws the lines itself over the maps'
 // picture, which then changes only when the maps or the axes do: the picture holds
-// the maps, axes and legend, without the operating lines and the caption.
+// the maps, axes and legend, without the operating lines, the maps' labels (placed
+// anew among the lines) and the caption.
 struct ShadeMemo;
 struct PictureParts {
     std::vector<DrawnLine> lines;
     std::vector<DrawnLog> logs;
-    ShadeMemo* shades = nullptr; // the window's, kept from one drawing to the next
+    std::vector<DrawnText> texts; // the maps' labels, placed clear of the lines' markers
+    ShadeMemo* shades = nullptr;  // the window's, kept from one drawing to the next
 };
 
 #endif

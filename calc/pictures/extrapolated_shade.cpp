@@ -34,11 +34,12 @@ ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, Shad
                        extrapolatedRuns(map, f),
                        efficiencyContours(map, f),
                        "",
-                       {},
                        false,
                        "",
                        {}};
-    e.svg = extrapolatedSvg(e.runs) + contoursSvg(e.contours, contourInk, labelInk, e.labels);
+    std::vector<LabelBox> none;
+    e.svg = extrapolatedSvg(e.runs) +
+            contoursSvg(e.contours, contourInk, labelInk, none, {}, &e.labels);
     memo.entries.push_back(std::move(e));
     return memo.entries.back();
 }

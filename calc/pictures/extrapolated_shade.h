@@ -28,24 +28,23 @@ struct ShadeMemo {
         double fromFlow, toFlow, fromRatio, toRatio, plotW, plotH;
         std::vector<ShadedRun> runs;
         std::vector<EfficiencyContour> contours;
-        std::string svg;              // both drawn, the shade under the contours
-        std::vector<LabelBox> labels; // the contours' labels
-        // The map itself drawn over them, once asked for, and its labels.
+        std::string svg; // both drawn, the shade under the contours, without labels
+        // The map itself drawn over them, once asked for, without labels.
         bool mapDrawn;
         std::string mapSvg;
-        std::vector<LabelBox> mapLabels;
+        std::vector<LabelAsk> labels; // the contours', then the map's once drawn
     };
     std::vector<Entry> entries; // the latest last
     // The maps of an overlaid chart, drawn once for their frame: what they were drawn
     // from (the frame's and the maps' numbers, as bytes), their SVG and their labels.
     struct Overlaid {
         std::string drawnFrom, svg;
-        std::vector<LabelBox> labels;
+        std::vector<LabelAsk> labels;
     } overlaid;
 };
 
-// The map's shade and contours in the frame, and their SVG in these inks: from the memo
-// where it has them, else worked out and kept there.
+// The map's shade and contours in the frame, their SVG in these inks and their labels
+// asked: from the memo where it has them, else worked out and kept there.
 ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& frame, ShadeMemo& memo,
                               const std::string& contourInk, const std::string& labelInk);
 

@@ -112,30 +112,43 @@ std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, cons
     return contours;
 }
 
-std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
-                        const std::string& textInk, std::vector<LabelBox>& taken,
-                        const std::vector<LabelBox>& keep) {
-    if (contours.empty())
-        return "";
-    std::ostringstream svg;
-    svg << "<g class=\"contours\" stroke=\"" << ink << "\" stroke-width=\"1\" fill=\"none\">\n";
+std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contours,
+                                    const std::string& textInk) {
+    std::vector<LabelAsk> asks;
     for (const EfficiencyContour& c : contours) {
-        const std::string label = formatNumber(c.efficiencyPct) + "%";
-        svg << "<g class=\"contour\"><path d=\"";
-        for (const ContourSegment& s : c.segments)
-            svg << "M" << s.x0 << " " << s.y0 << "L" << s.x1 << " " << s.y1;
         std::vector<std::pair<double, double>> spots = {{c.labelX, c.labelY - 3}};
         for (const ContourSegment& s : c.segments)
             spots.push_back({s.x0, s.y0 - 3});
         std::stable_sort(spots.begin() + 1, spots.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
-        std::vector<LabelBox> blocked = taken;
-        blocked.insert(blocked.end(), keep.begin(), keep.end());
-        const auto [x, y] = firstClearSpot(spots, label, contourFontSize, true, blocked);
-        svg << "\"/><text x=\"" << x << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\""
-            << contourFontSize << "\" fill=\"" << textInk << "\" stroke=\"none\">" << label
-            << "</text></g>\n";
-        taken.push_back(textBox(x, y, label, contourFontSize, true));
+        asks.push_back({formatNumber(c.efficiencyPct) + "%", textInk, std::move(spots),
+                        contourFontSize, true, NAN});
+    }
+    return asks;
+}
+
+std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
+                        const std::string& textInk, std::vector<LabelBox>& taken,
+                        const std::vector<LabelBox>& keep, std::vector<LabelAsk>* asks) {
+    if (contours.empty())
+        return "";
+    const std::vector<LabelAsk> labels = contourLabels(contours, textInk);
+    std::ostringstream svg;
+    svg << "<g class=\"contours\" stroke=\"" << ink << "\" stroke-width=\"1\" fill=\"none\">\n";
+    for (size_t i = 0; i < contours.size(); ++i) {
+        svg << "<g class=\"contour\"><path d=\"";
+        for (const ContourSegment& s : contours[i].segments)
+            svg << "M" << s.x0 << " " << s.y0 << "L" << s.x1 << " " << s.y1;
+        svg << "\"/>";
+        if (asks) {
+            asks->push_back(labels[i]);
+        } else {
+            std::vector<LabelBox> blocked = taken;
+            blocked.insert(blocked.end(), keep.begin(), keep.end());
+            writeText(svg, placeLabel(labels[i], blocked));
+            taken.push_back(blocked.back());
+        }
+        svg << "</g>\n";
     }
     svg << "</g>\n";
     return svg.str();

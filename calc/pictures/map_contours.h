@@ -24,12 +24,18 @@ struct EfficiencyContour {
 // extrapolated); none for a map that is not a bench's.
 std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, const PlotFrame& frame);
 
-// The contours as SVG, each labelled with its percent at its highest point clear of the
-// other labels and of `keep` (the markers), else at its highest; their labels' boxes go
-// to `taken`.
+// Each contour's label, asked at its highest point, else lower down its line.
+struct LabelAsk;
+std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contours,
+                                    const std::string& textInk);
+
+// The contours as SVG, each labelled clear of the other labels and of `keep` (the
+// markers), else at its highest; their labels' boxes go to `taken`. Given `asks`, the
+// labels are not drawn but asked there, for a window to place among its lines.
 struct LabelBox;
 std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const std::string& ink,
                         const std::string& textInk, std::vector<LabelBox>& taken,
-                        const std::vector<LabelBox>& keep = {});
+                        const std::vector<LabelBox>& keep = {},
+                        std::vector<LabelAsk>* asks = nullptr);
 
 #endif

@@ -301,10 +301,9 @@ std::string mapsPicture(const SweepRequest& request, const SweepTable& table, Pi
                 : std::string("Brenvik operating lines on the compressor and turbine maps"))
         << "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
     auto place = [&](const std::function<std::string()>& chart, PanelPlace at) {
-        const size_t linesBefore = parts ? parts->lines.size() : 0;
-        const size_t logsBefore = parts ? parts->logs.size() : 0;
+        const PartsCounts before = partsCounts(parts);
         const std::string drawn = chart();
-        svg << placedPanel(drawn, at.x, at.y, parts, linesBefore, logsBefore);
+        svg << placedPanel(drawn, at.x, at.y, parts, before);
     };
     for (size_t i = 0; i < (overlaid ? 1 : lines.size()); ++i)
         place([&] { return compressorChart(i); }, layout.compressor[i]);
@@ -443,8 +442,8 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
         << layout.height + below.height << "\" viewBox=\"0 0 " << layout.width << " "
         << layout.height + below.height << "\">\n<title>Brenvik operating lines and the boost in "
         << "time</title>\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        << placedPanel(maps, 0, 0, nullptr, 0, 0) << paths.str()
-        << placedPanel(spoolPicture(request, *spool, below), 0, layout.height, nullptr, 0, 0)
+        << placedPanel(maps, 0, 0, nullptr, {}) << paths.str()
+        << placedPanel(spoolPicture(request, *spool, below), 0, layout.height, nullptr, {})
         << "</svg>\n";
     return svg.str();
 }

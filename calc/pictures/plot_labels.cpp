@@ -1,5 +1,6 @@
 #include "pictures/plot_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,91 @@ bool overlap(const LabelBox& a, const LabelBox& b) {
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+// How many lines above the highest spot and below the lowest a label is tried at when
+// no spot is clear.
+const int clearSpotLinesAway = 4;
+
+// Boxes in the cells of a grid by their top left corner, the large ones apart: a box is
+// tested against only the cells from the largest small box's size above and left of it
+// to its bottom right (among a log's thousands of points), and against every large one
+// (a legend). Ordered by counting, once.
+class BoxGrid {
+  public:
+    explicit BoxGrid(const std::vector<LabelBox>& boxes) {
+        const double largeSize = 4 * smallTextSize, leastCell = 16; // pixels
+        double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        std::vector<const LabelBox*> small;
+        for (const LabelBox& b : boxes)
+            if (std::isfinite(b.x0) && std::isfinite(b.x1) && std::isfinite(b.y0) &&
+                std::isfinite(b.y1) && b.x1 - b.x0 <= largeSize && b.y1 - b.y0 <= largeSize) {
+                small.push_back(&b);
+                left = std::min(left, b.x0), right = std::max(right, b.x0);
+                top = std::min(top, b.y0), bottom = std::max(bottom, b.y0);
+                widest_ = std::max(widest_, b.x1 - b.x0);
+                tallest_ = std::max(tallest_, b.y1 - b.y0);
+            } else {
+                large_.push_back(b);
+            }
+        if (small.empty())
+            return;
+        left_ = left, top_ = top;
+        // As many cells each way as boxes at most, however far apart they lie.
+        const double n = double(small.size());
+        cellW_ = std::max(leastCell, (right - left) / n);
+        cellH_ = std::max(leastCell, (bottom - top) / n);
+        columns_ = size_t((right - left) / cellW_) + 1;
+        const size_t rows = size_t((bottom - top) / cellH_) + 1;
+        if (double(columns_) * double(rows) > 4 * n + 64) { // sparse: rows alone
+            cellW_ = INFINITY;
+            columns_ = 1;
+        }
+        cellStart_.assign(columns_ * rows + 1, 0);
+        for (const LabelBox* b : small)
+            ++cellStart_[cellOf(*b) + 1];
+        for (size_t c = 0; c + 1 < cellStart_.size(); ++c)
+            cellStart_[c + 1] += cellStart_[c];
+        std::vector<size_t> next(cellStart_.begin(), cellStart_.end() - 1);
+        byCell_.resize(small.size());
+        for (const LabelBox* b : small)
+            byCell_[next[cellOf(*b)]++] = *b;
+    }
+
+    bool clear(const LabelBox& box) const {
+        if (!isClear(box, large_))
+            return false;
+        if (byCell_.empty() || !(box.x1 > left_) || !(box.y1 > top_))
+            return true;
+        const size_t rows = (cellStart_.size() - 1) / columns_;
+        const auto [c0, c1] = span(box.x0 - widest_ - left_, box.x1 - left_, cellW_, columns_);
+        const auto [r0, r1] = span(box.y0 - tallest_ - top_, box.y1 - top_, cellH_, rows);
+        for (size_t r = r0; r < r1; ++r)
+            for (size_t i = cellStart_[r * columns_ + c0]; i < cellStart_[r * columns_ + c1]; ++i)
+                if (overlap(box, byCell_[i]))
+                    return false;
+        return true;
+    }
+
+  private:
+    // The cells from `from` to `to` pixels past the grid's edge, of `count`: [first, end).
+    static std::pair<size_t, size_t> span(double from, double to, double cell, size_t count) {
+        if (!std::isfinite(cell))
+            return {0, 1};
+        const double first = std::max(0.0, std::floor(from / cell));
+        const double last = std::min(std::floor(to / cell), double(count) - 1);
+        if (!(first <= last))
+            return {0, 0};
+        return {size_t(first), size_t(last) + 1};
+    }
+    size_t cellOf(const LabelBox& b) const {
+        const size_t column = std::isfinite(cellW_) ? size_t((b.x0 - left_) / cellW_) : 0;
+        return size_t((b.y0 - top_) / cellH_) * columns_ + column;
+    }
+    std::vector<LabelBox> large_, byCell_;
+    std::vector<size_t> cellStart_; // each cell's first box in byCell_, and the end
+    size_t columns_ = 1;
+    double left_ = 0, top_ = 0, cellW_ = 1, cellH_ = 1, widest_ = 0, tallest_ = 0;
+};
+
 } // namespace
 
 bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken) {
@@ -36,16 +122,17 @@ bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken) {
 
 namespace {
 
-// Above the marker, else below, right or left of it; false when every place is taken.
-bool place(const SpeedMarker& m, const std::string& text, const std::vector<LabelBox>& taken,
-           double& x, double& baseline) {
+// Above the marker, else below, right or left of it; false when no place is clear.
+template <typename Clear>
+bool place(const SpeedMarker& m, const std::string& text, const Clear& clear, double& x,
+           double& baseline) {
     const double width = textWidthEm(text) * speedLabelFontSize;
     const double spots[][2] = {{m.x, m.y - 10},
                                {m.x, m.y + 10 + speedLabelFontSize},
                                {m.x + 8 + width / 2, m.y + 4},
                                {m.x - 8 - width / 2, m.y + 4}};
     for (const auto& spot : spots)
-        if (isClear(textBox(spot[0], spot[1], text, speedLabelFontSize, true), taken)) {
+        if (clear(textBox(spot[0], spot[1], text, speedLabelFontSize, true))) {
             x = spot[0];
             baseline = spot[1];
             return true;
@@ -65,20 +152,32 @@ LabelBox textBox(double x, double baseline, const std::string& text, double font
     return {x0, baseline - fontSize, x0 + width, baseline + fontSize * 0.25};
 }
 
-std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, double>>& spots,
-                                         const std::string& text, double fontSize, bool middle,
-                                         const std::vector<LabelBox>& taken) {
+namespace {
+
+// The first of the spots where the box is clear by `clear`, as firstClearSpot says.
+template <typename Clear>
+std::pair<double, double> firstClearSpotBy(const std::vector<std::pair<double, double>>& spots,
+                                           const std::string& text, double fontSize, bool middle,
+                                           const Clear& clear) {
     for (const auto& spot : spots)
-        if (isClear(textBox(spot.first, spot.second, text, fontSize, middle), taken))
+        if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
             return spot;
-    const int linesAway = 4;
-    for (int k = 1; k <= linesAway; ++k)
+    for (int k = 1; k <= clearSpotLinesAway; ++k)
         for (const auto& spot :
              {std::pair{spots.front().first, spots.front().second - k * fontSize},
               std::pair{spots.back().first, spots.back().second + (k + 1) * fontSize}})
-            if (isClear(textBox(spot.first, spot.second, text, fontSize, middle), taken))
+            if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
                 return spot;
     return spots.front();
+}
+
+} // namespace
+
+std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, double>>& spots,
+                                         const std::string& text, double fontSize, bool middle,
+                                         const std::vector<LabelBox>& taken) {
+    return firstClearSpotBy(spots, text, fontSize, middle,
+                            [&](const LabelBox& box) { return isClear(box, taken); });
 }
 
 std::string speedLabelText(double rpm) {
@@ -89,24 +188,24 @@ std::string speedLabelText(double rpm) {
 
 std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& markers,
                                           const std::vector<LabelBox>& taken) {
-    std::vector<LabelBox> blocked;
-    blocked.reserve(taken.size() + markers.size());
-    blocked.assign(taken.begin(), taken.end());
+    std::vector<LabelBox> markerBoxes;
     for (const SpeedMarker& m : markers)
-        blocked.push_back(
+        markerBoxes.push_back(
             {m.x - markerRadius, m.y - markerRadius, m.x + markerRadius, m.y + markerRadius});
     // Places the labels of the chosen markers in turn; true when every one found room.
+    // The few places tried are tested against every box taken, in place.
     auto placeAll = [&](const std::vector<size_t>& chosen, std::vector<PlacedLabel>& placed) {
-        std::vector<LabelBox> room;
-        room.reserve(blocked.size() + chosen.size());
-        room.assign(blocked.begin(), blocked.end());
+        std::vector<LabelBox> labels;
+        auto clear = [&](const LabelBox& box) {
+            return isClear(box, labels) && isClear(box, markerBoxes) && isClear(box, taken);
+        };
         bool all = true;
         for (size_t i : chosen) {
             const std::string text = speedLabelText(markers[i].rpm);
             double x, baseline;
-            if (place(markers[i], text, room, x, baseline)) {
+            if (place(markers[i], text, clear, x, baseline)) {
                 placed.push_back({i, x, baseline});
-                room.push_back(textBox(x, baseline, text, speedLabelFontSize, true));
+                labels.push_back(textBox(x, baseline, text, speedLabelFontSize, true));
             } else {
                 all = false;
             }
@@ -153,18 +252,84 @@ std::string groupedRpm(double rpm, double step) {
 
 const double lineLabelStepRpm = 100, shortLabelStepRpm = 1000;
 
+// A speed line's name in full ("50 400") and short ("50k").
+std::pair<std::string, std::string> speedLineNames(double rpm) {
+    return {groupedRpm(rpm, lineLabelStepRpm),
+            std::to_string(std::llround(rpm / shortLabelStepRpm)) + "k"};
+}
+
 } // namespace
 
-LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
-                         const std::vector<LabelBox>& taken) {
-    const std::string full = groupedRpm(rpm, lineLabelStepRpm);
-    const std::string brief = std::to_string(std::llround(rpm / shortLabelStepRpm)) + "k";
+namespace {
+
+template <typename Clear>
+LineLabel speedLineLabelBy(double rpm, double x, double baseline, double fontSize,
+                           const Clear& clear) {
+    const auto [full, brief] = speedLineNames(rpm);
     for (double lines : {0, -1, 1, -2, 2, -3, 3})
         for (const std::string& text : {full, brief}) {
             const double shifted = baseline + lines * fontSize;
             const LabelBox box = textBox(x, shifted, text, fontSize, false);
-            if (isClear(box, taken))
+            if (clear(box))
                 return {text, x, shifted, box};
         }
     return {"", x, baseline, {x, baseline, x, baseline}}; // a label covered is no label
+}
+
+} // namespace
+
+LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
+                         const std::vector<LabelBox>& taken) {
+    return speedLineLabelBy(rpm, x, baseline, fontSize,
+                            [&](const LabelBox& box) { return isClear(box, taken); });
+}
+
+LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink) {
+    return {"", ink, {{x, baseline}}, smallTextSize, false, rpm};
+}
+
+namespace {} // namespace
+
+namespace {
+
+// The label placed where `clear` first says it is; its box.
+template <typename Clear>
+DrawnText placedBy(const LabelAsk& ask, const Clear& clear, LabelBox& box) {
+    if (std::isfinite(ask.speedLineRpm)) {
+        const LineLabel named = speedLineLabelBy(ask.speedLineRpm, ask.spots.front().first,
+                                                 ask.spots.front().second, ask.fontSize, clear);
+        box = named.box;
+        return {named.text, ask.ink, named.x, named.baseline, ask.fontSize, false};
+    }
+    const auto [x, y] = firstClearSpotBy(ask.spots, ask.text, ask.fontSize, ask.middle, clear);
+    box = textBox(x, y, ask.text, ask.fontSize, ask.middle);
+    return {ask.text, ask.ink, x, y, ask.fontSize, ask.middle};
+}
+
+} // namespace
+
+DrawnText placeLabel(const LabelAsk& ask, std::vector<LabelBox>& taken) {
+    LabelBox box;
+    const DrawnText placed = placedBy(
+        ask, [&](const LabelBox& b) { return isClear(b, taken); }, box);
+    taken.push_back(box);
+    return placed;
+}
+
+std::vector<DrawnText> placeLabels(const std::vector<LabelAsk>& asks,
+                                   std::vector<LabelBox>& taken) {
+    // What was taken before looked at by its height: a log's thousands of points once
+    // ordered, not scanned at every place tried; the labels placed here, few, in turn.
+    const BoxGrid before(taken);
+    std::vector<LabelBox> placedBoxes;
+    auto clear = [&](const LabelBox& b) { return before.clear(b) && isClear(b, placedBoxes); };
+    std::vector<DrawnText> placed;
+    placed.reserve(asks.size());
+    for (const LabelAsk& ask : asks) {
+        LabelBox box;
+        placed.push_back(placedBy(ask, clear, box));
+        placedBoxes.push_back(box);
+    }
+    taken.insert(taken.end(), placedBoxes.begin(), placedBoxes.end());
+    return placed;
 }

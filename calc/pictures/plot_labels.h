@@ -26,6 +26,26 @@ std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, dou
                                          const std::string& text, double fontSize, bool middle,
                                          const std::vector<LabelBox>& taken);
 
+// A map's label before it is placed: its text tried at its spots (x, baseline) in turn,
+// or, for a speed line's (`speedLineRpm` finite), its speed named in full or short at the
+// first spot or a few lines above or below it.
+struct LabelAsk {
+    std::string text, ink;
+    std::vector<std::pair<double, double>> spots;
+    double fontSize;
+    bool middle;
+    double speedLineRpm;
+};
+
+// A speed line's label, asked at its end (x, baseline) in the chart's small text.
+LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink);
+
+// The label placed clear of `taken` where it can be, its box added to `taken`; a speed
+// line's with no room is left out (an empty text).
+DrawnText placeLabel(const LabelAsk& ask, std::vector<LabelBox>& taken);
+// Each in turn, clear of `taken` and of the labels before it.
+std::vector<DrawnText> placeLabels(const std::vector<LabelAsk>& asks, std::vector<LabelBox>& taken);
+
 struct SpeedMarker {
     double x, y; // the marker's centre
     double rpm;

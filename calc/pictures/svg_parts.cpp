@@ -44,13 +44,6 @@ PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size) {
             size.height};
 }
 
-std::string escapedXml(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-    return out;
-}
-
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
@@ -239,15 +232,22 @@ void addDrawnLine(std::ostringstream& svg, const DrawnLine& line, PictureParts* 
         writeDrawnLine(svg, line);
 }
 
+PartsCounts partsCounts(const PictureParts* parts) {
+    return parts ? PartsCounts{parts->lines.size(), parts->logs.size(), parts->texts.size()}
+                 : PartsCounts{};
+}
+
 std::string placedPanel(std::string panel, double x, double y, PictureParts* parts,
-                        size_t linesBefore, size_t logsBefore) {
+                        PartsCounts before) {
     if (parts) {
-        for (size_t l = linesBefore; l < parts->lines.size(); ++l)
+        for (size_t t = before.texts; t < parts->texts.size(); ++t)
+            parts->texts[t].x += x, parts->texts[t].baseline += y;
+        for (size_t l = before.lines; l < parts->lines.size(); ++l)
             for (DrawnMarker& m : parts->lines[l].markers) {
                 m.x += x, m.y += y;
                 m.labelX += x, m.labelBaseline += y;
             }
-        for (size_t l = logsBefore; l < parts->logs.size(); ++l)
+        for (size_t l = before.logs; l < parts->logs.size(); ++l)
             for (auto& c : parts->logs[l].centres)
                 c.first += x, c.second += y;
     }

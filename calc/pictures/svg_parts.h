@@ -5,6 +5,7 @@
 
 #include "pictures/drawn.h"
 #include "rows/zones.h"
+#include "text_and_files/text.h"
 
 #include <algorithm>
 #include <sstream>
@@ -18,9 +19,6 @@ PlotAxis axisTo(double origin, double maxValue);
 
 // A frame of one panel's chart with these axes.
 PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size = {});
-
-// Text for SVG: &, < and > escaped.
-std::string escapedXml(const std::string& text);
 
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title);
 // The caption over a chart: one line from the panel's left; too long for the panel, split
@@ -97,8 +95,12 @@ void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line);
 void addDrawnLine(std::ostringstream& svg, const DrawnLine& line, PictureParts* parts);
 
 // A whole picture's SVG made a panel at (x, y) of a larger one; the lines and logs it
-// added to `parts` from `linesBefore` and `logsBefore` on are moved with it.
+// added to `parts` from `before`'s counts on are moved with it.
+struct PartsCounts {
+    size_t lines = 0, logs = 0, texts = 0;
+};
+PartsCounts partsCounts(const PictureParts* parts);
 std::string placedPanel(std::string svg, double x, double y, PictureParts* parts,
-                        size_t linesBefore, size_t logsBefore);
+                        PartsCounts before);
 
 #endif

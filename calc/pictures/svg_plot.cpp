@@ -38,14 +38,26 @@ const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
                                    "#bcbd22", "#393b79", "#637939", "#843c39"};
 
 // Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
-// An island's label sits at its highest point clear of the labels and of `keep`.
+// An island's label sits at its highest point clear of the labels and of `keep`. Given
+// `asks`, the labels are not drawn but asked there, for a window to place among its lines.
 void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame& f,
-              const MapInk& ink, std::vector<LabelBox>& labels, const std::vector<LabelBox>& keep) {
+              const MapInk& ink, std::vector<LabelBox>& labels, const std::vector<LabelBox>& keep,
+              std::vector<LabelAsk>* asks = nullptr) {
     auto points = [&](const std::vector<MapPoint>& line) {
         std::ostringstream out;
         for (const MapPoint& p : line)
             out << f.px(p.flow) << "," << f.py(p.ratio) << " ";
         return out.str();
+    };
+    auto label = [&](const LabelAsk& ask) {
+        if (asks) {
+            asks->push_back(ask);
+            return;
+        }
+        std::vector<LabelBox> blocked = labels;
+        blocked.insert(blocked.end(), keep.begin(), keep.end());
+        writeText(svg, placeLabel(ask, blocked));
+        labels.push_back(blocked.back());
     };
     svg << "<g class=\"islands\" stroke=\"" << ink.islands << "\" stroke-width=\"1\">\n";
     for (const EfficiencyIsland& island : map.islands) {
@@ -58,34 +70,22 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         std::vector<std::pair<double, double>> spots;
         for (const MapPoint& p : outline)
             spots.push_back({f.px(p.flow), f.py(p.ratio) - 3});
-        std::vector<LabelBox> blocked = labels;
-        blocked.insert(blocked.end(), keep.begin(), keep.end());
-        const std::string label = formatNumber(island.efficiency) + "%";
-        const auto [x, y] = firstClearSpot(spots, label, smallTextSize, true, blocked);
         svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
-            << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/><text x=\"" << x
-            << "\" y=\"" << y << "\" text-anchor=\"middle\" font-size=\"" << smallTextSize
-            << "\" fill=\"" << ink.islandText << "\" stroke=\"none\">" << label << "</text></g>\n";
-        labels.push_back(textBox(x, y, label, smallTextSize, true));
+            << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/>";
+        label({formatNumber(island.efficiency) + "%", ink.islandText, std::move(spots),
+               smallTextSize, true, NAN});
+        svg << "</g>\n";
     }
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
     for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
         const MapPoint& end = line.points.back();
-        const double x = f.px(end.flow) + 4, y = f.py(end.ratio) + 4;
-        std::vector<LabelBox> blocked = labels;
-        blocked.insert(blocked.end(), keep.begin(), keep.end());
-        const LineLabel named = speedLineLabel(line.shaftRpm, x, y, smallTextSize, blocked);
-        const std::string& label = named.text;
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
         if (!line.efficiencyPct.empty()) // a bench's measured points
             for (const MapPoint& p : line.points)
                 svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
                     << "\" r=\"2\" fill=\"#999999\"/>";
-        if (!label.empty())
-            svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
-                << smallTextSize << "\" fill=\"#666666\" stroke=\"none\">" << label << "</text>";
+        label(speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4, "#666666"));
         svg << "</g>\n";
-        labels.push_back(named.box);
     }
     svg << "</g>\n";
     svg << "<polyline class=\"surge-line\" fill=\"none\" stroke=\"" << ink.lines
@@ -375,16 +375,6 @@ void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const
 
 } // namespace
 
-namespace {
-
-// What a map's labels keep clear of: the markers in a saved picture; nothing in a
-// window's, which draws the lines over the maps' picture, and that must not change with them.
-std::vector<LabelBox> keptFromMap(const std::vector<LabelBox>& markers, const PictureParts* parts) {
-    return parts ? std::vector<LabelBox>() : markers;
-}
-
-} // namespace
-
 const char* overlayInk(size_t map) {
     return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
 }
@@ -447,7 +437,6 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     std::vector<LabelBox> taken;
     const std::vector<ChartPoint> kept = keptPoints({points}, log, logPanel, f);
     const std::vector<LabelBox> keep = markerBoxes(kept);
-    const std::vector<LabelBox> mapKeep = keptFromMap(keep, parts);
     // Where the map is read by its extension rules, shaded under it; a bench's map, its
     // efficiency traced in contours.
     std::vector<ShadedRun> shaded;
@@ -479,22 +468,27 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             mapOverlays(*map, f, *parts->shades, mapInk.islands, mapInk.islandText);
         shaded = found.runs, contours = found.contours;
         svg << found.svg;
-        taken.insert(taken.end(), found.labels.begin(), found.labels.end());
-        if (!found.mapDrawn) { // the map with its labels placed among the contours'
+        if (!found.mapDrawn) {
             std::ostringstream drawn;
-            std::vector<LabelBox> placed = taken;
-            writeMap(drawn, *map, f, mapInk, placed, mapKeep);
+            std::vector<LabelBox> none;
+            writeMap(drawn, *map, f, mapInk, none, {}, &found.labels);
             found.mapSvg = drawn.str();
-            found.mapLabels.assign(placed.begin() + long(taken.size()), placed.end());
             found.mapDrawn = true;
         }
         svg << found.mapSvg;
-        taken.insert(taken.end(), found.mapLabels.begin(), found.mapLabels.end());
+        // The map's labels placed anew, clear of this line's markers and of the legend.
+        placeLegend();
+        taken = keep;
+        taken.push_back(legendBox());
+        const size_t labelsFrom = taken.size();
+        for (DrawnText& text : placeLabels(found.labels, taken))
+            parts->texts.push_back(std::move(text));
+        taken.erase(taken.begin(), taken.begin() + long(labelsFrom));
     } else if (map) {
         shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
         // A saved picture's map labels keep clear of the legend too: placed first.
         placeLegend();
-        std::vector<LabelBox> clear = mapKeep;
+        std::vector<LabelBox> clear = keep;
         clear.push_back(legendBox());
         svg << extrapolatedSvg(shaded)
             << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, clear);
@@ -540,11 +534,23 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // The first map's markers, ringed outside the others', are the largest.
     const std::vector<LabelBox> keep =
         markerBoxes(kept, markerRadius + overlayRingWidth * double(std::max<size_t>(drawn, 1) - 1));
-    auto drawMaps = [&](std::ostringstream& out, std::vector<LabelBox>& labels) {
+    bool reachable = false;
+    for (size_t i = 0; i < drawn; ++i)
+        reachable = reachable || anyReachable(lines[i]);
+    // The legend where it covers the least, as on one map's chart.
+    const std::string logLegend = log ? log->legend : "";
+    std::vector<ChartPoint> data = kept;
+    for (const CompressorMap& map : maps)
+        addMapPoints(data, map, f);
+    const double legendW = overlayLegendWidth(maps, logLegend, reachable);
+    const double legendH = overlayLegendHeight(maps, logLegend, reachable);
+    const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
+    const LabelBox legendBox{place.x, place.y, place.x + legendW, place.y + legendH};
+    auto drawMaps = [&](std::ostringstream& out, std::vector<LabelBox>& labels,
+                        std::vector<LabelAsk>* asks) {
         for (size_t i = 0; i < maps.size(); ++i) {
             const std::string ink = overlayInk(i);
-            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false}, labels,
-                     keptFromMap(keep, parts));
+            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false}, labels, keep, asks);
         }
     };
     if (parts && parts->shades) { // the window's, drawn once for the frame
@@ -557,14 +563,21 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
             from += mapNumbers(map);
         if (memo.drawnFrom != from) {
             std::ostringstream out;
-            std::vector<LabelBox> labels;
-            drawMaps(out, labels);
-            memo = {from, out.str(), labels};
+            std::vector<LabelBox> none;
+            memo.labels.clear();
+            drawMaps(out, none, &memo.labels);
+            memo.drawnFrom = from, memo.svg = out.str();
         }
         svg << memo.svg;
-        taken = memo.labels;
+        // The maps' labels placed anew, clear of the lines' markers and of the legend.
+        taken = keep;
+        taken.push_back(legendBox);
+        const size_t labelsFrom = taken.size();
+        for (DrawnText& text : placeLabels(memo.labels, taken))
+            parts->texts.push_back(std::move(text));
+        taken.erase(taken.begin(), taken.begin() + long(labelsFrom));
     } else {
-        drawMaps(svg, taken);
+        drawMaps(svg, taken, nullptr);
     }
     // Each line's speed labels keep clear of every line's markers.
     taken.insert(taken.end(), keep.begin(), keep.end());
@@ -574,18 +587,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // map's zone shows as a ring.
     for (size_t i = 0; i < drawn; ++i)
         addReachableLine(svg, lines[i], f, overlayInk(i), parts);
-    bool reachable = false;
-    for (size_t i = 0; i < drawn; ++i)
-        reachable = reachable || anyReachable(lines[i]);
-    // The legend where it covers the least, as on one map's chart.
-    const std::string logLegend = log ? log->legend : "";
-    std::vector<ChartPoint> data = kept;
-    for (const CompressorMap& map : maps)
-        addMapPoints(data, map, f);
-    const double legendW = overlayLegendWidth(maps, logLegend, reachable);
-    const double legendH = overlayLegendHeight(maps, logLegend, reachable);
-    const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
-    taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
+    taken.push_back(legendBox);
     for (size_t i = 0; i < drawn; ++i)
         addDrawnLine(svg,
                      layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,

@@ -120,8 +120,10 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     writeGrid(svg, f);
     const std::vector<ShadedRun> shaded = turbineExtrapolatedBands(map, f);
     svg << extrapolatedSvg(shaded);
-    // The map's curves, each speed line labelled at its high end.
+    // The map's curves, each speed line labelled at its high end: in a saved picture
+    // clear of the other labels; in a window's, placed among its markers below.
     std::vector<LabelBox> taken;
+    std::vector<LabelAsk> asks;
     svg << "<g class=\"turbine-lines\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">\n";
     for (const TurbineLine& line : map.lines) {
         svg << "<g class=\"turbine-line\"><polyline points=\"";
@@ -130,14 +132,12 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         svg << "\"/>";
         if (std::isfinite(line.speed)) {
             const TurbinePoint& end = line.points.back();
-            const double x = f.px(end.ratio) + 4, y = f.py(end.flow * flowScale) + 4;
-            const LineLabel named = speedLineLabel(line.speed, x, y, smallTextSize, taken);
-            const std::string& label = named.text;
-            if (!label.empty())
-                svg << "<text x=\"" << named.x << "\" y=\"" << named.baseline << "\" font-size=\""
-                    << smallTextSize << "\" fill=\"#555555\" stroke=\"none\">" << escapedXml(label)
-                    << "</text>";
-            taken.push_back(named.box);
+            const LabelAsk ask = speedLineAsk(line.speed, f.px(end.ratio) + 4,
+                                              f.py(end.flow * flowScale) + 4, "#555555");
+            if (parts)
+                asks.push_back(ask);
+            else
+                writeText(svg, placeLabel(ask, taken));
         }
         svg << "</g>\n";
     }
@@ -164,6 +164,15 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     const double legendH = turbineLegendHeight(zones.size(), !shaded.empty(), speedLines);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
     taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
+    if (parts) {
+        std::vector<LabelBox> blocked = taken;
+        for (const DrawnMarker& m : line.markers)
+            blocked.push_back({m.x - m.radius, m.y - m.radius, m.x + m.radius, m.y + m.radius});
+        const size_t labelsFrom = blocked.size();
+        for (DrawnText& text : placeLabels(asks, blocked))
+            parts->texts.push_back(std::move(text));
+        taken.insert(taken.end(), blocked.begin() + long(labelsFrom), blocked.end());
+    }
     for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
         DrawnMarker& m = line.markers[label.marker];
         m.label = speedLabelText(markers[label.marker].rpm);

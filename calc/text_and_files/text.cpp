@@ -115,6 +115,13 @@ std::string csvField(const std::string& text) {
     return out + "\"";
 }
 
+std::string escapedXml(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return out;
+}
+
 std::string csvRecord(const std::vector<std::string>& fields) {
     std::string out;
     for (size_t i = 0; i < fields.size(); ++i)

@@ -26,6 +26,9 @@ std::string escapedText(const std::string& text, size_t mostCharacters);
 // One CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote or a
 // line break, with quotes doubled.
 std::string csvField(const std::string& text);
+// Text for XML (an SVG's): &, < and > escaped.
+std::string escapedXml(const std::string& text);
+
 // A CSV record of fields, ended by CRLF as RFC 4180 asks.
 std::string csvRecord(const std::vector<std::string>& fields);
 

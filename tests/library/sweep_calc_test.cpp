@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -294,5 +296,59 @@ TEST(PlotLabels, SpeedLinesReadRoundedAndShortWhereCrowded) {
         // Covered on every line it may take (a legend over the line's end): no label.
         const LineLabel none = speedLineLabel(c.rpm, 100, 100, 10, {{99, 50, 300, 150}});
         EXPECT_EQ(none.text, "") << c.rpm;
+    }
+}
+
+// Labels placed together among thousands of boxes (a log's points, a legend, boxes far
+// off or not finite) land where each placed alone, testing every box in turn, lands.
+TEST(PlotLabels, LabelsPlacedTogetherLandWhereEachAloneWould) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(0, 800), size(0, 12), jitter(-3, 3);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<LabelBox> taken;
+        // A logged pull: thousands of small boxes close together along a curve.
+        for (int i = 0; i < 3000; ++i) {
+            const double x = 100 + i * 0.2 + jitter(random), y = 500 - i * 0.1 + jitter(random);
+            taken.push_back({x - 5, y - 5, x + 5, y + 5});
+        }
+        for (int i = 0; i < 200; ++i) {
+            const double x = at(random), y = at(random);
+            taken.push_back({x, y, x + size(random), y + size(random)});
+        }
+        taken.push_back({600, 40, 780, 200}); // a legend
+        if (round % 2)                        // far off: every box in one cell
+            taken.push_back({1e12, 1e12, 1e12 + 5, 1e12 + 5});
+        taken.push_back({NAN, 10, NAN, 20});
+        taken.push_back({-INFINITY, 300, INFINITY, 302}); // across the chart
+        std::vector<LabelAsk> asks;
+        for (int i = 0; i < 30; ++i) {
+            std::vector<std::pair<double, double>> spots;
+            for (int s = 0; s < 40; ++s)
+                spots.push_back({at(random), at(random)});
+            std::sort(spots.begin(), spots.end(),
+                      [](const auto& a, const auto& b) { return a.second < b.second; });
+            asks.push_back(
+                i % 3 == 0
+                    ? speedLineAsk(1000 * at(random), at(random), at(random), "#666666")
+                    : LabelAsk{std::to_string(i) + "%", "#000000", spots, 11, i % 2 == 0, NAN});
+        }
+        std::vector<LabelBox> alone = taken, together = taken;
+        std::vector<DrawnText> each;
+        for (const LabelAsk& ask : asks)
+            each.push_back(placeLabel(ask, alone));
+        const std::vector<DrawnText> all = placeLabels(asks, together);
+        ASSERT_EQ(all.size(), each.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i].text, each[i].text) << round << " " << i;
+            EXPECT_EQ(all[i].x, each[i].x) << round << " " << i;
+            EXPECT_EQ(all[i].baseline, each[i].baseline) << round << " " << i;
+        }
+        ASSERT_EQ(together.size(), alone.size());
+        // The boxes stood in the way: some labels moved off their first spot.
+        size_t moved = 0;
+        for (size_t i = 0; i < asks.size(); ++i)
+            moved += each[i].x != asks[i].spots.front().first ||
+                     each[i].baseline != asks[i].spots.front().second;
+        EXPECT_GT(moved, 3u) << round;
     }
 }

@@ -1,6 +1,6 @@
 // brenvik-match's charts pane in-process: at the window's usual size each chart it shows
-// fills the view with texts a person reads, and the choice over the view brings up each
-// of the others.
+// fills the view with texts a person reads, the maps' labels the window draws over its
+// lines cover none of them, and the choice over the view brings up each of the others.
 #include "match_fixture.h"
 
 #include "pictures/plot_labels.h"
@@ -38,7 +38,86 @@ double smallestFontSize(const std::string& svg) {
     return smallest;
 }
 
+bool overlap(const LabelBox& a, const LabelBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+std::string describe(const LabelBox& b) {
+    std::ostringstream text;
+    text << "(" << b.x0 << ", " << b.y0 << ")-(" << b.x1 << ", " << b.y1 << ")";
+    return text.str();
+}
+
+// Every map label the view draws clear of every marker, logged point, speed label and
+// other map label; how many labels were drawn.
+size_t labelsClearOfAll(const PictureParts& drawn) {
+    std::vector<std::pair<std::string, LabelBox>> marks;
+    for (const DrawnLine& line : drawn.lines)
+        for (const DrawnMarker& m : line.markers) {
+            if (m.radius > 0)
+                marks.push_back(
+                    {"marker", {m.x - m.radius, m.y - m.radius, m.x + m.radius, m.y + m.radius}});
+            if (!m.label.empty())
+                marks.push_back({"label " + m.label, textBox(m.labelX, m.labelBaseline, m.label,
+                                                             speedLabelFontSize, true)});
+        }
+    for (const DrawnLog& log : drawn.logs)
+        for (const auto& [x, y] : log.centres)
+            marks.push_back(
+                {"logged point", {x - log.radius, y - log.radius, x + log.radius, y + log.radius}});
+    size_t labels = 0;
+    for (const DrawnText& t : drawn.texts) {
+        if (t.text.empty())
+            continue;
+        const LabelBox box = textBox(t.x, t.baseline, t.text, t.fontSize, t.middle);
+        for (const auto& [what, other] : marks)
+            EXPECT_FALSE(overlap(box, other))
+                << "\"" << t.text << "\" at " << describe(box) << " covers the " << what << " at "
+                << describe(other);
+        EXPECT_GE(t.fontSize, 11) << t.text;
+        marks.push_back({"map label " + t.text, box});
+        ++labels;
+    }
+    return labels;
+}
+
 } // namespace
+
+// The maps' labels are placed anew among the lines at every change, for each chart shown
+// and for all of them at once: a bench's contours, a map's islands and speed lines, a
+// turbine's speed lines.
+TEST_F(MatchTest, TheMapsLabelsCoverNoMarkerAndNoOtherLabel) {
+    std::vector<std::string> overlaid = crowded;
+    overlaid.erase(overlaid.end() - 8, overlaid.end() - 2); // no turbines
+    overlaid.push_back("--overlay");
+    std::vector<std::string> islands = startingArgs;
+    islands[3] = "2000:7000:250"; // the speeds
+    islands.push_back("--map");
+    islands.push_back(examples + "/small-compressor.csv");
+    const struct {
+        const char* job;
+        std::vector<std::string> args;
+        int charts;
+    } jobs[] = {{"two maps, two turbines and a log", crowded, 4},
+                {"two maps overlaid and a log", overlaid, 1},
+                {"a map of islands", islands, 1}};
+    for (const auto& job : jobs) {
+        SCOPED_TRACE(job.job);
+        fillForm(*w, formFromArguments(job.args));
+        recompute(*w);
+        Fl::check();
+        ASSERT_EQ(w->fault, "");
+        for (int picked = job.charts > 1 ? 0 : 1; picked <= job.charts; ++picked) {
+            if (job.charts > 1)
+                choose(w->charts.chart, picked);
+            SCOPED_TRACE(picked);
+            EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), 4u);
+        }
+        // A step typed moves the lines; the labels move off them again.
+        type(w->rpmStep, "500");
+        EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), 4u);
+    }
+}
 
 TEST_F(MatchTest, AtTheUsualSizeEachChartFillsTheViewWithTextsAPersonReads) {
     fillForm(*w, formFromArguments(crowded));
