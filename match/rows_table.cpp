@@ -7,8 +7,8 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <set>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
