@@ -120,29 +120,6 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     writeGrid(svg, f);
     const std::vector<ShadedRun> shaded = turbineExtrapolatedBands(map, f);
     svg << extrapolatedSvg(shaded);
-    // The map's curves, each speed line labelled at its high end: in a saved picture
-    // clear of the other labels; in a window's, placed among its markers below.
-    std::vector<LabelBox> taken;
-    std::vector<LabelAsk> asks;
-    svg << "<g class=\"turbine-lines\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">\n";
-    for (const TurbineLine& line : map.lines) {
-        svg << "<g class=\"turbine-line\"><polyline points=\"";
-        for (const TurbinePoint& p : line.points)
-            svg << f.px(p.ratio) << "," << f.py(p.flow * flowScale) << " ";
-        svg << "\"/>";
-        if (std::isfinite(line.speed)) {
-            const TurbinePoint& end = line.points.back();
-            const LabelAsk ask = speedLineAsk(line.speed, f.px(end.ratio) + 4,
-                                              f.py(end.flow * flowScale) + 4, "#555555");
-            if (parts)
-                asks.push_back(ask);
-            else
-                writeText(svg, placeLabel(ask, taken));
-        }
-        svg << "</g>\n";
-    }
-    svg << "</g>\n";
-    writeAxes(svg, f, "Expansion ratio (inlet / outlet)", flowLabel);
     DrawnLine line;
     line.ink = turbineLineInk;
     std::vector<SpeedMarker> markers;
@@ -163,16 +140,37 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     const std::vector<ZoneEntry<TurbineZone>> zones = zonesDrawn(turbineZones(), points);
     const double legendH = turbineLegendHeight(zones.size(), !shaded.empty(), speedLines);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
-    taken.push_back({place.x, place.y, place.x + legendW, place.y + legendH});
-    if (parts) {
-        std::vector<LabelBox> blocked = taken;
-        for (const DrawnMarker& m : line.markers)
-            blocked.push_back({m.x - m.radius, m.y - m.radius, m.x + m.radius, m.y + m.radius});
-        const size_t labelsFrom = blocked.size();
-        for (DrawnText& text : placeLabels(asks, blocked))
-            parts->texts.push_back(std::move(text));
-        taken.insert(taken.end(), blocked.begin() + long(labelsFrom), blocked.end());
+    const LabelBox legendBox{place.x, place.y, place.x + legendW, place.y + legendH};
+    // The map's curves, each speed line labelled at its high end clear of the other
+    // labels, the markers and the legend: in a saved picture with its curve, in a
+    // window's handed to the window, which draws them over its line.
+    std::vector<LabelBox> blocked = {legendBox};
+    for (const DrawnMarker& m : line.markers)
+        blocked.push_back({m.x - m.radius, m.y - m.radius, m.x + m.radius, m.y + m.radius});
+    const size_t labelsFrom = blocked.size();
+    svg << "<g class=\"turbine-lines\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">\n";
+    for (const TurbineLine& l : map.lines) {
+        svg << "<g class=\"turbine-line\"><polyline points=\"";
+        for (const TurbinePoint& p : l.points)
+            svg << f.px(p.ratio) << "," << f.py(p.flow * flowScale) << " ";
+        svg << "\"/>";
+        if (std::isfinite(l.speed)) {
+            const TurbinePoint& end = l.points.back();
+            const DrawnText label =
+                placeLabel(speedLineAsk(l.speed, f.px(end.ratio) + 4,
+                                        f.py(end.flow * flowScale) + 4, "#555555"),
+                           blocked);
+            if (parts)
+                parts->texts.push_back(label);
+            else
+                writeText(svg, label);
+        }
+        svg << "</g>\n";
     }
+    svg << "</g>\n";
+    writeAxes(svg, f, "Expansion ratio (inlet / outlet)", flowLabel);
+    std::vector<LabelBox> taken(blocked.begin() + long(labelsFrom), blocked.end());
+    taken.push_back(legendBox);
     for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
         DrawnMarker& m = line.markers[label.marker];
         m.label = speedLabelText(markers[label.marker].rpm);
