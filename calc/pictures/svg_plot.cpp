@@ -546,11 +546,14 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     const double legendH = overlayLegendHeight(maps, logLegend, reachable);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
     const LabelBox legendBox{place.x, place.y, place.x + legendW, place.y + legendH};
+    // The maps' labels clear of the markers and of the legend.
+    std::vector<LabelBox> clear = keep;
+    clear.push_back(legendBox);
     auto drawMaps = [&](std::ostringstream& out, std::vector<LabelBox>& labels,
                         std::vector<LabelAsk>* asks) {
         for (size_t i = 0; i < maps.size(); ++i) {
             const std::string ink = overlayInk(i);
-            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false}, labels, keep, asks);
+            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false}, labels, clear, asks);
         }
     };
     if (parts && parts->shades) { // the window's, drawn once for the frame
@@ -570,8 +573,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         }
         svg << memo.svg;
         // The maps' labels placed anew, clear of the lines' markers and of the legend.
-        taken = keep;
-        taken.push_back(legendBox);
+        taken = clear;
         const size_t labelsFrom = taken.size();
         for (DrawnText& text : placeLabels(memo.labels, taken))
             parts->texts.push_back(std::move(text));
