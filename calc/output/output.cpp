@@ -34,10 +34,12 @@ std::string footnotes(const SweepTable& table, size_t fromRow, size_t toRow) {
          noBoost = false;
     for (size_t r = fromRow; r < toRow; ++r)
         for (const RowColumn* column : table.columns) {
+            if (!column->marked) // most columns: no need to read their cells
+                continue;
             const SweepRow& row = table.rows[r];
             const Cell cell = cellOf(*column, row);
             const std::string& mark = cell.tableMark;
-            if (mark.empty()) // most cells: no need to ask which
+            if (mark.empty())
                 continue;
             const bool standIn = mark == standInMark;
             lowestIsland = lowestIsland || (standIn && row.match.standIn == MapMatch::lowestIsland);

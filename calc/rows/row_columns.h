@@ -67,6 +67,7 @@ struct RowColumn {
     Cell (*value)(const SweepRow& row);
     TableShow us = {}, metric = {};
     ColumnRole role = ColumnRole::plain; // the row's heading, or the zone that colours it
+    bool marked = false;                 // its cells may carry one of the table's marks
 };
 
 // Every column in CSV and JSON order.

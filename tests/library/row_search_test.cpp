@@ -1,15 +1,18 @@
 // A sweep's rows search their turbine's edges (the boost the turbine drives, the
 // compressor's ok band, where the map stops telling, the boost with the gate shut) from
 // where the row before found them, in parallel on each map: what a row finds is what the
-// same row finds alone, its searches started afresh at the asked boost.
+// same row finds alone, its searches started afresh at the asked boost; the table's marks
+// are met only in the columns that say they carry them.
 #include "request/option_words.h"
 #include "request/request.h"
+#include "rows/row_columns.h"
 #include "rows/sweep.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,4 +76,34 @@ TEST(RowSearch, EachRowFindsWhatItFindsAlone) {
         EXPECT_GT(gateShut, 0) << turbo[1];  // the searches had edges to find
         EXPECT_GT(reachable, 0) << turbo[1]; // and rows short of the asked boost
     }
+}
+
+// The table's marks are looked for only in the columns that say they may carry one: no
+// other column's cell carries a mark, for jobs that give each kind of mark.
+TEST(RowColumns, EveryColumnWhoseCellsCarryAMarkSaysSo) {
+    const std::vector<std::string> engine = {"--cc",        "2000", "--rpm",       "1000:7000:250",
+                                             "--ve",        "90",   "--temp-c",    "25",
+                                             "--inter-eff", "70",   "--afr",       "12",
+                                             "--bsfc",      "0.55", "--turbo-eff", "map"};
+    const std::vector<std::vector<std::string>> jobs = {
+        {"--psi", "2000:6,3500:18,7000:17", "--map", "examples/bench-compressor.txt"},
+        {"--psi", "2000:6,3500:18,7000:17", "--map", "examples/small-compressor.csv", "--map",
+         "examples/large-compressor.csv"},
+        {"--target-hp", "60", "--map", "examples/small-compressor.csv"}};
+    std::set<std::string> seen;
+    for (const std::vector<std::string>& job : jobs) {
+        std::vector<std::string> args = engine;
+        args.insert(args.end(), job.begin(), job.end());
+        const SweepTable table = computeSweep(requestOf(args));
+        for (const SweepRow& row : table.rows)
+            for (const RowColumn& column : rowColumns()) {
+                const std::string mark = cellOf(column, row).tableMark;
+                if (mark.empty())
+                    continue;
+                seen.insert(mark);
+                EXPECT_TRUE(column.marked) << column.name << " carries " << mark;
+            }
+    }
+    // Each kind of mark but the unsettled one (rare) was met.
+    EXPECT_EQ(seen, (std::set<std::string>{standInMark, extrapolatedMark, noBoostMark}));
 }
