@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
+#include <utility>
 
 namespace {
 
@@ -24,19 +24,23 @@ int textWidth(const std::string& text) {
     return width;
 }
 
-// The widest of the texts. The font's digits are all as wide as each other, so texts that
-// differ only in their digits are measured once: a column of figures takes a few
-// measures, not one a row.
-int widestText(const std::vector<std::vector<std::string>>& rows, size_t column) {
-    std::set<std::string> shapes;
+// The widest of the texts `textOf(0)` to `textOf(count - 1)`. The font's digits are all
+// as wide as each other, so texts that differ only in their digits are measured once: a
+// column of figures takes a few measures, not one a row.
+template <typename TextOf> int widestText(size_t count, const TextOf& textOf) {
+    std::vector<std::string> shapes; // few: a column's figures take one or two
     int widest = 0;
-    for (const auto& row : rows) {
-        std::string shape = row[column];
+    std::string shape;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string text = textOf(i);
+        shape = text;
         for (char& c : shape)
             if (c >= '1' && c <= '9')
                 c = '0';
-        if (shapes.insert(shape).second)
-            widest = std::max(widest, textWidth(row[column]));
+        if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end()) {
+            shapes.push_back(shape);
+            widest = std::max(widest, textWidth(text));
+        }
     }
     return widest;
 }
@@ -72,11 +76,13 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
     rowHeadings_.clear();
     rowMaps_.clear();
     zoneColours_.clear();
+    texts_.reserve(table.rows.size());
     for (const auto& row : table.rows) {
         std::vector<std::string> cells;
+        cells.reserve(columns_.size());
         for (const ShownColumn& c : columns_)
             cells.push_back(shownText(row, c));
-        texts_.push_back(cells);
+        texts_.push_back(std::move(cells));
         rowHeadings_.push_back(shownText(row, rpmColumn));
         rowMaps_.push_back(severalMaps ? row.mapName : "");
         zoneColours_.push_back(zoneColumn_ >= 0 && !row.unreachable()
@@ -99,13 +105,15 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
 
 void RowsTable::fitWidths() {
     fl_font(FL_HELVETICA, textSize);
-    int headingWidth = textWidth("rpm");
-    for (size_t r = 0; r < rowHeadings_.size(); ++r)
-        headingWidth = std::max(headingWidth, textWidth(rowMaps_[r] + "  " + rowHeadings_[r]));
+    const int headingWidth =
+        std::max(textWidth("rpm"), widestText(rowHeadings_.size(), [&](size_t r) {
+                     return rowMaps_[r] + "  " + rowHeadings_[r];
+                 }));
     row_header_width(std::min(widestRowHeading, headingWidth + padding));
     for (size_t c = 0; c < columns_.size(); ++c) {
-        const int width = std::max(
-            {textWidth(columns_[c].name), textWidth(columns_[c].unit), widestText(texts_, c)});
+        const int width =
+            std::max({textWidth(columns_[c].name), textWidth(columns_[c].unit),
+                      widestText(texts_.size(), [&](size_t r) { return texts_[r][c]; })});
         col_width(int(c), width + padding);
     }
 }
