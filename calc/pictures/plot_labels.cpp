@@ -124,18 +124,22 @@ namespace {
 
 // Above the marker, else below, right or left of it; false when no place is clear.
 template <typename Clear>
-bool place(const SpeedMarker& m, const std::string& text, const Clear& clear, double& x,
-           double& baseline) {
+bool place(const SpeedMarker& m, const std::string& text, const Clear& clear,
+           const std::vector<LabelBox>& lines, double& x, double& baseline) {
     const double width = textWidthEm(text) * speedLabelFontSize;
     const double spots[][2] = {{m.x, m.y - 10},
                                {m.x, m.y + 10 + speedLabelFontSize},
                                {m.x + 8 + width / 2, m.y + 4},
                                {m.x - 8 - width / 2, m.y + 4}};
-    for (const auto& spot : spots)
-        if (clear(textBox(spot[0], spot[1], text, speedLabelFontSize, true))) {
-            x = spot[0];
-            baseline = spot[1];
-            return true;
+    // Off the lines to keep clear of where a spot is, else anywhere the boxes are clear.
+    for (bool offLines : {true, false})
+        for (const auto& spot : spots) {
+            const LabelBox box = textBox(spot[0], spot[1], text, speedLabelFontSize, true);
+            if (clear(box) && (!offLines || isClear(box, lines))) {
+                x = spot[0];
+                baseline = spot[1];
+                return true;
+            }
         }
     return false;
 }
@@ -180,6 +184,26 @@ std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, dou
                             [&](const LabelBox& box) { return isClear(box, taken); });
 }
 
+std::vector<LabelBox> boxesAlong(const std::vector<std::pair<double, double>>& points,
+                                 double halfWidth, double step) {
+    const double maxPieces = 10000; // a segment across the whole of any chart, many times
+    std::vector<LabelBox> boxes;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const double x0 = points[i].first, y0 = points[i].second;
+        const double dx = points[i + 1].first - x0, dy = points[i + 1].second - y0;
+        const double pieces = std::ceil(std::hypot(dx, dy) / step);
+        if (!(pieces <= maxPieces)) // off the chart, or no number
+            continue;
+        for (double k = 0; k < std::max(pieces, 1.0); ++k) {
+            const double xa = x0 + dx * k / pieces, ya = y0 + dy * k / pieces;
+            const double xb = x0 + dx * (k + 1) / pieces, yb = y0 + dy * (k + 1) / pieces;
+            boxes.push_back({std::min(xa, xb) - halfWidth, std::min(ya, yb) - halfWidth,
+                             std::max(xa, xb) + halfWidth, std::max(ya, yb) + halfWidth});
+        }
+    }
+    return boxes;
+}
+
 std::string speedLabelText(double rpm) {
     char text[32];
     std::snprintf(text, sizeof text, "%g rpm", rpm);
@@ -187,7 +211,8 @@ std::string speedLabelText(double rpm) {
 }
 
 std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& markers,
-                                          const std::vector<LabelBox>& taken) {
+                                          const std::vector<LabelBox>& taken,
+                                          const std::vector<LabelBox>& lines) {
     std::vector<LabelBox> markerBoxes;
     for (const SpeedMarker& m : markers)
         markerBoxes.push_back(
@@ -203,7 +228,7 @@ std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& marker
         for (size_t i : chosen) {
             const std::string text = speedLabelText(markers[i].rpm);
             double x, baseline;
-            if (place(markers[i], text, clear, x, baseline)) {
+            if (place(markers[i], text, clear, lines, x, baseline)) {
                 placed.push_back({i, x, baseline});
                 labels.push_back(textBox(x, baseline, text, speedLabelFontSize, true));
             } else {

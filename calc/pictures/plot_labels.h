@@ -60,8 +60,16 @@ const double speedLabelFontSize = smallTextSize;
 
 // The rpm labels, as "N rpm": at multiples of 500 rpm when all of them fit, else of
 // 1000 rpm (those that fit); where no speed is round, every speed that fits, in turn.
+// Each keeps off `lines` (a map's surge and choke lines, as boxes along them) where one
+// of its places is clear of them, so that no line runs through a label.
 std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& markers,
-                                          const std::vector<LabelBox>& taken);
+                                          const std::vector<LabelBox>& taken,
+                                          const std::vector<LabelBox>& lines = {});
+
+// Boxes along a polyline (x, y in pixels), `halfWidth` either side, no longer than
+// `step` each, for labels to keep clear of the line.
+std::vector<LabelBox> boxesAlong(const std::vector<std::pair<double, double>>& points,
+                                 double halfWidth, double step);
 
 std::string speedLabelText(double rpm);
 

@@ -32,6 +32,8 @@ const double markerRadius = 4;          // pixels
 const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
 const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no map's
 const double logMarkerRadius = 3;       // pixels
+const double mapLineHalfWidth = 1.5;    // pixels either side of the surge line (2.5 wide)
+const double mapLineBoxStep = 4;        // pixels along it that one box covers
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -277,13 +279,27 @@ void addLog(std::ostringstream& svg, const PictureLog* log, size_t panel, const 
         writeDrawnLog(svg, drawn);
 }
 
+// A map's surge and choke lines as boxes along them, for the speed labels to keep off.
+std::vector<LabelBox> mapLineBoxes(const CompressorMap& map, const PlotFrame& f) {
+    std::vector<LabelBox> boxes;
+    for (const std::vector<MapPoint>* line : {&map.surge, &map.choke}) {
+        std::vector<std::pair<double, double>> pixels;
+        for (const MapPoint& p : *line)
+            pixels.push_back({f.px(p.flow), f.py(p.ratio)});
+        const std::vector<LabelBox> along = boxesAlong(pixels, mapLineHalfWidth, mapLineBoxStep);
+        boxes.insert(boxes.end(), along.begin(), along.end());
+    }
+    return boxes;
+}
+
 // The line through the points and a marker at each, coloured by its zone on a map
 // (ringed in the line's ink where lines are overlaid); speed labels at round speeds,
 // clear of each other, of the markers and of the map's labels (`taken`). Overlaid
 // lines share their speeds: only the first is labelled.
 DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const PlotFrame& f,
                               const std::string& ink, bool zoneMarkers,
-                              const std::vector<LabelBox>& taken, bool ringed = false,
+                              const std::vector<LabelBox>& taken,
+                              const std::vector<LabelBox>& mapLines, bool ringed = false,
                               bool labels = true, double radius = markerRadius) {
     DrawnLine line;
     line.ink = ink;
@@ -298,7 +314,7 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
             markers.push_back({x, y, p.rpm});
         }
     if (labels)
-        for (const PlacedLabel& label : placeSpeedLabels(markers, taken)) {
+        for (const PlacedLabel& label : placeSpeedLabels(markers, taken, mapLines)) {
             DrawnMarker& m = line.markers[label.marker];
             m.label = speedLabelText(markers[label.marker].rpm);
             m.labelX = label.x;
@@ -506,7 +522,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     for (size_t i = 0; i < kept.size(); ++i)
         if (kept[i].weight == logWeight)
             taken.push_back(keep[i]);
-    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
+    const std::vector<LabelBox> lines = map ? mapLineBoxes(*map, f) : std::vector<LabelBox>();
+    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken, lines), parts);
     if (legend)
         writeLegend(svg, *legend, place);
     else if (log)
@@ -590,9 +607,15 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     for (size_t i = 0; i < drawn; ++i)
         addReachableLine(svg, lines[i], f, overlayInk(i), parts);
     taken.push_back(legendBox);
+    std::vector<LabelBox> mapLines;
+    for (const CompressorMap& map : maps) {
+        const std::vector<LabelBox> boxes = mapLineBoxes(map, f);
+        mapLines.insert(mapLines.end(), boxes.begin(), boxes.end());
+    }
     for (size_t i = 0; i < drawn; ++i)
         addDrawnLine(svg,
-                     layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
+                     layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, mapLines, true,
+                                         i == 0,
                                          markerRadius + overlayRingWidth * double(drawn - 1 - i)),
                      parts);
     writeOverlayLegend(svg, maps, logLegend, reachable, place);

@@ -352,3 +352,53 @@ TEST(PlotLabels, LabelsPlacedTogetherLandWhereEachAloneWould) {
         EXPECT_GT(moved, 3u) << round;
     }
 }
+
+// An rpm label keeps off a map's line where one of its places is clear of it, and where
+// none is, takes the first place clear of the boxes, as without the line.
+TEST(PlotLabels, SpeedLabelsKeepOffTheSurgeLineWhereTheyCan) {
+    const SpeedMarker marker{200, 200, 4000};
+    const std::string text = speedLabelText(4000);
+    const LabelBox above = textBox(200, 190, text, speedLabelFontSize, true);
+    const LabelBox below = textBox(200, 210 + speedLabelFontSize, text, speedLabelFontSize, true);
+    // A surge line rising right through the place above the marker, left of it below.
+    const double aboveMiddleY = (above.y0 + above.y1) / 2;
+    const std::vector<LabelBox> steep =
+        boxesAlong({{150, 260}, {above.x0 + 5, aboveMiddleY}, {above.x0 + 15, 100}}, 1.5, 4);
+    ASSERT_FALSE(isClear(above, steep));
+    ASSERT_TRUE(isClear(below, steep));
+    const struct {
+        const char* what;
+        std::vector<LabelBox> lines;
+        double baseline;
+    } cases[] = {
+        {"no line", {}, 190},
+        {"a line through the place above", steep, 210 + speedLabelFontSize},
+        // Across every place: the first, as though there were no line.
+        {"a line across them all", boxesAlong({{0, 100}, {400, 300}}, 400, 4), 190},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PlacedLabel> placed = placeSpeedLabels({marker}, {}, c.lines);
+        ASSERT_EQ(placed.size(), 1u) << c.what;
+        EXPECT_EQ(placed[0].x, 200) << c.what;
+        EXPECT_EQ(placed[0].baseline, c.baseline) << c.what;
+    }
+}
+
+// Boxes along a line cover every point of it, each no longer than asked, and a segment
+// with no number or too long for any chart gives none.
+TEST(PlotLabels, BoxesAlongALineCoverItInShortPieces) {
+    const std::vector<std::pair<double, double>> line = {{10, 10}, {110, 60}, {110, 160}};
+    const std::vector<LabelBox> boxes = boxesAlong(line, 1.5, 4);
+    for (const LabelBox& b : boxes) {
+        EXPECT_LE(std::hypot(b.x1 - b.x0 - 3, b.y1 - b.y0 - 3), 4 + 1e-9);
+    }
+    for (double t = 0; t <= 1; t += 0.001) {
+        const LabelBox first{10 + 100 * t, 10 + 50 * t, 10 + 100 * t, 10 + 50 * t};
+        const LabelBox second{110, 60 + 100 * t, 110, 60 + 100 * t};
+        EXPECT_FALSE(isClear(first, boxes)) << t;
+        EXPECT_FALSE(isClear(second, boxes)) << t;
+    }
+    EXPECT_TRUE(boxesAlong({{0, 0}, {NAN, 5}}, 1.5, 4).empty());
+    EXPECT_TRUE(boxesAlong({{0, 0}, {1e12, 5}}, 1.5, 4).empty());
+    EXPECT_TRUE(boxesAlong({{0, 0}}, 1.5, 4).empty());
+}
