@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -352,15 +350,16 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         step.correctedFlowLbMin = c.reading.correctedFlow;
         step.pressureRatio = air.pressureRatio;
         trace.steps.push_back(step);
-        // A surging compressor's boost is no answer: 90 % counts out of surge.
+        // A surging compressor's boost is no answer: 90 % counts out of surge, from the
+        // last step that surges on (a run riding the surge line is in and out of it).
         const bool surge = c.reading.zone == MapZone::surge;
         if (surge) {
             if (std::isnan(trace.surgeFromS))
                 trace.surgeFromS = t;
             trace.surgeToS = t;
-        }
-        if (std::isnan(trace.timeTo90S) && !surge && at.boostPsi > 0 &&
-            boostPsi >= 0.9 * at.boostPsi) {
+            trace.timeTo90S = trace.rpmAt90 = NAN;
+        } else if (std::isnan(trace.timeTo90S) && at.boostPsi > 0 &&
+                   boostPsi >= 0.9 * at.boostPsi) {
             trace.timeTo90S = t;
             trace.rpmAt90 = engineRpm;
         }
@@ -380,8 +379,6 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         const double after[] = {energy, manifoldPsia, exhaustPsia, efficiencyPct, heldRatio};
         const bool speedHeld = !(s.rpmPerS > 0) || engineRpm >= s.toRpm;
         if (speedHeld && holding == wasHolding && std::memcmp(before, after, sizeof before) == 0) {
-            if (getenv("SETTLE"))
-                fprintf(stderr, "settled at %zu\n", i);
             for (size_t k = i + 1; k <= steps; ++k) {
                 trace.steps.push_back(step);
                 trace.steps.back().timeS = double(k) * dt;

@@ -73,7 +73,8 @@ struct SpoolStep {
 struct SpoolTrace {
     std::string fault; // why there is no run; empty for a run
     std::vector<SpoolStep> steps;
-    // First at 90 % of the asked boost with the compressor out of surge; NaN: never.
+    // First at 90 % of the asked boost with the compressor out of surge, and surging no
+    // more after it; NaN: never.
     double timeTo90S = NAN;
     double rpmAt90 = NAN; // the engine's speed then
     // The first and the last step with the compressor's ratio above its speed line (surge);

@@ -276,6 +276,26 @@ class Inputs(unittest.TestCase):
         self.assertIsNone(s["surge_from_s"])
         self.assertIsNotNone(s["time_to_90_s"])
 
+    def test_a_run_riding_the_surge_line_counts_from_its_last_surge(self):
+        # The small compressor's ramp at 15 psi rides the surge line, in and out of it
+        # from one step to the next, long after it first makes 13.5 psi out of surge.
+        args = engine(compressor=SMALL) + ["--rpm", "1400:6500:100", "--inertia", "4.4e-5",
+                                           "--ramp", "1400:6500:530"]
+        steps = steps_of(args)
+        changes = sum(a["compressor_zone"] != b["compressor_zone"]
+                      for a, b in zip(steps, steps[1:]))
+        self.assertGreater(changes, 10)
+        surging = [i for i, x in enumerate(steps) if x["compressor_zone"] == "surge"]
+        first_90 = next(i for i, x in enumerate(steps)
+                        if x["compressor_zone"] != "surge" and float(x["boost_psi"]) >= 13.5)
+        self.assertLess(first_90, surging[-1])  # it makes 90 % and surges again after
+        expected = next(i for i, x in enumerate(steps)
+                        if i > surging[-1] and float(x["boost_psi"]) >= 13.5)
+        s, _ = spool(args)
+        self.assertEqual(s["time_to_90_s"], float(steps[expected]["time_s"]))
+        self.assertEqual(s["rpm_at_90"], float(steps[expected]["engine_rpm"]))
+        self.assertGreater(s["time_to_90_s"], s["surge_to_s"])
+
     def test_the_chart_marks_where_the_compressor_surges(self):
         ns = "{http://www.w3.org/2000/svg}"
 
