@@ -68,6 +68,7 @@ std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& marker
 
 // Boxes along a polyline (x, y in pixels), `halfWidth` either side, no longer than
 // `step` each, for labels to keep clear of the line.
+const double lineBoxStep = 4; // pixels along a line that one of boxesAlong's covers
 std::vector<LabelBox> boxesAlong(const std::vector<std::pair<double, double>>& points,
                                  double halfWidth, double step);
 

@@ -33,7 +33,6 @@ const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
 const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no map's
 const double logMarkerRadius = 3;       // pixels
 const double mapLineHalfWidth = 1.5;    // pixels either side of the surge line (2.5 wide)
-const double mapLineBoxStep = 4;        // pixels along it that one box covers
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -286,7 +285,7 @@ std::vector<LabelBox> mapLineBoxes(const CompressorMap& map, const PlotFrame& f)
         std::vector<std::pair<double, double>> pixels;
         for (const MapPoint& p : *line)
             pixels.push_back({f.px(p.flow), f.py(p.ratio)});
-        const std::vector<LabelBox> along = boxesAlong(pixels, mapLineHalfWidth, mapLineBoxStep);
+        const std::vector<LabelBox> along = boxesAlong(pixels, mapLineHalfWidth, lineBoxStep);
         boxes.insert(boxes.end(), along.begin(), along.end());
     }
     return boxes;
