@@ -399,8 +399,10 @@ PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoin
     // The legend as large as it may be drawn: shaded or not is known only in the frame.
     const LegendContent legend{map, log ? log->legend : "", anyReachable(points),
                                !map.speedLines.empty(), zonesDrawn(compressorZones(), points)};
-    return withRoomForLegend(shared, legend.width(), legend.height(),
-                             keptPoints({points}, log, logPanel, shared));
+    // Beside the plot where every corner would cover a point or the map's lines.
+    std::vector<ChartPoint> covered = keptPoints({points}, log, logPanel, shared);
+    addMapPoints(covered, map, shared);
+    return withRoomForLegend(shared, legend.width(), legend.height(), covered);
 }
 
 PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,

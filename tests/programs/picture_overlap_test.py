@@ -71,12 +71,13 @@ class Panel:
         self.labels = []  # (text, box)
         self.markers = []  # boxes of operating markers and logged points
         self.legends = []  # boxes
+        self.map_points = []  # the compressor map's lines' and islands' corners
 
 
 def read_panels(path, metrics):
     panels = []
 
-    def walk(element, dx, dy, size, anchor, panel, in_legend, in_marker):
+    def walk(element, dx, dy, size, anchor, panel, in_legend, in_marker, in_map=False):
         tag = element.tag.replace(NS, "")
         cls = element.get("class", "")
         if tag == "svg" and element.get("x") is not None:
@@ -89,6 +90,9 @@ def read_panels(path, metrics):
         anchor = element.get("text-anchor", anchor)
         in_legend = in_legend or cls == "legend"
         in_marker = in_marker or cls in ("marker", "log-points")
+        in_map = in_map or cls in ("islands", "speed-lines", "surge-line", "choke-line")
+        if in_map and tag in ("polyline", "polygon"):
+            panel.map_points += [(x + dx, y + dy) for x, y in points_of(element.get("points"))]
         if tag == "rect" and cls == "" and in_legend and panel.legends is not None and \
                 element.get("stroke"):
             x, y = float(element.get("x")) + dx, float(element.get("y")) + dy
@@ -106,7 +110,7 @@ def read_panels(path, metrics):
             xs, ys = [p[0] + dx for p in corners], [p[1] + dy for p in corners]
             panel.markers.append((min(xs), min(ys), max(xs), max(ys)))
         for child in element:
-            walk(child, dx, dy, size, anchor, panel, in_legend, in_marker)
+            walk(child, dx, dy, size, anchor, panel, in_legend, in_marker, in_map)
 
     walk(ET.parse(path).getroot(), 0, 0, ROOT_FONT_SIZE, "start", None, False, False)
     return [p for p in panels if p.labels or p.markers]
@@ -233,6 +237,18 @@ class NothingCoversAnything(unittest.TestCase):
         self.assertEqual(spool[0].bounds[2] - spool[0].bounds[0], 1600)
         found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
         self.assertEqual(found, [], "\n".join(found))
+
+    def test_the_legend_keeps_off_the_maps_lines_where_there_is_room(self):
+        # Metric at 1200 by 900: every corner of the small compressor's plot holds one of
+        # its lines, and the legend goes beside the plot rather than over them.
+        panels = self.picture("metric-small", JOBS["crowded"] + ["--units", "metric", "--size",
+                                                                "1200x900"])
+        maps = [p for p in panels if p.map_points]
+        self.assertEqual(len(maps), 2)
+        for p in maps:
+            (x0, y0, x1, y1), = p.legends
+            under = [(x, y) for x, y in p.map_points if x0 <= x <= x1 and y0 <= y <= y1]
+            self.assertEqual(under, [], p.name)
 
     def test_two_maps_on_a_landscape_a4_page(self):
         # Panels narrower than the caption: it goes on two lines, neither cut off.
