@@ -3,7 +3,7 @@
 // with the fault shown in it. --help (or -h) and --version print without a window. A
 // saved match (FILE.brenvik) given alone opens as it was saved.
 #include "form.h"
-#include "match_window.h"
+#include "match_files.h"
 #include "output/help.h"
 #include "request/option_words.h"
 
@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     // The toolkit's own file chooser, the same on every desktop.
     Fl::option(Fl::OPTION_FNFC_USES_GTK, false);
     MatchWindow* w = makeMatchWindow(args);
+    addFileMenu(*w);
     if (!fileFault.empty())
         showFault(*w, fileFault);
     w->window->xclass(program);

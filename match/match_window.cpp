@@ -3,7 +3,6 @@
 #include "literal_label.h"
 
 #include "output/output.h"
-#include "path_dialog.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
 #include "rows/turbine_fit.h"
@@ -48,7 +47,7 @@ int indexOf(const std::vector<Option>& choices, Option option) {
     return 0;
 }
 
-Option chosen(const std::vector<Option>& choices, const Fl_Choice* choice) {
+Option chosenOption(const std::vector<Option>& choices, const Fl_Choice* choice) {
     const int i = choice->value();
     return i >= 0 && size_t(i) < choices.size() ? choices[size_t(i)] : choices.front();
 }
@@ -95,62 +94,6 @@ int wordIndex(const std::vector<std::string>& words, const std::string& word) {
         if (words[i] == word)
             return int(i);
     return 0;
-}
-
-// File name patterns, in any letter case.
-// Our CSV and digitizers' exports, and test benches' tables as they save them.
-const char* const mapFiles = "*.{[Cc][Ss][Vv],[Tt][Xx][Tt],[Dd][Aa][Tt]}";
-const char* const matchFiles = "*.[Bb][Rr][Ee][Nn][Vv][Ii][Kk]";
-const char* const everyFile = "";
-
-void onOpenMap(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open compressor map", false, mapFiles);
-    if (!path.empty())
-        openMap(*static_cast<MatchWindow*>(data), path, 0);
-}
-
-void onOpenSecondMap(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open a second map to compare", false, mapFiles);
-    if (!path.empty())
-        openMap(*static_cast<MatchWindow*>(data), path, 1);
-}
-
-void onOpenLog(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open engine log", false, everyFile);
-    if (!path.empty())
-        openLog(*static_cast<MatchWindow*>(data), path);
-}
-
-void onOpenTurbine(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open turbine map", false, mapFiles);
-    if (!path.empty())
-        openTurbine(*static_cast<MatchWindow*>(data), path);
-}
-
-void onCloseTurbine(Fl_Widget*, void* data) {
-    openTurbine(*static_cast<MatchWindow*>(data), "");
-}
-
-void onCloseLog(Fl_Widget*, void* data) {
-    openLog(*static_cast<MatchWindow*>(data), "");
-}
-
-void onCloseSecondMap(Fl_Widget*, void* data) {
-    MatchWindow& w = *static_cast<MatchWindow*>(data);
-    if (w.maps.size() > 1) {
-        w.maps.resize(1);
-        recompute(w);
-    }
-}
-
-void onSave(Fl_Widget*, void* data) {
-    const std::string path = askPath("Save rows (.csv) or picture (.svg, .png)", true, everyFile);
-    if (!path.empty())
-        saveTo(*static_cast<MatchWindow*>(data), path);
-}
-
-void onQuit(Fl_Widget*, void* data) {
-    static_cast<MatchWindow*>(data)->window->hide();
 }
 
 // The map over the table: grown or shrunk, each keeps its share of the height, and
@@ -219,18 +162,6 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
     w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
 }
 
-void onSaveMatch(Fl_Widget*, void* data) {
-    const std::string path = askPath("Save match", true, matchFiles);
-    if (!path.empty())
-        saveMatch(*static_cast<MatchWindow*>(data), path);
-}
-
-void onOpenMatch(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open match", false, matchFiles);
-    if (!path.empty())
-        openMatch(*static_cast<MatchWindow*>(data), path);
-}
-
 } // namespace
 
 void showStatus(MatchWindow& w, const std::string& text) {
@@ -246,21 +177,21 @@ void showFault(MatchWindow& w, const std::string& text) {
 
 MatchForm readForm(const MatchWindow& w) {
     MatchForm f;
-    f.displacement = {chosen(displacementChoices, w.displacementUnit), w.displacement->value()};
+    f.displacement = {chosenOption(displacementChoices, w.displacementUnit), w.displacement->value()};
     f.rpmFrom = w.rpmFrom->value();
     f.rpmTo = w.rpmTo->value();
     f.rpmStep = w.rpmStep->value();
     f.ve = w.ve->points();
-    f.boostOption = chosen(boostChoices, w.boostUnit);
+    f.boostOption = chosenOption(boostChoices, w.boostUnit);
     f.boost = w.boost->points();
-    f.target = {chosen(targetChoices, w.targetUnit), w.target->value()};
-    f.temperature = {chosen(temperatureChoices, w.temperatureUnit), w.temperature->value()};
-    f.ambient = {chosen(ambientChoices, w.ambientUnit), w.ambient->value()};
-    f.inletLoss = {chosen(inletLossChoices, w.inletLossUnit), w.inletLoss->value()};
+    f.target = {chosenOption(targetChoices, w.targetUnit), w.target->value()};
+    f.temperature = {chosenOption(temperatureChoices, w.temperatureUnit), w.temperature->value()};
+    f.ambient = {chosenOption(ambientChoices, w.ambientUnit), w.ambient->value()};
+    f.inletLoss = {chosenOption(inletLossChoices, w.inletLossUnit), w.inletLoss->value()};
     f.turboEffFromMap = w.turboEffFromMap->value() != 0;
     f.turboEff = w.turboEff->value();
     f.interEff = w.interEff->value();
-    f.drop = {chosen(dropChoices, w.dropUnit), w.drop->value()};
+    f.drop = {chosenOption(dropChoices, w.dropUnit), w.drop->value()};
     f.turbos = w.turbos->value();
     f.afr = w.afr->value();
     f.bsfc = w.bsfc->value();
@@ -269,8 +200,8 @@ MatchForm readForm(const MatchWindow& w) {
     f.turbines = w.turbines;
     f.turbineEff = w.turbineEff->value();
     f.vane = w.vane->value();
-    f.back = {chosen(backChoices, w.backUnit), w.back->value()};
-    f.egtOption = chosen(egtChoices, w.egtUnit);
+    f.back = {chosenOption(backChoices, w.backUnit), w.back->value()};
+    f.egtOption = chosenOption(egtChoices, w.egtUnit);
     f.egt = w.egt->points();
     f.units = chosenWord(unitWords, w.units);
     f.boostAt = chosenWord(boostAtWords, w.boostAt);
@@ -562,17 +493,6 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     w->window->size_range(900, 640);
 
     w->menu = new Fl_Menu_Bar(0, 0, windowWidth, 25);
-    w->menu->add("&File/&Open map...", FL_CTRL + 'o', onOpenMap, w);
-    w->menu->add("&File/Open a &second map to compare...", 0, onOpenSecondMap, w);
-    w->menu->add("&File/&Close the second map", 0, onCloseSecondMap, w, FL_MENU_DIVIDER);
-    w->menu->add("&File/Open t&urbine map...", FL_CTRL + 'u', onOpenTurbine, w);
-    w->menu->add("&File/Close the turbine map", 0, onCloseTurbine, w, FL_MENU_DIVIDER);
-    w->menu->add("&File/Open &log...", FL_CTRL + 'l', onOpenLog, w);
-    w->menu->add("&File/Close the lo&g", 0, onCloseLog, w, FL_MENU_DIVIDER);
-    w->menu->add("&File/&Save rows or picture...", FL_CTRL + 's', onSave, w);
-    w->menu->add("&File/Open ma&tch...", FL_CTRL + FL_SHIFT + 'o', onOpenMatch, w);
-    w->menu->add("&File/Save matc&h...", FL_CTRL + FL_SHIFT + 's', onSaveMatch, w, FL_MENU_DIVIDER);
-    w->menu->add("&File/&Quit", FL_CTRL + 'q', onQuit, w);
 
     // The inputs keep their size and place when the window grows.
     Fl_Group* inputs = new Fl_Group(0, 25, leftWidth, windowHeight - 25);

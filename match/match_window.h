@@ -104,37 +104,9 @@ void recompute(MatchWindow& w);
 MatchForm readForm(const MatchWindow& w);
 void fillForm(MatchWindow& w, const MatchForm& form);
 
-// Replaces (slot 0) or adds the compared (slot 1) map; a faulty map keeps the
-// previous ones and says why.
-bool openMap(MatchWindow& w, const std::string& path, size_t slot);
-
 // The last good rows' whole picture, as brenvik-sweep's --svg writes it: made when it is
 // saved, not at every change (the window draws its maps and lines in parts).
 std::string goodPicture(const MatchWindow& w);
-
-// Saves the last good rows as CSV, or the picture as SVG or PNG, by the file's ending
-// in any letter case, byte for byte what brenvik-sweep writes; another ending is
-// refused. False with the fault shown; on success the status line says so.
-bool saveTo(MatchWindow& w, const std::string& path);
-
-// A saved match is brenvik-sweep's command line, led by its name; a hand-written one
-// may start with ours.
-extern const std::vector<std::string> savedMatchPrograms;
-
-// Saves the inputs as a match: the sweep's own command line in a text file, which
-// `brenvik-sweep --options FILE` reads. False with the fault shown.
-bool saveMatch(MatchWindow& w, const std::string& path);
-
-// Balances the turbos with this turbine map (an empty path: none); a faulty map keeps
-// the previous one and says why.
-bool openTurbine(MatchWindow& w, const std::string& path);
-
-// Shows an engine log's measured points (an empty path: none); a faulty log keeps the
-// previous one and says why.
-bool openLog(MatchWindow& w, const std::string& path);
-
-// Opens a saved match into the inputs; a faulty file keeps the inputs and says why.
-bool openMatch(MatchWindow& w, const std::string& path);
 
 // Shows a fault of the inputs' or files' under the inputs.
 void showFault(MatchWindow& w, const std::string& text);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "form.h"
+#include "match_files.h"
 #include "match_window.h"
 #include "output/output.h"
 #include "text_and_files/text.h"
@@ -63,6 +64,7 @@ class MatchTest : public ::testing::Test {
     // Every test starts from a fresh window.
     void SetUp() override {
         w = makeMatchWindow(startingArgs);
+        addFileMenu(*w); // the window as the program shows it
         w->window->show();
         Fl::check();
         folder = freshFolder();
