@@ -27,12 +27,13 @@ std::string menuText(const std::string& name) {
     return text;
 }
 
-// Each chart gets at least the least size its texts are laid out in, with `more` charts
-// of a panel's size beside them.
+// Each chart gets at least the least size its texts are laid out in, and the width a
+// map's legend can stand beside its plot in, with `more` charts of a panel's size
+// beside them.
 bool eachGetsRoom(const PictureLayout& whole, int more, int width, int height) {
     const double columns = whole.width / whole.panel.width + more,
                  rows = whole.height / whole.panel.height;
-    return width / columns >= smallestPanelWidth && height / rows >= smallestPanelHeight;
+    return width / columns >= legendBesidePanelWidth && height / rows >= smallestPanelHeight;
 }
 
 void chartChosen(Fl_Widget*, void* data) {

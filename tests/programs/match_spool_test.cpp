@@ -119,13 +119,19 @@ TEST_F(MatchTest, WithRoomTheBoostInTimeStandsBesideTheMaps) {
     EXPECT_GE(spool.w(), smallestPanelWidth);
     EXPECT_GE(spool.h(), smallestPanelHeight);
     EXPECT_NE(spool.picture().find("Engine speed (rpm)"), std::string::npos);
-    // Made smaller, the window shows one chart at a time again, the boost in time first.
-    w->window->resize(w->window->x(), w->window->y(), 1020, 740);
-    Fl::check();
-    EXPECT_FALSE(view.visible());
-    EXPECT_TRUE(spool.visible());
-    EXPECT_EQ(spool.x(), w->charts.group->x());
-    EXPECT_EQ(spool.w(), w->charts.group->w());
+    EXPECT_GE(view.w() / 2, legendBesidePanelWidth); // the map's and the turbine's
+    // Made smaller, the window shows one chart at a time again, the boost in time first:
+    // at 1600 by 1000, three charts would leave a map's legend no room beside its plot.
+    for (const auto& size : {std::pair{1600, 1000}, std::pair{1020, 740}}) {
+        w->window->resize(w->window->x(), w->window->y(), size.first, size.second);
+        Fl::check();
+        SCOPED_TRACE(size.first);
+        EXPECT_LT(w->charts.group->w() / 3, legendBesidePanelWidth);
+        EXPECT_FALSE(view.visible());
+        EXPECT_TRUE(spool.visible());
+        EXPECT_EQ(spool.x(), w->charts.group->x());
+        EXPECT_EQ(spool.w(), w->charts.group->w());
+    }
 }
 
 TEST_F(MatchTest, ARunsFaultMarksItsFieldAndTheSteadyRowsStand) {
