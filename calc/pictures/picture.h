@@ -44,8 +44,8 @@ std::vector<PictureChart> pictureCharts(const SweepRequest& request, const Pictu
 
 // The least a chart is laid out in, in pixels: its texts keep their size.
 const double smallestPanelWidth = 400, smallestPanelHeight = 300;
-// The least width at which a map's chart has room for its usual legend (about 170
-// pixels) beside a plot of 200, in pixels: a window shows charts side by side at first
+// The least width at which a map's chart has room for its usual legend (about 210
+// pixels) beside a plot of 150, in pixels: a window shows charts side by side at first
 // only where each gets this.
 const double legendBesidePanelWidth = 500;
 // "" where the picture's asked size (--size) gives each chart at least that, else why.

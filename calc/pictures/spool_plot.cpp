@@ -47,7 +47,7 @@ std::string spoolChartSvg(const std::vector<SpoolCurve>& curves, double xFrom,
     const PlotFrame f = panelFrame(axisTo(xFrom, xMost), yAxis, size);
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH, "Brenvik boost in time");
-    writeCaption(svg, caption, f.panelW);
+    writeCaption(svg, caption, f, yLabel);
     writeGrid(svg, f);
     std::vector<ChartPoint> drawn;
     for (const SpoolCurve& c : curves) {

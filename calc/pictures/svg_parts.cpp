@@ -53,7 +53,22 @@ void openSvg(std::ostringstream& svg, double w, double h, const std::string& tit
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
 }
 
-void writeCaption(std::ostringstream& svg, const std::string& caption, double panelWidth) {
+namespace {
+
+// Where the vertical axis's title stands: from over the axis; one too long for a narrow
+// panel starts further left, no nearer its edge than the caption's margin.
+LabelBox yTitleBox(const PlotFrame& f, const std::string& yLabel) {
+    const LabelBox title = textBox(0, 0, yLabel, chartTextSize, false);
+    const double x = std::max(
+        captionMargin, std::min(chartLeft, f.panelW - captionMargin - (title.x1 - title.x0)));
+    return textBox(x, chartTop - 14, yLabel, chartTextSize, false);
+}
+
+} // namespace
+
+void writeCaption(std::ostringstream& svg, const std::string& caption, const PlotFrame& f,
+                  const std::string& yLabel) {
+    const double panelWidth = f.panelW;
     if (caption.empty())
         return;
     auto line = [&](const std::string& text, double x, double baseline, const char* anchor) {
@@ -68,9 +83,16 @@ void writeCaption(std::ostringstream& svg, const std::string& caption, double pa
         return;
     }
     // Too long for a narrow panel: what it shows goes to the right, over the plot, beside
-    // the vertical axis's title.
+    // the vertical axis's title, or where that title leaves no room, under the chart.
     line(caption.substr(0, split + 1), captionMargin, 12, "start");
-    line(caption.substr(split + 2), panelWidth - captionMargin, chartTop - 14, "end");
+    const std::string shows = caption.substr(split + 2);
+    const LabelBox beside =
+        textBox(panelWidth - captionMargin, chartTop - 14, shows, smallTextSize, false);
+    const double width = beside.x1 - beside.x0, titleEnd = yTitleBox(f, yLabel).x1;
+    if (panelWidth - captionMargin - width >= titleEnd + captionMargin)
+        line(shows, panelWidth - captionMargin, chartTop - 14, "end");
+    else
+        line(shows, panelWidth - captionMargin, f.panelH - 4, "end");
 }
 
 void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
@@ -97,11 +119,7 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         svg << "<text x=\"" << chartLeft - 8 << "\" y=\"" << f.py(v) + 4
             << "\" text-anchor=\"end\">" << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
-    // The vertical axis's title from over the axis; one too long for a narrow panel starts
-    // further left, no nearer its edge than the caption's margin.
-    const LabelBox title = textBox(0, 0, yLabel, chartTextSize, false);
-    const double titleX = std::max(
-        captionMargin, std::min(chartLeft, f.panelW - captionMargin - (title.x1 - title.x0)));
+    const double titleX = yTitleBox(f, yLabel).x0;
     svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << f.panelH - 20
         << "\" text-anchor=\"middle\">" << escapedXml(xLabel) << "</text>\n"
         << "<text x=\"" << titleX << "\" y=\"" << chartTop - 14 << "\" text-anchor=\"start\">"
@@ -111,7 +129,7 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
 namespace {
 
 const double legendInset = 12;    // pixels between the legend and the plot area's edge
-const double narrowestPlot = 200; // pixels of plot left beside a legend, at the least
+const double narrowestPlot = 150; // pixels of plot left beside a legend, at the least
 
 // The plot area's corners a legend of this size may take, the top left first.
 std::vector<LegendPlace> legendCorners(double width, double height, const PlotFrame& f) {

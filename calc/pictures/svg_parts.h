@@ -22,8 +22,10 @@ PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size = {});
 
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title);
 // The caption over a chart: one line from the panel's left; too long for the panel, split
-// after its last "; ", the rest on the vertical axis title's line, to the right.
-void writeCaption(std::ostringstream& svg, const std::string& caption, double panelWidth);
+// after its last "; ", the rest on the vertical axis title's line, to the right, or under
+// the chart where that title (`yLabel`) leaves no room for it.
+void writeCaption(std::ostringstream& svg, const std::string& caption, const PlotFrame& f,
+                  const std::string& yLabel);
 void writeGrid(std::ostringstream& svg, const PlotFrame& f);
 // The chart's box, its ticks, the x axis's title under it and the y axis's over it.
 void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,

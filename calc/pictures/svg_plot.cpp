@@ -32,7 +32,8 @@ const double markerRadius = 4;          // pixels
 const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
 const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no map's
 const double logMarkerRadius = 3;       // pixels
-const double mapLineHalfWidth = 1.5;    // pixels either side of the surge line (2.5 wide)
+const char* const pressureRatioTitle = "Pressure ratio (outlet / inlet)";
+const double mapLineHalfWidth = 1.5; // pixels either side of the surge line (2.5 wide)
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -449,7 +450,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));
     if (!parts)
-        writeCaption(svg, caption, f.panelW);
+        writeCaption(svg, caption, f, pressureRatioTitle);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     const std::vector<ChartPoint> kept = keptPoints({points}, log, logPanel, f);
@@ -511,7 +512,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, clear);
         writeMap(svg, *map, f, mapInk, taken, clear);
     }
-    writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
+    writeAxes(svg, f, flowLabel, pressureRatioTitle);
     addLog(svg, log, logPanel, f, parts);
     addReachableLine(svg, points, f, lineInk, parts);
     if (map) {
@@ -543,7 +544,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
             "Brenvik operating lines on " + std::to_string(maps.size()) +
                 " compressor maps, overlaid");
     if (!parts)
-        writeCaption(svg, caption, f.panelW);
+        writeCaption(svg, caption, f, pressureRatioTitle);
     writeGrid(svg, f);
     std::vector<LabelBox> taken;
     const size_t drawn = std::min(maps.size(), lines.size());
@@ -601,7 +602,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     }
     // Each line's speed labels keep clear of every line's markers.
     taken.insert(taken.end(), keep.begin(), keep.end());
-    writeAxes(svg, f, flowLabel, "Pressure ratio (outlet / inlet)");
+    writeAxes(svg, f, flowLabel, pressureRatioTitle);
     addLog(svg, log, 0, f, parts); // the first map's: the measured pressures are the same
     // Where the lines meet, each later map's markers lie inside the earlier's, so every
     // map's zone shows as a ring.

@@ -117,7 +117,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH, "Brenvik turbine operating line on " + escapedXml(map.name));
     if (!parts)
-        writeCaption(svg, caption, f.panelW);
+        writeCaption(svg, caption, f, flowLabel);
     writeGrid(svg, f);
     const std::vector<ShadedRun> shaded = turbineExtrapolatedBands(map, f);
     svg << extrapolatedSvg(shaded);

@@ -250,6 +250,16 @@ class NothingCoversAnything(unittest.TestCase):
             under = [(x, y) for x, y in p.map_points if x0 <= x <= x1 and y0 <= y <= y1]
             self.assertEqual(under, [], p.name)
 
+    def test_a_narrow_chart_keeps_its_legend_off_the_points(self):
+        # 515 pixels a chart: every corner of the plot would cover operating points, and
+        # the legend, 200 pixels wide, stands beside a plot of less than 200.
+        args = ENGINE + ["--rpm", "1400:6500:100", "--map", f"{EX}/bench-compressor.txt",
+                         "--turbine", f"{EX}/vnt-turbine.txt", "--vane", "0.8"]
+        panels = self.picture("narrow", args[len(ENGINE):] + ["--size", "1030x440"])
+        self.assertEqual(len(panels), 2)
+        found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
+        self.assertEqual(found, [], "\n".join(found))
+
     def test_two_maps_on_a_landscape_a4_page(self):
         # Panels narrower than the caption: it goes on two lines, neither cut off.
         panels = self.picture("a4", JOBS["two maps side by side"] + ["--size", "1123x794"])
