@@ -42,84 +42,78 @@ const char* const mapFiles = "*.{[Cc][Ss][Vv],[Tt][Xx][Tt],[Dd][Aa][Tt]}";
 const char* const matchFiles = "*.[Bb][Rr][Ee][Nn][Vv][Ii][Kk]";
 const char* const everyFile = "";
 
-void onOpenMap(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open compressor map", false, mapFiles);
-    if (!path.empty())
-        openMap(*static_cast<MatchWindow*>(data), path, 0);
+// What a File menu entry does with the path asked for (none where `ask` is null).
+using FileAction = bool (*)(MatchWindow&, const std::string&);
+
+bool openFirstMap(MatchWindow& w, const std::string& path) {
+    return openMap(w, path, 0);
 }
 
-void onOpenSecondMap(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open a second map to compare", false, mapFiles);
-    if (!path.empty())
-        openMap(*static_cast<MatchWindow*>(data), path, 1);
+bool openSecondMap(MatchWindow& w, const std::string& path) {
+    return openMap(w, path, 1);
 }
 
-void onOpenLog(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open engine log", false, everyFile);
-    if (!path.empty())
-        openLog(*static_cast<MatchWindow*>(data), path);
-}
-
-void onOpenTurbine(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open turbine map", false, mapFiles);
-    if (!path.empty())
-        openTurbine(*static_cast<MatchWindow*>(data), path);
-}
-
-void onCloseTurbine(Fl_Widget*, void* data) {
-    openTurbine(*static_cast<MatchWindow*>(data), "");
-}
-
-void onCloseLog(Fl_Widget*, void* data) {
-    openLog(*static_cast<MatchWindow*>(data), "");
-}
-
-void onCloseSecondMap(Fl_Widget*, void* data) {
-    MatchWindow& w = *static_cast<MatchWindow*>(data);
+bool closeSecondMap(MatchWindow& w, const std::string&) {
     if (w.maps.size() > 1) {
         w.maps.resize(1);
         recompute(w);
     }
+    return true;
 }
 
-void onSave(Fl_Widget*, void* data) {
-    const std::string path = askPath("Save rows (.csv) or picture (.svg, .png)", true, everyFile);
-    if (!path.empty())
-        saveTo(*static_cast<MatchWindow*>(data), path);
+bool quit(MatchWindow& w, const std::string&) {
+    w.window->hide();
+    return true;
 }
 
-void onQuit(Fl_Widget*, void* data) {
-    static_cast<MatchWindow*>(data)->window->hide();
-}
+// The File menu, one entry a line: its label, key, the title of the path it asks for and
+// whether it saves, the files it offers, what it does.
+struct FileMenuEntry {
+    const char* label;
+    int key;
+    const char* ask;
+    bool saving;
+    const char* files;
+    FileAction action;
+    int flags;
+};
 
-void onSaveMatch(Fl_Widget*, void* data) {
-    const std::string path = askPath("Save match", true, matchFiles);
-    if (!path.empty())
-        saveMatch(*static_cast<MatchWindow*>(data), path);
-}
+const FileMenuEntry fileMenu[] = {
+    {"&File/&Open map...", FL_CTRL + 'o', "Open compressor map", false, mapFiles, openFirstMap, 0},
+    {"&File/Open a &second map to compare...", 0, "Open a second map to compare", false, mapFiles,
+     openSecondMap, 0},
+    {"&File/&Close the second map", 0, nullptr, false, "", closeSecondMap, FL_MENU_DIVIDER},
+    {"&File/Open t&urbine map...", FL_CTRL + 'u', "Open turbine map", false, mapFiles, openTurbine,
+     0},
+    {"&File/Close the turbine map", 0, nullptr, false, "", openTurbine, FL_MENU_DIVIDER},
+    {"&File/Open &log...", FL_CTRL + 'l', "Open engine log", false, everyFile, openLog, 0},
+    {"&File/Close the lo&g", 0, nullptr, false, "", openLog, FL_MENU_DIVIDER},
+    {"&File/&Save rows or picture...", FL_CTRL + 's', "Save rows (.csv) or picture (.svg, .png)",
+     true, everyFile, saveTo, 0},
+    {"&File/Open ma&tch...", FL_CTRL + FL_SHIFT + 'o', "Open match", false, matchFiles, openMatch,
+     0},
+    {"&File/Save matc&h...", FL_CTRL + FL_SHIFT + 's', "Save match", true, matchFiles, saveMatch,
+     FL_MENU_DIVIDER},
+    {"&File/&Quit", FL_CTRL + 'q', nullptr, false, "", quit, 0},
+};
 
-void onOpenMatch(Fl_Widget*, void* data) {
-    const std::string path = askPath("Open match", false, matchFiles);
-    if (!path.empty())
-        openMatch(*static_cast<MatchWindow*>(data), path);
+// An entry chosen: the window is the menu bar's; an entry that asks for a path does
+// nothing when none is given.
+void onFileMenu(Fl_Widget* menu, void* data) {
+    const FileMenuEntry& entry = *static_cast<const FileMenuEntry*>(data);
+    MatchWindow& w = *static_cast<MatchWindow*>(menu->user_data());
+    const std::string path = entry.ask ? askPath(entry.ask, entry.saving, entry.files) : "";
+    if (!entry.ask || !path.empty())
+        entry.action(w, path);
 }
 
 } // namespace
 
 void addFileMenu(MatchWindow& w) {
-    MatchWindow* const data = &w;
-    w.menu->add("&File/&Open map...", FL_CTRL + 'o', onOpenMap, data);
-    w.menu->add("&File/Open a &second map to compare...", 0, onOpenSecondMap, data);
-    w.menu->add("&File/&Close the second map", 0, onCloseSecondMap, data, FL_MENU_DIVIDER);
-    w.menu->add("&File/Open t&urbine map...", FL_CTRL + 'u', onOpenTurbine, data);
-    w.menu->add("&File/Close the turbine map", 0, onCloseTurbine, data, FL_MENU_DIVIDER);
-    w.menu->add("&File/Open &log...", FL_CTRL + 'l', onOpenLog, data);
-    w.menu->add("&File/Close the lo&g", 0, onCloseLog, data, FL_MENU_DIVIDER);
-    w.menu->add("&File/&Save rows or picture...", FL_CTRL + 's', onSave, data);
-    w.menu->add("&File/Open ma&tch...", FL_CTRL + FL_SHIFT + 'o', onOpenMatch, data);
-    w.menu->add("&File/Save matc&h...", FL_CTRL + FL_SHIFT + 's', onSaveMatch, data,
-                FL_MENU_DIVIDER);
-    w.menu->add("&File/&Quit", FL_CTRL + 'q', onQuit, data);
+    w.menu->user_data(&w);
+    for (const FileMenuEntry& entry : fileMenu)
+        w.menu->add(entry.label, entry.key, onFileMenu, const_cast<FileMenuEntry*>(&entry),
+                    entry.flags);
 }
 
 bool openMap(MatchWindow& w, const std::string& path, size_t slot) {

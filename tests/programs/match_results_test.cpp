@@ -5,6 +5,7 @@
 #include <FL/Fl_Device.H>
 #include <FL/Fl_Scrollbar.H>
 
+#include <functional>
 #include <memory>
 #include <regex>
 
@@ -601,4 +602,43 @@ TEST_F(MatchTest, AFaultyMapAmongTwoLeavesTheGoodOnesRows) {
     EXPECT_EQ(w->fault.rfind("--map: " + bad + ":2: ", 0), 0u) << w->fault;
     EXPECT_EQ(w->table->rows(), 21);
     (void)sweep;
+}
+
+// The File menu's entries that ask for no path act at once: each closes what it names.
+TEST_F(MatchTest, TheFileMenusClosingEntriesCloseWhatTheyName) {
+    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--psi",
+                                    "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff",
+                                    "map", "--afr", "12", "--bsfc", "0.55", "--map",
+                                    examples + "/small-compressor.csv"}));
+    recompute(*w);
+    ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
+    ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
+    ASSERT_TRUE(openTurbine(*w, examples + "/turbine.csv"));
+    ASSERT_TRUE(openLog(*w, examples + "/pull-log.csv"));
+    ASSERT_EQ(w->maps.size(), 2u);
+    auto choose = [&](const char* label) {
+        const Fl_Menu_Item* item = w->menu->find_item(label);
+        ASSERT_NE(item, nullptr) << label;
+        w->menu->picked(item);
+        Fl::check();
+    };
+    const struct {
+        const char* label;
+        std::function<bool()> closed;
+    } cases[] = {
+        {"&File/&Close the second map", [&] { return w->maps.size() == 1; }},
+        {"&File/Close the turbine map", [&] { return w->turbines.empty(); }},
+        {"&File/Close the lo&g", [&] { return w->log.empty(); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.closed()) << c.label;
+        choose(c.label);
+        EXPECT_TRUE(c.closed()) << c.label;
+    }
+    EXPECT_EQ(w->fault, "");
+    // Every entry has its key where it has one, as the manual gives them.
+    EXPECT_EQ(w->menu->find_item("&File/&Open map...")->shortcut(), FL_CTRL + 'o');
+    EXPECT_EQ(w->menu->find_item("&File/Save matc&h...")->shortcut(), FL_CTRL + FL_SHIFT + 's');
+    choose("&File/&Quit");
+    EXPECT_FALSE(w->window->visible());
 }
