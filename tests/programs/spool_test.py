@@ -102,6 +102,38 @@ class SteadyEnd(unittest.TestCase):
                 self.assertAlmostEqual(s["end_boost_psi"] / row["boost_psi"], 1, delta=0.005)
                 self.assertGreater(s["end_shaft_rpm"], s["start_shaft_rpm"])
 
+    def test_every_input_the_sweep_takes_ends_at_its_steady_row_and_keeps_the_energy(self):
+        # Each with the steady row of its own inputs: twin turbos (each rotor half the
+        # flow), altitude, the boost asked at the manifold, a power target, a variable
+        # vane turbine.
+        variants = {
+            "twin turbos": (["--turbos", "2"], "7000"),
+            "altitude": (["--altitude-ft", "5000"], "3500"),
+            "boost at the manifold": (["--boost-at", "manifold"], "3500"),
+            "power target": (["--target-hp", "250"], "3500"),
+            "variable vane": (["--turbine", os.path.join(EXAMPLES, "vnt-turbine.txt"),
+                               "--vane", "0.8"], "3500"),
+        }
+        for name, (more, rpm) in variants.items():
+            with self.subTest(name):
+                args = engine(turbine=name != "variable vane") + more + ["--rpm", rpm,
+                                                                          "--spool-at", rpm]
+                if "--target-hp" in more:
+                    args[args.index("--psi"):args.index("--psi") + 2] = []
+                s, row = spool(args)
+                self.assertEqual(row["map_zone"], "ok")
+                self.assertIsNotNone(s["time_to_90_s"])
+                self.assertAlmostEqual(s["end_shaft_rpm"] / row["turbo_speed_rpm"], 1,
+                                       delta=0.005)
+                self.assertAlmostEqual(s["end_boost_psi"] / row["boost_psi"], 1, delta=0.005)
+                steps = steps_of(args)
+                dt = float(steps[1]["time_s"]) - float(steps[0]["time_s"])
+                net = sum((float(x["turbine_power_kw"]) - float(x["compressor_power_kw"]) -
+                           float(x["friction_power_kw"])) * 1000 * dt for x in steps[:-1])
+                kinetic = 0.5 * BENCH_INERTIA * (omega(steps[-1]["shaft_rpm"]) ** 2 -
+                                                 omega(steps[0]["shaft_rpm"]) ** 2)
+                self.assertAlmostEqual(net / kinetic, 1, delta=0.005)
+
     def test_the_asked_boost_out_of_reach_ends_at_the_gate_shut_boost(self):
         row = next(csv.DictReader(io.StringIO(run(WEAK + ["--rpm", "3500", "--csv"]).stdout)))
         self.assertEqual(row["gate_shut_limit"], "turbine")
