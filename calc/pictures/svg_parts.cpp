@@ -55,13 +55,17 @@ void openSvg(std::ostringstream& svg, double w, double h, const std::string& tit
 
 namespace {
 
+// Baselines in a panel, in pixels: the caption's first line, the vertical axis title's
+// line over the plot, and a line under the chart, up from the panel's bottom.
+const double captionBaseline = 12, titleBaseline = chartTop - 14, underChartRise = 4;
+
 // Where the vertical axis's title stands: from over the axis; one too long for a narrow
 // panel starts further left, no nearer its edge than the caption's margin.
 LabelBox yTitleBox(const PlotFrame& f, const std::string& yLabel) {
     const LabelBox title = textBox(0, 0, yLabel, chartTextSize, false);
     const double x = std::max(
         captionMargin, std::min(chartLeft, f.panelW - captionMargin - (title.x1 - title.x0)));
-    return textBox(x, chartTop - 14, yLabel, chartTextSize, false);
+    return textBox(x, titleBaseline, yLabel, chartTextSize, false);
 }
 
 } // namespace
@@ -76,23 +80,23 @@ void writeCaption(std::ostringstream& svg, const std::string& caption, const Plo
             << anchor << "\" font-size=\"" << smallTextSize << "\" fill=\"#444444\">"
             << escapedXml(text) << "</text>\n";
     };
-    const LabelBox whole = textBox(captionMargin, 12, caption, smallTextSize, false);
+    const LabelBox whole = textBox(captionMargin, captionBaseline, caption, smallTextSize, false);
     const size_t split = caption.rfind("; ");
     if (whole.x1 <= panelWidth - captionMargin || split == std::string::npos) {
-        line(caption, captionMargin, 12, "start");
+        line(caption, captionMargin, captionBaseline, "start");
         return;
     }
     // Too long for a narrow panel: what it shows goes to the right, over the plot, beside
     // the vertical axis's title, or where that title leaves no room, under the chart.
-    line(caption.substr(0, split + 1), captionMargin, 12, "start");
+    line(caption.substr(0, split + 1), captionMargin, captionBaseline, "start");
     const std::string shows = caption.substr(split + 2);
     const LabelBox beside =
-        textBox(panelWidth - captionMargin, chartTop - 14, shows, smallTextSize, false);
+        textBox(panelWidth - captionMargin, titleBaseline, shows, smallTextSize, false);
     const double width = beside.x1 - beside.x0, titleEnd = yTitleBox(f, yLabel).x1;
     if (panelWidth - captionMargin - width >= titleEnd + captionMargin)
-        line(shows, panelWidth - captionMargin, chartTop - 14, "end");
+        line(shows, panelWidth - captionMargin, titleBaseline, "end");
     else
-        line(shows, panelWidth - captionMargin, f.panelH - 4, "end");
+        line(shows, panelWidth - captionMargin, f.panelH - underChartRise, "end");
 }
 
 void writeGrid(std::ostringstream& svg, const PlotFrame& f) {
@@ -122,7 +126,7 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
     const double titleX = yTitleBox(f, yLabel).x0;
     svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << f.panelH - 20
         << "\" text-anchor=\"middle\">" << escapedXml(xLabel) << "</text>\n"
-        << "<text x=\"" << titleX << "\" y=\"" << chartTop - 14 << "\" text-anchor=\"start\">"
+        << "<text x=\"" << titleX << "\" y=\"" << titleBaseline << "\" text-anchor=\"start\">"
         << escapedXml(yLabel) << "</text>\n";
 }
 
