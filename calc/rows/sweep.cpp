@@ -136,12 +136,8 @@ void rankMaps(std::vector<MapRank>& ranking) {
 
 namespace {
 
-// One map's rows (or the rows without a map), with what ranking the map takes from them.
-struct Pass {
-    std::vector<SweepRow> rows;
-    std::vector<MapMatch> matches;
-    std::vector<bool> reachedRows;
-};
+// One map's rows (or the rows without a map).
+using Pass = std::vector<SweepRow>;
 
 Pass sweepPass(const SweepRequest& r, size_t pass, double targetFlow) {
     Pass out;
@@ -212,10 +208,7 @@ Pass sweepPass(const SweepRequest& r, size_t pass, double targetFlow) {
             row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
                                        vaneMapsFor(r, pass), airAt, start);
         }
-        // The asked boost reached: the turbine drives it, the compressor makes it.
-        out.reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
-        out.matches.push_back(match);
-        out.rows.push_back(std::move(row));
+        out.push_back(std::move(row));
     }
     return out;
 }
@@ -259,10 +252,16 @@ SweepTable computeSweep(const SweepRequest& r) {
     const std::vector<Pass> done = sweepPasses(r, targetFlow);
     for (size_t pass = 0; pass < done.size(); ++pass) {
         const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
-        const std::vector<MapMatch>& matches = done[pass].matches;
-        table.rows.insert(table.rows.end(), done[pass].rows.begin(), done[pass].rows.end());
+        std::vector<MapMatch> matches;
+        std::vector<bool> reachedRows;
+        for (const SweepRow& row : done[pass]) {
+            matches.push_back(row.match);
+            // The asked boost reached: the turbine drives it, the compressor makes it.
+            reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
+        }
+        table.rows.insert(table.rows.end(), done[pass].begin(), done[pass].end());
         if (!r.turbine.maps.empty())
-            table.boostThresholds.push_back(boostThreshold(r.speeds, done[pass].reachedRows));
+            table.boostThresholds.push_back(boostThreshold(r.speeds, reachedRows));
         if (map) {
             table.ranking.push_back(rankOf(*map, matches));
             if (!table.boostThresholds.empty())

@@ -333,11 +333,25 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
 
 // A turbine map opened balances every row as the sweep does; the threshold shows; a
 // faulty turbine map keeps the one before.
+namespace {
+
+// An engine that a turbine can drive (AFR and BSFC given) on the small example map.
+std::vector<std::string> turbineEngine() {
+    return {"--cc",        "2000",
+            "--rpm",       "2000:7000:500",
+            "--ve",        "95",
+            "--psi",       "2000:6,3500:18,7000:17",
+            "--temp-c",    "25",
+            "--turbo-eff", "map",
+            "--afr",       "12",
+            "--bsfc",      "0.55",
+            "--map",       examples + "/small-compressor.csv"};
+}
+
+} // namespace
+
 TEST_F(MatchTest, ATurbineMapGivesTheSweepsTurbineColumns) {
-    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--psi",
-                                    "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff",
-                                    "map", "--afr", "12", "--bsfc", "0.55", "--map",
-                                    examples + "/small-compressor.csv"}));
+    fillForm(*w, formFromArguments(turbineEngine()));
     recompute(*w);
     ASSERT_TRUE(openTurbine(*w, examples + "/turbine.csv"));
     ASSERT_EQ(w->fault, "");
@@ -606,10 +620,7 @@ TEST_F(MatchTest, AFaultyMapAmongTwoLeavesTheGoodOnesRows) {
 
 // The File menu's entries that ask for no path act at once: each closes what it names.
 TEST_F(MatchTest, TheFileMenusClosingEntriesCloseWhatTheyName) {
-    fillForm(*w, formFromArguments({"--cc", "2000", "--rpm", "2000:7000:500", "--ve", "95", "--psi",
-                                    "2000:6,3500:18,7000:17", "--temp-c", "25", "--turbo-eff",
-                                    "map", "--afr", "12", "--bsfc", "0.55", "--map",
-                                    examples + "/small-compressor.csv"}));
+    fillForm(*w, formFromArguments(turbineEngine()));
     recompute(*w);
     ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
     ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
