@@ -74,7 +74,8 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
         image_.reset();
     }
     // Where the picture puts each row's point, worked out once for every pointer move.
-    points_ = rowPositions(request, table, log);
+    points_ = parts.compressorFrames.empty() ? rowPositions(request, table, log)
+                                             : rowPositions(request, table, parts.compressorFrames);
     turbinePoints_ = turbineRowPositions(request, table);
     hoveredRow_ = -1;
     if (markedRow_ >= int(table.rows.size()))

@@ -37,6 +37,8 @@ class MapView : public Fl_Widget {
     int markedRow() const { return markedRow_; }
     int hoveredRow() const { return hoveredRow_; }
     const PictureParts& drawnOver() const { return parts_; } // the lines and logs
+    // Each row's point in the picture's pixels, where hovering looks for it.
+    const std::vector<PanelPlace>& rowPoints() const { return points_; }
     // The picture's size in its pixels, before it is fitted into the view.
     double pictureWidth() const { return svgWidth_; }
     double pictureHeight() const { return svgHeight_; }

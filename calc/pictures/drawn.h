@@ -98,6 +98,9 @@ struct PictureParts {
     std::vector<DrawnLog> logs;
     std::vector<DrawnText> texts; // the maps' labels, placed clear of the lines' markers
     ShadeMemo* shades = nullptr;  // the window's, kept from one drawing to the next
+    // Each compressor chart's frame as drawn (one for overlaid maps): where the window
+    // finds the rows' points without laying the charts out again.
+    std::vector<PlotFrame> compressorFrames;
 };
 
 #endif

@@ -208,10 +208,20 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTab
     const std::vector<CompressorMap> maps = pictureMaps(request);
     const PictureLayout layout = pictureLayout(request);
     const std::optional<PictureLog> measured = shownLog(request, log);
+    std::vector<PlotFrame> frames;
+    for (size_t line = 0; line < lines.size(); ++line)
+        frames.push_back(compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
+                                         layout.panel, request.overlay && maps.size() > 1));
+    return rowPositions(request, table, frames);
+}
+
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+                                     const std::vector<PlotFrame>& frames) {
+    const auto lines = operatingLines(request, table);
+    const PictureLayout layout = pictureLayout(request);
     std::vector<PanelPlace> out;
-    for (size_t line = 0; line < lines.size(); ++line) {
-        const PlotFrame frame = compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
-                                                layout.panel, request.overlay && maps.size() > 1);
+    for (size_t line = 0; line < lines.size() && !frames.empty(); ++line) {
+        const PlotFrame& frame = frames[std::min(line, frames.size() - 1)];
         const PanelPlace at = layout.compressor[std::min(line, layout.compressor.size() - 1)];
         for (const OperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.correctedFlow), at.y + frame.py(p.pressureRatio)});
@@ -284,6 +294,8 @@ std::string mapsPicture(const SweepRequest& request, const SweepTable& table, Pi
                                    layout.panel);
         const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
         const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel, false);
+        if (parts)
+            parts->compressorFrames.push_back(frame);
         return operatingLineSvg(lines[line], map, label, frame,
                                 map ? engine + "; map " + map->name : engine, parts, logShown,
                                 line);

@@ -56,6 +56,9 @@ std::string pictureSizeFault(const SweepRequest& request);
 struct MeasuredLog;
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
                                      const MeasuredLog* log);
+// The same in the charts' frames as the picture drew them (its parts' compressorFrames).
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+                                     const std::vector<PlotFrame>& frames);
 // And each row's turbine point on the turbine's chart; none without turbine maps.
 std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table);
 

@@ -539,6 +539,8 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
                             const std::string& caption, PictureParts* parts, const PictureLog* log,
                             PanelSize size) {
     const PlotFrame f = overlaidFrame(lines, maps, log, size);
+    if (parts)
+        parts->compressorFrames.push_back(f);
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating lines on " + std::to_string(maps.size()) +

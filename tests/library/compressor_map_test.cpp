@@ -6,8 +6,10 @@
 #include "map_match.h"
 #include "pictures/extrapolated_shade.h"
 #include "pictures/map_contours.h"
+#include "pictures/picture.h"
 #include "pictures/svg_parts.h"
 #include "pictures/svg_plot.h"
+#include "request_args.h"
 #include "rows/limits.h"
 #include "rows/zones.h"
 
@@ -653,5 +655,60 @@ TEST(MapGeometry, TheZoneAloneIsTheWholeReadingsZone) {
                 }
             }
         EXPECT_GE(seen.size(), 4u) << map.name; // the grid reaches every side of the map
+    }
+}
+
+// The window finds each row's point in the frames the picture drew its charts in: the
+// same place as laying the charts out afresh, for charts whose frames differ (one map's
+// legend beside its plot, the other's not), overlaid maps and one map.
+TEST(Picture, RowsPointsInTheFramesAsDrawnAreThoseLaidOutAfresh) {
+    const std::string examples = EXAMPLES_DIR;
+    const std::vector<std::string> engine = {"--cc",        "2000",
+                                             "--ve",        "2000:85,4500:98,7000:92",
+                                             "--psi",       "2000:6,3500:18,7000:17",
+                                             "--temp-c",    "25",
+                                             "--turbo-eff", "map",
+                                             "--rpm",       "2500:7000:250",
+                                             "--afr",       "12",
+                                             "--bsfc",      "0.55"};
+    const std::string bench = examples + "/bench-compressor.txt",
+                      small = examples + "/small-compressor.csv";
+    const std::vector<std::vector<std::string>> jobs = {
+        {"--map", bench, "--map", small, "--units", "metric", "--turbine",
+         examples + "/vnt-turbine.txt", "--turbine", examples + "/turbine.csv", "--vane", "0.8"},
+        {"--map", bench, "--map", small, "--overlay"},
+        {"--map", small}};
+    for (const std::vector<std::string>& job : jobs) {
+        std::vector<std::string> args = engine;
+        args.insert(args.end(), job.begin(), job.end());
+        SCOPED_TRACE(args[args.size() - 2]);
+        RequestRead read = requestFromArgs(args);
+        ASSERT_FALSE(isFault(read.fault)) << describe(read.fault);
+        ASSERT_FALSE(isFault(loadTurbines(read.request, loadTurbineFile)));
+        SweepRequest& request = read.request;
+        request.pictureWidth = 1200, request.pictureHeight = 900;
+        const SweepTable table = computeSweep(request);
+        PictureParts parts;
+        sweepPicture(request, table, &parts, nullptr);
+        const size_t charts = request.overlay ? 1 : request.maps.size();
+        ASSERT_EQ(parts.compressorFrames.size(), charts);
+        if (charts == 2) { // the case where a chart's own frame matters
+            EXPECT_NE(parts.compressorFrames[0].plotW, parts.compressorFrames[1].plotW);
+        }
+        const std::vector<PanelPlace> afresh = rowPositions(request, table, nullptr);
+        const std::vector<PanelPlace> kept = rowPositions(request, table, parts.compressorFrames);
+        ASSERT_EQ(kept.size(), table.rows.size());
+        ASSERT_EQ(kept.size(), afresh.size());
+        for (size_t row = 0; row < kept.size(); ++row) {
+            EXPECT_EQ(kept[row].x, afresh[row].x) << row;
+            EXPECT_EQ(kept[row].y, afresh[row].y) << row;
+            // And on a marker the picture draws.
+            bool onMarker = false;
+            for (const DrawnLine& line : parts.lines)
+                for (const DrawnMarker& m : line.markers)
+                    onMarker = onMarker || (std::fabs(m.x - kept[row].x) < 1e-9 &&
+                                            std::fabs(m.y - kept[row].y) < 1e-9);
+            EXPECT_TRUE(onMarker) << row;
+        }
     }
 }

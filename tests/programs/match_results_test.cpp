@@ -48,6 +48,25 @@ Fl_Color legendColour(const std::string& svg, const std::string& zone) {
     return fl_rgb_color((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
 }
 
+// Where hovering looks for each row's point (kept from the charts as drawn) is where the
+// picture, laid out afresh as the view lays it out, puts it.
+void expectPointsWhereLaidOutAfresh(const MatchWindow& w) {
+    SweepRequest shown = w.good;
+    shown.pictureWidth = w.charts.view->pictureWidth();
+    shown.pictureHeight = w.charts.view->pictureHeight();
+    const std::vector<PanelPlace> afresh = rowPositions(shown, w.goodTable, &w.goodLog);
+    const std::vector<PanelPlace>& kept = w.charts.view->rowPoints();
+    ASSERT_EQ(kept.size(), w.goodTable.rows.size());
+    ASSERT_EQ(kept.size(), afresh.size());
+    for (size_t row = 0; row < kept.size(); ++row)
+        for (const auto at : {&PanelPlace::x, &PanelPlace::y}) {
+            if (std::isnan(afresh[row].*at))
+                EXPECT_TRUE(std::isnan(kept[row].*at)) << row; // no point drawn
+            else
+                EXPECT_NEAR(kept[row].*at, afresh[row].*at, 1e-9) << row;
+        }
+}
+
 } // namespace
 
 // Every cell is the sweep's own table text for the row; the header names the unit;
@@ -134,6 +153,7 @@ TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
     recompute(*w);
     Fl::check();
     ASSERT_EQ(w->fault, "");
+    expectPointsWhereLaidOutAfresh(*w);
     int x, y, cw, ch;
     ASSERT_TRUE(w->table->cellBox(3, 1, x, y, cw, ch));
     clickAt(x + cw / 2, y + ch / 2);
@@ -207,6 +227,7 @@ TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
     w->overlay->value(1);
     w->overlay->do_callback();
     ASSERT_EQ(w->fault, "");
+    expectPointsWhereLaidOutAfresh(*w);
     std::vector<std::string> args = currentArguments(*w);
     for (const char* expected : {"--boost-at manifold", "--units metric", "--overlay"})
         EXPECT_NE(commandLine(args).find(expected), std::string::npos) << expected;
@@ -303,6 +324,7 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     EXPECT_GT(logInkShown(*w), 9 * 6 + 10);
     ASSERT_EQ(w->fault, "");
     ASSERT_EQ(w->goodLog.points.size(), 9u);
+    expectPointsWhereLaidOutAfresh(*w);
     ASSERT_EQ(w->charts.view->drawnOver().logs.size(), 1u);
     EXPECT_EQ(w->charts.view->drawnOver().logs[0].centres.size(), 9u);
     const std::string svg = goodPicture(*w);
