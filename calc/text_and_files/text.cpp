@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -172,11 +173,58 @@ std::string exactNumber(double x) {
     return std::string(text, end);
 }
 
+namespace {
+
+// The powers of ten a double holds exactly, as far as a table's decimals go.
+const double exactPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// 2^52: below it a double holds every half of a whole number.
+const double halvesHeld = 4503599627370496.0;
+
+// x with `decimals` decimals as printf writes it (its exact value rounded, a half to the
+// even digit), where x·10^decimals lies below 2^52: the product rounded to a whole
+// number, and where the product lies on a half, its rounding error tells the side the
+// exact value lies on. False where it does not apply. A table's cells take a few
+// hundredths of the time of a general conversion this way.
+bool fixedFromProduct(double x, int decimals, std::string& out) {
+    if (decimals < 0 || decimals >= int(std::size(exactPowersOfTen)))
+        return false;
+    const double scale = exactPowersOfTen[decimals];
+    const double product = x * scale;
+    if (!(std::fabs(product) < halvesHeld))
+        return false;
+    const double error = std::fma(x, scale, -product); // x·scale is product + error exactly
+    double whole = std::nearbyint(product);            // a half to the even
+    if (std::fabs(product - whole) == 0.5 && error != 0)
+        whole = error > 0 ? std::ceil(product) : std::floor(product);
+    // No sign on a value that rounds to zero.
+    unsigned long long digits = static_cast<unsigned long long>(std::fabs(whole));
+    char text[32];
+    char* at = text + sizeof text;
+    int written = 0;
+    do {
+        if (written == decimals && decimals > 0)
+            *--at = '.';
+        *--at = char('0' + digits % 10);
+        digits /= 10;
+        ++written;
+    } while (digits > 0 || written <= decimals);
+    if (whole < 0)
+        *--at = '-';
+    out.assign(at, text + sizeof text);
+    return true;
+}
+
+} // namespace
+
 std::string fixedNumber(double x, int decimals) {
     if (std::fabs(x) >= tooWideForTable)
         return std::string(tableDigits, '#');
     if (decimals == sixDigits)
         return formatNumber(x);
+    std::string quick;
+    if (fixedFromProduct(x, decimals, quick))
+        return quick;
     // As printf's %.*f writes it, correctly rounded, without its cost.
     char text[64];
     const double shown =
