@@ -4,8 +4,6 @@
 #include "turbine_map.h"
 
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -195,19 +193,8 @@ const double speedLimitShare = 0.999;
 
 TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* turbineMap,
-                          const VaneMaps* vanes, const AirAtBoost& airAtBoost, SearchStart& start) {
+                          const VaneMaps* vanes, const AirAtBoost& airAt, SearchStart& start) {
     const ChargeAir& air = row.air;
-    // The air at a boost is the same whatever was asked before: the searches ask some
-    // boosts twice (a band's top and the edge search from it, the map's ceiling and the
-    // compressor's place), and the row's few answers are kept.
-    std::vector<std::pair<std::pair<double, AirMatch>, CompressedAir>> asked;
-    auto airAt = [&](double boostPsi, AirMatch how) {
-        for (const auto& [question, answer] : asked)
-            if (question.first == boostPsi && question.second == how)
-                return answer;
-        asked.push_back({{boostPsi, how}, airAtBoost(boostPsi, how)});
-        return asked.back().second;
-    };
     // The map at the row's vane position: the scheduled one, or where it is solved the
     // most closed for what the turbo makes at most.
     TurbineAtVane atPosition = turbineMap ? oneMap(*turbineMap) : TurbineAtVane{};
