@@ -1,5 +1,7 @@
 #include "curve_editor.h"
 
+#include "colour.h"
+
 #include <FL/Fl_Box.H>
 
 namespace {
@@ -90,10 +92,8 @@ void CurveEditor::removeRow() {
 
 void CurveEditor::mark(bool bad) {
     for (int i = 0; i < mostRows; ++i)
-        for (Fl_Input* in : {rpm_[i], value_[i]}) {
-            in->color(bad ? fl_rgb_color(255, 200, 200) : FL_BACKGROUND2_COLOR);
-            in->redraw();
-        }
+        for (Fl_Input* in : {rpm_[i], value_[i]})
+            markField(in, bad);
 }
 
 void CurveEditor::onAdd(Fl_Widget*, void* editor) {

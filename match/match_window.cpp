@@ -1,5 +1,6 @@
 #include "match_window.h"
 
+#include "colour.h"
 #include "literal_label.h"
 
 #include "output/output.h"
@@ -23,7 +24,6 @@ const int windowWidth = 1020, windowHeight = 740; // fits a 1024 by 768 screen
 const int leftWidth = 360;
 const int rowStep = 28;
 const int fieldX = 170;
-const Fl_Color faultColor = fl_rgb_color(255, 200, 200);
 
 // The unit choices: their quantity's options in the table.
 const std::vector<Option> displacementChoices =
@@ -149,14 +149,10 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
         bool bad = s && s->quantity == f.quantity;
         if (f.quantity == Quantity::boost)
             bad = bad && s->kind == ValueKind::number; // the power target's field
-        f.input->color(bad ? faultColor : FL_BACKGROUND2_COLOR);
-        f.input->redraw();
+        markField(f.input, bad);
     }
-    for (size_t i = 0; i < spoolFieldCount; ++i) {
-        w.spool.inputs[i]->color(s && s->option == spoolFields[i].option ? faultColor
-                                                                         : FL_BACKGROUND2_COLOR);
-        w.spool.inputs[i]->redraw();
-    }
+    for (size_t i = 0; i < spoolFieldCount; ++i)
+        markField(w.spool.inputs[i], s && s->option == spoolFields[i].option);
     w.ve->mark(s && s->quantity == Quantity::volEff);
     w.egt->mark(s && s->quantity == Quantity::egt);
     w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
@@ -165,19 +161,18 @@ void markFault(MatchWindow& w, const OptionFault& fault) {
 } // namespace
 
 void showStatus(MatchWindow& w, const std::string& text) {
-    w.status->copy_label(literalLabel(text).c_str());
-    w.status->redraw();
+    showLiterally(w.status, text);
 }
 
 void showFault(MatchWindow& w, const std::string& text) {
     w.fault = text;
-    w.message->copy_label(literalLabel(text).c_str());
-    w.message->redraw();
+    showLiterally(w.message, text);
 }
 
 MatchForm readForm(const MatchWindow& w) {
     MatchForm f;
-    f.displacement = {chosenOption(displacementChoices, w.displacementUnit), w.displacement->value()};
+    f.displacement = {chosenOption(displacementChoices, w.displacementUnit),
+                      w.displacement->value()};
     f.rpmFrom = w.rpmFrom->value();
     f.rpmTo = w.rpmTo->value();
     f.rpmStep = w.rpmStep->value();
@@ -332,10 +327,8 @@ void showTurbineMaps(MatchWindow& w) {
     std::string text;
     for (const std::string& name : mapNames(w.turbines))
         text += (text.empty() ? "Turbine map: " : ", ") + name;
-    w.turbineMaps->copy_label(
-        literalLabel(text.empty() ? "No turbine map: File, Open turbine map (Ctrl+U)" : text)
-            .c_str());
-    w.turbineMaps->redraw();
+    showLiterally(w.turbineMaps,
+                  text.empty() ? "No turbine map: File, Open turbine map (Ctrl+U)" : text);
 }
 
 } // namespace
@@ -446,7 +439,8 @@ void recompute(MatchWindow& w) {
     const OptionFault fault = requestFor(w, request, log);
     // After the request: a vane position the window took is in the command too.
     const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
-    w.command->value(line.c_str());
+    if (line != w.command->value())
+        w.command->value(line.c_str());
     markFault(w, fault);
     if (isFault(fault)) {
         showFault(w, describe(fault));
@@ -458,23 +452,23 @@ void recompute(MatchWindow& w) {
     w.goodTable = std::move(done.table);
     w.goodSpool = std::move(done.spool);
     w.haveGood = true;
-    showFault(w, "");
     if (isFault(w.goodSpool.fault)) { // the steady rows stand; the run's field is marked
         markFault(w, w.goodSpool.fault);
         showFault(w, describe(w.goodSpool.fault));
-    } else if (!w.goodTable.warnings.empty()) // shown where faults are, but the results are good
-        w.message->copy_label(literalLabel("warning: " + w.goodTable.warnings.front()).c_str());
-    else if (!w.note.empty())
-        w.message->copy_label(literalLabel(w.note).c_str());
+    } else { // a warning or a note shown where faults are, but the results are good
+        w.fault = "";
+        showLiterally(w.message, !w.goodTable.warnings.empty()
+                                     ? "warning: " + w.goodTable.warnings.front()
+                                     : w.note);
+    }
     showPicture(w);
     w.table->setRows(w.goodTable, w.good.units);
     w.charts.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.goodTable);
     if (!w.goodLog.path.empty())
         fit = logPointsLine(w.goodLog) + (fit.empty() ? "" : ".  ") + fit;
-    w.ranking->copy_label(literalLabel(fit).c_str());
+    showLiterally(w.ranking, fit);
     w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());
-    w.ranking->redraw();
 }
 
 std::string goodPicture(const MatchWindow& w) {

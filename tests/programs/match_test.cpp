@@ -6,6 +6,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <unistd.h>
@@ -325,6 +326,50 @@ TEST_F(MatchTest, ABadEntryIsMarkedWithTheSweepsMessageAndTheLastGoodRowsStay) {
     type(w->interEff, "70");
     EXPECT_EQ(w->fault, "");
     EXPECT_EQ(w->interEff->color(), FL_BACKGROUND2_COLOR);
+}
+
+// A key press draws again what it changes (the rows, the charts, a field whose fault
+// tint comes or goes), not every field of the form.
+TEST_F(MatchTest, AKeyPressDrawsAgainWhatItChangesOnly) {
+    setCurve(w->boost, {{"2000", "10"}, {"7000", "15"}});
+    ASSERT_EQ(w->fault, "");
+    Fl_Input* typed = w->boost->valueInput(1);
+    Fl_Input* sameCurve = w->boost->valueInput(0);
+    const std::vector<Fl_Widget*> untouched = {w->displacement, w->turboEff, w->interEff,
+                                               w->rpmFrom,      w->rpmStep,  w->ve->valueInput(0),
+                                               sameCurve};
+    Fl::focus(typed);
+    typed->position(typed->size());
+    auto keyThenLook = [&](int keysym, const char* text) {
+        // Everything drawn first (the server shows the window, then it is drawn), waited
+        // for up to a few seconds: nothing is damaged before the key.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (w->window->damage() && std::chrono::steady_clock::now() < until)
+            Fl::wait(0.01);
+        ASSERT_EQ(w->window->damage(), 0);
+        for (Fl_Widget* field : untouched)
+            ASSERT_EQ(field->damage(), 0);
+        key(keysym, text);
+    };
+    keyThenLook(FL_BackSpace, ""); // "1"
+    ASSERT_EQ(w->fault, "");
+    EXPECT_NE(w->table->damage(), 0);
+    EXPECT_NE(w->charts.view->damage(), 0);
+    for (Fl_Widget* field : untouched)
+        EXPECT_EQ(field->damage(), 0) << field->label();
+    keyThenLook('x', "x"); // "1x": the whole curve is marked
+    ASSERT_NE(w->fault, "");
+    EXPECT_NE(sameCurve->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_NE(sameCurve->damage(), 0);
+    EXPECT_EQ(w->turboEff->damage(), 0);
+    keyThenLook(FL_BackSpace, ""); // "1" again: the marks go
+    ASSERT_EQ(w->fault, "");
+    EXPECT_EQ(sameCurve->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_NE(sameCurve->damage(), 0);
+    keyThenLook('6', "6"); // "16"
+    ASSERT_EQ(w->fault, "");
+    EXPECT_EQ(sameCurve->damage(), 0);
+    EXPECT_NE(w->table->damage(), 0);
 }
 
 TEST_F(MatchTest, AFaultyMapKeepsThePreviousOne) {
