@@ -73,6 +73,10 @@ bool inside(const EfficiencyIsland& island, MapPoint p) {
     return in;
 }
 
+// A square of a distance summed from two rounded squares lies within this share of the
+// exact one (a few units in the last place, with room to spare).
+const double squareSlack = 1e-12;
+
 // Distance to the closed outline, with flow and ratio scaled to the map's extent.
 double distanceTo(const CompressorMap& map, const std::vector<MapPoint>& outline, MapPoint p) {
     const double px = p.flow / map.flowScale, py = p.ratio / map.ratioScale;
@@ -84,7 +88,12 @@ double distanceTo(const CompressorMap& map, const std::vector<MapPoint>& outline
         const double length2 = dx * dx + dy * dy;
         double t = length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0;
         t = std::clamp(t, 0.0, 1.0);
-        best = std::min(best, std::hypot(px - (ax + t * dx), py - (ay + t * dy)));
+        const double ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+        // The square, off by a few roundings at most, passes over a segment surely
+        // farther than the nearest so far without the dearer hypot.
+        if (ex * ex + ey * ey > best * best * (1 + squareSlack))
+            continue;
+        best = std::min(best, std::hypot(ex, ey));
     }
     return best;
 }

@@ -609,6 +609,82 @@ TEST(GasStandTable, PolarInertiaInItsUnits) {
     }
 }
 
+// Inside an island the efficiency runs from its own towards the next higher island's
+// with the point's distances to their outlines (flow and ratio scaled to the map's
+// extent), every edge of both outlines measured: restated here, the same figure to the
+// last bit, on a grid over each map of islands.
+TEST(MapGeometry, AnIslandsEfficiencyRunsWithTheDistancesToTheOutlines) {
+    auto inOutline = [](const std::vector<MapPoint>& outline, MapPoint p) {
+        bool in = false;
+        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+            const MapPoint &a = outline[i], &b = outline[j];
+            if ((a.ratio > p.ratio) != (b.ratio > p.ratio) &&
+                p.flow < (b.flow - a.flow) * (p.ratio - a.ratio) / (b.ratio - a.ratio) + a.flow)
+                in = !in;
+        }
+        return in;
+    };
+    auto distance = [](const CompressorMap& map, const std::vector<MapPoint>& outline, MapPoint p) {
+        const double px = p.flow / map.flowScale, py = p.ratio / map.ratioScale;
+        double nearest = INFINITY;
+        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+            const double ax = outline[j].flow / map.flowScale,
+                         ay = outline[j].ratio / map.ratioScale;
+            const double bx = outline[i].flow / map.flowScale,
+                         by = outline[i].ratio / map.ratioScale;
+            const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+            const double t =
+                std::clamp(length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0, 0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(px - (ax + t * dx), py - (ay + t * dy)));
+        }
+        return nearest;
+    };
+    std::vector<CompressorMap> maps = {boxMap()};
+    for (const char* file : {"small-compressor.csv", "large-compressor.csv"}) {
+        const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
+        ASSERT_TRUE(load.error.empty()) << load.error;
+        ASSERT_FALSE(load.map.islands.empty()) << file;
+        maps.push_back(load.map);
+    }
+    for (const CompressorMap& map : maps) {
+        double mostFlow = 0, mostRatio = 1;
+        for (const MapPoint& p : allPoints(map))
+            mostFlow = std::max(mostFlow, p.flow), mostRatio = std::max(mostRatio, p.ratio);
+        size_t between = 0;
+        for (int i = 0; i <= 100; ++i)
+            for (int k = 0; k <= 100; ++k) {
+                const MapPoint p{mostFlow * 1.1 * i / 100, 1 + (mostRatio * 1.1 - 1) * k / 100};
+                const EfficiencyIsland* in = nullptr;
+                for (const EfficiencyIsland& island : map.islands)
+                    if (inOutline(island.outline, p) &&
+                        (!in || island.efficiency >= in->efficiency))
+                        in = &island;
+                double found = NAN;
+                ASSERT_EQ(islandEfficiencyAt(map, p, found), in != nullptr) << map.name;
+                if (!in)
+                    continue;
+                const EfficiencyIsland* next = nullptr;
+                double nextDistance = INFINITY;
+                for (const EfficiencyIsland& island : map.islands) {
+                    if (island.efficiency <= in->efficiency ||
+                        (next && island.efficiency > next->efficiency))
+                        continue;
+                    const double d = distance(map, island.outline, p);
+                    if (!next || island.efficiency < next->efficiency || d < nextDistance)
+                        next = &island, nextDistance = d;
+                }
+                double expected = in->efficiency;
+                const double d = next ? distance(map, in->outline, p) : 0;
+                if (next && d + nextDistance > 0) {
+                    expected += (next->efficiency - in->efficiency) * d / (d + nextDistance);
+                    ++between;
+                }
+                ASSERT_EQ(found, expected) << map.name << " at " << p.flow << ", " << p.ratio;
+            }
+        EXPECT_GT(between, 100u) << map.name; // the grid reaches between the islands
+    }
+}
+
 // The zone alone, as the speed-line tracer reads it thousands of times, is the whole
 // reading's zone everywhere: between the lines, beyond them, in surge, choke and overspeed;
 // and the limit it tells (as a sweep's glance at a boost takes it) is the whole reading's,
