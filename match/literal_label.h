@@ -5,7 +5,6 @@
 
 #include <FL/Fl_Widget.H>
 
-#include <cstring>
 #include <string>
 
 inline std::string literalLabel(const std::string& text) {

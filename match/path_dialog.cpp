@@ -44,8 +44,7 @@ void list(PathDialog& d, const std::string& folder) {
 }
 
 void say(PathDialog& d, const std::string& text) {
-    d.message->copy_label(literalLabel(text).c_str());
-    d.message->redraw();
+    showLiterally(d.message, text);
 }
 
 // Typing follows the folder the path names, without touching the text typed.

@@ -294,8 +294,6 @@ std::string mapsPicture(const SweepRequest& request, const SweepTable& table, Pi
                                    layout.panel);
         const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
         const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel, false);
-        if (parts)
-            parts->compressorFrames.push_back(frame);
         return operatingLineSvg(lines[line], map, label, frame,
                                 map ? engine + "; map " + map->name : engine, parts, logShown,
                                 line);

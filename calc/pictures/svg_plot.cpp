@@ -446,6 +446,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
                              const std::string& flowLabel, const PlotFrame& f,
                              const std::string& caption, PictureParts* parts, const PictureLog* log,
                              size_t logPanel) {
+    if (parts)
+        parts->compressorFrames.push_back(f);
     std::ostringstream svg;
     openSvg(svg, f.panelW, f.panelH,
             "Brenvik operating line" + (map ? " on " + escapedXml(map->name) : std::string()));

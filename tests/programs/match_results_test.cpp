@@ -357,8 +357,9 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
 // faulty turbine map keeps the one before.
 namespace {
 
-// An engine that a turbine can drive (AFR and BSFC given) on the small example map.
-std::vector<std::string> turbineEngine() {
+// An engine that a turbine can drive (AFR and BSFC given), on the small example map or
+// another.
+std::vector<std::string> turbineEngine(const std::string& map = "small-compressor.csv") {
     return {"--cc",        "2000",
             "--rpm",       "2000:7000:500",
             "--ve",        "95",
@@ -367,7 +368,7 @@ std::vector<std::string> turbineEngine() {
             "--turbo-eff", "map",
             "--afr",       "12",
             "--bsfc",      "0.55",
-            "--map",       examples + "/small-compressor.csv"};
+            "--map",       examples + "/" + map};
 }
 
 } // namespace
@@ -406,17 +407,9 @@ TEST_F(MatchTest, ATurbineMapGivesTheSweepsTurbineColumns) {
 // picture draws the turbine map beside the compressor map, the boost the turbine
 // reaches dashed, and hovering still finds each row's point.
 TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
-    fillForm(*w, formFromArguments({"--cc",        "2000",
-                                    "--rpm",       "2000:7000:500",
-                                    "--ve",        "95",
-                                    "--psi",       "2000:6,3500:18,7000:17",
-                                    "--temp-c",    "25",
-                                    "--turbo-eff", "map",
-                                    "--afr",       "12",
-                                    "--bsfc",      "0.55",
-                                    "--map",       examples + "/bench-compressor.txt",
-                                    "--turbine",   examples + "/vnt-turbine.txt",
-                                    "--vane",      "0.8"}));
+    std::vector<std::string> engine = turbineEngine("bench-compressor.txt");
+    engine.insert(engine.end(), {"--turbine", examples + "/vnt-turbine.txt", "--vane", "0.8"});
+    fillForm(*w, formFromArguments(engine));
     recompute(*w);
     Fl::check();
     ASSERT_EQ(w->fault, "");
