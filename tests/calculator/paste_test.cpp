@@ -2,7 +2,9 @@
 #include "utf8_repair.h"
 #include "window_fixture.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -85,4 +87,81 @@ TEST_F(WindowTest, PastedBytesReachEveryInputFieldRepaired) {
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_EQ(lines[1], "input was : 7" + fffd + fffd + "5");
     }
+}
+
+// Whatever another program puts on the clipboard, pasted over each field's text in
+// turn, then Compute pressed: the field holds valid UTF-8, its handler echoes it up to
+// a NUL, and the program goes on. The expected texts are Python's own UTF-8 decoding
+// with errors="replace" (the end-to-end test pastes each case once through a real X
+// clipboard).
+TEST_F(WindowTest, AnyClipboardBytesPastedIntoAnyFieldThenComputed) {
+    const struct {
+        const char* name;
+        std::string bytes, expected;
+    } cases[] = {
+        {"reported bytes", std::string("\x04\x30\xFF\xFF\xFF\xFF", 6),
+         std::string("\x04\x30\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 14)},
+        {"lone continuation bytes", std::string("\x31\x80\xBF\x32", 4),
+         std::string("\x31\xEF\xBF\xBD\xEF\xBF\xBD\x32", 8)},
+        {"2-byte sequence cut short", std::string("\x33\xC3", 2),
+         std::string("\x33\xEF\xBF\xBD", 4)},
+        {"3-byte sequences cut after 1 and 2", std::string("\x34\xE2\xE2\x82", 4),
+         std::string("\x34\xEF\xBF\xBD\xEF\xBF\xBD", 7)},
+        {"4-byte sequences cut after 1, 2 and 3", std::string("\x35\xF0\xF0\x9F\xF0\x9F\x98", 7),
+         std::string("\x35\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 10)},
+        {"cut sequence inside the text", std::string("\x36\xE2\x82\x37", 4),
+         std::string("\x36\xEF\xBF\xBD\x37", 5)},
+        {"overlong forms", std::string("\xC0\xAF\xC1\xBF\xE0\x80\xAF\xF0\x80\x80\xAF\x38", 12),
+         std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\x38",
+                     34)},
+        {"surrogates", std::string("\x39\xED\xA0\x80\xED\xBF\xBF", 7),
+         std::string("\x39\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+                     19)},
+        {"beyond U+10FFFF", std::string("\xF4\x90\x80\x80\xF5\x80\x80\x80\xF8\x88\x80\x80\x80", 13),
+         std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                     "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"
+                     "\xEF\xBF\xBD",
+                     39)},
+        {"NUL bytes", std::string("\x31\x00\x32\x00", 4), std::string("\x31\x00\x32\x00", 4)},
+        {"valid characters kept",
+         std::string("\x32\x2E\x35\x20\xC2\xB0\x43\x20\xE2\x82\xAC\x20\xF0\x9F\x98\x80", 16),
+         std::string("\x32\x2E\x35\x20\xC2\xB0\x43\x20\xE2\x82\xAC\x20\xF0\x9F\x98\x80", 16)},
+        // A megabyte of digits ending in a 4-byte sequence cut after 3: the field keeps
+        // what fits, cut at a whole character.
+        {"a megabyte ending mid-sequence", std::string((1 << 20) - 3, '6') + "\xF0\x9F\x98",
+         std::string((1 << 20) - 3, '6') + fffd},
+    };
+    // Each field's handler, in the order of inputFields().
+    const char* const handlers[] = {
+        "setCubicInches()", "setCc()",       "setCf()",          "setRpm()",        "setVolEff()",
+        "setPsi()",         "setBar()",      "setPresRatio()",   "setAirTempF()",   "setAirTempC()",
+        "setTurboEff()",    "setInterEff()", "setPresDropPsi()", "setPresDropBar()"};
+    const std::vector<Fl_Input*> fields = inputFields();
+    ASSERT_EQ(fields.size(), std::size(handlers));
+    for (const auto& c : cases)
+        for (size_t f = 0; f < fields.size(); ++f) {
+            Fl_Input* field = fields[f];
+            SCOPED_TRACE(std::string(c.name) + " in " + field->label());
+            focus(field);
+            key('a', "", FL_CTRL); // the pasted text replaces what the field held
+            std::string delivered = c.bytes;
+            Fl::e_text = &delivered[0];
+            Fl::e_length = static_cast<int>(delivered.size());
+            field->handle(FL_PASTE);
+            const std::string held(field->value(), field->size());
+            EXPECT_EQ(repaired(held), held) << "not valid UTF-8";
+            if (c.bytes.size() > 100000) {
+                EXPECT_GT(held.size(), 30000u);
+                EXPECT_EQ(c.expected.compare(0, held.size(), held), 0);
+            } else {
+                EXPECT_EQ(held, c.expected);
+            }
+            press("Compute"); // leaves the field: its handler, then Compute
+            const std::vector<std::string> lines = takeTrace();
+            ASSERT_EQ(lines.size(), 3u);
+            EXPECT_EQ(lines[0], handlers[f]);
+            EXPECT_EQ(lines[1], "input was : " + held.substr(0, held.find('\0')));
+            EXPECT_EQ(lines[2], "onCompute()");
+        }
 }

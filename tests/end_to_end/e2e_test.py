@@ -223,26 +223,29 @@ class PasteTest(ProgramTest):
         ("a megabyte ending mid-sequence", MEGABYTE_MID_SEQUENCE),
     ]
 
-    def test_any_bytes_pasted_into_any_input_field_become_valid_utf8(self):
+    def test_any_bytes_pasted_through_the_clipboard_become_valid_utf8(self):
+        # Each case once through a real clipboard, each into another field (every case
+        # in every field is the in-process test's table).
         app = self.start()
         expected_trace = []
-        for name, raw in self.CASES:
+        labels = list(HANDLERS)
+        for number, (name, raw) in enumerate(self.CASES):
             repaired = raw.decode("utf-8", errors="replace")
             big = len(raw) > 100000
-            for label in HANDLERS:
-                with self.subTest(case=name, field=label):
-                    app.paste_into(label, raw)
-                    held = app.copy_focused(patience=5)
-                    text = held.decode("utf-8")  # strict: the field holds valid UTF-8
-                    if big:  # the field keeps what fits, cut at a whole character
-                        self.assertGreater(len(text), 30000)
-                        self.assertTrue(repaired.startswith(text))
-                    else:
-                        self.assertEqual(text, repaired)
-                    app.click_button("Compute")  # leaves the field: its handler, then Compute
-                    self.assertIsNone(app.proc.poll(), "the program ended")
-                expected_trace += [HANDLERS[label], "input was : " + text.split("\0")[0],
-                                   "onCompute()"]
+            label = labels[number * 5 % len(labels)]  # 5 is prime to 14: 12 fields
+            with self.subTest(case=name, field=label):
+                app.paste_into(label, raw)
+                held = app.copy_focused(patience=5)
+                text = held.decode("utf-8")  # strict: the field holds valid UTF-8
+                if big:  # the field keeps what fits, cut at a whole character
+                    self.assertGreater(len(text), 30000)
+                    self.assertTrue(repaired.startswith(text))
+                else:
+                    self.assertEqual(text, repaired)
+                app.click_button("Compute")  # leaves the field: its handler, then Compute
+                self.assertIsNone(app.proc.poll(), "the program ended")
+            expected_trace += [HANDLERS[label], "input was : " + text.split("\0")[0],
+                               "onCompute()"]
         app.click_button("Exit")
         status, lines = app.finish(timeout=30)
         self.assertNotIn("Sanitizer", app.stderr)
