@@ -110,12 +110,13 @@ void makeChartPane(ChartPane& p, int x, int y, int width, int height) {
     p.group->end();
 }
 
-void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& table,
-                const MeasuredLog& log, ShadeMemo& shades, const SpoolRuns& runs) {
+void showCharts(ChartPane& p, const SweepRequest& request, const LoadedMaps& maps,
+                const SweepTable& table, const MeasuredLog& log, ShadeMemo& shades,
+                const SpoolRuns& runs) {
     SweepRequest shown = request;
     // The picture as the request lays it out, before the view's size is given to it.
-    const PictureLayout usual = pictureLayout(shown);
-    const std::vector<PictureChart> charts = pictureCharts(shown, usual);
+    const PictureLayout usual = pictureLayout(shown, maps);
+    const std::vector<PictureChart> charts = pictureCharts(shown, maps, usual);
     const bool spooling = !runs.runs.empty();
     std::vector<std::string> names;
     for (const PictureChart& chart : charts)
@@ -158,19 +159,19 @@ void showCharts(ChartPane& p, const SweepRequest& request, const SweepTable& tab
         const double rows = picked == allCharts ? 1 : usual.height / usual.panel.height;
         shown.pictureWidth = viewW * columns;
         shown.pictureHeight = viewH * rows;
-        if (!pictureSizeFault(shown).empty()) // too small: the usual layout made smaller
+        if (!pictureSizeFault(shown, maps).empty()) // too small: the usual layout made smaller
             shown.pictureWidth = shown.pictureHeight = 0;
     }
     PictureParts parts;
     parts.shades = &shades;
-    const std::string mapsSvg = sweepPicture(shown, table, &parts, &log);
-    for (DrawnLine& path : spoolPaths(shown, table, runs, &log)) // thin, over the maps
+    const std::string mapsSvg = sweepPicture(shown, maps, table, &parts, &log);
+    for (DrawnLine& path : spoolPaths(shown, maps, table, runs, &log)) // thin, over the maps
         parts.lines.push_back(std::move(path));
-    const PictureLayout layout = pictureLayout(shown);
+    const PictureLayout layout = pictureLayout(shown, maps);
     SvgRegion region{0, 0, layout.width, layout.height};
     if (picked != allCharts) {
-        const PanelPlace at = pictureCharts(shown, layout)[size_t(picked - 1)].at;
+        const PanelPlace at = pictureCharts(shown, maps, layout)[size_t(picked - 1)].at;
         region = {at.x, at.y, layout.panel.width, layout.panel.height};
     }
-    p.view->setPicture(shown, table, mapsSvg, parts, &log, &region);
+    p.view->setPicture(shown, maps, table, mapsSvg, parts, &log, &region);
 }

@@ -35,8 +35,9 @@ void makeChartPane(ChartPane& pane, int x, int y, int width, int height);
 // The rows' picture in the view: the charts chosen, laid out for the view's pixels
 // unless --size asks for another size, so that their texts keep their size. With spool
 // runs, their chart is one more, right of the maps when all are shown.
-void showCharts(ChartPane& pane, const SweepRequest& request, const SweepTable& table,
-                const MeasuredLog& log, ShadeMemo& shades, const SpoolRuns& runs);
+void showCharts(ChartPane& pane, const SweepRequest& request, const LoadedMaps& maps,
+                const SweepTable& table, const MeasuredLog& log, ShadeMemo& shades,
+                const SpoolRuns& runs);
 
 // The spool runs' chart among the charts offered.
 const char* const spoolChartName = "boost in time";

@@ -51,10 +51,11 @@ MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
     color(FL_WHITE);
 }
 
-void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
-                         const std::string& mapsSvg, const PictureParts& parts,
-                         const MeasuredLog* log, const SvgRegion* shown) {
-    request_ = request;
+void MapView::setPicture(const SweepRequest& request, const LoadedMaps& maps,
+                         const SweepTable& table, const std::string& mapsSvg,
+                         const PictureParts& parts, const MeasuredLog* log,
+                         const SvgRegion* shown) {
+    units_ = request.units;
     table_ = table;
     if (mapsSvg != svg_) { // a boost typed leaves the maps and the axes as they were
         svg_ = mapsSvg;
@@ -64,7 +65,7 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
     if (!sameLogs(parts.logs, parts_.logs))
         image_.reset();
     parts_ = parts;
-    const PictureLayout layout = pictureLayout(request);
+    const PictureLayout layout = pictureLayout(request, maps);
     svgWidth_ = layout.width;
     svgHeight_ = layout.height;
     const SvgRegion region = shown ? *shown : SvgRegion{0, 0, svgWidth_, svgHeight_};
@@ -74,9 +75,10 @@ void MapView::setPicture(const SweepRequest& request, const SweepTable& table,
         image_.reset();
     }
     // Where the picture puts each row's point, worked out once for every pointer move.
-    points_ = parts.compressorFrames.empty() ? rowPositions(request, table, log)
-                                             : rowPositions(request, table, parts.compressorFrames);
-    turbinePoints_ = turbineRowPositions(request, table);
+    points_ = parts.compressorFrames.empty()
+                  ? rowPositions(request, maps, table, log)
+                  : rowPositions(request, maps, table, parts.compressorFrames);
+    turbinePoints_ = turbineRowPositions(request, maps, table);
     hoveredRow_ = -1;
     if (markedRow_ >= int(table.rows.size()))
         markedRow_ = -1;
@@ -244,7 +246,7 @@ std::string MapView::tipText(size_t row) const {
     std::string text;
     if (table_.ranking.size() > 1)
         text = cells.mapName + "\n";
-    for (const ShownColumn& c : shownColumns(table_, false, request_.units)) {
+    for (const ShownColumn& c : shownColumns(table_, false, units_)) {
         const std::string value = shownText(cells, c);
         if (!value.empty())
             text += c.name + " " + value + (c.unit.empty() ? "" : " " + c.unit) + "\n";

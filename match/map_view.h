@@ -25,7 +25,7 @@ class MapView : public Fl_Widget {
     // Shows these rows on the maps: the picture of the maps (drawn again only when it
     // changes) and the operating lines over it; the request holds the maps. Only the
     // region of the picture is shown, when one is given (one of its charts, say).
-    void setPicture(const SweepRequest& request, const SweepTable& table,
+    void setPicture(const SweepRequest& request, const LoadedMaps& maps, const SweepTable& table,
                     const std::string& mapsSvg, const PictureParts& parts,
                     const MeasuredLog* log = nullptr, const SvgRegion* shown = nullptr);
     // Called when the view takes another size, for its picture to be laid out again.
@@ -69,7 +69,7 @@ class MapView : public Fl_Widget {
     double windowY(double pictureY) const;
     void drawLines() const;
 
-    SweepRequest request_;
+    Units units_ = Units::us; // the table's, for the figures beside the pointer
     SweepTable table_;
     std::string svg_;    // the maps' picture
     PictureParts parts_; // the lines and logs drawn over the maps

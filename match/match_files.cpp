@@ -24,9 +24,7 @@ template <class Files>
 bool takeFiles(MatchWindow& w, Files& field, const Files& files, Option option) {
     const Files previous = field;
     field = files;
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
+    const OptionFault fault = prepareForm(w).fault;
     const bool refused = isFault(fault) && fault.option == optionName(option);
     if (refused)
         field = previous;
@@ -175,7 +173,7 @@ bool saveTo(MatchWindow& w, const std::string& path) {
             return false;
         }
     } else if (endsWithAnyCase(path, ".csv")) {
-        content = renderCsv(w.goodTable);
+        content = renderCsv(w.answers.table);
     } else {
         showFault(w, shown + ": not saved; the name must end in .csv (rows), .svg or .png "
                              "(the picture)");

@@ -336,21 +336,17 @@ void showTurbineMaps(MatchWindow& w) {
 namespace {
 
 // A variable-vane table offers its positions under the vane field; with none typed its
-// lowest is taken, so that the table loads, and the window says so.
-void offerVanes(MatchWindow& w, SweepRequest& request) {
-    std::vector<double> vanes;
-    TurbineRequest& turbine = request.turbine;
-    if (!turbine.mapPaths.empty()) {
-        TurbineFileDefaults listing = turbine.defaults;
-        listing.hasVane = false;
-        vanes = loadTurbineFile(turbine.mapPaths.front(), listing).vanes.positions;
-    }
+// lowest was taken, so that the table loads, and the window says so.
+void offerVanes(MatchWindow& w, const PreparedMatch& prepared) {
+    if (!prepared.vanesListed)
+        return;
+    const std::vector<double>& vanes = prepared.vanePositions;
     w.vane->clear();
     for (double vane : vanes)
         w.vane->add(formatNumber(vane).c_str());
     if (vanes.size() > 1)
         w.vane->add(solvedVaneWord);
-    if (vanes.size() < 2 || turbine.defaults.hasVane) {
+    if (std::isnan(prepared.vaneTaken)) {
         // The vane the window took, still standing, is still said.
         if (vanes.size() > 1 && !w.vaneNote.empty() &&
             w.vaneNote.find(": " + std::string(w.vane->value()) + " taken;") != std::string::npos)
@@ -359,120 +355,77 @@ void offerVanes(MatchWindow& w, SweepRequest& request) {
             w.vaneNote.clear();
         return;
     }
-    const std::string lowest = formatNumber(vanes.front());
+    const std::string lowest = formatNumber(prepared.vaneTaken);
     w.vane->value(lowest.c_str());
-    turbine.defaults.hasVane = true;
-    turbine.defaults.vane = vanes.front();
-    w.note = mapNames(turbine.mapPaths).front() + " holds the vane positions " + numberList(vanes) +
-             ": " + lowest + " taken; choose another under Vane position";
+    w.note = mapNames(prepared.asked.turbine.mapPaths).front() + " holds the vane positions " +
+             numberList(vanes) + ": " + lowest + " taken; choose another under Vane position";
     w.vaneNote = w.note;
 }
 
 // The last good rows' picture in the view.
 void showPicture(MatchWindow& w) {
-    showCharts(w.charts, w.good, w.goodTable, w.goodLog, w.shades, w.goodSpool);
-}
-
-// A map that does not load while another does is left out: its rows go, the others'
-// stay, and the window says why. With a turbine map for each map, its turbine goes too.
-void leaveOutFaultyMaps(MatchWindow& w, SweepRequest& request) {
-    std::vector<std::string> good, goodTurbines;
-    std::string left;
-    const bool paired = request.turbine.mapPaths.size() == request.mapPaths.size();
-    for (size_t i = 0; i < request.mapPaths.size(); ++i) {
-        const MapLoad load = loadCached(w.mapCache, request.mapPaths[i], request.mapDefaults);
-        if (load.error.empty()) {
-            good.push_back(request.mapPaths[i]);
-            if (paired)
-                goodTurbines.push_back(request.turbine.mapPaths[i]);
-        } else if (left.empty()) {
-            left = load.error;
-        }
-    }
-    if (good.empty() || good.size() == request.mapPaths.size())
-        return;
-    request.mapPaths = good;
-    if (paired)
-        request.turbine.mapPaths = goodTurbines;
-    w.note = std::string(optionName(Option::map)) + ": " + left + "; left out, the other " +
-             (good.size() > 1 ? "maps' rows are shown" : "map's rows are shown");
+    showCharts(w.charts, w.good.used, w.good.maps, w.answers.table, w.good.log, w.shades,
+               w.answers.spool);
 }
 
 } // namespace
 
-OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log) {
+PreparedMatch prepareForm(MatchWindow& w) {
     w.note.clear();
-    RequestRead read = readRequest(formOptions(readForm(w)));
-    if (isFault(read.fault))
-        return read.fault;
-    offerVanes(w, read.request);
-    leaveOutFaultyMaps(w, read.request);
-    if (!std::isnan(read.request.speedLineRpm)) // a map by itself is printed, not matched
-        return {optionName(Option::speedLine), formatNumber(read.request.speedLineRpm),
-                "brenvik-sweep prints a map's speed line by itself; the window matches an engine",
-                true};
-    request = read.request;
-    const OptionFault mapFault =
-        loadMaps(request, [&w](const std::string& path, const MapFileDefaults& defaults) {
-            return loadCached(w.mapCache, path, defaults);
-        });
-    if (isFault(mapFault))
-        return mapFault;
-    const OptionFault turbineFault = loadTurbines(request, loadTurbineFile);
-    if (isFault(turbineFault))
-        return turbineFault;
-    const OptionFault logFault = loadLog(
-        request,
-        [&w](const std::string& path, const std::vector<LogColumnPick>& picks) {
-            return logCached(w.mapCache, path, picks);
-        },
-        log);
-    if (isFault(logFault))
-        return logFault;
-    return fitEfficiencyFactor(request, log);
+    Leniency lenient;
+    lenient.lowestVane = lenient.leaveOutFaultyMaps = true;
+    PreparedMatch prepared = prepareMatch(formOptions(readForm(w)), cachedFiles(w.files), lenient);
+    offerVanes(w, prepared);
+    if (!prepared.leftOutMapFault.empty())
+        w.note =
+            std::string(optionName(Option::map)) + ": " + prepared.leftOutMapFault +
+            "; left out, the other " +
+            (prepared.asked.mapPaths.size() > 1 ? "maps' rows are shown" : "map's rows are shown");
+    if (prepared.job == MatchJob::speedLine) // a map by itself is printed, not matched
+        prepared.fault = {optionName(Option::speedLine), formatNumber(prepared.asked.speedLineRpm),
+                          "brenvik-sweep prints a map's speed line by itself; the window "
+                          "matches an engine",
+                          true};
+    return prepared;
 }
 
 void recompute(MatchWindow& w) {
     showTurbineMaps(w);
-    SweepRequest request;
-    MeasuredLog log;
-    const OptionFault fault = requestFor(w, request, log);
+    PreparedMatch prepared = prepareForm(w);
     // After the request: a vane position the window took is in the command too.
     const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
     if (line != w.command->value())
         w.command->value(line.c_str());
-    markFault(w, fault);
-    if (isFault(fault)) {
-        showFault(w, describe(fault));
+    markFault(w, prepared.fault);
+    if (isFault(prepared.fault)) {
+        showFault(w, describe(prepared.fault));
         return; // the last good picture and rows stay
     }
-    w.good = std::move(request);
-    w.goodLog = std::move(log);
-    SweepAndSpool done = sweepWithSpool(w.good, &w.traced);
-    w.goodTable = std::move(done.table);
-    w.goodSpool = std::move(done.spool);
+    w.good = std::move(prepared);
+    w.answers = runMatch(w.good, &w.traced);
     w.haveGood = true;
-    if (isFault(w.goodSpool.fault)) { // the steady rows stand; the run's field is marked
-        markFault(w, w.goodSpool.fault);
-        showFault(w, describe(w.goodSpool.fault));
+    if (isFault(w.answers.spool.fault)) { // the steady rows stand; the run's field is marked
+        markFault(w, w.answers.spool.fault);
+        showFault(w, describe(w.answers.spool.fault));
     } else { // a warning or a note shown where faults are, but the results are good
         w.fault = "";
-        showLiterally(w.message, !w.goodTable.warnings.empty()
-                                     ? "warning: " + w.goodTable.warnings.front()
+        showLiterally(w.message, !w.answers.table.warnings.empty()
+                                     ? "warning: " + w.answers.table.warnings.front()
                                      : w.note);
     }
     showPicture(w);
-    w.table->setRows(w.goodTable, w.good.units);
+    w.table->setRows(w.answers.table, w.good.used.units);
     w.charts.view->markRow(w.table->selectedRow());
-    std::string fit = rankingLine(w.goodTable);
-    if (!w.goodLog.path.empty())
-        fit = logPointsLine(w.goodLog) + (fit.empty() ? "" : ".  ") + fit;
+    std::string fit = rankingLine(w.answers.table);
+    if (!w.good.log.path.empty())
+        fit = logPointsLine(w.good.log) + (fit.empty() ? "" : ".  ") + fit;
     showLiterally(w.ranking, fit);
     w.ranking->tooltip(fit.empty() ? nullptr : w.ranking->label());
 }
 
 std::string goodPicture(const MatchWindow& w) {
-    return sweepPicture(w.good, w.goodTable, nullptr, &w.goodLog, &w.goodSpool);
+    return sweepPicture(w.good.used, w.good.maps, w.answers.table, nullptr, &w.good.log,
+                        &w.answers.spool);
 }
 
 void deleteMatchWindow(MatchWindow* w) {

@@ -6,15 +6,13 @@
 
 #include "chart_pane.h"
 #include "curve_editor.h"
+#include "file_cache.h"
 #include "form.h"
 #include "logged_points/log_points.h"
-#include "map_cache.h"
 #include "map_view.h"
 #include "pictures/extrapolated_shade.h"
-#include "request/request.h"
-#include "rows/sweep.h"
+#include "pipeline/pipeline.h"
 #include "rows_table.h"
-#include "spool/spool_runs.h"
 #include "spool_tab.h"
 
 #include <FL/Fl_Box.H>
@@ -78,17 +76,15 @@ struct MatchWindow {
     std::string log;                   // an engine log whose points are shown, or empty
     std::vector<std::string> turbines; // turbine maps: none, or one for every map
     std::vector<GivenOption> extra;    // options the inputs do not show, kept as given
-    MapCache mapCache;
+    FileCache files = diskCache();
     bool haveGood = false; // the last good inputs' results
-    SweepRequest good;
-    SweepTable goodTable;
-    MeasuredLog goodLog;
-    SpoolRuns goodSpool;  // the turbo in time for the last good inputs, when asked
-    TracedMemo traced;    // the maps' lines the runs traced, for the next key press
-    std::string fault;    // the sweep's message for the inputs, empty when they are good
-    std::string note;     // what the window did for the inputs (a vane taken, a map left out)
-    std::string vaneNote; // the note while the vane the window took stands
-    ShadeMemo shades;     // the maps' extrapolated shades, worked out once for each frame
+    PreparedMatch good;    // what they asked and loaded
+    MatchAnswers answers;  // their rows, ranking and spool runs
+    TracedMemo traced;     // the maps' lines the runs traced, for the next key press
+    std::string fault;     // the sweep's message for the inputs, empty when they are good
+    std::string note;      // what the window did for the inputs (a vane taken, a map left out)
+    std::string vaneNote;  // the note while the vane the window took stands
+    ShadeMemo shades;      // the maps' extrapolated shades, worked out once for each frame
 };
 
 // Builds the window (hidden) with the inputs a sweep command line gives, and computes.
@@ -113,9 +109,9 @@ void showFault(MatchWindow& w, const std::string& text);
 // Says what the last file action did, in the status line.
 void showStatus(MatchWindow& w, const std::string& text);
 
-// The request the inputs stand for, with its maps and log loaded; a fault when there
-// is one.
-OptionFault requestFor(MatchWindow& w, SweepRequest& request, MeasuredLog& log);
+// The match the inputs stand for, its files read through the window's cache; its fault
+// when there is one.
+PreparedMatch prepareForm(MatchWindow& w);
 
 // The equivalent brenvik-sweep arguments for the inputs as they stand.
 std::vector<std::string> currentArguments(const MatchWindow& w);

@@ -6,11 +6,9 @@
 #include "output/spool_output.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
+#include "pipeline/pipeline.h"
 #include "request/option_words.h"
 #include "request/options_file.h"
-#include "request/request.h"
-#include "rows/sweep.h"
-#include "rows/turbine_fit.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
 #include "usage.h"
@@ -49,49 +47,31 @@ int main(int argc, char** argv) {
     const OptionWords line = readOptionWords(args);
     if (!line.error.empty())
         return fail(line.error);
-    RequestRead read = readRequest(line.given);
-    if (read.request.help)
+    const PreparedMatch prepared = prepareMatch(line.given, diskFiles());
+    if (prepared.job == MatchJob::help)
         return print(sweepUsageText());
-    if (read.request.version)
+    if (prepared.job == MatchJob::version)
         return print(sweepVersionText());
-    if (isFault(read.fault))
-        return fail(describe(read.fault));
-    SweepRequest& request = read.request;
-    const OptionFault mapFault = loadMaps(request, loadMapFile);
-    if (isFault(mapFault))
-        return fail(describe(mapFault));
-    const OptionFault turbineFault = loadTurbines(request, loadTurbineFile);
-    if (isFault(turbineFault))
-        return fail(describe(turbineFault));
-    if (!std::isnan(request.speedLineRpm)) {
-        const CellTable line =
-            request.maps.empty()
-                ? turbineSpeedLine(request.turbine.maps.front(), request.speedLineRpm)
-                : compressorSpeedLine(request.maps.front(), request.speedLineRpm);
-        if (line.rows.empty())
-            return fail(std::string(optionName(Option::speedLine)) + " \"" +
-                        formatNumber(request.speedLineRpm) +
-                        "\": the map says nothing at this speed (above its highest speed line and "
-                        "its speed limit, or no speed lines)");
-        return print(request.format == OutputFormat::csv ? cellTableCsv(line)
-                                                         : speedLineText(line));
+    if (isFault(prepared.fault))
+        return fail(describe(prepared.fault));
+    const SweepRequest& request = prepared.used;
+    const LoadedMaps& maps = prepared.maps;
+    const MeasuredLog& log = prepared.log;
+    if (prepared.job == MatchJob::speedLine) {
+        const MatchAnswers answers = runMatch(prepared);
+        if (isFault(answers.fault))
+            return fail(describe(answers.fault));
+        return print(request.format == OutputFormat::csv ? cellTableCsv(answers.speedLine)
+                                                         : speedLineText(answers.speedLine));
     }
-    MeasuredLog log;
-    const OptionFault logFault = loadLog(request, readLogFile, log);
-    if (isFault(logFault))
-        return fail(describe(logFault));
-
-    const OptionFault fitFault = fitEfficiencyFactor(request, log);
-    if (isFault(fitFault))
-        return fail(describe(fitFault));
-    const std::string sizeFault = pictureSizeFault(request);
+    const std::string sizeFault = pictureSizeFault(request, maps);
     if (!sizeFault.empty())
         return fail(std::string(optionName(Option::size)) + " \"" +
                     formatNumber(request.pictureWidth) + "x" + formatNumber(request.pictureHeight) +
                     "\": " + sizeFault);
-    const SweepAndSpool done = sweepWithSpool(request);
-    const SweepTable& table = done.table;
-    const SpoolRuns& spool = done.spool;
+    const MatchAnswers answers = runMatch(prepared);
+    const SweepTable& table = answers.table;
+    const SpoolRuns& spool = answers.spool;
     for (const std::string& warning : table.warnings)
         std::fprintf(stderr, "%s: warning: %s\n", sweepProgram, warning.c_str());
     if (isFault(spool.fault))
@@ -104,7 +84,7 @@ int main(int argc, char** argv) {
     };
     std::vector<OutputFile> files;
     if (!request.svgPath.empty() || !request.pngPath.empty()) {
-        const std::string svg = sweepPicture(request, table, nullptr, &log, &spool);
+        const std::string svg = sweepPicture(request, maps, table, nullptr, &log, &spool);
         if (!request.svgPath.empty())
             files.push_back({Option::svg, request.svgPath, svg});
         if (!request.pngPath.empty()) {
@@ -119,7 +99,7 @@ int main(int argc, char** argv) {
         files.push_back({Option::rankCsv, request.rankCsvPath, renderRankingCsv(table)});
     if (!request.log.csvPath.empty())
         files.push_back(
-            {Option::logCsv, request.log.csvPath, cellTableCsv(logTable(log, request.maps))});
+            {Option::logCsv, request.log.csvPath, cellTableCsv(logTable(log, maps.compressors))});
     if (!request.spool.csvPath.empty())
         files.push_back({Option::spoolCsv, request.spool.csvPath, cellTableCsv(spoolTable(spool))});
     for (size_t i = 0; i < files.size(); ++i) {
@@ -139,13 +119,13 @@ int main(int argc, char** argv) {
     else if (request.format == OutputFormat::json) {
         std::vector<JsonMember> more;
         if (logged)
-            more.push_back({"log", logJson(log, request.maps)});
+            more.push_back({"log", logJson(log, maps.compressors)});
         if (request.spool.asked())
             more.push_back({"spool", spoolJson(spool)});
         rows = renderJson(table, more);
     } else
         rows = renderTable(table, request.allColumns, request.units) +
-               (logged ? renderLogBlock(log, table, request) : "") +
+               (logged ? renderLogBlock(log, table, request, prepared.fit) : "") +
                renderSpoolBlock(spool, request);
     const int status = print(rows);
     if (status != 0) // all or nothing: the files go with the rows

@@ -86,7 +86,8 @@ std::string logPointsLine(const MeasuredLog& log) {
                                         "so every row with boost is taken");
 }
 
-OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
+OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogReader& read,
+                    MeasuredLog& log) {
     log = MeasuredLog();
     if (r.log.path.empty())
         return {};
@@ -174,8 +175,8 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
             {data.lines[i], t, rpm, ambient, pressure, logged.intakeTempF, air, emap});
     }
     // On each map the same points, moved where its efficiency moves them.
-    log.maps = r.maps.size();
-    for (const CompressorMap& map : r.maps) {
+    log.maps = maps.compressors.size();
+    for (const CompressorMap& map : maps.compressors) {
         if (!mapMovesPoints)
             break;
         std::vector<MeasuredAir> moved;
@@ -210,7 +211,7 @@ OptionFault loadLog(SweepRequest& r, const LogReader& read, MeasuredLog& log) {
         if (measured.points.empty())
             return {optionName(Option::ve), "log",
                     shown + ": no measured point lies near the sweep's speeds", true};
-        r.volEff = measured;
+        log.measuredVe = measured;
     }
     return {};
 }

@@ -38,6 +38,8 @@ struct MeasuredLog {
     // Where a map's efficiency moves the points (speed density without an intake
     // temperature), their air on each map; else empty.
     std::vector<std::vector<MeasuredAir>> airOnMap;
+    // With the VE from the log: the measured VE averaged at the sweep's speeds.
+    Curve measuredVe;
     // The passes a table shows: one for each map, or one without maps.
     size_t passes() const { return std::max<size_t>(1, maps); }
     const MeasuredAir& air(size_t pass, size_t point) const {
@@ -65,9 +67,10 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
 using LogReader =
     std::function<LogRead(const std::string& path, const std::vector<LogColumnPick>& picks)>;
 
-// Reads the request's log, if any, and measures its points on the request's maps
-// (loaded before); with the VE from the log, puts it into the request's VE curve.
-OptionFault loadLog(SweepRequest& request, const LogReader& read, MeasuredLog& log);
+// Reads the request's log, if any, and measures its points on the maps (loaded before);
+// with the VE from the log, its measured VE curve.
+OptionFault loadLog(const SweepRequest& request, const LoadedMaps& maps, const LogReader& read,
+                    MeasuredLog& log);
 
 // The log's file name alone, shown escaped.
 std::string logName(const MeasuredLog& log);

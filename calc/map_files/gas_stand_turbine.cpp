@@ -25,6 +25,11 @@ const std::vector<TableField> fields = {{{"VNT", "NOZZLE"}, false},
 
 TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& name,
                                     const TurbineFileDefaults& defaults) {
+    return atVanePosition(parseEveryVanePosition(text, name, defaults), defaults);
+}
+
+TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string& name,
+                                      const TurbineFileDefaults& defaults) {
     TurbineMapLoad load{turbineMapAtDefaults(name, defaults), "", {}};
     TurbineMap& map = load.map;
     bool hasReference = defaults.hasReference;
@@ -88,29 +93,6 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
                             "--turbine-reference";
         return load;
     }
-    // The position the map is read at: the one asked for (or the nearest of the table's
-    // to a position between them), the only one, or the first where every one is read.
-    double vane = NAN;
-    if (!vanes.empty()) {
-        const std::string list = numberList(vanes);
-        if (defaults.hasVane && !defaults.everyVane) {
-            if (!(defaults.vane >= vanes.front() && defaults.vane <= vanes.back())) {
-                load.error = name + ": no vane position " + formatNumber(defaults.vane) +
-                             "; the table has " + list;
-                return load;
-            }
-            vane = vanes.front();
-            for (double v : vanes)
-                if (std::abs(v - defaults.vane) < std::abs(vane - defaults.vane))
-                    vane = v;
-        } else if (vanes.size() > 1 && !defaults.everyVane) {
-            load.error =
-                name + ": the table holds the vane positions " + list + ": pick one with --vane";
-            return load;
-        } else {
-            vane = vanes.front();
-        }
-    }
     // The speed lines of every position; the map is the chosen one's.
     const std::vector<double> positions = vanes.empty() ? std::vector<double>{NAN} : vanes;
     const TurbineMap blank = map;
@@ -138,10 +120,37 @@ TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& 
             positionMap.lines.push_back(line);
         }
         sortTurbineMap(positionMap);
-        if (vanes.empty() || position == vane)
+        if (vanes.empty() || position == vanes.front())
             load.map = positionMap;
         if (!vanes.empty())
             load.vanes.maps.push_back(positionMap);
     }
     return load;
+}
+
+TurbineMapLoad atVanePosition(TurbineMapLoad every, const TurbineFileDefaults& defaults) {
+    const std::vector<double>& vanes = every.vanes.positions;
+    if (!every.error.empty() || vanes.empty() || defaults.everyVane)
+        return every;
+    // The position the map is read at: the one asked for (or the nearest of the table's
+    // to a position between them), or the only one.
+    const std::string& name = every.map.name;
+    const std::string list = numberList(vanes);
+    size_t chosen = 0;
+    if (defaults.hasVane) {
+        if (!(defaults.vane >= vanes.front() && defaults.vane <= vanes.back())) {
+            every.error = name + ": no vane position " + formatNumber(defaults.vane) +
+                          "; the table has " + list;
+            return every;
+        }
+        for (size_t i = 0; i < vanes.size(); ++i)
+            if (std::abs(vanes[i] - defaults.vane) < std::abs(vanes[chosen] - defaults.vane))
+                chosen = i;
+    } else if (vanes.size() > 1) {
+        every.error =
+            name + ": the table holds the vane positions " + list + ": pick one with --vane";
+        return every;
+    }
+    every.map = every.vanes.maps[chosen];
+    return every;
 }

@@ -13,4 +13,14 @@
 TurbineMapLoad parseGasStandTurbine(const std::string& text, const std::string& name,
                                     const TurbineFileDefaults& defaults);
 
+// Every vane position's speed lines, the map at the first: the table as read, before a
+// position is chosen.
+TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string& name,
+                                      const TurbineFileDefaults& defaults);
+
+// The table read at the position the defaults ask (the nearest of the table's to one
+// between them), or at its only one; a fault where it holds several and none is asked.
+// Every position stays in `vanes`. A load without vanes is returned as it is.
+TurbineMapLoad atVanePosition(TurbineMapLoad every, const TurbineFileDefaults& defaults);
+
 #endif

@@ -108,7 +108,8 @@ std::string channelText(const LogChannel& c) {
            ")";
 }
 
-std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, const SweepRequest& r) {
+std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, const SweepRequest& r,
+                           const FittedFactor& fit) {
     const bool metric = r.units == Units::metric;
     const double flowScale = metric ? 1 / lbMinPerKgS : 1;
     const int flowDecimals = metric ? 3 : 2;
@@ -162,11 +163,10 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
         out +=
             rows.empty() ? "no point lies near the sweep's speeds\n" : alignedColumns(header, rows);
     }
-    if (r.turbine.efficiencyFactorFromLog && r.turbine.fittedSpeeds > 0)
-        out += "turbine efficiency factor fitted to the log's EMAP: " +
-               fixedNumber(r.turbine.efficiencyFactor, 3) + " (calculated EMAP off by " +
-               fixedNumber(r.turbine.fittedRmsPsi * emapScale, emapDecimals) + " " + emapUnit +
-               " rms at " + std::to_string(r.turbine.fittedSpeeds) + " speeds)\n";
+    if (fit.fitted)
+        out += "turbine efficiency factor fitted to the log's EMAP: " + fixedNumber(fit.factor, 3) +
+               " (calculated EMAP off by " + fixedNumber(fit.rmsPsi * emapScale, emapDecimals) +
+               " " + emapUnit + " rms at " + std::to_string(fit.speeds) + " speeds)\n";
     out += "channels:";
     for (size_t i = 0; i < log.channels.size(); ++i)
         out += (i ? "; " : " ") + channelText(log.channels[i]);

@@ -6,6 +6,7 @@
 #include "logged_points/log_points.h"
 #include "output/output.h"
 #include "rows/sweep.h"
+#include "rows/turbine_fit.h"
 
 #include <string>
 
@@ -15,9 +16,9 @@ CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& map
 
 // "log FILE: N points at full throttle", the points averaged at the sweep's speeds
 // beside the calculated pressure ratio and flow and the difference in percent, then
-// the channels used and the rows skipped.
+// the channels used and the rows skipped; the factor fitted to the log's EMAP, if it was.
 std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table,
-                           const SweepRequest& request);
+                           const SweepRequest& request, const FittedFactor& fit);
 
 // The log as a JSON object: the file, the channels used (kind, name, unit) and the
 // points.

@@ -84,9 +84,9 @@ double finiteOrNan(double x) {
 }
 
 // A turbine's chart names its map, and the compressor's where there are several.
-std::string turbineTitle(const SweepRequest& request, size_t line) {
-    const std::string name = turbineMapFor(request, line)->name;
-    return request.maps.size() > 1 ? name + " with " + request.maps[line].name : name;
+std::string turbineTitle(const LoadedMaps& loaded, size_t line) {
+    const std::string name = turbineMapFor(loaded, line)->name;
+    return loaded.compressors.size() > 1 ? name + " with " + loaded.compressors[line].name : name;
 }
 
 size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
@@ -145,10 +145,10 @@ PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
     return out;
 }
 
-PictureLayout pictureLayout(const SweepRequest& request) {
-    const size_t maps = request.maps.size(), lines = std::max<size_t>(1, maps);
+PictureLayout pictureLayout(const SweepRequest& request, const LoadedMaps& loaded) {
+    const size_t maps = loaded.compressors.size(), lines = std::max<size_t>(1, maps);
     const bool overlaid = maps > 1 && request.overlay;
-    const bool turbines = !request.turbine.maps.empty();
+    const bool turbines = !loaded.turbines.empty();
     // The grid of charts: maps two to a row; each compressor's chart with its turbine's
     // beside it; overlaid, the turbines' charts in a row beside the one chart.
     const size_t columns = turbines ? (overlaid ? 1 + lines : 2) : (maps > 1 && !overlaid ? 2 : 1);
@@ -174,26 +174,27 @@ PictureLayout pictureLayout(const SweepRequest& request) {
     return layout;
 }
 
-std::vector<PictureChart> pictureCharts(const SweepRequest& request, const PictureLayout& layout) {
-    const size_t maps = request.maps.size();
+std::vector<PictureChart> pictureCharts(const SweepRequest& request, const LoadedMaps& loaded,
+                                        const PictureLayout& layout) {
+    const size_t maps = loaded.compressors.size();
     const bool overlaid = maps > 1 && request.overlay;
     std::vector<PictureChart> out;
     if (overlaid)
         out.push_back({"maps overlaid", layout.compressor.front()});
     for (size_t i = 0; i < layout.compressor.size(); ++i) {
         if (!overlaid)
-            out.push_back({maps > i ? "map " + request.maps[i].name : "operating line",
+            out.push_back({maps > i ? "map " + loaded.compressors[i].name : "operating line",
                            layout.compressor[i]});
         if (i < layout.turbine.size())
-            out.push_back({"turbine " + turbineTitle(request, i), layout.turbine[i]});
+            out.push_back({"turbine " + turbineTitle(loaded, i), layout.turbine[i]});
     }
     return out;
 }
 
-std::string pictureSizeFault(const SweepRequest& request) {
+std::string pictureSizeFault(const SweepRequest& request, const LoadedMaps& loaded) {
     if (!(request.pictureWidth > 0))
         return "";
-    const PictureLayout layout = pictureLayout(request);
+    const PictureLayout layout = pictureLayout(request, loaded);
     if (layout.panel.width >= smallestPanelWidth && layout.panel.height >= smallestPanelHeight)
         return "";
     const size_t charts = layout.compressor.size() + layout.turbine.size();
@@ -202,23 +203,24 @@ std::string pictureSizeFault(const SweepRequest& request) {
            " pixels";
 }
 
-std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
-                                     const MeasuredLog* log) {
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table, const MeasuredLog* log) {
     const auto lines = operatingLines(request, table);
-    const std::vector<CompressorMap> maps = pictureMaps(request);
-    const PictureLayout layout = pictureLayout(request);
+    const std::vector<CompressorMap> maps = pictureMaps(request, loaded);
+    const PictureLayout layout = pictureLayout(request, loaded);
     const std::optional<PictureLog> measured = shownLog(request, log);
     std::vector<PlotFrame> frames;
     for (size_t line = 0; line < lines.size(); ++line)
         frames.push_back(compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
                                          layout.panel, request.overlay && maps.size() > 1));
-    return rowPositions(request, table, frames);
+    return rowPositions(request, loaded, table, frames);
 }
 
-std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table,
                                      const std::vector<PlotFrame>& frames) {
     const auto lines = operatingLines(request, table);
-    const PictureLayout layout = pictureLayout(request);
+    const PictureLayout layout = pictureLayout(request, loaded);
     std::vector<PanelPlace> out;
     for (size_t line = 0; line < lines.size() && !frames.empty(); ++line) {
         const PlotFrame& frame = frames[std::min(line, frames.size() - 1)];
@@ -229,16 +231,17 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTab
     return out;
 }
 
-std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table) {
+std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const LoadedMaps& loaded,
+                                            const SweepTable& table) {
     std::vector<PanelPlace> out;
-    if (request.turbine.maps.empty())
+    if (loaded.turbines.empty())
         return out;
-    const PictureLayout layout = pictureLayout(request);
+    const PictureLayout layout = pictureLayout(request, loaded);
     const auto lines = turbineOperatingLines(request, table);
     for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line) {
         const PlotFrame frame =
-            turbineFrame(*turbineMapFor(request, line), lines[line], flowScale(request),
-                         turbineTitle(request, line), layout.panel);
+            turbineFrame(*turbineMapFor(loaded, line), lines[line], flowScale(request),
+                         turbineTitle(loaded, line), layout.panel);
         const PanelPlace at = layout.turbine[line];
         for (const TurbineOperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.expansionRatio), at.y + frame.py(p.correctedFlow)});
@@ -275,11 +278,11 @@ std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLo
 
 namespace {
 
-std::string mapsPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
-                        const MeasuredLog* log) {
+std::string mapsPicture(const SweepRequest& request, const LoadedMaps& loaded,
+                        const SweepTable& table, PictureParts* parts, const MeasuredLog* log) {
     const auto lines = operatingLines(request, table);
-    const std::vector<CompressorMap> maps = pictureMaps(request);
-    const PictureLayout layout = pictureLayout(request);
+    const std::vector<CompressorMap> maps = pictureMaps(request, loaded);
+    const PictureLayout layout = pictureLayout(request, loaded);
     const std::string label = flowAxisLabel(request);
     const std::string engine = engineCaption(request);
     const std::optional<PictureLog> measured = shownLog(request, log);
@@ -319,8 +322,8 @@ std::string mapsPicture(const SweepRequest& request, const SweepTable& table, Pi
         place([&] { return compressorChart(i); }, layout.compressor[i]);
     const auto turbines = turbineOperatingLines(request, table);
     for (size_t i = 0; i < layout.turbine.size(); ++i) {
-        const TurbineMap& turbine = *turbineMapFor(request, i);
-        const std::string title = turbineTitle(request, i);
+        const TurbineMap& turbine = *turbineMapFor(loaded, i);
+        const std::string title = turbineTitle(loaded, i);
         place(
             [&] {
                 return turbineMapSvg(turbine, turbines[i], flowScale(request),
@@ -403,11 +406,12 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
                          engineInCaption ? engineCaption(request) + "; " + run : run, size, lines);
 }
 
-std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable& table,
-                                  const SpoolRuns& spool, const MeasuredLog* log) {
-    const PictureLayout layout = pictureLayout(request);
+std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps& loaded,
+                                  const SweepTable& table, const SpoolRuns& spool,
+                                  const MeasuredLog* log) {
+    const PictureLayout layout = pictureLayout(request, loaded);
     const auto lines = operatingLines(request, table);
-    const std::vector<CompressorMap> mapsShown = pictureMaps(request);
+    const std::vector<CompressorMap> mapsShown = pictureMaps(request, loaded);
     const std::optional<PictureLog> measured = shownLog(request, log);
     const bool overlaid = mapsShown.size() > 1 && request.overlay;
     std::vector<DrawnLine> paths;
@@ -431,15 +435,16 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable&
     return paths;
 }
 
-std::string sweepPicture(const SweepRequest& request, const SweepTable& table, PictureParts* parts,
-                         const MeasuredLog* log, const SpoolRuns* spool) {
-    const std::string maps = mapsPicture(request, table, parts, log);
+std::string sweepPicture(const SweepRequest& request, const LoadedMaps& loaded,
+                         const SweepTable& table, PictureParts* parts, const MeasuredLog* log,
+                         const SpoolRuns* spool) {
+    const std::string maps = mapsPicture(request, loaded, table, parts, log);
     if (!spool || spool->runs.empty())
         return maps;
-    const PictureLayout layout = pictureLayout(request);
+    const PictureLayout layout = pictureLayout(request, loaded);
     const PanelSize below = {layout.width, layout.panel.height};
     std::ostringstream paths;
-    for (const DrawnLine& path : spoolPaths(request, table, *spool, log)) {
+    for (const DrawnLine& path : spoolPaths(request, loaded, table, *spool, log)) {
         paths << "<g class=\"spool-path\"><polyline fill=\"none\" stroke=\"" << path.ink
               << "\" stroke-width=\"" << path.width << "\" points=\"";
         for (const DrawnMarker& point : path.markers)
@@ -458,9 +463,9 @@ std::string sweepPicture(const SweepRequest& request, const SweepTable& table, P
     return svg.str();
 }
 
-std::vector<CompressorMap> pictureMaps(const SweepRequest& request) {
+std::vector<CompressorMap> pictureMaps(const SweepRequest& request, const LoadedMaps& loaded) {
     const double scale = flowScale(request);
-    std::vector<CompressorMap> maps = request.maps;
+    std::vector<CompressorMap> maps = loaded.compressors;
     if (scale == 1)
         return maps;
     for (CompressorMap& map : maps) {

@@ -32,7 +32,7 @@ struct PictureLayout {
     std::vector<PanelPlace> compressor; // one for each line
     std::vector<PanelPlace> turbine;    // one for each line, with turbine maps
 };
-PictureLayout pictureLayout(const SweepRequest& request);
+PictureLayout pictureLayout(const SweepRequest& request, const LoadedMaps& loaded);
 
 // Each chart of the picture, in reading order (a map's chart, then its turbine's), with
 // a name a person chooses it by and its place in the layout.
@@ -40,7 +40,8 @@ struct PictureChart {
     std::string name; // "map gt2871.csv", "turbine t25.csv with gt2871.csv", "maps overlaid"
     PanelPlace at;
 };
-std::vector<PictureChart> pictureCharts(const SweepRequest& request, const PictureLayout& layout);
+std::vector<PictureChart> pictureCharts(const SweepRequest& request, const LoadedMaps& loaded,
+                                        const PictureLayout& layout);
 
 // The least a chart is laid out in, in pixels: its texts keep their size.
 const double smallestPanelWidth = 400, smallestPanelHeight = 300;
@@ -49,21 +50,22 @@ const double smallestPanelWidth = 400, smallestPanelHeight = 300;
 // only where each gets this.
 const double legendBesidePanelWidth = 500;
 // "" where the picture's asked size (--size) gives each chart at least that, else why.
-std::string pictureSizeFault(const SweepRequest& request);
+std::string pictureSizeFault(const SweepRequest& request, const LoadedMaps& loaded);
 
 // Where the picture draws each row's compressor point, in its pixels (NaN where it
 // draws none), with the log the picture shows.
 struct MeasuredLog;
-std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
-                                     const MeasuredLog* log);
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table, const MeasuredLog* log);
 // The same in the charts' frames as the picture drew them (its parts' compressorFrames).
-std::vector<PanelPlace> rowPositions(const SweepRequest& request, const SweepTable& table,
-                                     const std::vector<PlotFrame>& frames);
+std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table, const std::vector<PlotFrame>& frames);
 // And each row's turbine point on the turbine's chart; none without turbine maps.
-std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const SweepTable& table);
+std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const LoadedMaps& loaded,
+                                            const SweepTable& table);
 
 // The request's maps with their flows in the picture's unit.
-std::vector<CompressorMap> pictureMaps(const SweepRequest& request);
+std::vector<CompressorMap> pictureMaps(const SweepRequest& request, const LoadedMaps& loaded);
 
 // The SVG picture --svg writes: on the map when there is one, maps side by side.
 // With parts, the picture of the maps alone, and the lines in the parts.
@@ -75,8 +77,9 @@ PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log);
 struct SpoolRuns;
 // Each spool run's path over its compressor map, in the picture's pixels, within the plot.
 const double spoolPathWidth = 1.5; // pixels: thinner than the operating lines
-std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable& table,
-                                  const SpoolRuns& spool, const MeasuredLog* log);
+std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps& loaded,
+                                  const SweepTable& table, const SpoolRuns& spool,
+                                  const MeasuredLog* log);
 // The spool runs' chart alone, laid out for its size: each map's boost against time (a
 // step) or the engine's speed (a ramp), beside the asked boost or the steady rows'
 // gate-shut boost, dashed; a run's steps thinned for the chart. Its caption names the
@@ -84,8 +87,8 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const SweepTable&
 // given there instead of drawn, for a window that draws them itself.
 std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, PanelSize size,
                          bool engineInCaption = true, std::vector<DrawnLine>* lines = nullptr);
-std::string sweepPicture(const SweepRequest& request, const SweepTable& table,
-                         PictureParts* parts = nullptr, const MeasuredLog* log = nullptr,
-                         const SpoolRuns* spool = nullptr);
+std::string sweepPicture(const SweepRequest& request, const LoadedMaps& loaded,
+                         const SweepTable& table, PictureParts* parts = nullptr,
+                         const MeasuredLog* log = nullptr, const SpoolRuns* spool = nullptr);
 
 #endif

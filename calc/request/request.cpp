@@ -385,18 +385,18 @@ std::vector<std::string> mapNames(const std::vector<std::string>& paths) {
     return names;
 }
 
-OptionFault loadMaps(SweepRequest& r, const MapLoader& load) {
-    r.maps.clear();
+OptionFault loadMaps(const SweepRequest& r, const MapLoader& load, LoadedMaps& maps) {
+    maps.compressors.clear();
     const std::vector<std::string> names = mapNames(r.mapPaths);
     for (size_t i = 0; i < r.mapPaths.size(); ++i) {
         MapLoad loaded = load(r.mapPaths[i], r.mapDefaults);
         if (!loaded.error.empty())
             return {optionName(Option::map), "", loaded.error, false};
         loaded.map.name = names[i];
-        r.maps.push_back(loaded.map);
+        maps.compressors.push_back(loaded.map);
     }
     if (r.turboEffFromMap)
-        for (const CompressorMap& map : r.maps)
+        for (const CompressorMap& map : maps.compressors)
             if (map.islands.empty() && !isMeasured(map))
                 return fault(optionName(Option::turboEff), "map",
                              map.name + " has no efficiency islands");
@@ -454,10 +454,10 @@ std::string vaneFaultOf(const SweepRequest& r, const TurbineMapLoad& loaded,
 
 } // namespace
 
-OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
-    TurbineRequest& t = r.turbine;
-    t.maps.clear();
-    t.vaneMaps.clear();
+OptionFault loadTurbines(const SweepRequest& r, const TurbineLoader& load, LoadedMaps& maps) {
+    const TurbineRequest& t = r.turbine;
+    maps.turbines.clear();
+    maps.vanes.clear();
     if (t.mapPaths.empty())
         return {};
     const std::string option = optionName(Option::turbine);
@@ -482,23 +482,12 @@ OptionFault loadTurbines(SweepRequest& r, const TurbineLoader& load) {
         const std::string vaneFault = vaneFaultOf(r, loaded, t.mapPaths[i]);
         if (!vaneFault.empty())
             return {optionName(Option::vane), "", vaneFault, false};
-        t.maps.push_back(loaded.map);
-        t.vaneMaps.push_back(loaded.vanes);
+        maps.turbines.push_back(loaded.map);
+        maps.vanes.push_back(loaded.vanes);
     }
-    if (t.defaults.hasVane && std::none_of(t.vaneMaps.begin(), t.vaneMaps.end(),
+    if (t.defaults.hasVane && std::none_of(maps.vanes.begin(), maps.vanes.end(),
                                            [](const VaneMaps& v) { return !v.positions.empty(); }))
         return {optionName(Option::vane), "",
                 "no turbine map is a variable-vane table: none has vane positions", false};
     return {};
-}
-
-const VaneMaps* vaneMapsFor(const SweepRequest& r, size_t pass) {
-    const std::vector<VaneMaps>& maps = r.turbine.vaneMaps;
-    const VaneMaps* vanes = maps.empty() ? nullptr : maps.size() == 1 ? &maps.front() : &maps[pass];
-    return vanes && !vanes->positions.empty() ? vanes : nullptr;
-}
-
-const TurbineMap* turbineMapFor(const SweepRequest& r, size_t pass) {
-    const std::vector<TurbineMap>& maps = r.turbine.maps;
-    return maps.empty() ? nullptr : maps.size() == 1 ? &maps.front() : &maps[pass];
 }

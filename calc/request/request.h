@@ -5,6 +5,7 @@
 #define BRENVIK_CALC_REQUEST_H
 
 #include "charge_air.h"
+#include "map_files/loaded_maps.h"
 #include "map_files/map_file.h"
 #include "map_files/turbine_file.h"
 #include "request/options.h"
@@ -29,21 +30,16 @@ using MapLoader = std::function<MapLoad(const std::string& path, const MapFileDe
 // name are told apart by their folder, then by a number.
 std::vector<std::string> mapNames(const std::vector<std::string>& paths);
 
-// Loads the request's maps, names them apart and checks what needs them.
-OptionFault loadMaps(SweepRequest& request, const MapLoader& load);
+// Loads the request's maps into `maps`, names them apart and checks what needs them.
+OptionFault loadMaps(const SweepRequest& request, const MapLoader& load, LoadedMaps& maps);
 
 // Reads a turbine map file: loadTurbineFile, or a caller's cache of it.
 using TurbineLoader =
     std::function<TurbineMapLoad(const std::string& path, const TurbineFileDefaults&)>;
 
-// Loads the request's turbine maps and checks them against the compressor maps and the
-// turbine's efficiency.
-OptionFault loadTurbines(SweepRequest& request, const TurbineLoader& load);
-
-// The turbine map of a map's rows (or the one block), or nullptr without one.
-const TurbineMap* turbineMapFor(const SweepRequest& request, size_t pass);
-// The maps at every vane position of the pass's turbine; nullptr for a table without vanes.
-const VaneMaps* vaneMapsFor(const SweepRequest& request, size_t pass);
+// Loads the request's turbine maps into `maps` and checks them against the compressor
+// maps and the turbine's efficiency.
+OptionFault loadTurbines(const SweepRequest& request, const TurbineLoader& load, LoadedMaps& maps);
 
 // The calculation's inputs at one speed, the curves read there.
 ChargeAirInputs inputsAt(const SweepRequest& request, double rpm);

@@ -4,13 +4,10 @@
 #define BRENVIK_CALC_SWEEP_REQUEST_H
 
 #include "charge_air.h"
-#include "compressor_map.h"
 #include "map_files/map_load.h"
 #include "request/curve.h"
 #include "request/log_request.h"
 #include "request/spool_request.h"
-#include "turbine_map.h"
-#include "vane_maps.h"
 
 #include <cmath>
 #include <string>
@@ -29,16 +26,11 @@ struct TurbineRequest {
     // does not see; with fromLog, fitted to the log's exhaust manifold pressure.
     double efficiencyFactor = 1;
     bool efficiencyFactorFromLog = false;
-    double fittedRmsPsi = NAN; // once fitted: the EMAP missed, root mean square
-    size_t fittedSpeeds = 0;   // and the speeds compared
     std::vector<std::string> mapPaths;
     TurbineFileDefaults defaults;
-    std::vector<TurbineMap> maps; // the files of mapPaths, once loaded
-    // A variable-vane table's position over rpm (--vane), or solved at each speed; the
-    // maps of every position of each file (none for a file without vanes).
+    // A variable-vane table's position over rpm (--vane), or solved at each speed.
     Curve vane;
     bool vaneSolved = false;
-    std::vector<VaneMaps> vaneMaps;
     Curve inletF = {{{0, defaultTurbineInletF}}};
     double backPsi = 0;
 };
@@ -74,7 +66,6 @@ struct SweepRequest {
     double targetHp = 0;
     std::vector<std::string> mapPaths; // up to 8
     MapFileDefaults mapDefaults;
-    std::vector<CompressorMap> maps; // the files of mapPaths, once loaded
     OutputFormat format = OutputFormat::table;
     bool allColumns = false;
     Units units = Units::us;

@@ -87,7 +87,7 @@ const char* beyondFlowRange(const CompressorMap& map, const std::vector<MapMatch
     return !any ? nullptr : above ? "above" : below ? "below" : nullptr;
 }
 
-bool hasGroup(const SweepRequest& r, ColumnGroup group) {
+bool hasGroup(const SweepRequest& r, const LoadedMaps& maps, ColumnGroup group) {
     switch (group) {
     case ColumnGroup::air:
         break;
@@ -96,14 +96,14 @@ bool hasGroup(const SweepRequest& r, ColumnGroup group) {
     case ColumnGroup::target:
         return r.target;
     case ColumnGroup::map:
-        return !r.maps.empty();
+        return !maps.compressors.empty();
     case ColumnGroup::turbine:
         return r.turbine.given;
     case ColumnGroup::limit:
-        return !r.maps.empty() || r.turbine.given;
+        return !maps.compressors.empty() || r.turbine.given;
     case ColumnGroup::vane:
-        for (size_t pass = 0; pass < r.turbine.vaneMaps.size(); ++pass)
-            if (vaneMapsFor(r, pass))
+        for (size_t pass = 0; pass < maps.vanes.size(); ++pass)
+            if (vaneMapsFor(maps, pass))
                 return true;
         return false;
     }
@@ -134,14 +134,25 @@ void rankMaps(std::vector<MapRank>& ranking) {
     });
 }
 
+void rankBySpool(SweepTable& table, const std::vector<MapSpoolTime>& times) {
+    if (times.empty())
+        return;
+    table.spool = true;
+    for (MapRank& rank : table.ranking)
+        for (const MapSpoolTime& time : times)
+            if (time.map == rank.map)
+                rank.spoolS = time.seconds;
+    rankMaps(table.ranking);
+}
+
 namespace {
 
 // One map's rows (or the rows without a map).
 using Pass = std::vector<SweepRow>;
 
-Pass sweepPass(const SweepRequest& r, size_t pass, double targetFlow) {
+Pass sweepPass(const SweepRequest& r, const LoadedMaps& maps, size_t pass, double targetFlow) {
     Pass out;
-    const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
+    const CompressorMap* map = maps.compressors.empty() ? nullptr : &maps.compressors[pass];
     SearchStart start; // the turbine's searches, from row to row
     for (double rpm : r.speeds) {
         SweepRow row;
@@ -205,8 +216,8 @@ Pass sweepPass(const SweepRequest& r, size_t pass, double targetFlow) {
                 }
                 return compressed(matchOnMap(at, *map, r.turboEffFromMap, 0, guess));
             };
-            row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(r, pass),
-                                       vaneMapsFor(r, pass), airAt, start);
+            row.turbine = turbineAtRow(r, in, compressed(match), turbineMapFor(maps, pass),
+                                       vaneMapsFor(maps, pass), airAt, start);
         }
         out.push_back(std::move(row));
     }
@@ -215,13 +226,13 @@ Pass sweepPass(const SweepRequest& r, size_t pass, double targetFlow) {
 
 // Each map's rows on a thread of their own, as many at once as the machine has cores:
 // the passes share nothing but the request, so that the rows are the same either way.
-std::vector<Pass> sweepPasses(const SweepRequest& r, double targetFlow) {
-    const size_t passes = std::max<size_t>(1, r.maps.size());
+std::vector<Pass> sweepPasses(const SweepRequest& r, const LoadedMaps& maps, double targetFlow) {
+    const size_t passes = std::max<size_t>(1, maps.compressors.size());
     std::vector<Pass> done(passes);
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t pass; (pass = next++) < passes;)
-            done[pass] = sweepPass(r, pass, targetFlow);
+            done[pass] = sweepPass(r, maps, pass, targetFlow);
     };
     const size_t workers =
         std::min<size_t>(passes, std::max(1u, std::thread::hardware_concurrency()));
@@ -241,17 +252,17 @@ std::vector<Pass> sweepPasses(const SweepRequest& r, double targetFlow) {
 
 } // namespace
 
-SweepTable computeSweep(const SweepRequest& r) {
+SweepTable computeSweep(const SweepRequest& r, const LoadedMaps& maps) {
     SweepTable table;
     table.turbine = r.turbine.given;
     for (const RowColumn& column : rowColumns())
-        if (hasGroup(r, column.group))
+        if (hasGroup(r, maps, column.group))
             table.columns.push_back(&column);
     // The air the target needs, in lb/min.
     const double targetFlow = r.target ? airFlowForPowerLbMin(r.targetHp, r.afr, r.bsfc) : 0;
-    const std::vector<Pass> done = sweepPasses(r, targetFlow);
+    const std::vector<Pass> done = sweepPasses(r, maps, targetFlow);
     for (size_t pass = 0; pass < done.size(); ++pass) {
-        const CompressorMap* map = r.maps.empty() ? nullptr : &r.maps[pass];
+        const CompressorMap* map = maps.compressors.empty() ? nullptr : &maps.compressors[pass];
         std::vector<MapMatch> matches;
         std::vector<bool> reachedRows;
         for (const SweepRow& row : done[pass]) {
@@ -260,7 +271,7 @@ SweepTable computeSweep(const SweepRequest& r) {
             reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
         }
         table.rows.insert(table.rows.end(), done[pass].begin(), done[pass].end());
-        if (!r.turbine.maps.empty())
+        if (!maps.turbines.empty())
             table.boostThresholds.push_back(boostThreshold(r.speeds, reachedRows));
         if (map) {
             table.ranking.push_back(rankOf(*map, matches));
@@ -277,14 +288,4 @@ SweepTable computeSweep(const SweepRequest& r) {
     }
     rankMaps(table.ranking);
     return table;
-}
-
-std::vector<double> computeRow(const SweepRequest& r, double rpm) {
-    SweepRow row;
-    row.inputs = inputsAt(r, rpm);
-    row.match.air = computeChargeAir(row.inputs);
-    std::vector<double> numbers;
-    for (size_t c = 0; c < 22; ++c)
-        numbers.push_back(rowColumns()[c].value(row).value);
-    return numbers;
 }

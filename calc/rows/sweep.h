@@ -46,11 +46,14 @@ struct SweepTable {
 // more ok points, a lower boost threshold, a higher average efficiency, a cooler outlet.
 void rankMaps(std::vector<MapRank>& ranking);
 
-SweepTable computeSweep(const SweepRequest& request);
+// A spool run's time to 90 % of the asked boost on one map; NaN: never.
+struct MapSpoolTime {
+    std::string map;
+    double seconds;
+};
+// The maps ranked again with their spool runs' times.
+void rankBySpool(SweepTable& table, const std::vector<MapSpoolTime>& times);
 
-// The row's first 22 numbers at one speed: the speed, the window's eighteen values in
-// the order Compute writes them, the mass flow in lb/min and kg/min and the corrected
-// flow (per compressor).
-std::vector<double> computeRow(const SweepRequest& request, double rpm);
+SweepTable computeSweep(const SweepRequest& request, const LoadedMaps& maps);
 
 #endif

@@ -12,9 +12,9 @@ struct Misses {
     size_t speeds = 0;
 };
 
-Misses missesAt(SweepRequest r, const MeasuredLog& log, double factor) {
+Misses missesAt(SweepRequest r, const LoadedMaps& maps, const MeasuredLog& log, double factor) {
     r.turbine.efficiencyFactor = factor;
-    const SweepTable table = computeSweep(r);
+    const SweepTable table = computeSweep(r, maps);
     Misses m;
     const size_t speeds = r.speeds.size();
     for (size_t pass = 0; pass < log.passes(); ++pass) {
@@ -32,7 +32,9 @@ Misses missesAt(SweepRequest r, const MeasuredLog& log, double factor) {
 
 } // namespace
 
-OptionFault fitEfficiencyFactor(SweepRequest& r, const MeasuredLog& log) {
+OptionFault fitEfficiencyFactor(const SweepRequest& r, const LoadedMaps& maps,
+                                const MeasuredLog& log, FittedFactor& fit) {
+    fit = FittedFactor();
     if (!r.turbine.efficiencyFactorFromLog)
         return {};
     const OptionFault none = {optionName(Option::turbineEffFactor), "log", "", true};
@@ -48,25 +50,27 @@ OptionFault fitEfficiencyFactor(SweepRequest& r, const MeasuredLog& log) {
     const double golden = (std::sqrt(5.0) - 1) / 2;
     double low = lowestFittedFactor, high = highestFittedFactor;
     double a = high - golden * (high - low), b = low + golden * (high - low);
-    double missA = missesAt(r, log, a).sumOfSquares, missB = missesAt(r, log, b).sumOfSquares;
+    double missA = missesAt(r, maps, log, a).sumOfSquares,
+           missB = missesAt(r, maps, log, b).sumOfSquares;
     while (high - low > fittedFactorTolerance) {
         if (missA <= missB) {
             high = b, b = a, missB = missA;
             a = high - golden * (high - low);
-            missA = missesAt(r, log, a).sumOfSquares;
+            missA = missesAt(r, maps, log, a).sumOfSquares;
         } else {
             low = a, a = b, missA = missB;
             b = low + golden * (high - low);
-            missB = missesAt(r, log, b).sumOfSquares;
+            missB = missesAt(r, maps, log, b).sumOfSquares;
         }
     }
     const double factor = (low + high) / 2;
-    const Misses best = missesAt(r, log, factor);
+    const Misses best = missesAt(r, maps, log, factor);
     if (best.speeds == 0)
         return {none.option, none.text,
                 "no logged EMAP lies near the sweep's speeds where a turbine is balanced", true};
-    r.turbine.efficiencyFactor = factor;
-    r.turbine.fittedRmsPsi = std::sqrt(best.sumOfSquares / double(best.speeds));
-    r.turbine.fittedSpeeds = best.speeds;
+    fit.fitted = true;
+    fit.factor = factor;
+    fit.rmsPsi = std::sqrt(best.sumOfSquares / double(best.speeds));
+    fit.speeds = best.speeds;
     return {};
 }

@@ -2,7 +2,6 @@
 
 #include "request/options.h"
 #include "request/request.h"
-#include "rows/background.h"
 #include "rows/sweep.h"
 #include "units.h"
 
@@ -48,30 +47,30 @@ double displacementLitres(const SweepRequest& r) {
 
 } // namespace
 
-SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
+SweepRequest steadyRequest(const SweepRequest& request) {
+    SweepRequest steady = request;
+    steady.speeds = steadySpeeds(request.spool);
+    return steady;
+}
+
+bool targetsNeedTurbine(const LoadedMaps& maps) {
+    for (size_t m = 0; m < maps.compressors.size(); ++m)
+        if (vaneMapsFor(maps, m))
+            return true;
+    return false;
+}
+
+SpoolRuns runSpools(const SweepRequest& request, const LoadedMaps& maps, const SweepTable& targets,
+                    TracedMemo* traced) {
     SpoolRuns out;
     const SpoolRequest& s = request.spool;
     if (!s.asked())
         return out;
-    SweepRequest steady = request;
-    steady.speeds = steadySpeeds(s);
-    // A run takes from the steady rows the boost asked at each speed, which the rows give
-    // without their turbine alike, and a variable-vane table's position, which only the
-    // turbine's rows give. Without one, the turbine's rows (the gate-shut line beside the
-    // run) are worked out on a thread of their own while the runs go.
-    bool vaneTables = false;
-    for (size_t m = 0; m < request.maps.size(); ++m)
-        vaneTables = vaneTables || vaneMapsFor(request, m);
-    std::future<SweepTable> later;
-    if (!vaneTables)
-        later = inBackground([&steady] { return computeSweep(steady); });
-    SweepRequest bare = steady;
-    bare.turbine.given = !later.valid();
-    const SweepTable targets = computeSweep(bare);
+    const SweepRequest steady = steadyRequest(request);
     const size_t perMap = steady.speeds.size();
     const double litres = displacementLitres(steady);
-    for (size_t m = 0; m < request.maps.size(); ++m) {
-        const CompressorMap& map = request.maps[m];
+    for (size_t m = 0; m < maps.compressors.size(); ++m) {
+        const CompressorMap& map = maps.compressors[m];
         SpoolRun run;
         run.mapName = map.name;
         run.inertiaKgM2 = std::isfinite(s.inertiaKgM2) ? s.inertiaKgM2 : map.inertiaKgM2;
@@ -88,8 +87,8 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
             run.steadyRpm.push_back(row.inputs.rpm);
             run.askedPsi.push_back(!row.unreachable() ? row.match.air.boostPsi : NAN);
         }
-        const VaneMaps* vanes = vaneMapsFor(request, m);
-        const TurbineMap* turbine = turbineMapFor(request, m);
+        const VaneMaps* vanes = vaneMapsFor(maps, m);
+        const TurbineMap* turbine = turbineMapFor(maps, m);
         SpoolSetup setup;
         setup.compressor = &map;
         setup.traced = traced;
@@ -136,31 +135,21 @@ SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced) {
         }
         out.runs.push_back(std::move(run));
     }
-    const SweepTable table = later.valid() ? later.get() : targets;
-    for (size_t m = 0; m < out.runs.size(); ++m)
-        for (size_t k = 0; k < perMap; ++k)
-            out.runs[m].gateShutPsi.push_back(table.rows[m * perMap + k].turbine.gateShutPsi);
     return out;
 }
 
-SweepAndSpool sweepWithSpool(const SweepRequest& request, TracedMemo* traced) {
-    SweepAndSpool out;
-    std::future<SweepTable> rows;
-    if (request.spool.asked())
-        rows = inBackground([&request] { return computeSweep(request); });
-    out.spool = runSpools(request, traced);
-    out.table = rows.valid() ? rows.get() : computeSweep(request);
-    rankBySpool(out.table, out.spool);
-    return out;
-}
-
-void rankBySpool(SweepTable& table, const SpoolRuns& runs) {
+void addGateShutBoost(SpoolRuns& runs, const SweepTable& steadyRows) {
     if (runs.runs.empty())
         return;
-    table.spool = true;
-    for (MapRank& rank : table.ranking)
-        for (const SpoolRun& run : runs.runs)
-            if (run.mapName == rank.map)
-                rank.spoolS = run.trace.timeTo90S;
-    rankMaps(table.ranking);
+    const size_t perMap = runs.runs.front().steadyRpm.size();
+    for (size_t m = 0; m < runs.runs.size(); ++m)
+        for (size_t k = 0; k < perMap; ++k)
+            runs.runs[m].gateShutPsi.push_back(steadyRows.rows[m * perMap + k].turbine.gateShutPsi);
+}
+
+std::vector<MapSpoolTime> spoolTimes(const SpoolRuns& runs) {
+    std::vector<MapSpoolTime> times;
+    for (const SpoolRun& run : runs.runs)
+        times.push_back({run.mapName, run.trace.timeTo90S});
+    return times;
 }

@@ -3,6 +3,7 @@
 #ifndef BRENVIK_CALC_SPOOL_RUNS_H
 #define BRENVIK_CALC_SPOOL_RUNS_H
 
+#include "map_files/loaded_maps.h"
 #include "request/sweep_request.h"
 #include "rows/sweep.h"
 #include "spool.h"
@@ -29,19 +30,23 @@ struct SpoolRuns {
     std::vector<SpoolRun> runs; // one a compressor map
 };
 
-// Empty where the request asks no run. The maps and turbines are loaded. With a memo, the
-// maps' lines traced before are read again, and those traced now kept.
-SpoolRuns runSpools(const SweepRequest& request, TracedMemo* traced = nullptr);
+// The steady rows a run takes its targets from: the request at the step's speed, or along
+// the ramp every rampRowStepRpm.
+SweepRequest steadyRequest(const SweepRequest& request);
+// Whether the targets need the turbine's rows: a variable-vane table's position comes only
+// from them. Else the asked boost, which the rows without their turbine give alike.
+bool targetsNeedTurbine(const LoadedMaps& maps);
 
-// Each map's time to 90 % into the ranking, which is ordered again.
-void rankBySpool(SweepTable& table, const SpoolRuns& runs);
+// Empty where the request asks no run. `targets` are the steady rows of steadyRequest,
+// with or without the turbine as targetsNeedTurbine says. With a memo, the maps' lines
+// traced before are read again, and those traced now kept.
+SpoolRuns runSpools(const SweepRequest& request, const LoadedMaps& maps, const SweepTable& targets,
+                    TracedMemo* traced = nullptr);
 
-// A request's rows and its runs, the runs ranked into the rows: where a run is asked, the
-// rows on a thread of their own while the runs go.
-struct SweepAndSpool {
-    SweepTable table;
-    SpoolRuns spool;
-};
-SweepAndSpool sweepWithSpool(const SweepRequest& request, TracedMemo* traced = nullptr);
+// Beside each run, the steady rows' boost with the wastegate shut (rows with the turbine).
+void addGateShutBoost(SpoolRuns& runs, const SweepTable& steadyRows);
+
+// Each map's time to 90 %, for the ranking.
+std::vector<MapSpoolTime> spoolTimes(const SpoolRuns& runs);
 
 #endif

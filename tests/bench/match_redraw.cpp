@@ -66,9 +66,9 @@ int measure(bool overlay, const std::string& log, int rounds, bool turbine = fal
     while (!w->window->visible() || w->window->damage())
         Fl::wait(0.01);
     Fl::flush();
-    if (!w->fault.empty() || w->goodTable.rows.size() != 200) {
+    if (!w->fault.empty() || w->answers.table.rows.size() != 200) {
         std::fprintf(stderr, "match_redraw: %s (%zu rows)\n", w->fault.c_str(),
-                     w->goodTable.rows.size());
+                     w->answers.table.rows.size());
         return 1;
     }
     // The last boost point, 18 psi, is typed over one key at a time.
@@ -101,7 +101,7 @@ int measure(bool overlay, const std::string& log, int rounds, bool turbine = fal
         overlay ? "overlaid" : "side by side",
         log.empty()
             ? ""
-            : (", a log of " + std::to_string(w->goodLog.points.size()) + " points").c_str(),
+            : (", a log of " + std::to_string(w->good.log.points.size()) + " points").c_str(),
         turbine ? ", a turbine map beside each" : "", ms[ms.size() / 2], ms.back(), rounds,
         cpuMs[cpuMs.size() / 2]);
     deleteMatchWindow(w);

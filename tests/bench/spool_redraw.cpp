@@ -37,7 +37,7 @@ int measure(const std::vector<std::string>& run, int rounds) {
     while (!w->window->visible() || w->window->damage())
         Fl::wait(0.01);
     Fl::flush();
-    if (!w->fault.empty() || w->goodSpool.runs.empty() || !w->charts.spool->visible()) {
+    if (!w->fault.empty() || w->answers.spool.runs.empty() || !w->charts.spool->visible()) {
         std::fprintf(stderr, "spool_redraw: no spool chart shown: %s\n", w->fault.c_str());
         return 1;
     }

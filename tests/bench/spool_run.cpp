@@ -14,33 +14,30 @@
 
 namespace {
 
-SweepRequest requestWith(const std::vector<std::string>& run) {
+PreparedMatch matchWith(const std::vector<std::string>& run) {
     std::vector<std::string> args = exampleTurboArgs(EXAMPLES_DIR, "3500");
     args.insert(args.end(), run.begin(), run.end());
-    RequestRead read = requestFromArgs(args);
-    if (!isFault(read.fault))
-        read.fault = loadTurbines(read.request, loadTurbineFile);
-    if (isFault(read.fault)) {
-        std::fprintf(stderr, "spool_run: %s\n", describe(read.fault).c_str());
+    PreparedMatch prepared = matchFromArgs(args);
+    if (isFault(prepared.fault)) {
+        std::fprintf(stderr, "spool_run: %s\n", describe(prepared.fault).c_str());
         std::exit(1);
     }
-    return read.request;
+    return prepared;
 }
 
-void measure(const char* what, const SweepRequest& request, int rounds) {
-    // The steady rows the run takes its targets from, alone: the same speeds.
-    SweepRequest steady = request;
-    steady.speeds.clear();
-    const SpoolRequest& s = request.spool;
-    for (double rpm = s.ramp ? s.fromRpm : s.atRpm; rpm < (s.ramp ? s.toRpm : s.atRpm);
-         rpm += rampRowStepRpm)
-        steady.speeds.push_back(rpm);
-    steady.speeds.push_back(s.ramp ? s.toRpm : s.atRpm);
+// A run with the steady rows it takes its targets and gate-shut boost from, on one thread.
+void measure(const char* what, const PreparedMatch& match, int rounds) {
+    const SweepRequest& request = match.used;
+    const SweepRequest steady = steadyRequest(request);
+    SweepRequest targets = steady;
+    targets.turbine.given = targetsNeedTurbine(match.maps);
     double best = 1e9, bestSteady = 1e9;
     size_t steps = 0;
     for (int i = 0; i < rounds; ++i) {
         const double start = processCpuMs();
-        const SpoolRuns runs = runSpools(request);
+        SpoolRuns runs = runSpools(request, match.maps, computeSweep(targets, match.maps));
+        if (!targets.turbine.given)
+            addGateShutBoost(runs, computeSweep(steady, match.maps));
         best = std::min(best, processCpuMs() - start);
         if (isFault(runs.fault) || runs.runs.empty()) {
             std::fprintf(stderr, "spool_run: %s\n", describe(runs.fault).c_str());
@@ -48,7 +45,7 @@ void measure(const char* what, const SweepRequest& request, int rounds) {
         }
         steps = runs.runs.front().trace.steps.size();
         const double steadyStart = processCpuMs();
-        computeSweep(steady);
+        computeSweep(steady, match.maps);
         bestSteady = std::min(bestSteady, processCpuMs() - steadyStart);
     }
     std::printf("%s: %zu steps, %.2f ms of CPU, of which the steady rows %.2f ms (best of %d)\n",
@@ -59,7 +56,7 @@ void measure(const char* what, const SweepRequest& request, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
-    measure("step at 3500 rpm, 10 s", requestWith({"--spool-at", "3500"}), rounds);
-    measure("ramp 2000-6500 rpm at 500 rpm/s", requestWith({"--ramp", "2000:6500:500"}), rounds);
+    measure("step at 3500 rpm, 10 s", matchWith({"--spool-at", "3500"}), rounds);
+    measure("ramp 2000-6500 rpm at 500 rpm/s", matchWith({"--ramp", "2000:6500:500"}), rounds);
     return 0;
 }

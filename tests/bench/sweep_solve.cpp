@@ -13,11 +13,11 @@
 
 namespace {
 
-double bestSeconds(const SweepRequest& request, int rounds, size_t& rows) {
+double bestSeconds(const PreparedMatch& match, int rounds, size_t& rows) {
     double best = 1e9;
     for (int i = 0; i < rounds; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        const SweepTable table = computeSweep(request);
+        const SweepTable table = computeSweep(match.used, match.maps);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         rows = table.rows.size();
         best = std::min(best, took.count());
@@ -25,7 +25,7 @@ double bestSeconds(const SweepRequest& request, int rounds, size_t& rows) {
     return best;
 }
 
-SweepRequest requestFor(const std::vector<std::string>& boost) {
+PreparedMatch matchFor(const std::vector<std::string>& boost) {
     // The engine; the boost and, unless given, a compressor efficiency of 72 % follow.
     std::vector<std::string> args = {"--cc", "2000", "--rpm", "1001:11000:1"};
     args.insert(args.end(), {"--ve", "2000:85,4500:98,7000:92", "--temp-c", "30"});
@@ -34,12 +34,12 @@ SweepRequest requestFor(const std::vector<std::string>& boost) {
     args.insert(args.end(), boost.begin(), boost.end());
     if (std::find(args.begin(), args.end(), "--turbo-eff") == args.end())
         args.insert(args.end(), {"--turbo-eff", "72"});
-    const RequestRead read = requestFromArgs(args);
-    if (isFault(read.fault)) {
-        std::fprintf(stderr, "sweep_solve: %s\n", describe(read.fault).c_str());
+    PreparedMatch prepared = matchFromArgs(args);
+    if (isFault(prepared.fault)) {
+        std::fprintf(stderr, "sweep_solve: %s\n", describe(prepared.fault).c_str());
         std::exit(1);
     }
-    return read.request;
+    return prepared;
 }
 
 } // namespace
@@ -47,12 +47,12 @@ SweepRequest requestFor(const std::vector<std::string>& boost) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     const std::string map = std::string(EXAMPLES_DIR) + "/large-compressor.csv";
-    const SweepRequest fixedRequest = requestFor({"--psi", "18"});
-    const SweepRequest solvedRequest = requestFor({"--target-hp", "250"});
-    const SweepRequest mapRequest = requestFor({"--psi", "18", "--map", map, "--turbo-eff", "map"});
+    const PreparedMatch fixedRequest = matchFor({"--psi", "18"});
+    const PreparedMatch solvedRequest = matchFor({"--target-hp", "250"});
+    const PreparedMatch mapRequest = matchFor({"--psi", "18", "--map", map, "--turbo-eff", "map"});
     // Once each untimed, so that none pays alone for the memory the first run takes.
-    for (const SweepRequest* r : {&fixedRequest, &solvedRequest, &mapRequest})
-        computeSweep(*r);
+    for (const PreparedMatch* m : {&fixedRequest, &solvedRequest, &mapRequest})
+        computeSweep(m->used, m->maps);
     size_t fixedRows = 0, solvedRows = 0, mapRows = 0;
     const double fixed = bestSeconds(fixedRequest, rounds, fixedRows);
     const double solved = bestSeconds(solvedRequest, rounds, solvedRows);

@@ -68,14 +68,18 @@ TEST_F(WindowTest, SweepRowShowsWhatTheWindowShows) {
             enter(*t.field, t.text);
         press("Compute");
 
-        const RequestRead parsed = requestFromArgs(c.args);
-        ASSERT_EQ(describe(parsed.fault), "");
-        ASSERT_EQ(parsed.request.speeds.size(), 1u);
-        const std::vector<double> row = computeRow(parsed.request, parsed.request.speeds[0]);
-        EXPECT_EQ(formatNumber(row[0]), GUI_Rpm->value());
-        // After the speed, the row holds the fields Compute writes, in its order.
+        const PreparedMatch prepared = matchFromArgs(c.args);
+        ASSERT_EQ(describe(prepared.fault), "");
+        ASSERT_EQ(prepared.used.speeds.size(), 1u);
+        const SweepTable table = computeSweep(prepared.used, prepared.maps);
+        ASSERT_EQ(table.rows.size(), 1u);
+        // After the speed, the row's columns hold the fields Compute writes, in its order.
         const std::vector<Fl_Input*> shown = computedFields();
-        ASSERT_EQ(row.size(), shown.size() + 4);
+        ASSERT_GT(table.columns.size(), shown.size());
+        std::vector<double> row;
+        for (size_t c = 0; c <= shown.size(); ++c)
+            row.push_back(table.columns[c]->value(table.rows[0]).value);
+        EXPECT_EQ(formatNumber(row[0]), GUI_Rpm->value());
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(formatNumber(row[i + 1]), shown[i]->value()) << shown[i]->label();
         // Not only the same text: the same doubles as the model behind the window.

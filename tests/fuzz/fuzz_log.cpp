@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        {"--log", "fuzz.log"}});
     MeasuredLog measured;
     const OptionFault fault = loadLog(
-        request.request,
+        request.request, LoadedMaps(),
         [&](const std::string&, const std::vector<LogColumnPick>&) { return read; }, measured);
     if (isFault(fault) && !safeToShow(describe(fault)))
         std::abort();

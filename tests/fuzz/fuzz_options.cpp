@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Maps are not read from disk here: the map reader has a fuzzer of its own.
     if (!read.request.mapPaths.empty() || read.request.speeds.size() > 50)
         return 0;
-    const SweepTable table = computeSweep(read.request);
+    const SweepTable table = computeSweep(read.request, LoadedMaps());
     renderTable(table, true);
     renderCsv(table);
     renderJson(table);

@@ -758,21 +758,22 @@ TEST(Picture, RowsPointsInTheFramesAsDrawnAreThoseLaidOutAfresh) {
         std::vector<std::string> args = engine;
         args.insert(args.end(), job.begin(), job.end());
         SCOPED_TRACE(args[args.size() - 2]);
-        RequestRead read = requestFromArgs(args);
-        ASSERT_FALSE(isFault(read.fault)) << describe(read.fault);
-        ASSERT_FALSE(isFault(loadTurbines(read.request, loadTurbineFile)));
-        SweepRequest& request = read.request;
+        const PreparedMatch prepared = matchFromArgs(args);
+        ASSERT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
+        SweepRequest request = prepared.used;
+        const LoadedMaps& maps = prepared.maps;
         request.pictureWidth = 1200, request.pictureHeight = 900;
-        const SweepTable table = computeSweep(request);
+        const SweepTable table = computeSweep(request, maps);
         PictureParts parts;
-        sweepPicture(request, table, &parts, nullptr);
-        const size_t charts = request.overlay ? 1 : request.maps.size();
+        sweepPicture(request, maps, table, &parts, nullptr);
+        const size_t charts = request.overlay ? 1 : maps.compressors.size();
         ASSERT_EQ(parts.compressorFrames.size(), charts);
         if (charts == 2) { // the case where a chart's own frame matters
             EXPECT_NE(parts.compressorFrames[0].plotW, parts.compressorFrames[1].plotW);
         }
-        const std::vector<PanelPlace> afresh = rowPositions(request, table, nullptr);
-        const std::vector<PanelPlace> kept = rowPositions(request, table, parts.compressorFrames);
+        const std::vector<PanelPlace> afresh = rowPositions(request, maps, table, nullptr);
+        const std::vector<PanelPlace> kept =
+            rowPositions(request, maps, table, parts.compressorFrames);
         ASSERT_EQ(kept.size(), table.rows.size());
         ASSERT_EQ(kept.size(), afresh.size());
         for (size_t row = 0; row < kept.size(); ++row) {

@@ -11,7 +11,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 # The library's rooms, bottom first; a room may include those on its floor or below.
 FLOORS = [["text_and_files"], ["map_files", "log_files"], ["request"],
-          ["rows", "logged_points"], ["output", "pictures", "spool"]]
+          ["rows", "logged_points"], ["output", "pictures", "spool"], ["pipeline"]]
 PROGRAMS = ["ui", "sweep", "match"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^">]+)[">]', re.M)
 
@@ -71,6 +71,18 @@ class Layering(unittest.TestCase):
                                              for p in PROGRAMS if p != program))
                         if program == "ui":  # the calculator stands on the model alone
                             self.assertFalse(not system and "/" in name)
+
+    def test_the_programs_name_no_stage_of_the_pipeline(self):
+        # Reading the request, loading maps, turbines and logs, fitting, the rows and the
+        # runs are the pipeline's; the programs prepare a match and run it, and read
+        # files only through a file source.
+        stages = re.compile(r"\b(readRequest|loadMaps|loadTurbines|loadLog|fitEfficiencyFactor|"
+                            r"computeSweep|runSpools|rankBySpool|loadMapFile|loadTurbineFile|"
+                            r"readLogFile|parseMapText|parseTurbineMapText|readLogText)\s*\(")
+        for program in ["sweep", "match"]:
+            for path, text in sources(program):
+                with self.subTest(file=path):
+                    self.assertEqual(stages.findall(text), [])
 
     def test_no_include_cycle(self):
         # Files by unit (a header and its source are one), and the units each includes.

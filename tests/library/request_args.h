@@ -1,19 +1,15 @@
-// A request read from an argument list, the maps loaded from their files.
+// A match prepared from an argument list, its files read from disk.
 #ifndef BRENVIK_TESTS_REQUEST_ARGS_H
 #define BRENVIK_TESTS_REQUEST_ARGS_H
 
+#include "pipeline/pipeline.h"
 #include "request/option_words.h"
-#include "request/options_file.h"
-#include "request/request.h"
 
 #include <string>
 #include <vector>
 
-inline RequestRead requestFromArgs(const std::vector<std::string>& args) {
-    RequestRead read = readRequest(readOptionWords(args).given);
-    if (!isFault(read.fault))
-        read.fault = loadMaps(read.request, loadMapFile);
-    return read;
+inline PreparedMatch matchFromArgs(const std::vector<std::string>& args) {
+    return prepareMatch(readOptionWords(args).given, diskFiles());
 }
 
 #endif

@@ -3,8 +3,7 @@
 // where the row before found them, in parallel on each map: what a row finds is what the
 // same row finds alone, its searches started afresh at the asked boost; the table's marks
 // are met only in the columns that say they carry them.
-#include "request/option_words.h"
-#include "request/request.h"
+#include "request_args.h"
 #include "rows/row_columns.h"
 #include "rows/sweep.h"
 
@@ -19,16 +18,19 @@
 
 namespace {
 
-SweepRequest requestOf(std::vector<std::string> args) {
+PreparedMatch matchOf(std::vector<std::string> args) {
     const std::string examples = EXAMPLES_DIR;
     for (std::string& a : args)
         if (a.rfind("examples/", 0) == 0)
             a = examples + a.substr(8);
-    RequestRead read = readRequest(readOptionWords(args).given);
-    EXPECT_FALSE(isFault(read.fault)) << describe(read.fault);
-    EXPECT_FALSE(isFault(loadMaps(read.request, loadMapFile)));
-    EXPECT_FALSE(isFault(loadTurbines(read.request, loadTurbineFile)));
-    return read.request;
+    PreparedMatch prepared = matchFromArgs(args);
+    EXPECT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
+    return prepared;
+}
+
+SweepTable rowsOf(const std::vector<std::string>& args) {
+    const PreparedMatch prepared = matchOf(args);
+    return computeSweep(prepared.used, prepared.maps);
 }
 
 // The same number, NaN for NaN.
@@ -56,14 +58,15 @@ TEST(RowSearch, EachRowFindsWhatItFindsAlone) {
         std::vector<std::string> args = engine;
         args.insert(args.end(), turbo.begin(), turbo.end());
         args.insert(args.end(), {"--rpm", "2000:7000:100"});
-        const SweepRequest whole = requestOf(args);
-        const SweepTable table = computeSweep(whole);
-        ASSERT_EQ(table.rows.size(), whole.speeds.size() * whole.maps.size());
+        const PreparedMatch prepared = matchOf(args);
+        const SweepRequest& whole = prepared.used;
+        const SweepTable table = computeSweep(whole, prepared.maps);
+        ASSERT_EQ(table.rows.size(), whole.speeds.size() * prepared.maps.compressors.size());
         int gateShut = 0, reachable = 0; // rows where the search found an edge
         for (const SweepRow& row : table.rows) {
             SweepRequest alone = whole;
             alone.speeds = {row.inputs.rpm};
-            const SweepTable one = computeSweep(alone);
+            const SweepTable one = computeSweep(alone, prepared.maps);
             const SweepRow& single = one.rows[row.line];
             const std::string where = row.mapName + " at " + std::to_string(row.inputs.rpm);
             EXPECT_TRUE(same(row.turbine.gateShutPsi, single.turbine.gateShutPsi)) << where;
@@ -94,7 +97,7 @@ TEST(RowColumns, EveryColumnWhoseCellsCarryAMarkSaysSo) {
     for (const std::vector<std::string>& job : jobs) {
         std::vector<std::string> args = engine;
         args.insert(args.end(), job.begin(), job.end());
-        const SweepTable table = computeSweep(requestOf(args));
+        const SweepTable table = rowsOf(args);
         for (const SweepRow& row : table.rows)
             for (const RowColumn& column : rowColumns()) {
                 const std::string mark = cellOf(column, row).tableMark;

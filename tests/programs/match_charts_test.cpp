@@ -184,7 +184,7 @@ TEST_F(MatchTest, AMapsNameIsOneEntryOfTheChoiceWhateverMarksItHolds) {
     EXPECT_EQ(std::string(chart.menu()[1].label()), "map large-compressor");
     // As the menu keeps it: "&" and "@" doubled, which it draws as one.
     EXPECT_EQ(std::string(chart.menu()[2].label()), "map a|b && c_d@@e");
-    const size_t secondMapsRow = w->goodTable.rows.size() - 1;
+    const size_t secondMapsRow = w->answers.table.rows.size() - 1;
     int x, y;
     for (int pick : {2, 1, 2}) {
         choose(w->charts.chart, pick);

@@ -145,7 +145,7 @@ class MatchTest : public ::testing::Test {
         }
     }
 
-    static std::string windowCsv() { return renderCsv(w->goodTable); }
+    static std::string windowCsv() { return renderCsv(w->answers.table); }
 
     // The rows as the window's table shows them.
     static std::string rowsShown() { return w->table->copyText(); }

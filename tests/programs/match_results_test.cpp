@@ -51,12 +51,13 @@ Fl_Color legendColour(const std::string& svg, const std::string& zone) {
 // Where hovering looks for each row's point (kept from the charts as drawn) is where the
 // picture, laid out afresh as the view lays it out, puts it.
 void expectPointsWhereLaidOutAfresh(const MatchWindow& w) {
-    SweepRequest shown = w.good;
+    SweepRequest shown = w.good.used;
     shown.pictureWidth = w.charts.view->pictureWidth();
     shown.pictureHeight = w.charts.view->pictureHeight();
-    const std::vector<PanelPlace> afresh = rowPositions(shown, w.goodTable, &w.goodLog);
+    const std::vector<PanelPlace> afresh =
+        rowPositions(shown, w.good.maps, w.answers.table, &w.good.log);
     const std::vector<PanelPlace>& kept = w.charts.view->rowPoints();
-    ASSERT_EQ(kept.size(), w.goodTable.rows.size());
+    ASSERT_EQ(kept.size(), w.answers.table.rows.size());
     ASSERT_EQ(kept.size(), afresh.size());
     for (size_t row = 0; row < kept.size(); ++row)
         for (const auto at : {&PanelPlace::x, &PanelPlace::y}) {
@@ -221,7 +222,7 @@ TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
     ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
     ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
     type(w->drop, "2");
-    const std::string outletCsv = renderCsv(w->goodTable);
+    const std::string outletCsv = renderCsv(w->answers.table);
     choose(w->boostAt, 1);
     choose(w->units, 1);
     w->overlay->value(1);
@@ -232,8 +233,8 @@ TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
     for (const char* expected : {"--boost-at manifold", "--units metric", "--overlay"})
         EXPECT_NE(commandLine(args).find(expected), std::string::npos) << expected;
     args.push_back("--csv");
-    EXPECT_EQ(renderCsv(w->goodTable), sweepOutput(args));
-    EXPECT_NE(renderCsv(w->goodTable), outletCsv); // 2 psi more at the compressor
+    EXPECT_EQ(renderCsv(w->answers.table), sweepOutput(args));
+    EXPECT_NE(renderCsv(w->answers.table), outletCsv); // 2 psi more at the compressor
     EXPECT_EQ(w->table->heading(0), "boost\nbar");
     // Back to the defaults: the options go.
     choose(w->boostAt, 0);
@@ -243,7 +244,7 @@ TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
     const std::string line = commandLine(currentArguments(*w));
     for (const char* gone : {"--boost-at", "--units", "--overlay"})
         EXPECT_EQ(line.find(gone), std::string::npos) << gone;
-    EXPECT_EQ(renderCsv(w->goodTable), outletCsv);
+    EXPECT_EQ(renderCsv(w->answers.table), outletCsv);
 }
 
 // At the default size every column is in view or one scroll away; grown, the map and
@@ -323,7 +324,7 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     // The 9 points drawn in the view, each a ring of pixels, besides the legend's marker.
     EXPECT_GT(logInkShown(*w), 9 * 6 + 10);
     ASSERT_EQ(w->fault, "");
-    ASSERT_EQ(w->goodLog.points.size(), 9u);
+    ASSERT_EQ(w->good.log.points.size(), 9u);
     expectPointsWhereLaidOutAfresh(*w);
     ASSERT_EQ(w->charts.view->drawnOver().logs.size(), 1u);
     EXPECT_EQ(w->charts.view->drawnOver().logs[0].centres.size(), 9u);
@@ -347,9 +348,9 @@ TEST_F(MatchTest, ALogShowsItsPointsAndAFaultyOneKeepsTheOneBefore) {
     EXPECT_FALSE(openLog(*w, binary));
     EXPECT_EQ(w->fault, "--log: " + binary + ": a binary file, not a log of text");
     EXPECT_EQ(w->log, log);
-    EXPECT_EQ(w->goodLog.points.size(), 9u);
+    EXPECT_EQ(w->good.log.points.size(), 9u);
     ASSERT_TRUE(openLog(*w, "")); // closed
-    EXPECT_TRUE(w->goodLog.points.empty());
+    EXPECT_TRUE(w->good.log.points.empty());
     EXPECT_TRUE(w->charts.view->drawnOver().logs.empty());
 }
 
@@ -386,7 +387,7 @@ TEST_F(MatchTest, ATurbineMapGivesTheSweepsTurbineColumns) {
     ASSERT_NE(at, std::string::npos);
     const std::string threshold = table.substr(at + 17, table.find(" rpm", at) - at - 17);
     args.push_back("--csv");
-    EXPECT_EQ(renderCsv(w->goodTable), sweepOutput(args));
+    EXPECT_EQ(renderCsv(w->answers.table), sweepOutput(args));
     std::vector<std::string> headings;
     for (int c = 0; c < w->table->cols(); ++c)
         headings.push_back(w->table->heading(c));
@@ -450,9 +451,9 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     // turbine falls short, and the turbine's line, one marker a row.
     EXPECT_NE(goodPicture(*w).find("<title>Brenvik turbine operating line on vnt-turbine.txt"),
               std::string::npos);
-    const size_t rows = w->goodTable.rows.size();
+    const size_t rows = w->answers.table.rows.size();
     const bool anyShort =
-        std::any_of(w->goodTable.rows.begin(), w->goodTable.rows.end(),
+        std::any_of(w->answers.table.rows.begin(), w->answers.table.rows.end(),
                     [](const SweepRow& r) { return std::isfinite(r.turbine.reachableAt.flow); });
     ASSERT_TRUE(anyShort);
     const std::vector<DrawnLine>& lines = w->charts.view->drawnOver().lines;
@@ -463,10 +464,11 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     EXPECT_GT(lines[2].markers.front().x, lines[1].markers.back().x); // beside it
     // Where hovering looks for each row's point is where the picture draws it, laid out
     // as the view lays it out.
-    SweepRequest shown = w->good;
+    SweepRequest shown = w->good.used;
     shown.pictureWidth = w->charts.view->pictureWidth();
     shown.pictureHeight = w->charts.view->pictureHeight();
-    const std::vector<PanelPlace> found = rowPositions(shown, w->goodTable, &w->goodLog);
+    const std::vector<PanelPlace> found =
+        rowPositions(shown, w->good.maps, w->answers.table, &w->good.log);
     ASSERT_EQ(found.size(), rows);
     ASSERT_EQ(lines[1].markers.size(), rows);
     for (size_t row = 0; row < rows; ++row) {
@@ -474,7 +476,8 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
         EXPECT_NEAR(found[row].y, lines[1].markers[row].y, 1e-9) << row;
     }
     // And on the turbine's chart: hovering a turbine point tells its row too.
-    const std::vector<PanelPlace> turbine = turbineRowPositions(shown, w->goodTable);
+    const std::vector<PanelPlace> turbine =
+        turbineRowPositions(shown, w->good.maps, w->answers.table);
     ASSERT_EQ(turbine.size(), rows);
     for (size_t row = 0; row < rows; ++row) {
         EXPECT_NEAR(turbine[row].x, lines[2].markers[row].x, 1e-9) << row;
@@ -582,7 +585,7 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     EXPECT_EQ(w->note, "");
     const std::vector<std::string> picked = currentArguments(*w);
     EXPECT_EQ(*(std::find(picked.begin(), picked.end(), "--vane") + 1), "0.8");
-    EXPECT_EQ(w->good.turbine.defaults.vane, 0.8);
+    EXPECT_EQ(w->good.used.turbine.defaults.vane, 0.8);
     EXPECT_NE(sweepTableCells(picked)[1], atLowest);
     // Solved at each speed, the list's last entry: the window's rows are the sweep's, the
     // position among them. The list was made afresh with the rows.

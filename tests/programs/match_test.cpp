@@ -288,23 +288,66 @@ TEST_F(MatchTest, ABoostNoEngineMakesIsRefusedAndMarked) {
     EXPECT_EQ(w->boost->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
 }
 
-// A map is read from disk once while its file stays as it was, whatever is typed.
-TEST_F(MatchTest, AMapIsReadOnceWhileItsFileIsUnchanged) {
+// The files the window reads, through a fake file source that counts each file's reads
+// and reads the disk.
+struct CountedReads {
+    std::map<std::string, int> byPath;
+};
+
+FileSource countingDisk(CountedReads& counts) {
+    const FileSource disk = diskFiles();
+    FileSource counted;
+    counted.compressorMap = [&counts, disk](const std::string& path, const MapFileDefaults& d) {
+        ++counts.byPath[path];
+        return disk.compressorMap(path, d);
+    };
+    counted.turbineMap = [&counts, disk](const std::string& path, const TurbineFileDefaults& d) {
+        ++counts.byPath[path];
+        return disk.turbineMap(path, d);
+    };
+    counted.log = [&counts, disk](const std::string& path, const std::vector<LogColumnPick>& p) {
+        ++counts.byPath[path];
+        return disk.log(path, p);
+    };
+    return counted;
+}
+
+// Each file is read once when it is opened, and not again while it stays as it was,
+// whatever is typed or chosen (another vane position of a variable-vane table too).
+TEST_F(MatchTest, EachFileIsReadOncePerChange) {
     const std::string map = folder + "/map.csv";
     {
         std::ifstream in(examples + "/small-compressor.csv", std::ios::binary);
         std::ofstream out(map, std::ios::binary);
         out << in.rdbuf();
     }
+    const std::string turbine = examples + "/vnt-turbine.txt";
+    const std::string log = examples + "/pull-log.csv";
+    CountedReads reads;
+    w->files.from = countingDisk(reads);
+    type(w->afr, "12");
+    type(w->bsfc, "0.55");
+    reads.byPath.clear();
     ASSERT_TRUE(openMap(*w, map, 0));
-    const int reads = w->mapCache.reads;
+    EXPECT_EQ(reads.byPath, (std::map<std::string, int>{{map, 1}}));
+    reads.byPath.clear();
+    ASSERT_TRUE(openTurbine(*w, turbine)); // several vane positions: the lowest is taken
+    EXPECT_EQ(reads.byPath, (std::map<std::string, int>{{turbine, 1}}));
+    reads.byPath.clear();
+    ASSERT_TRUE(openLog(*w, log));
+    EXPECT_EQ(reads.byPath, (std::map<std::string, int>{{log, 1}}));
+    EXPECT_EQ(w->fault, "");
+    reads.byPath.clear();
     for (const char* text : {"71", "72", "73", "74"})
         type(w->turboEff, text);
-    EXPECT_EQ(w->mapCache.reads, reads);
-    // Changed on disk: read again at the next key press.
+    w->vane->value("0.8");
+    w->vane->do_callback();
+    EXPECT_EQ(w->good.used.turbine.defaults.vane, 0.8);
+    EXPECT_EQ(reads.byPath, (std::map<std::string, int>{}));
+    // Changed on disk: read again at the next key press, once.
     { std::ofstream(map, std::ios::app) << "# changed\n"; }
     type(w->turboEff, "72");
-    EXPECT_EQ(w->mapCache.reads, reads + 1);
+    EXPECT_EQ(reads.byPath, (std::map<std::string, int>{{map, 1}}));
     EXPECT_EQ(w->fault, "");
 }
 
@@ -387,8 +430,8 @@ TEST_F(MatchTest, AFaultyMapKeepsThePreviousOne) {
     EXPECT_EQ(windowCsv(), before);
     // A second map compares two compressors, side by side.
     ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
-    EXPECT_EQ(w->good.maps.size(), 2u);
-    EXPECT_EQ(w->goodTable.ranking.size(), 2u);
+    EXPECT_EQ(w->good.maps.compressors.size(), 2u);
+    EXPECT_EQ(w->answers.table.ranking.size(), 2u);
 }
 
 TEST_F(MatchTest, SavedFilesAreWhatTheSweepWrites) {
@@ -462,7 +505,7 @@ TEST_F(MatchTest, ASavedMatchReproducesExactly) {
     MatchWindow* other = makeMatchWindow(startingArgs);
     ASSERT_TRUE(openMatch(*other, saved));
     EXPECT_EQ(currentArguments(*other), currentArguments(*w));
-    EXPECT_EQ(renderCsv(other->goodTable), windowCsv());
+    EXPECT_EQ(renderCsv(other->answers.table), windowCsv());
     // A faulty file keeps the inputs and says where.
     const std::vector<std::string> before = currentArguments(*other);
     { std::ofstream(folder + "/bad.brenvik") << "--cc 2000\n--map 'open\n"; }
