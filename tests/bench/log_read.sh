@@ -1,10 +1,11 @@
 #!/bin/bash
 # Benchmark, not a test: brenvik-sweep reading a 100 000-row engine log (made up here,
 # ten channels, CSV) and placing its points on two maps, against a plain line count of
-# the same file (wc -l), with farm-bench --vs when it is there, else with time.
+# the same file (wc -l), timed in turn by Debian's hyperfine (installed when missing).
 # Usage: tests/bench/log_read.sh [ROWS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$root/tests/bench/hyperfine.sh"
 rows="${1:-100000}"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target brenvik-sweep >/dev/null
@@ -28,9 +29,4 @@ sweep=("$root/build/brenvik-sweep" --cc 2000 --rpm 2500:7000:500 --ve 95 --psi 1
        --turbo-eff map --inter-eff 75 --drop-psi 1.5 --map "$root/examples/small-compressor.csv"
        --map "$root/examples/large-compressor.csv" --log "$log")
 "${sweep[@]}" | tail -n 4
-if command -v farm-bench >/dev/null; then
-    farm-bench -n 5 --vs "wc -l $log" -- "${sweep[@]}"
-else
-    time "${sweep[@]}" >/dev/null
-    time wc -l "$log"
-fi
+compare_commands 5 "wc -l $(printf '%q' "$log")" -- "${sweep[@]}"

@@ -1,11 +1,11 @@
 #!/bin/bash
 # Benchmark, not a test: brenvik-sweep over 1000 speeds with the compressor map's
-# efficiency and a turbine map, against the same sweep without the turbine (farm-bench
-# --vs when it is there, else time): with digitized maps, then with test benches'
-# tables.
+# efficiency and a turbine map, against the same sweep without the turbine (Debian's
+# hyperfine, installed when missing): with digitized maps, then with test benches' tables.
 # Usage: tests/bench/turbine_cost.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$root/tests/bench/hyperfine.sh"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" --target brenvik-sweep >/dev/null
 engine=("$root/build/brenvik-sweep" --cc 2000 --rpm 2000:6995:5 --ve 2000:85,4500:98,7000:92
@@ -16,12 +16,7 @@ compare() { # compressor map, then the turbine's options
     shift
     local with=("${without[@]}" "$@")
     [ "$("${with[@]}" | wc -l)" -eq 1001 ]
-    if command -v farm-bench >/dev/null; then
-        farm-bench -n 20 --vs "${without[*]}" -- "${with[@]}"
-    else
-        time "${with[@]}" >/dev/null
-        time "${without[@]}" >/dev/null
-    fi
+    compare_commands 20 "$(printf '%q ' "${without[@]}")" -- "${with[@]}"
 }
 echo "== digitized maps"
 compare "$root/examples/small-compressor.csv" --turbine "$root/examples/turbine.csv" --egt-f 1500
