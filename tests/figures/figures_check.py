@@ -76,7 +76,7 @@ class Figures(unittest.TestCase):
         self.assertGreater(checked, 15)
 
     def test_each_figure_of_the_sweep_tests_is_its_own_restated_figure(self):
-        text = read("../library/sweep_calc_test.cpp")
+        text = read("../model/charge_air_test.cpp")
         checked = 0
         altitude = test_body(text, "TEST(ChargeAir, AltitudeLowersTheInletAndRaisesThePressureRatio)")
         self.assertIn(f"pressureAtAltitudeFt(5000), {PA_5000!r}", altitude)

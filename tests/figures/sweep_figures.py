@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Independent figures for sweep_calc_test.cpp: the charge-air chain restated from
+"""Independent figures for charge_air_test.cpp: the charge-air chain restated from
 the documented formulas (not from the program's code). Run to print them."""
 import math
 
