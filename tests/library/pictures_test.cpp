@@ -1,15 +1,24 @@
-// The pictures' labels: speed lines labelled rounded and short where crowded, placed
-// together where each alone would land, off the surge line and the lines they name.
+// The pictures: speed lines labelled rounded and short where crowded, placed together
+// where each alone would land and off the lines; the shade only where a map is
+// extrapolated, its memos never another map's; contours where the rows read their
+// efficiency; each row's point in the frames as drawn.
+#include "../model/box_map.h"
+#include "map_files/map_file.h"
+#include "pictures/extrapolated_shade.h"
+#include "pictures/map_contours.h"
+#include "pictures/picture.h"
 #include "pictures/plot_labels.h"
+#include "pictures/svg_parts.h"
+#include "pictures/svg_plot.h"
+#include "request_args.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <random>
+#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 // A map's speed lines are labelled to the 100 rpm with the thousands set apart, in
@@ -148,4 +157,185 @@ TEST(PlotLabels, BoxesAlongALineCoverItInShortPieces) {
     EXPECT_TRUE(boxesAlong({{0, 0}, {NAN, 5}}, 1.5, 4).empty());
     EXPECT_TRUE(boxesAlong({{0, 0}, {1e12, 5}}, 1.5, 4).empty());
     EXPECT_TRUE(boxesAlong({{0, 0}}, 1.5, 4).empty());
+}
+
+// The chart shades where the map is read by its extension rules: below the lowest speed
+// line, not between the measured lines, and not where the map says nothing at all.
+TEST(MapGeometry, TheChartShadesOnlyWhatTheMapExtrapolates) {
+    const CompressorMap map = boxMap();
+    const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
+    const std::vector<ShadedRun> runs = extrapolatedRuns(map, frame);
+    auto shaded = [&](double flow, double ratio) {
+        const double x = frame.px(flow), y = frame.py(ratio);
+        for (const ShadedRun& run : runs)
+            if (x >= run.x && x <= run.x + run.width && y >= run.y && y <= run.y + run.height)
+                return true;
+        return false;
+    };
+    const struct {
+        double flow, ratio;
+        bool shaded;
+    } cases[] = {
+        {20, 2.0, false}, {15, 1.6, false}, {25, 2.4, false}, // between the lines
+        {12, 1.3, true},  {15, 1.4, true},  // below the lowest line, moved down by similarity
+        {28, 1.2, false},                   // right of where the moved lines end: no reading
+        {20, 2.8, false}, {20, 0.9, false}, // beyond the map: no reading
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shaded(c.flow, c.ratio), c.shaded) << c.flow << ", " << c.ratio;
+    // A map without speed lines extrapolates nothing.
+    CompressorMap islandsOnly = map;
+    islandsOnly.speedLines.clear();
+    sortMap(islandsOnly);
+    EXPECT_TRUE(extrapolatedRuns(islandsOnly, frame).empty());
+}
+
+// A window's memo gives the shade worked out before for the same map and frame, and
+// works it out again when the map's lines or the frame differ.
+TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
+    const CompressorMap map = boxMap();
+    CompressorMap changed = map;
+    changed.speedLines[0].points = {{10, 1.3}, {30, 1.3}}; // the 100000 line, lower
+    sortMap(changed);
+    const CompressorMap& lower = changed;
+    const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
+    const PlotFrame wider = panelFrame({0, 50, 10}, {1, 3, 0.5});
+    auto sameRuns = [](const std::vector<ShadedRun>& a, const std::vector<ShadedRun>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width)
+                return false;
+        return true;
+    };
+    ShadeMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [m, f] :
+             {std::pair{&map, &frame}, std::pair{&lower, &frame}, std::pair{&map, &wider}})
+            EXPECT_TRUE(sameRuns(mapOverlays(*m, *f, memo, "#000000", "#000000").runs,
+                                 extrapolatedRuns(*m, *f)));
+    EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
+    EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
+    // The memo keeps the map's drawing too: a map whose islands alone differ is another.
+    ASSERT_FALSE(map.islands.empty());
+    CompressorMap otherIslands = map;
+    otherIslands.islands[0].efficiency += 1;
+    const std::string other = mapOverlays(otherIslands, frame, memo, "#000000", "#000000").lines;
+    EXPECT_NE(other, mapOverlays(map, frame, memo, "#000000", "#000000").lines);
+    EXPECT_EQ(memo.entries.size(), 4u); // the first map's found again
+}
+
+// An overlaid chart's maps, drawn once for their frame in the window, are what drawing
+// them afresh gives, and drawn again where a map's lines or the frame differ.
+TEST(MapGeometry, TheOverlaidMapsMemoNeverGivesOtherMaps) {
+    const CompressorMap map = boxMap();
+    CompressorMap lower = map;
+    for (MapPoint& p : lower.surge) // its surge line further right
+        p.flow += 2;
+    sortMap(lower);
+    const std::vector<std::vector<OperatingPoint>> lines = {{{3000, 15, 1.6}, {5000, 25, 2.0}},
+                                                            {{3000, 16, 1.7}, {5000, 27, 2.1}}};
+    const std::vector<std::vector<OperatingPoint>> further = {{{3000, 15, 1.6}, {5000, 45, 2.9}},
+                                                              {{3000, 16, 1.7}}};
+    auto drawn = [&](const std::vector<std::vector<OperatingPoint>>& on,
+                     const std::vector<CompressorMap>& maps, ShadeMemo* memo) {
+        PictureParts parts;
+        parts.shades = memo;
+        return mapsOverlaidSvg(on, maps, "flow", "", &parts);
+    };
+    ShadeMemo memo;
+    for (int round = 0; round < 2; ++round)
+        for (const auto& [on, maps] :
+             {std::pair{&lines, std::vector{map, map}}, std::pair{&lines, std::vector{map, lower}},
+              std::pair{&further, std::vector{map, lower}}}) {
+            ShadeMemo none;
+            EXPECT_EQ(drawn(*on, maps, &memo), drawn(*on, maps, &none)) << round;
+        }
+    EXPECT_NE(drawn(lines, {map, map}, &memo), drawn(lines, {map, lower}, &memo));
+}
+
+// A bench's map is traced in contours of round efficiency where it is read from its
+// measured lines: every point of every contour reads, as a row would, its contour's
+// value; a digitized map, which has islands, is traced in none.
+TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
+    const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
+    ASSERT_EQ(load.error, "");
+    const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
+    const std::vector<EfficiencyContour> contours = efficiencyContours(load.map, frame);
+    ASSERT_GE(contours.size(), 3u);
+    auto flowAt = [&](double x) {
+        return frame.x.from + (x - chartLeft) / frame.plotW * (frame.x.to - frame.x.from);
+    };
+    auto ratioAt = [&](double y) {
+        return frame.y.to - (y - chartTop) / frame.plotH * (frame.y.to - frame.y.from);
+    };
+    for (const EfficiencyContour& c : contours) {
+        EXPECT_EQ(std::fmod(c.efficiencyPct, 2), 0) << c.efficiencyPct; // round values
+        for (const ContourSegment& s : c.segments)
+            for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}}) {
+                const MapReading r = readMap(load.map, {flowAt(x), ratioAt(y)});
+                // Straight between grid nodes 8 px apart: within a quarter point.
+                ASSERT_TRUE(r.hasEfficiency);
+                EXPECT_NEAR(r.efficiencyPct, c.efficiencyPct, 0.25) << x << ", " << y;
+            }
+    }
+    const MapLoad digitized = loadMapFile(std::string(EXAMPLES_DIR) + "/small-compressor.csv", {});
+    ASSERT_EQ(digitized.error, "");
+    EXPECT_TRUE(efficiencyContours(digitized.map, frame).empty());
+}
+
+// The window finds each row's point in the frames the picture drew its charts in: the
+// same place as laying the charts out afresh, for charts whose frames differ (one map's
+// legend beside its plot, the other's not), overlaid maps and one map.
+TEST(Picture, RowsPointsInTheFramesAsDrawnAreThoseLaidOutAfresh) {
+    const std::string examples = EXAMPLES_DIR;
+    const std::vector<std::string> engine = {"--cc",        "2000",
+                                             "--ve",        "2000:85,4500:98,7000:92",
+                                             "--psi",       "2000:6,3500:18,7000:17",
+                                             "--temp-c",    "25",
+                                             "--turbo-eff", "map",
+                                             "--rpm",       "2500:7000:250",
+                                             "--afr",       "12",
+                                             "--bsfc",      "0.55"};
+    const std::string bench = examples + "/bench-compressor.txt",
+                      small = examples + "/small-compressor.csv";
+    const std::vector<std::vector<std::string>> jobs = {
+        {"--map", bench, "--map", small, "--units", "metric", "--turbine",
+         examples + "/vnt-turbine.txt", "--turbine", examples + "/turbine.csv", "--vane", "0.8"},
+        {"--map", bench, "--map", small, "--overlay"},
+        {"--map", small}};
+    for (const std::vector<std::string>& job : jobs) {
+        std::vector<std::string> args = engine;
+        args.insert(args.end(), job.begin(), job.end());
+        SCOPED_TRACE(args[args.size() - 2]);
+        const PreparedMatch prepared = matchFromArgs(args);
+        ASSERT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
+        SweepRequest request = prepared.used;
+        const LoadedMaps& maps = prepared.maps;
+        request.pictureWidth = 1200, request.pictureHeight = 900;
+        const SweepTable table = computeSweep(request, maps);
+        PictureParts parts;
+        sweepPicture(request, maps, table, &parts, nullptr);
+        const size_t charts = request.overlay ? 1 : maps.compressors.size();
+        ASSERT_EQ(parts.compressorFrames.size(), charts);
+        if (charts == 2) { // the case where a chart's own frame matters
+            EXPECT_NE(parts.compressorFrames[0].plotW, parts.compressorFrames[1].plotW);
+        }
+        const std::vector<PanelPlace> afresh = rowPositions(request, maps, table, nullptr);
+        const std::vector<PanelPlace> kept =
+            rowPositions(request, maps, table, parts.compressorFrames);
+        ASSERT_EQ(kept.size(), table.rows.size());
+        ASSERT_EQ(kept.size(), afresh.size());
+        for (size_t row = 0; row < kept.size(); ++row) {
+            EXPECT_EQ(kept[row].x, afresh[row].x) << row;
+            EXPECT_EQ(kept[row].y, afresh[row].y) << row;
+            // And on a marker the picture draws.
+            bool onMarker = false;
+            for (const DrawnLine& line : parts.lines)
+                for (const DrawnMarker& m : line.markers)
+                    onMarker = onMarker || (std::fabs(m.x - kept[row].x) < 1e-9 &&
+                                            std::fabs(m.y - kept[row].y) < 1e-9);
+            EXPECT_TRUE(onMarker) << row;
+        }
+    }
 }

@@ -2,10 +2,12 @@
 // compressor's ok band, where the map stops telling, the boost with the gate shut) from
 // where the row before found them, in parallel on each map: what a row finds is what the
 // same row finds alone, its searches started afresh at the asked boost; the table's marks
-// are met only in the columns that say they carry them.
+// are met only in the columns that say they carry them; each zone has its own colour
+// and marker.
 #include "request_args.h"
 #include "rows/row_columns.h"
 #include "rows/sweep.h"
+#include "rows/zones.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +111,24 @@ TEST(RowColumns, EveryColumnWhoseCellsCarryAMarkSaysSo) {
     }
     // Each kind of mark but the unsettled one (rare) was met.
     EXPECT_EQ(seen, (std::set<std::string>{standInMark, extrapolatedMark, noBoostMark}));
+}
+
+// Zones read apart by colour-blind eyes and in grey: each zone's colour is one of the
+// Okabe-Ito palette's eight, and no two zones of a table share a colour or a marker.
+TEST(Zones, EachZoneHasAColourAndAMarkerOfItsOwn) {
+    const std::set<std::string> okabeIto = {"#000000", "#e69f00", "#56b4e9", "#009e73",
+                                            "#f0e442", "#0072b2", "#d55e00", "#cc79a7"};
+    auto check = [&](const auto& zones) {
+        std::set<std::string> colours;
+        std::set<MarkerShape> shapes;
+        for (const auto& zone : zones) {
+            EXPECT_EQ(okabeIto.count(zone.colour), 1u) << zone.name;
+            colours.insert(zone.colour);
+            shapes.insert(zone.shape);
+        }
+        EXPECT_EQ(colours.size(), zones.size());
+        EXPECT_EQ(shapes.size(), zones.size());
+    };
+    check(compressorZones());
+    check(turbineZones());
 }
