@@ -3,13 +3,13 @@
 #include "colour.h"
 #include "literal_label.h"
 
+#include "model/units.h"
 #include "output/output.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
 #include "rows/turbine_fit.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>

@@ -1,6 +1,6 @@
-#include "boost.h"
+#include "model/boost.h"
 
-#include "units.h"
+#include "model/units.h"
 
 void setBoostBar(brenvik& m, double bar) {
     m.pres.bar = bar;

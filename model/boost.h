@@ -4,7 +4,7 @@
 #ifndef BRENVIK_MODEL_BOOST_H
 #define BRENVIK_MODEL_BOOST_H
 
-#include "turbo.h"
+#include "model/turbo.h"
 
 // Stores pres.bar, presRatio and pres.psia from a boost in bar.
 void setBoostBar(brenvik& m, double bar);

@@ -1,4 +1,4 @@
-#include "boost_solve.h"
+#include "model/boost_solve.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 #ifndef BRENVIK_MODEL_BOOST_SOLVE_H
 #define BRENVIK_MODEL_BOOST_SOLVE_H
 
-#include "charge_air.h"
+#include "model/charge_air.h"
 
 // The highest pressure ratio the solve tries.
 const double highestSolvedRatio = 6;

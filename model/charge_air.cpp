@@ -1,8 +1,8 @@
-#include "charge_air.h"
+#include "model/charge_air.h"
 
-#include "boost.h"
-#include "density.h"
-#include "units.h"
+#include "model/boost.h"
+#include "model/density.h"
+#include "model/units.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 #ifndef BRENVIK_MODEL_CHARGE_AIR_H
 #define BRENVIK_MODEL_CHARGE_AIR_H
 
-#include "turbo.h"
-#include "units.h"
+#include "model/turbo.h"
+#include "model/units.h"
 
 enum class DisplacementUnit { cc, ci, cf };
 enum class BoostUnit { psi, bar, ratio };

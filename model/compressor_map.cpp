@@ -1,7 +1,7 @@
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 
-#include "speed_lines.h"
-#include "units.h"
+#include "model/speed_lines.h"
+#include "model/units.h"
 
 #include <algorithm>
 #include <cmath>

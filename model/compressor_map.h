@@ -5,7 +5,7 @@
 #ifndef BRENVIK_MODEL_COMPRESSOR_MAP_H
 #define BRENVIK_MODEL_COMPRESSOR_MAP_H
 
-#include "map_records.h"
+#include "model/map_records.h"
 
 #include <string>
 #include <vector>

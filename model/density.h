@@ -2,7 +2,7 @@
 #ifndef BRENVIK_MODEL_DENSITY_H
 #define BRENVIK_MODEL_DENSITY_H
 
-#include "turbo.h"
+#include "model/turbo.h"
 
 // From the results of computeAll: pressure ratio x (ambient temperature / intercooler
 // outlet temperature, both Rankine) x the intercooler's pressure-loss factor. It is

@@ -1,6 +1,6 @@
-#include "map_line.h"
+#include "model/map_line.h"
 
-#include "speed_lines.h"
+#include "model/speed_lines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_MODEL_MAP_LINE_H
 #define BRENVIK_MODEL_MAP_LINE_H
 
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "map_match.h"
+#include "model/map_match.h"
 
 #include <cmath>
 

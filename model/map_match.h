@@ -4,8 +4,8 @@
 #ifndef BRENVIK_MODEL_MAP_MATCH_H
 #define BRENVIK_MODEL_MAP_MATCH_H
 
-#include "boost_solve.h"
-#include "compressor_map.h"
+#include "model/boost_solve.h"
+#include "model/compressor_map.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #ifndef BRENVIK_MODEL_MAP_RECORDS_H
 #define BRENVIK_MODEL_MAP_RECORDS_H
 
-#include "reading_kind.h"
-#include "units.h"
+#include "model/reading_kind.h"
+#include "model/units.h"
 
 #include <cmath>
 #include <string>

@@ -1,6 +1,6 @@
-#include "measured_air.h"
+#include "model/measured_air.h"
 
-#include "units.h"
+#include "model/units.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_MODEL_MEASURED_AIR_H
 #define BRENVIK_MODEL_MEASURED_AIR_H
 
-#include "charge_air.h"
+#include "model/charge_air.h"
 
 // What a log gives at one moment; NaN where it has no channel.
 struct LoggedAir {

@@ -1,6 +1,6 @@
-#include "power.h"
+#include "model/power.h"
 
-#include "units.h"
+#include "model/units.h"
 
 double powerHp(double engineMassFlowLbMin, double afr, double bsfcLbPerHpH) {
     return engineMassFlowLbMin * minutesPerHour / (afr * bsfcLbPerHpH);

@@ -1,6 +1,6 @@
-#include "speed_lines.h"
+#include "model/speed_lines.h"
 
-#include "units.h"
+#include "model/units.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #ifndef BRENVIK_MODEL_SPEED_LINES_H
 #define BRENVIK_MODEL_SPEED_LINES_H
 
-#include "false_position.h"
-#include "map_records.h"
+#include "model/false_position.h"
+#include "model/map_records.h"
 
 #include <cmath>
 

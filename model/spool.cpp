@@ -1,10 +1,10 @@
-#include "spool.h"
+#include "model/spool.h"
 
-#include "false_position.h"
-#include "map_line.h"
-#include "traced_compressor.h"
-#include "turbine.h"
-#include "units.h"
+#include "model/false_position.h"
+#include "model/map_line.h"
+#include "model/traced_compressor.h"
+#include "model/turbine.h"
+#include "model/units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 #ifndef BRENVIK_MODEL_SPOOL_H
 #define BRENVIK_MODEL_SPOOL_H
 
-#include "charge_air.h"
-#include "compressor_map.h"
-#include "traced_compressor.h"
-#include "turbine_map.h"
+#include "model/charge_air.h"
+#include "model/compressor_map.h"
+#include "model/traced_compressor.h"
+#include "model/turbine_map.h"
 
 #include <cmath>
 #include <functional>

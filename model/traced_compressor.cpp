@@ -1,6 +1,6 @@
-#include "traced_compressor.h"
+#include "model/traced_compressor.h"
 
-#include "map_line.h"
+#include "model/map_line.h"
 
 #include <algorithm>
 #include <cmath>

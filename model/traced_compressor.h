@@ -4,7 +4,7 @@
 #ifndef BRENVIK_MODEL_TRACED_COMPRESSOR_H
 #define BRENVIK_MODEL_TRACED_COMPRESSOR_H
 
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-#include "turbine.h"
+#include "model/turbine.h"
 
-#include "units.h"
+#include "model/units.h"
 
 #include <cmath>
 

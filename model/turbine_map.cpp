@@ -1,7 +1,7 @@
-#include "turbine_map.h"
+#include "model/turbine_map.h"
 
-#include "false_position.h"
-#include "units.h"
+#include "model/false_position.h"
+#include "model/units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #ifndef BRENVIK_MODEL_TURBINE_MAP_H
 #define BRENVIK_MODEL_TURBINE_MAP_H
 
-#include "reading_kind.h"
-#include "turbine.h"
+#include "model/reading_kind.h"
+#include "model/turbine.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "turbo.h"
+#include "model/turbo.h"
 
-#include "units.h"
+#include "model/units.h"
 
 #include <cmath>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "vane_maps.h"
+#include "model/vane_maps.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_MODEL_VANE_MAPS_H
 #define BRENVIK_MODEL_VANE_MAPS_H
 
-#include "turbine_map.h"
+#include "model/turbine_map.h"
 
 #include <vector>
 

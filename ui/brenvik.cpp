@@ -1,7 +1,7 @@
 // The model instance, the input handlers and the button callbacks.
 #include "brenvik.h"
-#include "boost.h"
-#include "density.h"
+#include "model/boost.h"
+#include "model/density.h"
 #include "window.h"
 
 #include <FL/Fl.H>

@@ -2,7 +2,7 @@
 #ifndef BRENVIK_UI_BRENVIK_H
 #define BRENVIK_UI_BRENVIK_H
 
-#include "turbo.h"
+#include "model/turbo.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "log_files/log_channels.h"
 
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "logged_points/log_points.h"
 
-#include "map_match.h"
+#include "model/map_match.h"
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #ifndef BRENVIK_CALC_LOG_POINTS_H
 #define BRENVIK_CALC_LOG_POINTS_H
 
-#include "compressor_map.h"
 #include "log_files/log_file.h"
-#include "measured_air.h"
+#include "model/compressor_map.h"
+#include "model/measured_air.h"
 #include "request/request.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "map_files/gas_stand_compressor.h"
 
 #include "map_files/gas_stand_table.h"
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

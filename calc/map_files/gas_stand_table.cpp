@@ -1,7 +1,7 @@
 #include "map_files/gas_stand_table.h"
 
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #ifndef BRENVIK_CALC_LOADED_MAPS_H
 #define BRENVIK_CALC_LOADED_MAPS_H
 
-#include "compressor_map.h"
-#include "turbine_map.h"
-#include "vane_maps.h"
+#include "model/compressor_map.h"
+#include "model/turbine_map.h"
+#include "model/vane_maps.h"
 
 #include <cstddef>
 #include <vector>

@@ -3,8 +3,8 @@
 #include "map_files/gas_stand_compressor.h"
 #include "map_files/gas_stand_table.h"
 #include "map_files/map_text.h"
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,10 +3,10 @@
 #ifndef BRENVIK_CALC_MAP_LOAD_H
 #define BRENVIK_CALC_MAP_LOAD_H
 
-#include "compressor_map.h"
-#include "turbine_map.h"
-#include "units.h"
-#include "vane_maps.h"
+#include "model/compressor_map.h"
+#include "model/turbine_map.h"
+#include "model/units.h"
+#include "model/vane_maps.h"
 
 #include <string>
 #include <vector>

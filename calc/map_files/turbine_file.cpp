@@ -4,8 +4,8 @@
 #include "map_files/gas_stand_turbine.h"
 #include "map_files/map_file.h"
 #include "map_files/map_text.h"
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 // The help texts the option table and the column table give, for the programs' own.
 #include "output/help.h"
 
+#include "model/units.h"
 #include "request/options.h"
 #include "rows/limits.h"
 #include "rows/row_columns.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 namespace {
 

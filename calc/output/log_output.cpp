@@ -1,9 +1,9 @@
 #include "output/log_output.h"
 
+#include "model/units.h"
 #include "output/output.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <nlohmann/json.hpp>
 

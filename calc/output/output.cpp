@@ -1,8 +1,8 @@
 #include "output/output.h"
 
-#include "map_match.h"
+#include "model/map_match.h"
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <nlohmann/json.hpp>
 

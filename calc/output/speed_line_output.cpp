@@ -1,8 +1,8 @@
 #include "output/speed_line_output.h"
 
+#include "model/units.h"
 #include "rows/limits.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 #ifndef BRENVIK_CALC_SPEED_LINE_OUTPUT_H
 #define BRENVIK_CALC_SPEED_LINE_OUTPUT_H
 
-#include "compressor_map.h"
-#include "map_line.h"
+#include "model/compressor_map.h"
+#include "model/map_line.h"
+#include "model/turbine_map.h"
 #include "output/output.h"
-#include "turbine_map.h"
 
 #include <string>
 

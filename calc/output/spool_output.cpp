@@ -1,8 +1,8 @@
 #include "output/spool_output.h"
 
+#include "model/units.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <cmath>
 

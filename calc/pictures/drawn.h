@@ -3,7 +3,7 @@
 #ifndef BRENVIK_CALC_DRAWN_H
 #define BRENVIK_CALC_DRAWN_H
 
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 #include "rows/zones.h"
 
 #include <sstream>

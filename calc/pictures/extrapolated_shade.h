@@ -3,7 +3,7 @@
 #ifndef BRENVIK_CALC_EXTRAPOLATED_SHADE_H
 #define BRENVIK_CALC_EXTRAPOLATED_SHADE_H
 
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 #include "pictures/drawn.h"
 #include "pictures/map_contours.h"
 #include "pictures/plot_labels.h"

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_CALC_MAP_CONTOURS_H
 #define BRENVIK_CALC_MAP_CONTOURS_H
 
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 #include "pictures/drawn.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 #include "pictures/picture.h"
 
 #include "logged_points/log_points.h"
+#include "model/units.h"
 #include "pictures/spool_plot.h"
 #include "pictures/svg_parts.h"
 #include "pictures/turbine_plot.h"
 #include "rows/zones.h"
 #include "spool/spool_runs.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #ifndef BRENVIK_CALC_TURBINE_PLOT_H
 #define BRENVIK_CALC_TURBINE_PLOT_H
 
+#include "model/turbine_map.h"
 #include "pictures/svg_plot.h"
-#include "turbine_map.h"
 
 #include <string>
 #include <vector>

@@ -7,13 +7,13 @@
 
 #include "logged_points/log_points.h"
 #include "map_files/loaded_maps.h"
+#include "model/traced_compressor.h"
 #include "output/output.h"
 #include "pipeline/file_source.h"
 #include "request/request.h"
 #include "rows/sweep.h"
 #include "rows/turbine_fit.h"
 #include "spool/spool_runs.h"
-#include "traced_compressor.h"
 
 #include <string>
 #include <vector>

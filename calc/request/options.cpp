@@ -1,12 +1,12 @@
 #include "request/options.h"
 
-#include "boost_solve.h"
 #include "map_files/map_file.h"
+#include "model/boost_solve.h"
+#include "model/spool.h"
+#include "model/units.h"
 #include "request/log_request.h"
 #include "request/sweep_request.h"
-#include "spool.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "request/request.h"
 
+#include "model/units.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 #ifndef BRENVIK_CALC_REQUEST_H
 #define BRENVIK_CALC_REQUEST_H
 
-#include "charge_air.h"
 #include "map_files/loaded_maps.h"
 #include "map_files/map_file.h"
 #include "map_files/turbine_file.h"
+#include "model/charge_air.h"
 #include "request/options.h"
 #include "request/sweep_request.h"
 

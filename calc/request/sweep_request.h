@@ -3,8 +3,8 @@
 #ifndef BRENVIK_CALC_SWEEP_REQUEST_H
 #define BRENVIK_CALC_SWEEP_REQUEST_H
 
-#include "charge_air.h"
 #include "map_files/map_load.h"
+#include "model/charge_air.h"
 #include "request/curve.h"
 #include "request/log_request.h"
 #include "request/spool_request.h"

@@ -1,8 +1,8 @@
 #include "rows/row_columns.h"
 
+#include "model/units.h"
 #include "rows/limits.h"
 #include "rows/zones.h"
-#include "units.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
 #include "rows/sweep.h"
 
-#include "boost_solve.h"
-#include "map_match.h"
-#include "power.h"
+#include "model/boost_solve.h"
+#include "model/map_match.h"
+#include "model/power.h"
+#include "model/units.h"
 #include "rows/background.h"
 #include "rows/limits.h"
 #include "rows/turbine_row.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
-#include "units.h"
 
 #include <algorithm>
 #include <atomic>

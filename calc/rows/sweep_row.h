@@ -2,10 +2,10 @@
 #ifndef BRENVIK_CALC_SWEEP_ROW_H
 #define BRENVIK_CALC_SWEEP_ROW_H
 
-#include "charge_air.h"
-#include "compressor_map.h"
-#include "map_match.h"
-#include "turbine.h"
+#include "model/charge_air.h"
+#include "model/compressor_map.h"
+#include "model/map_match.h"
+#include "model/turbine.h"
 
 #include <cmath>
 #include <string>

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_CALC_TURBINE_ROW_H
 #define BRENVIK_CALC_TURBINE_ROW_H
 
-#include "charge_air.h"
+#include "model/charge_air.h"
 #include "request/request.h"
 #include "rows/sweep_row.h"
 

@@ -3,8 +3,8 @@
 #ifndef BRENVIK_CALC_ZONES_H
 #define BRENVIK_CALC_ZONES_H
 
-#include "compressor_map.h"
-#include "turbine.h"
+#include "model/compressor_map.h"
+#include "model/turbine.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "spool/spool_runs.h"
 
+#include "model/units.h"
 #include "request/options.h"
 #include "request/request.h"
 #include "rows/sweep.h"
-#include "units.h"
 
 #include <algorithm>
 

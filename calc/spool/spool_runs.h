@@ -4,10 +4,10 @@
 #define BRENVIK_CALC_SPOOL_RUNS_H
 
 #include "map_files/loaded_maps.h"
+#include "model/spool.h"
+#include "model/traced_compressor.h"
 #include "request/sweep_request.h"
 #include "rows/sweep.h"
-#include "spool.h"
-#include "traced_compressor.h"
 
 #include <string>
 #include <vector>

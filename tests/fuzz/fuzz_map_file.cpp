@@ -3,7 +3,7 @@
 // and the message holds no raw control character and no invalid UTF-8. A map read is
 // read at points inside and out, and a turbo on it is stepped through a short spool run.
 #include "map_files/map_file.h"
-#include "spool.h"
+#include "model/spool.h"
 #include "text_and_files/text.h"
 
 #include "fuzz_args.h"

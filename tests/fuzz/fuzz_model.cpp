@@ -1,6 +1,6 @@
 // Fuzz target: the model alone, with arbitrary doubles in every input, through
 // the setters and by direct writes, then computeAll and print.
-#include "turbo.h"
+#include "model/turbo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -11,8 +11,8 @@
 //   Then focus leaves the field.
 // After every step it checks the trace, the fired field, every field the step
 // wrote against the model, and that no other field changed.
-#include "density.h"
 #include "../calculator/main_window.h"
+#include "model/density.h"
 #include "utf8_repair.h"
 
 #include <FL/Fl.H>

@@ -3,7 +3,7 @@
 #ifndef BRENVIK_TESTS_BOX_MAP_H
 #define BRENVIK_TESTS_BOX_MAP_H
 
-#include "compressor_map.h"
+#include "model/compressor_map.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // Expected figures come from an independent restatement of the documented formulas in
 // Python (tests/figures/sweep_figures.py), so they are compared to a relative 1e-12:
 // the order of the operations differs.
-#include "boost_solve.h"
-#include "charge_air.h"
+#include "model/boost_solve.h"
+#include "model/charge_air.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // maps whose answers are plain to see; the example maps are read with the library.
 #include "box_map.h"
 #include "map_files/map_file.h"
-#include "map_match.h"
+#include "model/map_match.h"
 #include "rows/limits.h"
 #include "rows/zones.h"
 

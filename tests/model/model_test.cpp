@@ -1,8 +1,8 @@
 // Unit records and the charge-air model: exact doubles where the order of
 // operations is fixed, reference values computed independently in double
 // arithmetic by the same formulas.
-#include "density.h"
-#include "turbo.h"
+#include "model/density.h"
+#include "model/turbo.h"
 
 #include <gtest/gtest.h>
 
