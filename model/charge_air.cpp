@@ -18,7 +18,7 @@ double storeWindowBoost(const ChargeAirInputs& in, brenvik& m) {
     case BoostUnit::psi:
         setBoostPsi(m, in.boost);
         return m.pres.psia;
-    case BoostUnit::bar:
+    case BoostUnit::barOf14_7Psi:
         setBoostBar(m, in.boost);
         return m.pres.psia;
     case BoostUnit::ratio:
@@ -31,7 +31,7 @@ double storeWindowBoost(const ChargeAirInputs& in, brenvik& m) {
 // The boost over a compressor inlet below the standard atmosphere.
 double storeBoost(const ChargeAirInputs& in, double inletPsia, brenvik& m) {
     double boostPsi = in.boost;
-    if (in.boostUnit == BoostUnit::bar)
+    if (in.boostUnit == BoostUnit::barOf14_7Psi)
         boostPsi = in.boost * calculatorPsiPerBar;
     if (in.boostUnit == BoostUnit::ratio) {
         boostPsi = in.boost * inletPsia - in.ambientPsia;

@@ -9,8 +9,10 @@
 #include "model/units.h"
 
 enum class DisplacementUnit { cc, ci, cf };
-enum class BoostUnit { psi, bar, ratio };
-enum class PressureUnit { psi, bar };
+// The calculator window's bar counts 14.7 psi, as it always has; the sweep's --bar is 100 kPa
+// and reaches the model in psi.
+enum class BoostUnit { psi, barOf14_7Psi, ratio };
+enum class PressureUnit { psi, barOf14_7Psi };
 enum class TemperatureUnit { f, c };
 
 struct ChargeAirInputs {
@@ -20,13 +22,13 @@ struct ChargeAirInputs {
     double volEff = 0; // percent
     // Gauge pressure at the compressor outlet (psi, bar of 14.7 psi), or the
     // compressor's pressure ratio (outlet over inlet).
-    BoostUnit boostUnit = BoostUnit::bar;
+    BoostUnit boostUnit = BoostUnit::barOf14_7Psi;
     double boost = 0;
     TemperatureUnit airTempUnit = TemperatureUnit::c;
     double airTemp = 0;
     double turboEff = 0; // percent
     double interEff = 0; // percent; 0 is an engine without an intercooler
-    PressureUnit dropUnit = PressureUnit::bar;
+    PressureUnit dropUnit = PressureUnit::barOf14_7Psi;
     double drop = 0; // lost across the intercooler
     double ambientPsia = standardPsia;
     double inletLossPsi = 0; // air filter and piping before the compressor

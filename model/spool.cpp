@@ -141,7 +141,7 @@ double ratioFor(double high, double value, F f, double near = NAN, double* slope
         return e;
     };
     auto met = [&](double e) { return std::fabs(e) <= 1e-12 * value; };
-    auto found = [&](double r) {
+    auto answer = [&](double r) { // keeps the slope seen for the next search
         if (slope && slopeSeen > 0 && std::isfinite(slopeSeen))
             *slope = slopeSeen;
         return r;
@@ -149,14 +149,14 @@ double ratioFor(double high, double value, F f, double near = NAN, double* slope
     if (slope && *slope > 0 && std::isfinite(*slope) && near > 1 && near <= high) {
         double x = near, e = excess(x), s = *slope;
         if (met(e))
-            return found(x);
+            return answer(x);
         for (int i = 0; i < secantSteps && s > 0 && std::isfinite(s); ++i) {
             x -= e / s;
             if (!(x > 1 && x <= high))
                 break;
             e = excess(x);
             if (met(e))
-                return found(x);
+                return answer(x);
             s = slopeSeen;
         }
     }
@@ -166,16 +166,16 @@ double ratioFor(double high, double value, F f, double near = NAN, double* slope
         const double below = excess(a), above = excess(b);
         if (below < 0 && above > 0) {
             const Crossing c = falsePosition(a, b, below, above, 200, excess, met);
-            return found(c.met ? c.last : c.high);
+            return answer(c.met ? c.last : c.high);
         }
     }
     const double below = excess(1), above = excess(high);
     if (!(above > 0))
-        return found(high);
+        return answer(high);
     if (!(below < 0))
-        return found(1);
+        return answer(1);
     const Crossing c = falsePosition(1.0, high, below, above, 200, excess, met);
-    return found(c.met ? c.last : c.high);
+    return answer(c.met ? c.last : c.high);
 }
 
 } // namespace

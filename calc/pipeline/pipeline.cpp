@@ -1,7 +1,7 @@
 #include "pipeline/pipeline.h"
 
 #include "output/speed_line_output.h"
-#include "rows/background.h"
+#include "rows/own_thread.h"
 #include "text_and_files/text.h"
 
 #include <cmath>
@@ -117,13 +117,13 @@ MatchAnswers runMatch(const PreparedMatch& prepared, TracedMemo* traced) {
         out.table = computeSweep(r, maps);
         return out;
     }
-    std::future<SweepTable> rows = inBackground([&] { return computeSweep(r, maps); });
+    std::future<SweepTable> rows = onOwnThread([&] { return computeSweep(r, maps); });
     // A run's targets, and the gate-shut boost beside it from the rows with the turbine:
     // where the targets go without it, those rows on a thread of their own.
     SweepRequest targetsRequest = steadyRequest(r);
     std::future<SweepTable> gateShutRows;
     if (!targetsNeedTurbine(maps))
-        gateShutRows = inBackground([&] { return computeSweep(steadyRequest(r), maps); });
+        gateShutRows = onOwnThread([&] { return computeSweep(steadyRequest(r), maps); });
     targetsRequest.turbine.given = !gateShutRows.valid();
     const SweepTable targets = computeSweep(targetsRequest, maps);
     out.spool = runSpools(r, maps, targets, traced);

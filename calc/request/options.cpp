@@ -567,13 +567,6 @@ const OptionEntry& optionEntry(Option option) {
     return optionTable().front();
 }
 
-const QuantityEntry& quantityEntry(Quantity quantity) {
-    for (const QuantityEntry& entry : quantityTable())
-        if (entry.quantity == quantity)
-            return entry;
-    return quantityTable().front();
-}
-
 const char* optionName(Option option) {
     return optionEntry(option).name;
 }

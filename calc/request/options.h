@@ -188,7 +188,6 @@ const std::vector<QuantityEntry>& quantityTable();
 const std::vector<OptionEntry>& optionTable();
 
 const OptionEntry& optionEntry(Option option);
-const QuantityEntry& quantityEntry(Quantity quantity);
 const char* optionName(Option option);
 // nullptr when the name is no option of ours.
 const OptionEntry* findOption(const std::string& name);

@@ -4,8 +4,8 @@
 #include "model/map_match.h"
 #include "model/power.h"
 #include "model/units.h"
-#include "rows/background.h"
 #include "rows/limits.h"
+#include "rows/own_thread.h"
 #include "rows/turbine_row.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
@@ -189,20 +189,20 @@ Pass sweepPass(const SweepRequest& r, const LoadedMaps& maps, size_t pass, doubl
             const ChargeAirInputs rowInputs = in;
             // A search's match starts from the row's efficiency (its boosts lie near),
             // so that what it finds at a boost is the same whatever it asked before.
-            const AirAtBoost airAt = [&](double boostPsi, AirMatch how) {
+            const AirAtBoost airAt = [&](double boostPsi, AirDetail how) {
                 ChargeAirInputs at = rowInputs;
                 at.boostUnit = BoostUnit::psi;
                 at.boost = boostPsi;
                 if (!map)
                     return CompressedAir{computeChargeAir(at), NAN};
-                if (how == AirMatch::glance) { // one round at the row's efficiency
+                if (how == AirDetail::zoneInOneRound) { // one round at the row's efficiency
                     at.turboEff = match.efficiencyUsed;
                     const ChargeAir air = computeChargeAir(at);
                     return CompressedAir{
                         air, NAN, zoneLimit(zoneAt(*map, {air.correctedFlow, air.pressureRatio}))};
                 }
-                const double guess = how == AirMatch::row ? NAN : match.efficiencyUsed;
-                if (how == AirMatch::place) {
+                const double guess = how == AirDetail::likeTheRow ? NAN : match.efficiencyUsed;
+                if (how == AirDetail::placeOnMap) {
                     const MapMatch m =
                         matchOnMap(at, *map, r.turboEffFromMap, 0, guess, mostMatchRounds, false);
                     const MapPlace place =
@@ -238,7 +238,7 @@ std::vector<Pass> sweepPasses(const SweepRequest& r, const LoadedMaps& maps, dou
         std::min<size_t>(passes, std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::future<void>> helpers;
     for (size_t i = 1; i < workers; ++i) {
-        helpers.push_back(inBackground(work));
+        helpers.push_back(onOwnThread(work));
         if (!helpers.back().valid()) { // no thread to be had: this one does the rest
             helpers.pop_back();
             break;

@@ -177,7 +177,7 @@ double stepOf(const EdgeStart& edge, double otherwise) {
     return std::min(std::isfinite(edge.change) ? smallestHintedStepPsi : hintedStepPsi, otherwise);
 }
 
-void found(EdgeStart& edge, double psi) {
+void recordEdge(EdgeStart& edge, double psi) {
     edge.change = std::isfinite(edge.psi) && std::isfinite(psi) ? psi - edge.psi : NAN;
     edge.psi = psi;
 }
@@ -208,9 +208,9 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         return drives(turbineInputs(r, in, at.air), map, at.shaftRpm);
     };
     // Searches take the quicker air; a figure given is the air as a row at that boost has it.
-    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, AirMatch::search)); };
+    auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, AirDetail::matched)); };
     auto compressorOkAt = [&](double boostPsi) {
-        return airAt(boostPsi, AirMatch::place).limit == Limit::none;
+        return airAt(boostPsi, AirDetail::placeOnMap).limit == Limit::none;
     };
     TurbineAtRow reading;
     // The boost the turbine drives up to the asked one, then the highest of it with the
@@ -219,7 +219,7 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     if (!driven(row)) { // from where the row before found the turbine's edge
         reach = edgeNear(startOf(start.driven, air.boostPsi), air.boostPsi,
                          stepOf(start.driven, firstStepPsi), drivenAt);
-        found(start.driven, reach);
+        recordEdge(start.driven, reach);
         if (std::isnan(reach))
             reach = 0; // short of power at any boost
     }
@@ -234,30 +234,33 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         bool okSeen = false;
         while (!okSeen && below > lowest) {
             below = std::max(lowest, below - compressorStepPsi);
-            okSeen = airAt(below, AirMatch::glance).limit == Limit::none && compressorOkAt(below);
+            okSeen = airAt(below, AirDetail::zoneInOneRound).limit == Limit::none &&
+                     compressorOkAt(below);
         }
         // A glance near the edge may miss it: the edge is looked for up from there, asked
         // first where the row before's moves on to.
         reach = okSeen ? edgeNear(below, reach, compressorStepPsi, compressorOkAt,
                                   compressorStepPsi, startOf(start.compressorOk, NAN))
                        : NAN;
-        found(start.compressorOk, reach);
+        recordEdge(start.compressorOk, reach);
     }
     reading.reachablePsi = reach;
     if (reach != air.boostPsi && std::isfinite(reach)) {
-        const ChargeAir at = airAt(reach, AirMatch::row).air;
+        const ChargeAir at = airAt(reach, AirDetail::likeTheRow).air;
         reading.reachableAt = {at.correctedFlow, at.pressureRatio};
     }
     if (map) {
         // The wastegate shut: the turbo's own boost, no higher than the compressor map
         // tells (found first, so that the search never reads a stand-in efficiency),
         // itself no higher than the highest ratio of any map.
-        auto reads = [&](double boostPsi) { return !airAt(boostPsi, AirMatch::place).outside; };
+        auto reads = [&](double boostPsi) {
+            return !airAt(boostPsi, AirDetail::placeOnMap).outside;
+        };
         const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
         // Each search starts where the row before found its edge, else at the asked boost.
         const double ceiling = edgeNear(startOf(start.ceiling, air.boostPsi), top,
                                         stepOf(start.ceiling, firstStepPsi), reads);
-        found(start.ceiling, ceiling);
+        recordEdge(start.ceiling, ceiling);
         double shut = NAN;
         const bool mapEndsFirst = std::isfinite(ceiling) && drivenAt(ceiling);
         if (mapEndsFirst) {
@@ -272,14 +275,15 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                 shut = 0; // short of power at any boost
         }
         shut = roundedDown(shut);
-        found(start.gateShut, shut);
+        recordEdge(start.gateShut, shut);
         Limit stop = Limit::map;
         if (std::isfinite(shut)) {
-            CompressedAir at = airAt(shut, AirMatch::row);
+            CompressedAir at = airAt(shut, AirDetail::likeTheRow);
             // Matched afresh, a boost on the map's edge may fall just beyond it: the step
             // below is then the last the map tells.
             for (int step = 0; mapEndsFirst && at.outside && shut > 0 && step < edgeSteps; ++step)
-                at = airAt(shut = roundedDown(shut - 1 / reachableStepsPerPsi), AirMatch::row);
+                at = airAt(shut = roundedDown(shut - 1 / reachableStepsPerPsi),
+                           AirDetail::likeTheRow);
             reading.gateShutShaftRpm = at.shaftRpm;
             if (mapEndsFirst)
                 stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare

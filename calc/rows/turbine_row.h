@@ -23,14 +23,14 @@ struct CompressedAir {
     double speedLimitRpm = 0; // the compressor map's, 0 when it states none
 };
 
-// The row's charge air again at another boost (psi at the compressor outlet), computed
-// as the row was (with the map's efficiency where the row had it). For a search, within
-// the map's tolerance, started from the row's efficiency; a place is a search that tells
-// only the limit and whether the map tells anything there (no shaft speed); a glance
-// takes one round at the row's efficiency and tells only the limit, enough to tell where
-// the point lies on the map away from its edges.
-enum class AirMatch { row, search, place, glance };
-using AirAtBoost = std::function<CompressedAir(double boostPsi, AirMatch how)>;
+// How thoroughly the row's charge air is worked out again at another boost (psi at the
+// compressor outlet), with the map's efficiency where the row had it: like the row, from
+// scratch; matched within the map's tolerance, started from the row's efficiency; its
+// place on the map alone (the limit and whether the map tells anything there, no shaft
+// speed); or its zone in one round at the row's efficiency, enough to tell where the
+// point lies on the map away from its edges.
+enum class AirDetail { likeTheRow, matched, placeOnMap, zoneInOneRound };
+using AirAtBoost = std::function<CompressedAir(double boostPsi, AirDetail how)>;
 
 // Where the row before in a sweep found the edges of its boosts, for the next row's
 // searches to start from: the boosts found do not depend on it, only their cost.

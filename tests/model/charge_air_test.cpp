@@ -94,9 +94,9 @@ TEST(ChargeAir, WithoutAnIntercoolerTheChargeLeavesAsHotAsTheCompressorMakesIt) 
 // At the standard atmosphere the model holds what the window's fields would store.
 TEST(ChargeAir, StandardConditionsStoreTheBoostAsTheWindowDoes) {
     ChargeAirInputs in = tenPsi();
-    in.boostUnit = BoostUnit::bar;
+    in.boostUnit = BoostUnit::barOf14_7Psi;
     in.boost = 0.7;
-    in.dropUnit = PressureUnit::bar;
+    in.dropUnit = PressureUnit::barOf14_7Psi;
     in.drop = 0.1;
     const ChargeAir air = computeChargeAir(in);
     EXPECT_EQ(air.model.presRatio, 0.7 + 1);
