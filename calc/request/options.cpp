@@ -171,118 +171,122 @@ const char* logColumnHelp() {
 std::vector<OptionEntry> makeOptions() {
     return {
         {Option::cc, "--cc", Q::displacement, G::engine, K::number, "X", "cc", 0,
-         largestLitres * ccPerLitre, true, false,
+         largestLitres * ccPerLitre, LowEnd::out, Numbers::any,
          [](R& r, const V& v) {
              r.displacementUnit = DisplacementUnit::cc, r.displacement = v.number;
          },
          "displacement in cubic centimetres"},
         {Option::ci, "--ci", Q::displacement, G::engine, K::number, "X", "ci", 0,
-         largestLitres * ccPerLitre / ccPerCi, true, false,
+         largestLitres * ccPerLitre / ccPerCi, LowEnd::out, Numbers::any,
          [](R& r, const V& v) {
              r.displacementUnit = DisplacementUnit::ci, r.displacement = v.number;
          },
          "displacement in cubic inches"},
         {Option::cf, "--cf", Q::displacement, G::engine, K::number, "X", "cf", 0,
-         largestLitres * ccPerLitre / ccPerCf, true, false,
+         largestLitres * ccPerLitre / ccPerCf, LowEnd::out, Numbers::any,
          [](R& r, const V& v) {
              r.displacementUnit = DisplacementUnit::cf, r.displacement = v.number;
          },
          "displacement in cubic feet"},
         {Option::rpm, "--rpm", Q::engineSpeed, G::engine, K::speeds, "N|FROM:TO:STEP", "rpm", 0,
-         highestRpm, true, false, [](R& r, const V& v) { r.speeds = v.speeds; },
+         highestRpm, LowEnd::out, Numbers::any, [](R& r, const V& v) { r.speeds = v.speeds; },
          built("engine speed, or FROM, FROM+STEP, ... up to TO (at most " +
                std::to_string(mostRows) + " rows)")},
         {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE|log", "%", 0, highestVolEffPct,
-         true, false, [](R& r, const V& v) { r.volEff = v.curve; },
+         LowEnd::out, Numbers::any, [](R& r, const V& v) { r.volEff = v.curve; },
          "volumetric efficiency, or \"log\": as measured in the log (needs its MAF and intake "
          "temperature channels), averaged at each speed"},
 
         {Option::psi, "--psi", Q::boost, G::boost, K::curve, "CURVE", "psi", 0, highestBoostPsi,
-         false, false, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, 1); },
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, 1); },
          "boost above the ambient pressure, at the compressor outlet"},
         {Option::bar, "--bar", Q::boost, G::boost, K::curve, "CURVE", "bar", 0,
-         highestBoostPsi / psiPerBar, false, false,
+         highestBoostPsi / psiPerBar, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, psiPerBar); },
          "the same in bar (1 bar = 100 kPa)"},
         {Option::ratio, "--ratio", Q::boost, G::boost, K::curve, "CURVE", "", 1,
-         highestPressureRatio, false, false,
+         highestPressureRatio, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::ratio, 1); },
          "compressor pressure ratio, outlet over inlet"},
         {Option::targetHp, "--target-hp", Q::boost, G::boost, K::number, "N", "hp", 0,
-         highestTargetHp, true, false, [](R& r, const V& v) { targetOf(r, v.number); },
+         highestTargetHp, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { targetOf(r, v.number); },
          built("instead of the boost: the boost that makes this power, solved at each speed "
                "(needs the air-fuel ratio and BSFC); a speed that needs more than a pressure ratio "
                "of " +
                number(highestSolvedRatio) + " says \"unreachable\"")},
         {Option::targetKw, "--target-kw", Q::boost, G::boost, K::number, "N", "kW", 0,
-         highestTargetHp * kwPerHp, true, false,
+         highestTargetHp * kwPerHp, LowEnd::out, Numbers::any,
          [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); }, "the same power target in kW"},
 
         {Option::boostAt, "--boost-at", Q::boostAt, G::boost, K::choice, "outlet|manifold", "",
-         none, none, false, false,
+         none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.boostAtManifold = v.text == "manifold"; },
          "where the boost in psi or bar is measured: at the compressor outlet (default, as the "
          "calculator), or in the manifold after the intercooler, as tuners log it; the "
          "compressor then makes the boost plus the intercooler's pressure loss"},
         {Option::tempF, "--temp-f", Q::airTemp, G::air, K::number, "X", "F", fahrenheit(coldestC),
-         fahrenheit(hottestC), false, false,
+         fahrenheit(hottestC), LowEnd::in, Numbers::any,
          [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::f); },
          "ambient air temperature in Fahrenheit"},
         {Option::tempC, "--temp-c", Q::airTemp, G::air, K::number, "X", "C", coldestC, hottestC,
-         false, false, [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::c); },
+         LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::c); },
          "ambient air temperature in Celsius"},
         {Option::turboEff, "--turbo-eff", Q::turboEff, G::air, K::curve, "CURVE|map", "%", 0, 100,
-         true, false, [](R& r, const V& v) { r.turboEff = v.curve; },
+         LowEnd::out, Numbers::any, [](R& r, const V& v) { r.turboEff = v.curve; },
          "compressor efficiency, or \"map\": read from the map at each point (iterated with it)"},
         {Option::interEff, "--inter-eff", Q::interEff, G::air, K::curve, "CURVE", "%", 0, 100,
-         false, false, [](R& r, const V& v) { r.interEff = v.curve; },
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.interEff = v.curve; },
          "intercooler efficiency; 0 or left out: no intercooler"},
         {Option::dropPsi, "--drop-psi", Q::interLoss, G::air, K::number, "X", "psi", 0,
-         highestLossPsi, false, false, [](R& r, const V& v) { r.dropPsi = v.number; },
+         highestLossPsi, LowEnd::in, Numbers::any, [](R& r, const V& v) { r.dropPsi = v.number; },
          "pressure lost across the intercooler (default 0); must stay below the boost"},
         {Option::dropBar, "--drop-bar", Q::interLoss, G::air, K::number, "X", "bar", 0,
-         highestLossPsi / psiPerBar, false, false,
+         highestLossPsi / psiPerBar, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.dropPsi = v.number * psiPerBar; }, "the same in bar"},
         {Option::baroPsi, "--baro-psi", Q::ambient, G::air, K::number, "X", "psia",
-         lowestAmbientPsia, highestAmbientPsia, false, false,
+         lowestAmbientPsia, highestAmbientPsia, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.ambientPsia = v.number; },
          built("ambient pressure (default " + number(standardPsia) + " psia)")},
         {Option::baroInHg, "--baro-inhg", Q::ambient, G::air, K::number, "X", "inHg",
-         lowestAmbientPsia / psiPerInHg, highestAmbientPsia / psiPerInHg, false, false,
+         lowestAmbientPsia / psiPerInHg, highestAmbientPsia / psiPerInHg, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.ambientPsia = v.number * psiPerInHg; },
          "the same in inches of mercury"},
         {Option::baroKpa, "--baro-kpa", Q::ambient, G::air, K::number, "X", "kPa",
-         lowestAmbientPsia / psiPerKpa, highestAmbientPsia / psiPerKpa, false, false,
+         lowestAmbientPsia / psiPerKpa, highestAmbientPsia / psiPerKpa, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.ambientPsia = v.number * psiPerKpa; }, "the same in kPa"},
         {Option::altitudeFt, "--altitude-ft", Q::ambient, G::air, K::number, "X", "ft",
-         lowestAltitudeFt, highestAltitudeFt, false, false,
+         lowestAltitudeFt, highestAltitudeFt, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number); },
          built("the standard atmosphere's pressure at that altitude: " + number(standardPsia) +
                " x (1 - " + number(altitudeLapse) + " x ft)^" + number(altitudeExponent))},
         {Option::altitudeM, "--altitude-m", Q::ambient, G::air, K::number, "X", "m",
-         lowestAltitudeFt * metresPerFoot, highestAltitudeFt * metresPerFoot, false, false,
+         lowestAltitudeFt * metresPerFoot, highestAltitudeFt * metresPerFoot, LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) { r.ambientPsia = pressureAtAltitudeFt(v.number * feetPerMetre); },
          "the same altitude in metres"},
         {Option::inletLossPsi, "--inlet-loss-psi", Q::inletLoss, G::air, K::number, "X", "psi", 0,
-         highestInletLossPsi, false, false, [](R& r, const V& v) { r.inletLossPsi = v.number; },
+         highestInletLossPsi, LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { r.inletLossPsi = v.number; },
          "air filter and piping loss before the compressor (default 0)"},
         {Option::inletLossBar, "--inlet-loss-bar", Q::inletLoss, G::air, K::number, "X", "bar", 0,
-         highestInletLossPsi / psiPerBar, false, false,
+         highestInletLossPsi / psiPerBar, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.inletLossPsi = v.number * psiPerBar; }, "the same in bar"},
-        {Option::turbos, "--turbos", Q::turbos, G::air, K::number, "N", "", 1, mostTurbos, false,
-         true, [](R& r, const V& v) { r.turbos = int(v.number); },
+        {Option::turbos, "--turbos", Q::turbos, G::air, K::number, "N", "", 1, mostTurbos,
+         LowEnd::in, Numbers::whole, [](R& r, const V& v) { r.turbos = int(v.number); },
          "compressors sharing the flow evenly; flows and the plot are per compressor"},
 
-        {Option::afr, "--afr", Q::afr, G::power, K::number, "X", "", richestAfr, leanestAfr, false,
-         false, [](R& r, const V& v) { r.afr = v.number; },
+        {Option::afr, "--afr", Q::afr, G::power, K::number, "X", "", richestAfr, leanestAfr,
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.afr = v.number; },
          "air-fuel ratio; with the BSFC gives the power (petrol at full load: 12.5)"},
         {Option::bsfc, "--bsfc", Q::bsfc, G::power, K::number, "Y", "lb/hp/h", lowestBsfc,
-         highestBsfc, false, false, [](R& r, const V& v) { r.bsfc = v.number; },
+         highestBsfc, LowEnd::in, Numbers::any, [](R& r, const V& v) { r.bsfc = v.number; },
          "brake specific fuel consumption (petrol turbo: 0.50-0.60); hp = mass flow x 60 / (AFR x "
          "BSFC)"},
 
         {Option::turbineEff, "--turbine-eff", Q::turbineEff, G::turbine, K::curve, "CURVE", "%", 0,
-         100, true, false,
+         100, LowEnd::out, Numbers::any,
          [](R& r, const V& v) {
              r.turbine.given = true;
              r.turbine.efficiency = v.curve;
@@ -291,7 +295,7 @@ std::vector<OptionEntry> makeOptions() {
          "the turbine map's (its default); without a turbine map the whole exhaust drives the "
          "wheel; each row gains the exhaust pressure that drives the compressor"},
         {Option::turbineEffFactor, "--turbine-eff-factor", Q::turbineEffFactor, G::turbine, K::text,
-         "X|log", "", none, none, false, false,
+         "X|log", "", none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              r.turbine.efficiencyFactorFromLog = v.text == "log";
              if (!r.turbine.efficiencyFactorFromLog)
@@ -314,7 +318,7 @@ std::vector<OptionEntry> makeOptions() {
                               ", or log";
          }},
         {Option::turbine, "--turbine", Q::turbines, G::turbine, K::path, "FILE", "", none, none,
-         false, false,
+         LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              r.turbine.given = true;
              r.turbine.mapPaths.push_back(v.text);
@@ -324,7 +328,7 @@ std::vector<OptionEntry> makeOptions() {
          "corrected_flow_kg_s) and perhaps efficiency_pct, one point a row, and a line "
          "\"# reference: T UNIT, P UNIT\"; a wastegate then passes what the wheel does not"},
         {Option::turbineReference, "--turbine-reference", Q::turbineReference, G::turbine, K::text,
-         "\"T UNIT, P UNIT\"", "", none, none, false, false,
+         "\"T UNIT, P UNIT\"", "", none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              r.turbine.defaults.hasReference = true;
              parseReference(v.text, r.turbine.defaults.referenceRankine,
@@ -337,11 +341,11 @@ std::vector<OptionEntry> makeOptions() {
              return parseReference(text, rankine, psia);
          }},
         {Option::turbineFlowUnit, "--turbine-flow-unit", Q::turbineFlowUnit, G::turbine, K::choice,
-         "lb_min|kg_s", "", none, none, false, false,
+         "lb_min|kg_s", "", none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.turbine.defaults.flowInKgPerS = v.text == "kg_s"; },
          "flow unit of digitizer turbine files (default lb_min)"},
-        {Option::vane, "--vane", Q::vane, G::turbine, K::text, "CURVE|solve", "", none, none, false,
-         false,
+        {Option::vane, "--vane", Q::vane, G::turbine, K::text, "CURVE|solve", "", none, none,
+         LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              TurbineFileDefaults& d = r.turbine.defaults;
              r.turbine.vaneSolved = v.text == solvedVaneWord;
@@ -363,11 +367,12 @@ std::vector<OptionEntry> makeOptions() {
              return why.empty() ? "" : why + "; give a position, RPM:POSITION points or solve";
          }},
         {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
-         hottestExhaustF, true, false, [](R& r, const V& v) { r.turbine.inletF = v.curve; },
+         hottestExhaustF, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.turbine.inletF = v.curve; },
          built("turbine inlet (exhaust gas) temperature; above the ambient air's (default " +
                number(defaultTurbineInletF) + " F)")},
         {Option::egtC, "--egt-c", Q::egt, G::turbine, K::curve, "CURVE", "C", coldestC,
-         (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, true, false,
+         (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, LowEnd::out, Numbers::any,
          [](R& r, const V& v) {
              r.turbine.inletF = v.curve;
              for (auto& point : r.turbine.inletF.points)
@@ -377,14 +382,15 @@ std::vector<OptionEntry> makeOptions() {
                fixedNumber((defaultTurbineInletF - fahrenheitAtZeroCelsius) * fiveNinths, 1) +
                " C)")},
         {Option::backPsi, "--back-psi", Q::backPressure, G::turbine, K::number, "X", "psi", 0,
-         highestLossPsi, false, false, [](R& r, const V& v) { r.turbine.backPsi = v.number; },
+         highestLossPsi, LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { r.turbine.backPsi = v.number; },
          "exhaust pressure after the turbine, above the ambient (default 0)"},
         {Option::backBar, "--back-bar", Q::backPressure, G::turbine, K::number, "X", "bar", 0,
-         highestLossPsi / psiPerBar, false, false,
+         highestLossPsi / psiPerBar, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.turbine.backPsi = v.number * psiPerBar; }, "the same in bar"},
 
-        {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, false, false,
-         [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
+        {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
          built(
              "a compressor map, up to " + std::to_string(mostMaps) +
              " times to compare them: CSV with the columns curve, "
@@ -392,11 +398,11 @@ std::vector<OptionEntry> makeOptions() {
              "curves surge, choke, eff PERCENT (closed islands) and speed RPM; a plot digitizer's "
              "\"export all datasets\" CSV; or a test bench's table (NC or RPM, WC, PRC, ETAC)")},
         {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::choice, "lb_min|kg_s",
-         "", none, none, false, false,
+         "", none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
          "flow unit of digitizer files (default lb_min)"},
         {Option::mapReference, "--map-reference", Q::mapReference, G::maps, K::text,
-         "\"T UNIT, P UNIT\"", "", none, none, false, false,
+         "\"T UNIT, P UNIT\"", "", none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
              r.mapDefaults.hasReference = true;
@@ -409,20 +415,22 @@ std::vector<OptionEntry> makeOptions() {
              return parseReference(text, rankine, psia);
          }},
         {Option::speedLine, "--speed-line", Q::speedLine, G::maps, K::number, "RPM", "rpm", 0,
-         highestMapSpeedRpm, true, false, [](R& r, const V& v) { r.speedLineRpm = v.number; },
+         highestMapSpeedRpm, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.speedLineRpm = v.number; },
          "print one speed line of the --map or --turbine given, from its surge end to its "
          "choke end (a turbine's over its measured ratios), as the rows read the map: no engine "
          "options"},
-        {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none, false,
-         false, [](R& r, const V& v) { r.rankCsvPath = v.text; }, "the maps' ranking as CSV"},
+        {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none,
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.rankCsvPath = v.text; },
+         "the maps' ranking as CSV"},
 
-        {Option::log, "--log", Q::log, G::logs, K::path, "FILE", "", none, none, false, false,
-         [](R& r, const V& v) { r.log.path = v.text; },
+        {Option::log, "--log", Q::log, G::logs, K::path, "FILE", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V& v) { r.log.path = v.text; },
          "an engine log (CSV, semicolons or tabs): its full-throttle, boosted rows become "
          "measured points beside the calculated ones, on the map and in a table block; "
          "channels are found by name (see the manual)"},
         {Option::logColumn, "--log-column", Q::logColumn, G::logs, K::text, "KIND=NAME[:UNIT]", "",
-         none, none, false, false,
+         none, none, LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              LogColumnPick pick;
              parseLogColumnPick(v.text, pick);
@@ -433,11 +441,11 @@ std::vector<OptionEntry> makeOptions() {
              LogColumnPick pick;
              return parseLogColumnPick(text, pick);
          }},
-        {Option::logWot, "--log-wot", Q::logWot, G::logs, K::number, "PCT", "%", 0, 100, false,
-         false, [](R& r, const V& v) { r.log.wotPct = v.number; },
+        {Option::logWot, "--log-wot", Q::logWot, G::logs, K::number, "PCT", "%", 0, 100, LowEnd::in,
+         Numbers::any, [](R& r, const V& v) { r.log.wotPct = v.number; },
          "full throttle: the throttle (else the pedal) at least this (default 90)"},
         {Option::logTime, "--log-time", Q::logTime, G::logs, K::text, "FROM:TO", "s", none, none,
-         false, false,
+         LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              r.log.timeWindow = true;
              parseTimeWindow(v.text, r.log.fromS, r.log.toS);
@@ -447,20 +455,21 @@ std::vector<OptionEntry> makeOptions() {
              double from, to;
              return parseTimeWindow(text, from, to);
          }},
-        {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none, false,
-         false, [](R& r, const V& v) { r.log.csvPath = v.text; },
+        {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none,
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.log.csvPath = v.text; },
          "the measured points as CSV, one a used row, in the log's order"},
 
         {Option::inertia, "--inertia", Q::inertia, G::spool, K::number, "KG_M2", "kg m2", 0,
-         largestInertiaKgM2, true, false, [](R& r, const V& v) { r.spool.inertiaKgM2 = v.number; },
+         largestInertiaKgM2, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.spool.inertiaKgM2 = v.number; },
          "the rotor's polar moment of inertia, compressor and turbine wheels and shaft (1e-5 to "
          "1e-4 for car turbos); default: the compressor table's \"Polar inertia\""},
         {Option::spoolAt, "--spool-at", Q::spoolRun, G::spool, K::number, "RPM", "rpm", 0,
-         highestRpm, true, false, [](R& r, const V& v) { r.spool.atRpm = v.number; },
+         highestRpm, LowEnd::out, Numbers::any, [](R& r, const V& v) { r.spool.atRpm = v.number; },
          "the boost in time after full throttle at this engine speed, held (a dyno's load "
          "step); needs a --map and a --turbine map"},
         {Option::ramp, "--ramp", Q::spoolRun, G::spool, K::text, "FROM:TO:RATE", "", none, none,
-         false, false,
+         LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
              r.spool.ramp = true;
              parseRamp(v.text, r.spool.fromRpm, r.spool.toRpm, r.spool.rpmPerS);
@@ -479,60 +488,64 @@ std::vector<OptionEntry> makeOptions() {
              return "";
          }},
         {Option::spoolStepMs, "--spool-step-ms", Q::spoolStep, G::spool, K::number, "X", "ms", 0,
-         longestSpoolStepMs, true, false, [](R& r, const V& v) { r.spool.stepMs = v.number; },
+         longestSpoolStepMs, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.spool.stepMs = v.number; },
          built("the spool run's time step (default " + number(defaultSpoolStepMs) + " ms)")},
         {Option::chargeVolume, "--charge-volume", Q::chargeVolume, G::spool, K::number, "L", "L", 0,
-         largestVolumeL, true, false, [](R& r, const V& v) { r.spool.chargeVolumeL = v.number; },
+         largestVolumeL, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.spool.chargeVolumeL = v.number; },
          built("the charge air's volume from compressor to valves (default " +
                number(defaultChargeVolumes) + " times the displacement)")},
         {Option::exhaustVolume, "--exhaust-volume", Q::exhaustVolume, G::spool, K::number, "L", "L",
-         0, largestVolumeL, true, false,
+         0, largestVolumeL, LowEnd::out, Numbers::any,
          [](R& r, const V& v) { r.spool.exhaustVolumeL = v.number; },
          built("the exhaust manifold's volume from valves to turbine (default " +
                number(defaultExhaustVolumes) + " times the displacement)")},
         {Option::frictionW, "--friction-w", Q::friction, G::spool, K::number, "X", "W", 0,
-         largestFrictionW, false, false, [](R& r, const V& v) { r.spool.frictionW = v.number; },
+         largestFrictionW, LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { r.spool.frictionW = v.number; },
          "the bearings' friction at the compressor map's top speed, falling with the square of "
          "the speed (default 0: a gas stand's turbine efficiency includes the bearings)"},
         {Option::gateSpringPsi, "--gate-spring-psi", Q::gateSpring, G::spool, K::number, "X", "psi",
-         0, largestGateSpringPsi, true, false,
+         0, largestGateSpringPsi, LowEnd::out, Numbers::any,
          [](R& r, const V& v) { r.spool.gateSpringPsi = v.number; },
          built("a spring-only wastegate instead of an ideal boost controller: it starts to open at "
                "this boost (at the compressor outlet) and passes all the exhaust " +
                number(gateStrokePsi) + " psi above it")},
         {Option::spoolCsv, "--spool-csv", Q::spoolCsv, G::spool, K::path, "FILE", "", none, none,
-         false, false, [](R& r, const V& v) { r.spool.csvPath = v.text; },
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.spool.csvPath = v.text; },
          "the spool run as CSV, one row a time step"},
 
         {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
-         false, false, [](R&, const V&) {},
+         LowEnd::in, Numbers::any, [](R&, const V&) {},
          "also read options from FILE, a saved match: these options in a text file (read "
          "before the others; it names no other options file)"},
-        {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, false, false,
-         [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
+        {Option::all, "--all", Q::columns, G::output, K::none, "", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V&) { r.allColumns = true; }, "the table with every column"},
         {Option::units, "--units", Q::units, G::output, K::choice, "us|metric", "", none, none,
-         false, false,
+         LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.units = v.text == "metric" ? Units::metric : Units::us; },
          "units of the table and the pictures: us (default: psi, F, lb/min, hp) or metric (bar "
          "of 100 kPa, C, kg/min, corrected flow in kg/s, kW)"},
-        {Option::overlay, "--overlay", Q::overlay, G::output, K::none, "", "", none, none, false,
-         false, [](R& r, const V&) { r.overlay = true; },
+        {Option::overlay, "--overlay", Q::overlay, G::output, K::none, "", "", none, none,
+         LowEnd::in, Numbers::any, [](R& r, const V&) { r.overlay = true; },
          "with several maps, draw them on one chart, each map's outline and operating line in "
          "a colour of its own, with a legend (side by side otherwise)"},
-        {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, false, false,
-         [](R& r, const V&) { r.format = OutputFormat::csv; },
+        {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V&) { r.format = OutputFormat::csv; },
          "every column as comma-separated values (RFC 4180)"},
-        {Option::json, "--json", Q::format, G::output, K::none, "", "", none, none, false, false,
-         [](R& r, const V&) { r.format = OutputFormat::json; },
+        {Option::json, "--json", Q::format, G::output, K::none, "", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V&) { r.format = OutputFormat::json; },
          "every column, a JSON array with one object per row"},
-        {Option::svg, "--svg", Q::svg, G::output, K::path, "FILE", "", none, none, false, false,
-         [](R& r, const V& v) { r.svgPath = v.text; },
+        {Option::svg, "--svg", Q::svg, G::output, K::path, "FILE", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V& v) { r.svgPath = v.text; },
          "also plot pressure ratio against corrected flow, on the map when given (maps side by "
          "side)"},
-        {Option::png, "--png", Q::png, G::output, K::path, "FILE", "", none, none, false, false,
-         [](R& r, const V& v) { r.pngPath = v.text; }, "the same picture as PNG"},
-        {Option::size, "--size", Q::pictureSize, G::output, K::text, "WxH", "", none, none, false,
-         false, [](R& r, const V& v) { parsePictureSize(v.text, r.pictureWidth, r.pictureHeight); },
+        {Option::png, "--png", Q::png, G::output, K::path, "FILE", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V& v) { r.pngPath = v.text; }, "the same picture as PNG"},
+        {Option::size, "--size", Q::pictureSize, G::output, K::text, "WxH", "", none, none,
+         LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { parsePictureSize(v.text, r.pictureWidth, r.pictureHeight); },
          built("the picture's size in pixels, its charts sharing it (default 800x600 for each "
                "chart; at most " +
                number(largestPictureSide) +
@@ -541,10 +554,10 @@ std::vector<OptionEntry> makeOptions() {
              double w, h;
              return parsePictureSize(text, w, h);
          }},
-        {Option::help, "--help", Q::help, G::output, K::none, "", "", none, none, false, false,
-         [](R& r, const V&) { r.help = true; }, "this text"},
-        {Option::version, "--version", Q::version, G::output, K::none, "", "", none, none, false,
-         false, [](R& r, const V&) { r.version = true; }, "the version"},
+        {Option::help, "--help", Q::help, G::output, K::none, "", "", none, none, LowEnd::in,
+         Numbers::any, [](R& r, const V&) { r.help = true; }, "this text"},
+        {Option::version, "--version", Q::version, G::output, K::none, "", "", none, none,
+         LowEnd::in, Numbers::any, [](R& r, const V&) { r.version = true; }, "the version"},
     };
 }
 } // namespace
@@ -596,9 +609,9 @@ std::string rangeText(const OptionEntry& entry) {
         return "";
     const std::string unit = *entry.unit ? std::string(" ") + entry.unit : "";
     const std::string low = formatNumber(entry.low), high = formatNumber(entry.high);
-    if (entry.whole)
+    if (entry.numbers == Numbers::whole)
         return "a whole number from " + low + " to " + high + unit;
-    if (entry.lowOpen)
+    if (entry.lowEnd == LowEnd::out)
         return "above " + low + " and at most " + high + unit;
     return "from " + low + " to " + high + unit;
 }

@@ -156,6 +156,10 @@ enum class ValueKind {
     path,   // a file
 };
 
+// Whether a range's low end itself lies in it, and what numbers it holds.
+enum class LowEnd { in, out };
+enum class Numbers { any, whole };
+
 // The value an option was given, read according to its kind.
 struct OptionValue {
     double number = 0;
@@ -175,8 +179,8 @@ struct OptionEntry {
     // The range every engine on earth fits in, in the option's unit: numbers and every
     // point of a curve lie in it. NaN: no range.
     double low, high;
-    bool lowOpen; // the low end itself is outside
-    bool whole;   // whole numbers only
+    LowEnd lowEnd;   // whether the low end itself lies in the range
+    Numbers numbers; // any number, or whole numbers only
     // Stores a value that lies in the range.
     void (*apply)(SweepRequest& request, const OptionValue& value);
     const char* help;

@@ -16,9 +16,9 @@ OptionFault fault(const std::string& option, const std::string& text, const std:
 bool inRange(const OptionEntry& s, double v) {
     if (std::isnan(s.low))
         return true;
-    if (!(s.lowOpen ? v > s.low : v >= s.low) || !(v <= s.high))
+    if (!(s.lowEnd == LowEnd::out ? v > s.low : v >= s.low) || !(v <= s.high))
         return false;
-    return !s.whole || v == std::floor(v);
+    return s.numbers == Numbers::any || v == std::floor(v);
 }
 
 // N or FROM:TO:STEP.
