@@ -63,6 +63,10 @@ std::string optionLines(const OptionEntry& s) {
     const std::string range = rangeText(s);
     if (!range.empty())
         help += "; " + range;
+    // What it needs beside it, from the table.
+    for (const OptionNeed& need : s.needs)
+        help += "; " + (need.word ? "\"" + std::string(need.word) + "\" " : std::string()) +
+                needText(need);
     // The first line beside the name where it fits, else under it.
     std::string out = head;
     size_t column = head.size();

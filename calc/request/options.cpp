@@ -168,6 +168,45 @@ const char* logColumnHelp() {
     return help.c_str();
 }
 
+// Said where a turbine lacks the air-fuel ratio: the exhaust is the air and its fuel.
+const char* const exhaustIsAirAndFuel = "the exhaust is the air and its fuel";
+
+// A run in time needs a compressor map, a turbine map and the exhaust's fuel. (Made when
+// the table is: other files' statics may read the table before this file's are made.)
+std::vector<OptionNeed> spoolRunNeeds() {
+    return {{{Option::map}},
+            {{Option::turbine}, "the turbine's flow fills and empties the exhaust manifold"},
+            {{Option::afr}, exhaustIsAirAndFuel}};
+}
+
+// The words options take instead of a value.
+void turboEffFromMap(R& r) {
+    r.turboEffFromMap = true;
+    r.turboEff.points = {{0, 0}}; // read from the map at each point
+}
+
+void veFromLog(R& r) {
+    r.log.veFromLog = true;
+    r.volEff.points = {{0, 0}}; // measured in the log, once it is read
+}
+
+void turbineEffFromMap(R& r) {
+    r.turbine.given = true;
+    r.turbine.efficiencyFromMap = true;
+}
+
+void turbineFactorFromLog(R& r) {
+    r.turbine.efficiencyFactorFromLog = true;
+}
+
+void vaneSolved(R& r) {
+    TurbineFileDefaults& d = r.turbine.defaults;
+    r.turbine.vaneSolved = true;
+    d.hasVane = true;
+    d.vane = 0;
+    d.everyVane = true;
+}
+
 std::vector<OptionEntry> makeOptions() {
     return {
         {Option::cc, "--cc", Q::displacement, G::engine, K::number, "X", "cc", 0,
@@ -192,10 +231,23 @@ std::vector<OptionEntry> makeOptions() {
          highestRpm, LowEnd::out, Numbers::any, [](R& r, const V& v) { r.speeds = v.speeds; },
          built("engine speed, or FROM, FROM+STEP, ... up to TO (at most " +
                std::to_string(mostRows) + " rows)")},
-        {Option::ve, "--ve", Q::volEff, G::engine, K::curve, "CURVE|log", "%", 0, highestVolEffPct,
-         LowEnd::out, Numbers::any, [](R& r, const V& v) { r.volEff = v.curve; },
+        {Option::ve,
+         "--ve",
+         Q::volEff,
+         G::engine,
+         K::curve,
+         "CURVE|log",
+         "%",
+         0,
+         highestVolEffPct,
+         LowEnd::out,
+         Numbers::any,
+         [](R& r, const V& v) { r.volEff = v.curve; },
          "volumetric efficiency, or \"log\": as measured in the log (needs its MAF and intake "
-         "temperature channels), averaged at each speed"},
+         "temperature channels), averaged at each speed",
+         nullptr,
+         {{{Option::log}, "", "log"}},
+         {{"log", veFromLog}}},
 
         {Option::psi, "--psi", Q::boost, G::boost, K::curve, "CURVE", "psi", 0, highestBoostPsi,
          LowEnd::in, Numbers::any, [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::psi, 1); },
@@ -208,16 +260,38 @@ std::vector<OptionEntry> makeOptions() {
          highestPressureRatio, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { boostIn(r, v.curve, BoostUnit::ratio, 1); },
          "compressor pressure ratio, outlet over inlet"},
-        {Option::targetHp, "--target-hp", Q::boost, G::boost, K::number, "N", "hp", 0,
-         highestTargetHp, LowEnd::out, Numbers::any,
+        {Option::targetHp,
+         "--target-hp",
+         Q::boost,
+         G::boost,
+         K::number,
+         "N",
+         "hp",
+         0,
+         highestTargetHp,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { targetOf(r, v.number); },
-         built("instead of the boost: the boost that makes this power, solved at each speed "
-               "(needs the air-fuel ratio and BSFC); a speed that needs more than a pressure ratio "
-               "of " +
-               number(highestSolvedRatio) + " says \"unreachable\"")},
-        {Option::targetKw, "--target-kw", Q::boost, G::boost, K::number, "N", "kW", 0,
-         highestTargetHp * kwPerHp, LowEnd::out, Numbers::any,
-         [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); }, "the same power target in kW"},
+         built("instead of the boost: the boost that makes this power, solved at each speed; a "
+               "speed that needs more than a pressure ratio of " +
+               number(highestSolvedRatio) + " says \"unreachable\""),
+         nullptr,
+         {{{Option::afr, Option::bsfc}, "", nullptr, true}}},
+        {Option::targetKw,
+         "--target-kw",
+         Q::boost,
+         G::boost,
+         K::number,
+         "N",
+         "kW",
+         0,
+         highestTargetHp * kwPerHp,
+         LowEnd::out,
+         Numbers::any,
+         [](R& r, const V& v) { targetOf(r, v.number / kwPerHp); },
+         "the same power target in kW",
+         nullptr,
+         {{{Option::afr, Option::bsfc}, "", nullptr, true}}},
 
         {Option::boostAt, "--boost-at", Q::boostAt, G::boost, K::choice, "outlet|manifold", "",
          none, none, LowEnd::in, Numbers::any,
@@ -233,9 +307,22 @@ std::vector<OptionEntry> makeOptions() {
          LowEnd::in, Numbers::any,
          [](R& r, const V& v) { airTemp(r, v.number, TemperatureUnit::c); },
          "ambient air temperature in Celsius"},
-        {Option::turboEff, "--turbo-eff", Q::turboEff, G::air, K::curve, "CURVE|map", "%", 0, 100,
-         LowEnd::out, Numbers::any, [](R& r, const V& v) { r.turboEff = v.curve; },
-         "compressor efficiency, or \"map\": read from the map at each point (iterated with it)"},
+        {Option::turboEff,
+         "--turbo-eff",
+         Q::turboEff,
+         G::air,
+         K::curve,
+         "CURVE|map",
+         "%",
+         0,
+         100,
+         LowEnd::out,
+         Numbers::any,
+         [](R& r, const V& v) { r.turboEff = v.curve; },
+         "compressor efficiency, or \"map\": read from the map at each point (iterated with it)",
+         nullptr,
+         {{{Option::map}, "", "map"}},
+         {{"map", turboEffFromMap}}},
         {Option::interEff, "--inter-eff", Q::interEff, G::air, K::curve, "CURVE", "%", 0, 100,
          LowEnd::in, Numbers::any, [](R& r, const V& v) { r.interEff = v.curve; },
          "intercooler efficiency; 0 or left out: no intercooler"},
@@ -285,22 +372,39 @@ std::vector<OptionEntry> makeOptions() {
          "brake specific fuel consumption (petrol turbo: 0.50-0.60); hp = mass flow x 60 / (AFR x "
          "BSFC)"},
 
-        {Option::turbineEff, "--turbine-eff", Q::turbineEff, G::turbine, K::curve, "CURVE", "%", 0,
-         100, LowEnd::out, Numbers::any,
+        {Option::turbineEff,
+         "--turbine-eff",
+         Q::turbineEff,
+         G::turbine,
+         K::curve,
+         "CURVE",
+         "%",
+         0,
+         100,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) {
              r.turbine.given = true;
              r.turbine.efficiency = v.curve;
          },
          "turbine efficiency as a gas stand measures it (bearing losses included), or \"map\": "
          "the turbine map's (its default); without a turbine map the whole exhaust drives the "
-         "wheel; each row gains the exhaust pressure that drives the compressor"},
-        {Option::turbineEffFactor, "--turbine-eff-factor", Q::turbineEffFactor, G::turbine, K::text,
-         "X|log", "", none, none, LowEnd::in, Numbers::any,
-         [](R& r, const V& v) {
-             r.turbine.efficiencyFactorFromLog = v.text == "log";
-             if (!r.turbine.efficiencyFactorFromLog)
-                 parseNumber(v.text, r.turbine.efficiencyFactor);
-         },
+         "wheel; each row gains the exhaust pressure that drives the compressor",
+         nullptr,
+         {{{Option::afr}, exhaustIsAirAndFuel}, {{Option::turbine}, "", "map"}},
+         {{"map", turbineEffFromMap}}},
+        {Option::turbineEffFactor,
+         "--turbine-eff-factor",
+         Q::turbineEffFactor,
+         G::turbine,
+         K::text,
+         "X|log",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V& v) { parseNumber(v.text, r.turbine.efficiencyFactor); },
          built("the turbine map's efficiency times X (default 1, from above 0 to " +
                number(largestEfficiencyFactor) +
                ") for the pulse and heat losses a gas stand does not see, or \"log\": the X "
@@ -308,17 +412,26 @@ std::vector<OptionEntry> makeOptions() {
                "squares over its speeds)"),
          [](const std::string& text) -> std::string {
              double x;
-             if (text == "log")
-                 return "";
              if (!parseNumber(text, x))
                  return whyNotANumber(text) + "; give a factor or log";
              return x > 0 && x <= largestEfficiencyFactor
                         ? ""
                         : "must be above 0 and at most " + number(largestEfficiencyFactor) +
                               ", or log";
-         }},
-        {Option::turbine, "--turbine", Q::turbines, G::turbine, K::path, "FILE", "", none, none,
-         LowEnd::in, Numbers::any,
+         },
+         {{{Option::turbine}}, {{Option::log}, "", "log"}},
+         {{"log", turbineFactorFromLog}}},
+        {Option::turbine,
+         "--turbine",
+         Q::turbines,
+         G::turbine,
+         K::path,
+         "FILE",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) {
              r.turbine.given = true;
              r.turbine.mapPaths.push_back(v.text);
@@ -326,9 +439,20 @@ std::vector<OptionEntry> makeOptions() {
          "a turbine map, once for every --map or once per --map in the same order: CSV with "
          "the columns curve (flow, or speed RPM), expansion_ratio, corrected_flow_lb_min (or "
          "corrected_flow_kg_s) and perhaps efficiency_pct, one point a row, and a line "
-         "\"# reference: T UNIT, P UNIT\"; a wastegate then passes what the wheel does not"},
-        {Option::turbineReference, "--turbine-reference", Q::turbineReference, G::turbine, K::text,
-         "\"T UNIT, P UNIT\"", "", none, none, LowEnd::in, Numbers::any,
+         "\"# reference: T UNIT, P UNIT\"; a wastegate then passes what the wheel does not",
+         nullptr,
+         {{{Option::afr}, exhaustIsAirAndFuel}}},
+        {Option::turbineReference,
+         "--turbine-reference",
+         Q::turbineReference,
+         G::turbine,
+         K::text,
+         "\"T UNIT, P UNIT\"",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) {
              r.turbine.defaults.hasReference = true;
              parseReference(v.text, r.turbine.defaults.referenceRankine,
@@ -339,21 +463,40 @@ std::vector<OptionEntry> makeOptions() {
          [](const std::string& text) {
              double rankine, psia;
              return parseReference(text, rankine, psia);
-         }},
-        {Option::turbineFlowUnit, "--turbine-flow-unit", Q::turbineFlowUnit, G::turbine, K::choice,
-         "lb_min|kg_s", "", none, none, LowEnd::in, Numbers::any,
+         },
+         {{{Option::turbine}}}},
+        {Option::turbineFlowUnit,
+         "--turbine-flow-unit",
+         Q::turbineFlowUnit,
+         G::turbine,
+         K::choice,
+         "lb_min|kg_s",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) { r.turbine.defaults.flowInKgPerS = v.text == "kg_s"; },
-         "flow unit of digitizer turbine files (default lb_min)"},
-        {Option::vane, "--vane", Q::vane, G::turbine, K::text, "CURVE|solve", "", none, none,
-         LowEnd::in, Numbers::any,
+         "flow unit of digitizer turbine files (default lb_min)",
+         nullptr,
+         {{{Option::turbine}}}},
+        {Option::vane,
+         "--vane",
+         Q::vane,
+         G::turbine,
+         K::text,
+         "CURVE|solve",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) {
              TurbineFileDefaults& d = r.turbine.defaults;
-             r.turbine.vaneSolved = v.text == solvedVaneWord;
-             if (!r.turbine.vaneSolved)
-                 parseCurve(v.text, r.turbine.vane);
+             parseCurve(v.text, r.turbine.vane);
              d.hasVane = true;
-             d.vane = r.turbine.vaneSolved ? 0 : r.turbine.vane.points.front().second;
-             d.everyVane = r.turbine.vaneSolved || !r.turbine.vane.isConstant();
+             d.vane = r.turbine.vane.points.front().second;
+             d.everyVane = !r.turbine.vane.isConstant();
          },
          "the vane position of a variable-vane turbine's table, as the table numbers it: one "
          "of its positions, or between two (read straight between them), or a schedule over "
@@ -361,18 +504,38 @@ std::vector<OptionEntry> makeOptions() {
          "shut, drives the asked boost (column vane)",
          [](const std::string& text) -> std::string {
              Curve curve;
-             if (text == solvedVaneWord)
-                 return "";
              const std::string why = parseCurve(text, curve);
              return why.empty() ? "" : why + "; give a position, RPM:POSITION points or solve";
-         }},
-        {Option::egtF, "--egt-f", Q::egt, G::turbine, K::curve, "CURVE", "F", fahrenheit(coldestC),
-         hottestExhaustF, LowEnd::out, Numbers::any,
+         },
+         {{{Option::turbine}}},
+         {{solvedVaneWord, vaneSolved}}},
+        {Option::egtF,
+         "--egt-f",
+         Q::egt,
+         G::turbine,
+         K::curve,
+         "CURVE",
+         "F",
+         fahrenheit(coldestC),
+         hottestExhaustF,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { r.turbine.inletF = v.curve; },
          built("turbine inlet (exhaust gas) temperature; above the ambient air's (default " +
-               number(defaultTurbineInletF) + " F)")},
-        {Option::egtC, "--egt-c", Q::egt, G::turbine, K::curve, "CURVE", "C", coldestC,
-         (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, LowEnd::out, Numbers::any,
+               number(defaultTurbineInletF) + " F)"),
+         nullptr,
+         {{{Option::turbineEff, Option::turbine}}}},
+        {Option::egtC,
+         "--egt-c",
+         Q::egt,
+         G::turbine,
+         K::curve,
+         "CURVE",
+         "C",
+         coldestC,
+         (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) {
              r.turbine.inletF = v.curve;
              for (auto& point : r.turbine.inletF.points)
@@ -380,14 +543,39 @@ std::vector<OptionEntry> makeOptions() {
          },
          built("the same in Celsius (default " +
                fixedNumber((defaultTurbineInletF - fahrenheitAtZeroCelsius) * fiveNinths, 1) +
-               " C)")},
-        {Option::backPsi, "--back-psi", Q::backPressure, G::turbine, K::number, "X", "psi", 0,
-         highestLossPsi, LowEnd::in, Numbers::any,
+               " C)"),
+         nullptr,
+         {{{Option::turbineEff, Option::turbine}}}},
+        {Option::backPsi,
+         "--back-psi",
+         Q::backPressure,
+         G::turbine,
+         K::number,
+         "X",
+         "psi",
+         0,
+         highestLossPsi,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) { r.turbine.backPsi = v.number; },
-         "exhaust pressure after the turbine, above the ambient (default 0)"},
-        {Option::backBar, "--back-bar", Q::backPressure, G::turbine, K::number, "X", "bar", 0,
-         highestLossPsi / psiPerBar, LowEnd::in, Numbers::any,
-         [](R& r, const V& v) { r.turbine.backPsi = v.number * psiPerBar; }, "the same in bar"},
+         "exhaust pressure after the turbine, above the ambient (default 0)",
+         nullptr,
+         {{{Option::turbineEff, Option::turbine}}}},
+        {Option::backBar,
+         "--back-bar",
+         Q::backPressure,
+         G::turbine,
+         K::number,
+         "X",
+         "bar",
+         0,
+         highestLossPsi / psiPerBar,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V& v) { r.turbine.backPsi = v.number * psiPerBar; },
+         "the same in bar",
+         nullptr,
+         {{{Option::turbineEff, Option::turbine}}}},
 
         {Option::map, "--map", Q::maps, G::maps, K::path, "FILE", "", none, none, LowEnd::in,
          Numbers::any, [](R& r, const V& v) { r.mapPaths.push_back(v.text); },
@@ -397,12 +585,32 @@ std::vector<OptionEntry> makeOptions() {
              "corrected_flow_lb_min (or corrected_flow_kg_s) and pressure_ratio, one point a row; "
              "curves surge, choke, eff PERCENT (closed islands) and speed RPM; a plot digitizer's "
              "\"export all datasets\" CSV; or a test bench's table (NC or RPM, WC, PRC, ETAC)")},
-        {Option::mapFlowUnit, "--map-flow-unit", Q::mapFlowUnit, G::maps, K::choice, "lb_min|kg_s",
-         "", none, none, LowEnd::in, Numbers::any,
+        {Option::mapFlowUnit,
+         "--map-flow-unit",
+         Q::mapFlowUnit,
+         G::maps,
+         K::choice,
+         "lb_min|kg_s",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) { r.mapDefaults.flowInKgPerS = v.text == "kg_s"; },
-         "flow unit of digitizer files (default lb_min)"},
-        {Option::mapReference, "--map-reference", Q::mapReference, G::maps, K::text,
-         "\"T UNIT, P UNIT\"", "", none, none, LowEnd::in, Numbers::any,
+         "flow unit of digitizer files (default lb_min)",
+         nullptr,
+         {{{Option::map}}}},
+        {Option::mapReference,
+         "--map-reference",
+         Q::mapReference,
+         G::maps,
+         K::text,
+         "\"T UNIT, P UNIT\"",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) {
              parseReference(v.text, r.mapDefaults.referenceRankine, r.mapDefaults.referencePsia);
              r.mapDefaults.hasReference = true;
@@ -413,24 +621,46 @@ std::vector<OptionEntry> makeOptions() {
          [](const std::string& text) {
              double rankine, psia;
              return parseReference(text, rankine, psia);
-         }},
+         },
+         {{{Option::map}}}},
         {Option::speedLine, "--speed-line", Q::speedLine, G::maps, K::number, "RPM", "rpm", 0,
          highestMapSpeedRpm, LowEnd::out, Numbers::any,
          [](R& r, const V& v) { r.speedLineRpm = v.number; },
          "print one speed line of the --map or --turbine given, from its surge end to its "
          "choke end (a turbine's over its measured ratios), as the rows read the map: no engine "
          "options"},
-        {Option::rankCsv, "--rank-csv", Q::rankCsv, G::maps, K::path, "FILE", "", none, none,
-         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.rankCsvPath = v.text; },
-         "the maps' ranking as CSV"},
+        {Option::rankCsv,
+         "--rank-csv",
+         Q::rankCsv,
+         G::maps,
+         K::path,
+         "FILE",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V& v) { r.rankCsvPath = v.text; },
+         "the maps' ranking as CSV",
+         nullptr,
+         {{{Option::map}}}},
 
         {Option::log, "--log", Q::log, G::logs, K::path, "FILE", "", none, none, LowEnd::in,
          Numbers::any, [](R& r, const V& v) { r.log.path = v.text; },
          "an engine log (CSV, semicolons or tabs): its full-throttle, boosted rows become "
          "measured points beside the calculated ones, on the map and in a table block; "
          "channels are found by name (see the manual)"},
-        {Option::logColumn, "--log-column", Q::logColumn, G::logs, K::text, "KIND=NAME[:UNIT]", "",
-         none, none, LowEnd::in, Numbers::any,
+        {Option::logColumn,
+         "--log-column",
+         Q::logColumn,
+         G::logs,
+         K::text,
+         "KIND=NAME[:UNIT]",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) {
              LogColumnPick pick;
              parseLogColumnPick(v.text, pick);
@@ -440,12 +670,34 @@ std::vector<OptionEntry> makeOptions() {
          [](const std::string& text) {
              LogColumnPick pick;
              return parseLogColumnPick(text, pick);
-         }},
-        {Option::logWot, "--log-wot", Q::logWot, G::logs, K::number, "PCT", "%", 0, 100, LowEnd::in,
-         Numbers::any, [](R& r, const V& v) { r.log.wotPct = v.number; },
-         "full throttle: the throttle (else the pedal) at least this (default 90)"},
-        {Option::logTime, "--log-time", Q::logTime, G::logs, K::text, "FROM:TO", "s", none, none,
-         LowEnd::in, Numbers::any,
+         },
+         {{{Option::log}}}},
+        {Option::logWot,
+         "--log-wot",
+         Q::logWot,
+         G::logs,
+         K::number,
+         "PCT",
+         "%",
+         0,
+         100,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V& v) { r.log.wotPct = v.number; },
+         "full throttle: the throttle (else the pedal) at least this (default 90)",
+         nullptr,
+         {{{Option::log}}}},
+        {Option::logTime,
+         "--log-time",
+         Q::logTime,
+         G::logs,
+         K::text,
+         "FROM:TO",
+         "s",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) {
              r.log.timeWindow = true;
              parseTimeWindow(v.text, r.log.fromS, r.log.toS);
@@ -454,20 +706,45 @@ std::vector<OptionEntry> makeOptions() {
          [](const std::string& text) {
              double from, to;
              return parseTimeWindow(text, from, to);
-         }},
-        {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none,
-         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.log.csvPath = v.text; },
-         "the measured points as CSV, one a used row, in the log's order"},
+         },
+         {{{Option::log}}}},
+        {Option::logCsv,
+         "--log-csv",
+         Q::logCsv,
+         G::logs,
+         K::path,
+         "FILE",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V& v) { r.log.csvPath = v.text; },
+         "the measured points as CSV, one a used row, in the log's order",
+         nullptr,
+         {{{Option::log}}}},
 
-        {Option::inertia, "--inertia", Q::inertia, G::spool, K::number, "KG_M2", "kg m2", 0,
-         largestInertiaKgM2, LowEnd::out, Numbers::any,
+        {Option::inertia,
+         "--inertia",
+         Q::inertia,
+         G::spool,
+         K::number,
+         "KG_M2",
+         "kg m2",
+         0,
+         largestInertiaKgM2,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { r.spool.inertiaKgM2 = v.number; },
          "the rotor's polar moment of inertia, compressor and turbine wheels and shaft (1e-5 to "
-         "1e-4 for car turbos); default: the compressor table's \"Polar inertia\""},
+         "1e-4 for car turbos); default: the compressor table's \"Polar inertia\"",
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
         {Option::spoolAt, "--spool-at", Q::spoolRun, G::spool, K::number, "RPM", "rpm", 0,
          highestRpm, LowEnd::out, Numbers::any, [](R& r, const V& v) { r.spool.atRpm = v.number; },
          "the boost in time after full throttle at this engine speed, held (a dyno's load "
-         "step); needs a --map and a --turbine map"},
+         "step)",
+         nullptr, spoolRunNeeds()},
         {Option::ramp, "--ramp", Q::spoolRun, G::spool, K::text, "FROM:TO:RATE", "", none, none,
          LowEnd::in, Numbers::any,
          [](R& r, const V& v) {
@@ -486,35 +763,103 @@ std::vector<OptionEntry> makeOptions() {
              if (!(rate <= highestRampRpmPerS))
                  return "RATE must be at most " + number(highestRampRpmPerS) + " rpm/s";
              return "";
-         }},
-        {Option::spoolStepMs, "--spool-step-ms", Q::spoolStep, G::spool, K::number, "X", "ms", 0,
-         longestSpoolStepMs, LowEnd::out, Numbers::any,
+         },
+         spoolRunNeeds()},
+        {Option::spoolStepMs,
+         "--spool-step-ms",
+         Q::spoolStep,
+         G::spool,
+         K::number,
+         "X",
+         "ms",
+         0,
+         longestSpoolStepMs,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { r.spool.stepMs = v.number; },
-         built("the spool run's time step (default " + number(defaultSpoolStepMs) + " ms)")},
-        {Option::chargeVolume, "--charge-volume", Q::chargeVolume, G::spool, K::number, "L", "L", 0,
-         largestVolumeL, LowEnd::out, Numbers::any,
+         built("the spool run's time step (default " + number(defaultSpoolStepMs) + " ms)"),
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
+        {Option::chargeVolume,
+         "--charge-volume",
+         Q::chargeVolume,
+         G::spool,
+         K::number,
+         "L",
+         "L",
+         0,
+         largestVolumeL,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { r.spool.chargeVolumeL = v.number; },
          built("the charge air's volume from compressor to valves (default " +
-               number(defaultChargeVolumes) + " times the displacement)")},
-        {Option::exhaustVolume, "--exhaust-volume", Q::exhaustVolume, G::spool, K::number, "L", "L",
-         0, largestVolumeL, LowEnd::out, Numbers::any,
+               number(defaultChargeVolumes) + " times the displacement)"),
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
+        {Option::exhaustVolume,
+         "--exhaust-volume",
+         Q::exhaustVolume,
+         G::spool,
+         K::number,
+         "L",
+         "L",
+         0,
+         largestVolumeL,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { r.spool.exhaustVolumeL = v.number; },
          built("the exhaust manifold's volume from valves to turbine (default " +
-               number(defaultExhaustVolumes) + " times the displacement)")},
-        {Option::frictionW, "--friction-w", Q::friction, G::spool, K::number, "X", "W", 0,
-         largestFrictionW, LowEnd::in, Numbers::any,
+               number(defaultExhaustVolumes) + " times the displacement)"),
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
+        {Option::frictionW,
+         "--friction-w",
+         Q::friction,
+         G::spool,
+         K::number,
+         "X",
+         "W",
+         0,
+         largestFrictionW,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) { r.spool.frictionW = v.number; },
          "the bearings' friction at the compressor map's top speed, falling with the square of "
-         "the speed (default 0: a gas stand's turbine efficiency includes the bearings)"},
-        {Option::gateSpringPsi, "--gate-spring-psi", Q::gateSpring, G::spool, K::number, "X", "psi",
-         0, largestGateSpringPsi, LowEnd::out, Numbers::any,
+         "the speed (default 0: a gas stand's turbine efficiency includes the bearings)",
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
+        {Option::gateSpringPsi,
+         "--gate-spring-psi",
+         Q::gateSpring,
+         G::spool,
+         K::number,
+         "X",
+         "psi",
+         0,
+         largestGateSpringPsi,
+         LowEnd::out,
+         Numbers::any,
          [](R& r, const V& v) { r.spool.gateSpringPsi = v.number; },
          built("a spring-only wastegate instead of an ideal boost controller: it starts to open at "
                "this boost (at the compressor outlet) and passes all the exhaust " +
-               number(gateStrokePsi) + " psi above it")},
-        {Option::spoolCsv, "--spool-csv", Q::spoolCsv, G::spool, K::path, "FILE", "", none, none,
-         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.spool.csvPath = v.text; },
-         "the spool run as CSV, one row a time step"},
+               number(gateStrokePsi) + " psi above it"),
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
+        {Option::spoolCsv,
+         "--spool-csv",
+         Q::spoolCsv,
+         G::spool,
+         K::path,
+         "FILE",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V& v) { r.spool.csvPath = v.text; },
+         "the spool run as CSV, one row a time step",
+         nullptr,
+         {{{Option::spoolAt, Option::ramp}}}},
 
         {Option::options, "--options", Q::optionsFile, G::output, K::path, "FILE", "", none, none,
          LowEnd::in, Numbers::any, [](R&, const V&) {},
@@ -527,10 +872,22 @@ std::vector<OptionEntry> makeOptions() {
          [](R& r, const V& v) { r.units = v.text == "metric" ? Units::metric : Units::us; },
          "units of the table and the pictures: us (default: psi, F, lb/min, hp) or metric (bar "
          "of 100 kPa, C, kg/min, corrected flow in kg/s, kW)"},
-        {Option::overlay, "--overlay", Q::overlay, G::output, K::none, "", "", none, none,
-         LowEnd::in, Numbers::any, [](R& r, const V&) { r.overlay = true; },
+        {Option::overlay,
+         "--overlay",
+         Q::overlay,
+         G::output,
+         K::none,
+         "",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
+         [](R& r, const V&) { r.overlay = true; },
          "with several maps, draw them on one chart, each map's outline and operating line in "
-         "a colour of its own, with a legend (side by side otherwise)"},
+         "a colour of its own, with a legend (side by side otherwise)",
+         nullptr,
+         {{{Option::map}}}},
         {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, LowEnd::in,
          Numbers::any, [](R& r, const V&) { r.format = OutputFormat::csv; },
          "every column as comma-separated values (RFC 4180)"},
@@ -543,8 +900,17 @@ std::vector<OptionEntry> makeOptions() {
          "side)"},
         {Option::png, "--png", Q::png, G::output, K::path, "FILE", "", none, none, LowEnd::in,
          Numbers::any, [](R& r, const V& v) { r.pngPath = v.text; }, "the same picture as PNG"},
-        {Option::size, "--size", Q::pictureSize, G::output, K::text, "WxH", "", none, none,
-         LowEnd::in, Numbers::any,
+        {Option::size,
+         "--size",
+         Q::pictureSize,
+         G::output,
+         K::text,
+         "WxH",
+         "",
+         none,
+         none,
+         LowEnd::in,
+         Numbers::any,
          [](R& r, const V& v) { parsePictureSize(v.text, r.pictureWidth, r.pictureHeight); },
          built("the picture's size in pixels, its charts sharing it (default 800x600 for each "
                "chart; at most " +
@@ -553,7 +919,8 @@ std::vector<OptionEntry> makeOptions() {
          [](const std::string& text) {
              double w, h;
              return parsePictureSize(text, w, h);
-         }},
+         },
+         {{{Option::svg, Option::png}}}},
         {Option::help, "--help", Q::help, G::output, K::none, "", "", none, none, LowEnd::in,
          Numbers::any, [](R& r, const V&) { r.help = true; }, "this text"},
         {Option::version, "--version", Q::version, G::output, K::none, "", "", none, none,
@@ -578,6 +945,23 @@ const OptionEntry& optionEntry(Option option) {
         if (entry.option == option)
             return entry;
     return optionTable().front();
+}
+
+std::string needText(const OptionNeed& need) {
+    std::string names;
+    for (size_t i = 0; i < need.options.size(); ++i)
+        names += (i == 0       ? ""
+                  : need.every ? " and "
+                               : " or ") +
+                 std::string(optionName(need.options[i]));
+    return "needs " + names + (*need.why ? std::string(": ") + need.why : "");
+}
+
+const OptionWord* wordOf(const OptionEntry& entry, const std::string& text) {
+    for (const OptionWord& word : entry.words)
+        if (text == word.word)
+            return &word;
+    return nullptr;
 }
 
 const char* optionName(Option option) {

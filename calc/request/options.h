@@ -168,6 +168,21 @@ struct OptionValue {
     std::string text;
 };
 
+// Options an option needs given beside it: one of them (each standing for its quantity),
+// or every one where `every`; only where the option is given `word` (nullptr: always).
+struct OptionNeed {
+    std::vector<Option> options;
+    const char* why = ""; // said after them: "the exhaust is the air and its fuel"
+    const char* word = nullptr;
+    bool every = false;
+};
+
+// A word an option takes instead of a value ("map", "log", "solve"), and what it asks.
+struct OptionWord {
+    const char* word;
+    void (*apply)(SweepRequest& request);
+};
+
 struct OptionEntry {
     Option option;
     const char* name;
@@ -186,6 +201,8 @@ struct OptionEntry {
     const char* help;
     // For free text: "" when the text reads, else why not.
     std::string (*readText)(const std::string& text) = nullptr;
+    std::vector<OptionNeed> needs = {};
+    std::vector<OptionWord> words = {};
 };
 
 const std::vector<QuantityEntry>& quantityTable();
@@ -193,6 +210,10 @@ const std::vector<OptionEntry>& optionTable();
 
 const OptionEntry& optionEntry(Option option);
 const char* optionName(Option option);
+// "needs --turbine-eff or --turbine", "needs --afr: the exhaust is the air and its fuel".
+std::string needText(const OptionNeed& need);
+// The word of the option's that the text is, or nullptr.
+const OptionWord* wordOf(const OptionEntry& entry, const std::string& text);
 // nullptr when the name is no option of ours.
 const OptionEntry* findOption(const std::string& name);
 std::vector<Option> optionsOf(Quantity quantity);

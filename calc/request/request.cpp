@@ -119,35 +119,27 @@ std::string missingNames(Quantity quantity) {
     return names;
 }
 
-// A spool run needs a compressor map, a turbine map and the exhaust's fuel; its other
-// options need a run.
-OptionFault checkSpool(const std::vector<GivenOption>& given, const SweepRequest& r) {
-    const GivenOption* run = givenOf(given, Quantity::spoolRun);
-    for (Quantity q :
-         {Quantity::inertia, Quantity::spoolStep, Quantity::chargeVolume, Quantity::exhaustVolume,
-          Quantity::friction, Quantity::gateSpring, Quantity::spoolCsv})
-        if (const GivenOption* g = givenOf(given, q))
-            if (!run)
-                return fault(g->name, g->text,
-                             std::string("needs ") + optionName(Option::spoolAt) + " or " +
-                                 optionName(Option::ramp));
-    if (!run)
-        return {};
-    if (r.mapPaths.empty())
-        return fault(run->name, run->text, std::string("needs ") + optionName(Option::map));
-    if (r.turbine.mapPaths.empty())
-        return fault(run->name, run->text,
-                     std::string("needs ") + optionName(Option::turbine) +
-                         ": the turbine's flow fills and empties the exhaust manifold");
-    if (!(r.afr > 0))
-        return fault(run->name, run->text,
-                     std::string("needs ") + optionName(Option::afr) +
-                         ": the exhaust is the air and its fuel");
+// Each option given whose entry needs others given beside it, in the order given: the
+// first that lacks them.
+OptionFault checkNeeds(const std::vector<GivenOption>& given) {
+    for (const GivenOption& g : given) {
+        const OptionEntry& entry = *findOption(g.name);
+        for (const OptionNeed& need : entry.needs) {
+            if (need.word && g.text != need.word)
+                continue;
+            size_t met = 0;
+            for (Option o : need.options)
+                met += givenOf(given, optionEntry(o).quantity) != nullptr;
+            if (need.every ? met < need.options.size() : met == 0)
+                return {g.name, g.text, needText(need), entry.kind != ValueKind::none};
+        }
+    }
     return {};
 }
 
 // Checks that need several quantities: losses against the pressures they reduce, the
-// power options together, the options that need a map.
+// power options together, what each option needs beside it, the number of maps, the
+// pressure ratio at every speed.
 OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequest& r) {
     if (const GivenOption* loss = givenOf(given, Quantity::inletLoss))
         if (!(r.inletLossPsi < r.ambientPsia))
@@ -158,27 +150,9 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
     if ((r.afr > 0) != (r.bsfc > 0))
         return r.afr > 0 ? OptionFault{bsfc, "", "missing" + both, false}
                          : OptionFault{afr, "", "missing" + both, false};
-    const GivenOption* turbineEff = givenOf(given, Quantity::turbineEff);
-    const GivenOption* turbineMap = givenOf(given, Quantity::turbines);
-    const GivenOption* turbine = turbineMap ? turbineMap : turbineEff;
-    const std::string needsTurbine = std::string("needs ") + optionName(Option::turbineEff) +
-                                     " or " + optionName(Option::turbine);
-    for (Quantity q : {Quantity::egt, Quantity::backPressure})
-        if (const GivenOption* g = givenOf(given, q))
-            if (!turbine)
-                return fault(g->name, g->text, needsTurbine);
-    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane,
-                       Quantity::turbineEffFactor})
-        if (const GivenOption* g = givenOf(given, q))
-            if (!turbineMap)
-                return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
-    if (turbineEff && r.turbine.efficiencyFromMap && !turbineMap)
-        return fault(turbineEff->name, turbineEff->text,
-                     std::string("needs ") + optionName(Option::turbine));
-    if (turbine && !(r.afr > 0))
-        return fault(turbine->name, turbine->text,
-                     std::string("the turbine needs ") + afr +
-                         ": the exhaust is the air and its fuel");
+    const OptionFault needed = checkNeeds(given);
+    if (isFault(needed))
+        return needed;
     if (const GivenOption* egt = givenOf(given, Quantity::egt)) {
         const double ambientF = r.airTempUnit == TemperatureUnit::f
                                     ? r.airTemp
@@ -190,30 +164,6 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
                                  formatNumber(rpm) + " rpm");
     }
     const GivenOption* boost = givenOf(given, Quantity::boost);
-    if (r.target && !r.power)
-        return fault(boost->name, boost->text, "a power target needs " + afr + " and " + bsfc);
-    for (const GivenOption& g : given) {
-        const Option o = findOption(g.name)->option;
-        const bool needsMap = o == Option::rankCsv || o == Option::mapFlowUnit ||
-                              o == Option::overlay || o == Option::mapReference ||
-                              (o == Option::turboEff && g.text == "map");
-        if (needsMap && r.mapPaths.empty())
-            return {g.name, g.text, std::string("needs ") + optionName(Option::map),
-                    findOption(g.name)->kind != ValueKind::none};
-        const bool needsLog = o == Option::logColumn || o == Option::logWot ||
-                              o == Option::logTime || o == Option::logCsv ||
-                              (o == Option::ve && g.text == "log") ||
-                              (o == Option::turbineEffFactor && g.text == "log");
-        if (needsLog && r.log.path.empty())
-            return fault(g.name, g.text, std::string("needs ") + optionName(Option::log));
-        if (o == Option::size && r.svgPath.empty() && r.pngPath.empty())
-            return fault(g.name, g.text,
-                         std::string("needs ") + optionName(Option::svg) + " or " +
-                             optionName(Option::png));
-    }
-    const OptionFault spool = checkSpool(given, r);
-    if (isFault(spool))
-        return spool;
     if (r.mapPaths.size() > mostMaps)
         return fault(optionName(Option::map), r.mapPaths[mostMaps],
                      "at most " + std::to_string(mostMaps) + " maps");
@@ -325,19 +275,8 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     }
     for (const GivenOption& g : given) {
         const OptionEntry& s = *findOption(g.name);
-        if (s.option == Option::turboEff && g.text == "map") {
-            r.turboEffFromMap = true;
-            r.turboEff.points = {{0, 0}}; // read from the map at each point
-            continue;
-        }
-        if (s.option == Option::turbineEff && g.text == "map") {
-            r.turbine.given = true;
-            r.turbine.efficiencyFromMap = true;
-            continue;
-        }
-        if (s.option == Option::ve && g.text == "log") {
-            r.log.veFromLog = true;
-            r.volEff.points = {{0, 0}}; // measured in the log, once it is read
+        if (const OptionWord* word = wordOf(s, g.text)) {
+            word->apply(r);
             continue;
         }
         OptionValue value;

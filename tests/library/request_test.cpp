@@ -3,6 +3,7 @@
 #include "request/curve.h"
 #include "request/option_words.h"
 #include "request/options_file.h"
+#include "request/request.h"
 
 #include <gtest/gtest.h>
 
@@ -131,4 +132,72 @@ TEST(OptionWords, BothSpellingsOfAValueReadAlikeAndAFlagTakesNone) {
             EXPECT_EQ(given, c.given) << c.words.front();
         }
     }
+}
+
+// What an option needs beside it comes from its entry in the option table: one of several,
+// every one, or only where it is given a word of its own ("map", "log").
+TEST(OptionNeeds, EachOptionSaysWhatItLacks) {
+    const std::vector<std::string> engine = {"--cc",     "2000", "--rpm",       "3000",
+                                             "--ve",     "90",   "--psi",       "10",
+                                             "--temp-c", "25",   "--turbo-eff", "70"};
+    const struct {
+        std::vector<std::string> more;
+        std::string fault;
+    } cases[] = {
+        {{"--turbo-eff", "map"}, "--turbo-eff \"map\": needs --map"},
+        {{"--map", "m.csv", "--turbo-eff", "map"}, ""},
+        {{"--ve", "log"}, "--ve \"log\": needs --log"},
+        {{"--target-hp", "200"}, "--target-hp \"200\": needs --afr and --bsfc"},
+        {{"--target-hp", "200", "--afr", "12"},
+         "--bsfc: missing, power needs both --afr and --bsfc"},
+        {{"--egt-f", "1500"}, "--egt-f \"1500\": needs --turbine-eff or --turbine"},
+        {{"--egt-f", "1500", "--turbine-eff", "65", "--afr", "12", "--bsfc", "0.5"}, ""},
+        {{"--turbine-eff", "map", "--afr", "12", "--bsfc", "0.5"},
+         "--turbine-eff \"map\": needs --turbine"},
+        {{"--turbine-eff", "65"},
+         "--turbine-eff \"65\": needs --afr: the exhaust is the air and its fuel"},
+        {{"--turbine-eff-factor", "log", "--turbine", "t.csv", "--afr", "12", "--bsfc", "0.5"},
+         "--turbine-eff-factor \"log\": needs --log"},
+        {{"--inertia", "1e-4"}, "--inertia \"1e-4\": needs --spool-at or --ramp"},
+        {{"--spool-at", "3000", "--map", "m.csv", "--afr", "12", "--bsfc", "0.5"},
+         "--spool-at \"3000\": needs --turbine: the turbine's flow fills and empties the exhaust "
+         "manifold"},
+        {{"--overlay"}, "--overlay: needs --map"},
+        {{"--size", "800x600"}, "--size \"800x600\": needs --svg or --png"},
+        {{"--size", "800x600", "--png", "p.png"}, ""},
+    };
+    for (const auto& c : cases) {
+        // An option of the engine's given again takes its place; a boost target, the boost's.
+        std::vector<std::string> args = engine;
+        for (size_t i = 0; i < c.more.size(); ++i) {
+            const bool flag = c.more[i] == "--overlay";
+            std::string name = c.more[i] == "--target-hp" ? "--psi" : c.more[i];
+            const auto at = std::find(args.begin(), args.end(), name);
+            if (at != args.end() && !flag) {
+                *at = c.more[i];
+                *(at + 1) = c.more[++i];
+            } else {
+                args.push_back(c.more[i]);
+                if (!flag)
+                    args.push_back(c.more[++i]);
+            }
+        }
+        const RequestRead read = readRequest(readOptionWords(args).given);
+        EXPECT_EQ(describe(read.fault), c.fault) << c.more.front();
+    }
+}
+
+// A word an option takes instead of a value is the option table's, and so is its help's
+// "needs": the help names what --spool-at needs, as the check says it.
+TEST(OptionNeeds, WordsAndNeedsComeFromTheTable) {
+    const OptionEntry& vane = optionEntry(Option::vane);
+    ASSERT_NE(wordOf(vane, "solve"), nullptr);
+    EXPECT_EQ(wordOf(vane, "0.5"), nullptr);
+    SweepRequest solved;
+    wordOf(vane, "solve")->apply(solved);
+    EXPECT_TRUE(solved.turbine.vaneSolved);
+    EXPECT_TRUE(solved.turbine.defaults.everyVane);
+    const OptionEntry& spoolAt = optionEntry(Option::spoolAt);
+    ASSERT_EQ(spoolAt.needs.size(), 3u);
+    EXPECT_EQ(needText(spoolAt.needs[2]), "needs --afr: the exhaust is the air and its fuel");
 }

@@ -502,7 +502,7 @@ class Faults(unittest.TestCase):
         no_afr = [a for a in ENGINE if a not in ("--afr", "12", "--bsfc", "0.55")]
         cases = [
             ([*no_afr, "--turbine-eff", "65"],
-             "brenvik-sweep: --turbine-eff \"65\": the turbine needs --afr: the exhaust is "
+             "brenvik-sweep: --turbine-eff \"65\": needs --afr: the exhaust is "
              "the air and its fuel\n"),
             ([*ENGINE, "--egt-f", "1500"],
              "brenvik-sweep: --egt-f \"1500\": needs --turbine-eff or --turbine\n"),
