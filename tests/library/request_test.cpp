@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -200,4 +205,68 @@ TEST(OptionNeeds, WordsAndNeedsComeFromTheTable) {
     const OptionEntry& spoolAt = optionEntry(Option::spoolAt);
     ASSERT_EQ(spoolAt.needs.size(), 3u);
     EXPECT_EQ(needText(spoolAt.needs[2]), "needs --afr: the exhaust is the air and its fuel");
+}
+
+namespace {
+
+std::string manualText(const std::string& name) {
+    std::ifstream in(std::string(DESKTOP_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // The manual's escaped hyphens, "\-\-cc", read as the option they spell.
+    std::string out = text.str();
+    for (size_t at; (at = out.find("\\-")) != std::string::npos;)
+        out.erase(at, 1);
+    return out;
+}
+
+// Every "--name" in the text.
+std::set<std::string> optionWordsIn(const std::string& text) {
+    std::set<std::string> names;
+    const std::regex word("--[a-z][a-z0-9-]*[a-z0-9]");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word);
+         it != std::sregex_iterator(); ++it)
+        names.insert(it->str());
+    return names;
+}
+
+std::set<std::string> tableNames() {
+    std::set<std::string> names;
+    for (const OptionEntry& entry : optionTable())
+        names.insert(entry.name);
+    return names;
+}
+
+} // namespace
+
+// brenvik-sweep's manual describes every option of the table, each under a heading of the
+// OPTIONS section, and names none the table lacks.
+TEST(Manuals, TheSweepsManualDescribesEveryOptionOfTheTableAndNoOther) {
+    const std::string manual = manualText("brenvik-sweep.1");
+    ASSERT_NE(manual.find(".SH OPTIONS"), std::string::npos);
+    const size_t from = manual.find(".SH OPTIONS");
+    const std::string options = manual.substr(from, manual.find("\n.SH ", from + 1) - from);
+    std::set<std::string> headed;
+    std::istringstream lines(options);
+    for (std::string line, tag; std::getline(lines, line);)
+        if ((line == ".TP" || line == ".TQ") && std::getline(lines, tag))
+            for (const std::string& name : optionWordsIn(tag))
+                headed.insert(name);
+    for (const std::string& name : tableNames())
+        EXPECT_EQ(headed.count(name), 1u) << name << " has no heading in brenvik-sweep.1";
+    for (const std::string& name : optionWordsIn(manual))
+        EXPECT_EQ(tableNames().count(name), 1u) << "brenvik-sweep.1 names " << name;
+}
+
+// brenvik-match's manual names its own options (help and version, which print without a
+// window), sends the reader to brenvik-sweep's for the rest, and names no option the
+// table lacks.
+TEST(Manuals, TheMatchManualNamesItsOwnAndReferToTheSweepsForTheRest) {
+    const std::string manual = manualText("brenvik-match.1");
+    const std::set<std::string> named = optionWordsIn(manual);
+    for (Option own : {Option::help, Option::version})
+        EXPECT_EQ(named.count(optionName(own)), 1u) << optionName(own);
+    EXPECT_NE(manual.find(".BR brenvik-sweep (1)"), std::string::npos);
+    for (const std::string& name : named)
+        EXPECT_EQ(tableNames().count(name), 1u) << "brenvik-match.1 names " << name;
 }
