@@ -1,14 +1,10 @@
 #include "form.h"
+
 #include "request/option_words.h"
 
 #include <algorithm>
 
 namespace {
-
-void add(std::vector<GivenOption>& given, Option option, const std::string& text) {
-    if (!text.empty())
-        given.push_back({optionName(option), text});
-}
 
 std::vector<CurvePoint> pointsOf(const std::string& text) {
     std::vector<CurvePoint> points;
@@ -28,135 +24,116 @@ std::vector<CurvePoint> pointsOf(const std::string& text) {
     }
 }
 
-std::string speedsText(const MatchForm& f) {
-    return f.rpmTo.empty() && f.rpmStep.empty() ? f.rpmFrom
-                                                : f.rpmFrom + ":" + f.rpmTo + ":" + f.rpmStep;
+std::string speedsText(const std::vector<std::string>& s) {
+    return s[1].empty() && s[2].empty() ? s[0] : s[0] + ":" + s[1] + ":" + s[2];
 }
 
 // FROM:TO:STEP into the three speed fields, or one speed into the first.
-void splitSpeeds(const std::string& text, MatchForm& f) {
+std::vector<std::string> splitSpeeds(const std::string& text) {
     const size_t first = text.find(':'), second = text.find(':', first + 1);
-    if (first == std::string::npos || second == std::string::npos) {
-        f.rpmFrom = text;
-        f.rpmTo = f.rpmStep = "";
-    } else {
-        f.rpmFrom = text.substr(0, first);
-        f.rpmTo = text.substr(first + 1, second - first - 1);
-        f.rpmStep = text.substr(second + 1);
-    }
+    if (first == std::string::npos || second == std::string::npos)
+        return {text, "", ""};
+    return {text.substr(0, first), text.substr(first + 1, second - first - 1),
+            text.substr(second + 1)};
 }
 
-// Takes the option into the form's field for its quantity; false when no field shows it,
-// or when the field already holds a value (a second one stays as given, so that the
-// sweep names the clash).
-bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text, bool& seenBoost) {
-    // A required quantity's field takes an empty text too: the form gives it anyway.
-    auto entry = [&](FormEntry& e, bool required) {
-        if (!e.text.empty() || (text.empty() && !required))
+bool required(Quantity quantity) {
+    for (const QuantityEntry& q : quantityTable())
+        if (q.quantity == quantity)
+            return q.required;
+    return false;
+}
+
+// The option's text the field holds; empty for none.
+std::string textOf(const FormField& field, const FieldValue& v) {
+    switch (field.kind) {
+    case FieldKind::number:
+        return field.word && v.on ? field.word : v.text;
+    case FieldKind::speeds:
+        return speedsText(v.speeds);
+    case FieldKind::curve:
+        return curveText(v.points);
+    case FieldKind::words:
+    case FieldKind::position:
+        return v.text;
+    case FieldKind::flag:
+    case FieldKind::files:
+        return "";
+    }
+    return "";
+}
+
+bool holdsValue(const FormField& field, const FieldValue& v) {
+    return field.kind == FieldKind::flag    ? v.on
+           : field.kind == FieldKind::files ? !v.files.empty()
+                                            : !textOf(field, v).empty();
+}
+
+// Takes the option into its field; false when no field shows it, or when the field
+// already holds a value (a second one stays as given, so that the sweep names the clash),
+// or when its text would not come back from the field unchanged.
+bool intoForm(MatchForm& f, const OptionEntry& s, const std::string& text,
+              std::vector<Quantity>& seen) {
+    const size_t index = fieldOf(s.option);
+    if (index == formFields().size())
+        return false;
+    const FormField& field = formFields()[index];
+    FieldValue& v = f.fields[index];
+    if (field.kind == FieldKind::files) {
+        if (text.empty() || (s.quantity == Quantity::log && !v.files.empty()))
             return false;
-        e = {s.option, text};
-        return true;
-    };
-    auto plain = [&](std::string& field) {
-        if (!field.empty() || text.empty())
-            return false;
-        field = text;
-        return true;
-    };
-    for (size_t i = 0; i < spoolFieldCount; ++i)
-        if (spoolFields[i].option == s.option)
-            return plain(f.spool[i]);
-    switch (s.quantity) {
-    case Quantity::displacement:
-        return entry(f.displacement, true);
-    case Quantity::engineSpeed: {
-        if (!f.rpmFrom.empty() || !f.rpmTo.empty() || !f.rpmStep.empty())
-            return false;
-        MatchForm speeds;
-        splitSpeeds(text, speeds);
-        if (speedsText(speeds) != text)
-            return false; // kept as given, so that it comes back unchanged
-        f.rpmFrom = speeds.rpmFrom;
-        f.rpmTo = speeds.rpmTo;
-        f.rpmStep = speeds.rpmStep;
+        v.files.push_back(text);
         return true;
     }
-    case Quantity::volEff:
-        if (!f.ve.empty() || curveText(pointsOf(text)) != text)
-            return false;
-        f.ve = pointsOf(text);
-        return true;
-    case Quantity::boost:
-        if (seenBoost || (text.empty() && s.kind == ValueKind::number))
-            return false;
-        if (s.kind == ValueKind::number)
-            return seenBoost = entry(f.target, false);
+    // A quantity is given once. A required one's last field, the one the form gives when
+    // none holds a value, takes an empty text too.
+    if (std::find(seen.begin(), seen.end(), s.quantity) != seen.end())
+        return false;
+    bool last = true;
+    for (size_t j = index + 1; j < formFields().size(); ++j)
+        last = last && formFields()[j].quantity != s.quantity;
+    if (text.empty() && !(required(s.quantity) && last) && field.kind != FieldKind::flag)
+        return false;
+    switch (field.kind) {
+    case FieldKind::number:
+        v.on = field.word && text == field.word;
+        v.text = v.on ? "" : text;
+        break;
+    case FieldKind::speeds:
+        if (speedsText(splitSpeeds(text)) != text)
+            return false; // kept as given, so that it comes back unchanged
+        v.speeds = splitSpeeds(text);
+        break;
+    case FieldKind::curve:
         if (curveText(pointsOf(text)) != text)
             return false;
-        seenBoost = true;
-        f.boostOption = s.option;
-        f.boost = pointsOf(text);
-        return true;
-    case Quantity::airTemp:
-        return entry(f.temperature, true);
-    case Quantity::ambient:
-        return entry(f.ambient, false);
-    case Quantity::inletLoss:
-        return entry(f.inletLoss, false);
-    case Quantity::turboEff:
-        if (!f.turboEff.empty() || f.turboEffFromMap)
-            return false;
-        f.turboEffFromMap = text == "map";
-        f.turboEff = f.turboEffFromMap ? "" : text;
-        return true;
-    case Quantity::interEff:
-        return plain(f.interEff);
-    case Quantity::interLoss:
-        return entry(f.drop, false);
-    case Quantity::turbos:
-        return plain(f.turbos);
-    case Quantity::afr:
-        return plain(f.afr);
-    case Quantity::bsfc:
-        return plain(f.bsfc);
-    case Quantity::log:
-        return plain(f.log);
-    case Quantity::turbines:
-        if (text.empty())
-            return false;
-        f.turbines.push_back(text);
-        return true;
-    case Quantity::turbineEff:
-        return plain(f.turbineEff);
-    case Quantity::vane:
-        return plain(f.vane);
-    case Quantity::backPressure:
-        return entry(f.back, false);
-    case Quantity::egt:
-        if (!f.egt.empty() || text.empty() || curveText(pointsOf(text)) != text)
-            return false;
-        f.egtOption = s.option;
-        f.egt = pointsOf(text);
-        return true;
-    case Quantity::units:
-        return plain(f.units);
-    case Quantity::boostAt:
-        return plain(f.boostAt);
-    case Quantity::overlay:
-        if (f.overlay)
-            return false;
-        return f.overlay = true;
-    case Quantity::maps:
-        if (text.empty())
-            return false;
-        f.maps.push_back(text);
-        return true;
-    default:
-        return false;
+        v.points = pointsOf(text);
+        break;
+    case FieldKind::words:
+    case FieldKind::position:
+        v.text = text;
+        break;
+    case FieldKind::flag:
+        v.on = true;
+        break;
+    case FieldKind::files:
+        break;
     }
+    v.option = s.option;
+    seen.push_back(s.quantity);
+    return true;
 }
 
 } // namespace
+
+MatchForm::MatchForm() {
+    for (const FormField& field : formFields()) {
+        FieldValue v;
+        v.option = fieldOptions(field).front();
+        v.speeds = {"", "", ""};
+        fields.push_back(v);
+    }
+}
 
 std::string curveText(const std::vector<CurvePoint>& points) {
     std::vector<CurvePoint> given;
@@ -173,38 +150,31 @@ std::string curveText(const std::vector<CurvePoint>& points) {
 
 std::vector<GivenOption> formOptions(const MatchForm& f) {
     std::vector<GivenOption> given;
-    // The required quantities are always given, so that an empty field says so.
-    given.push_back({optionName(f.displacement.option), f.displacement.text});
-    given.push_back({optionName(Option::rpm), speedsText(f)});
-    given.push_back({optionName(Option::ve), curveText(f.ve)});
-    if (f.target.text.empty())
-        given.push_back({optionName(f.boostOption), curveText(f.boost)});
-    else
-        given.push_back({optionName(f.target.option), f.target.text});
-    given.push_back({optionName(f.temperature.option), f.temperature.text});
-    given.push_back({optionName(Option::turboEff), f.turboEffFromMap ? "map" : f.turboEff});
-    add(given, Option::interEff, f.interEff);
-    add(given, f.drop.option, f.drop.text);
-    add(given, f.ambient.option, f.ambient.text);
-    add(given, f.inletLoss.option, f.inletLoss.text);
-    add(given, Option::turbos, f.turbos);
-    add(given, Option::afr, f.afr);
-    add(given, Option::bsfc, f.bsfc);
-    for (const std::string& map : f.maps)
-        add(given, Option::map, map);
-    for (const std::string& turbine : f.turbines)
-        add(given, Option::turbine, turbine);
-    add(given, Option::turbineEff, f.turbineEff);
-    add(given, Option::vane, f.vane);
-    add(given, f.back.option, f.back.text);
-    add(given, f.egtOption, curveText(f.egt));
-    add(given, Option::log, f.log);
-    add(given, Option::boostAt, f.boostAt);
-    add(given, Option::units, f.units);
-    if (f.overlay)
-        given.push_back({optionName(Option::overlay), ""});
-    for (size_t i = 0; i < spoolFieldCount; ++i)
-        add(given, spoolFields[i].option, f.spool[i]);
+    const std::vector<FormField>& fields = formFields();
+    std::vector<Quantity> done;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FormField& field = fields[i];
+        if (std::find(done.begin(), done.end(), field.quantity) != done.end())
+            continue;
+        if (field.kind == FieldKind::files) {
+            for (const std::string& file : f.fields[i].files)
+                given.push_back({optionName(f.fields[i].option), file});
+            continue;
+        }
+        // The quantity's fields give one option: the first with a value, else the last
+        // (a required quantity is always given, so that an empty field says so).
+        done.push_back(field.quantity);
+        size_t chosen = i;
+        for (size_t j = i; j < fields.size(); ++j)
+            if (fields[j].quantity == field.quantity) {
+                chosen = j;
+                if (holdsValue(fields[j], f.fields[j]))
+                    break;
+            }
+        const FieldValue& v = f.fields[chosen];
+        if (holdsValue(fields[chosen], v) || required(field.quantity))
+            given.push_back({optionName(v.option), textOf(fields[chosen], v)});
+    }
     given.insert(given.end(), f.extra.begin(), f.extra.end());
     return given;
 }
@@ -222,22 +192,13 @@ std::vector<std::string> sweepArguments(const MatchForm& form) {
 
 MatchForm formFromArguments(const std::vector<std::string>& args) {
     MatchForm f;
-    f.ve.clear();
-    bool seenBoost = false;
+    std::vector<Quantity> seen;
     for (const GivenOption& g : readOptionWords(args).given) {
         const OptionEntry* s = findOption(g.name);
-        if (!s || !intoForm(f, *s, g.text, seenBoost))
+        if (!s || !intoForm(f, *s, g.text, seen))
             f.extra.push_back(g);
     }
     return f;
-}
-
-std::vector<Option> choicesOf(Quantity quantity, ValueKind kind) {
-    std::vector<Option> out;
-    for (Option o : optionsOf(quantity))
-        if (optionEntry(o).kind == kind)
-            out.push_back(o);
-    return out;
 }
 
 std::string choiceLabels(const std::vector<Option>& choices) {

@@ -1,14 +1,14 @@
 // brenvik-match's inputs as the user types them, and the sweep options they stand
 // for: the window computes through the library's request, so its numbers, its
-// messages and its files are the sweep's. Options are named through the option table.
+// messages and its files are the sweep's. Every field is a row of the form's table
+// (form_fields.h); options are named through the option table.
 #ifndef BRENVIK_MATCH_FORM_H
 #define BRENVIK_MATCH_FORM_H
 
+#include "form_fields.h"
 #include "request/options.h"
-#include "request/options_file.h"
-#include "request/request.h"
+#include "request/sweep_request.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -17,61 +17,26 @@ struct CurvePoint {
     std::string value;
 };
 
-// A field with a unit choice: the option chosen among its quantity's, and its text.
-struct FormEntry {
-    Option option;
-    std::string text;
+// One field's value as the form holds it; what a field's kind does not use stays empty.
+struct FieldValue {
+    Option option;                   // the unit chosen, or the field's only option
+    std::string text;                // a line, a word chosen, a position
+    std::vector<std::string> speeds; // FROM, TO and STEP
+    std::vector<CurvePoint> points;  // a curve
+    bool on = false;                 // a flag, or a number field's word
+    std::vector<std::string> files;  // files opened
 };
-
-// The Spool tab's fields, each the text of one option, in the tab's order.
-struct SpoolField {
-    Option option;
-    const char* label; // the option's unit or value name follows it
-};
-constexpr SpoolField spoolFields[] = {
-    {Option::spoolAt, "Step at"},
-    {Option::ramp, "or ramp"},
-    {Option::gateSpringPsi, "Spring-only gate"},
-    {Option::inertia, "Inertia"},
-    {Option::chargeVolume, "Charge volume"},
-    {Option::exhaustVolume, "Exhaust vol."},
-    {Option::spoolStepMs, "Time step"},
-    {Option::frictionW, "Friction"},
-};
-const size_t spoolFieldCount = sizeof spoolFields / sizeof spoolFields[0];
 
 struct MatchForm {
-    FormEntry displacement{Option::cc, ""};
-    std::string rpmFrom, rpmTo, rpmStep;
-    std::vector<CurvePoint> ve;
-    Option boostOption = Option::psi; // psi, bar or ratio
-    std::vector<CurvePoint> boost;
-    FormEntry target{Option::targetHp, ""}; // instead of the boost when given
-    FormEntry temperature{Option::tempC, ""};
-    FormEntry ambient{Option::altitudeFt, ""}; // empty: 14.7 psia
-    FormEntry inletLoss{Option::inletLossPsi, ""};
-    bool turboEffFromMap = false;
-    std::string turboEff;
-    std::string interEff;
-    FormEntry drop{Option::dropPsi, ""};
-    std::string turbos;
-    std::string afr, bsfc;
-    std::vector<std::string> maps;
-    std::string log;                   // an engine log's file, empty for none
-    std::vector<std::string> turbines; // turbine maps: one for every map, or one per map
-    std::string turbineEff;            // a curve of percent or "map"; empty: the map's
-    std::string vane;                  // a variable-vane table's position
-    FormEntry back{Option::backPsi, ""};
-    Option egtOption = Option::egtF; // F or C
-    std::vector<CurvePoint> egt;     // empty: the default turbine inlet temperature
-    // How the results are shown: empty for the default (the first choice).
-    std::string units, boostAt;
-    bool overlay = false;
-    std::array<std::string, spoolFieldCount> spool; // as spoolFields lists them
-    std::vector<GivenOption> extra;                 // other options, passed on as they came
+    std::vector<FieldValue> fields; // as formFields() lists them
+    std::vector<GivenOption> extra; // other options, passed on as they came
+
+    MatchForm(); // every field empty, at its first option
+    FieldValue& operator[](Option option) { return fields[fieldOf(option)]; }
+    const FieldValue& operator[](Option option) const { return fields[fieldOf(option)]; }
 };
 
-// The options the form gives, in the order of the form.
+// The options the form gives, in the order of the form's table.
 std::vector<GivenOption> formOptions(const MatchForm& form);
 
 // The same as command-line arguments, without the program name.
@@ -83,10 +48,8 @@ MatchForm formFromArguments(const std::vector<std::string>& args);
 // The curve's text: "X" or "RPM:X,RPM:X".
 std::string curveText(const std::vector<CurvePoint>& points);
 
-// The choices of a field with a unit: its quantity's options of one kind (the boost
-// curves apart from the power targets), labelled by unit.
-std::vector<Option> choicesOf(Quantity quantity, ValueKind kind);
-std::string choiceLabels(const std::vector<Option>& choices); // "cc|ci|cf", for a menu
+// The choice's labels of a field's options, by unit: "cc|ci|cf", for a menu.
+std::string choiceLabels(const std::vector<Option>& choices);
 
 // The words a choice option takes, the default first: "us", "metric".
 std::vector<std::string> wordsOf(Option option);

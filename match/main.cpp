@@ -6,6 +6,7 @@
 #include "match_files.h"
 #include "output/help.h"
 #include "request/option_words.h"
+#include "request/options_file.h"
 
 #include <FL/Fl.H>
 

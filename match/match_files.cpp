@@ -6,6 +6,7 @@
 
 #include "output/output.h"
 #include "pictures/svg_render.h"
+#include "request/options_file.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
 

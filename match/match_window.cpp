@@ -7,6 +7,7 @@
 #include "output/output.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
+#include "request/options_file.h"
 #include "rows/turbine_fit.h"
 #include "text_and_files/files.h"
 #include "text_and_files/text.h"
@@ -22,78 +23,11 @@ namespace {
 
 const int windowWidth = 1020, windowHeight = 740; // fits a 1024 by 768 screen
 const int leftWidth = 360;
-const int rowStep = 28;
-const int fieldX = 170;
 
-// The unit choices: their quantity's options in the table.
-const std::vector<Option> displacementChoices =
-    choicesOf(Quantity::displacement, ValueKind::number);
-const std::vector<Option> boostChoices = choicesOf(Quantity::boost, ValueKind::curve);
-const std::vector<Option> targetChoices = choicesOf(Quantity::boost, ValueKind::number);
-const std::vector<Option> temperatureChoices = choicesOf(Quantity::airTemp, ValueKind::number);
-const std::vector<Option> ambientChoices = choicesOf(Quantity::ambient, ValueKind::number);
-const std::vector<Option> inletLossChoices = choicesOf(Quantity::inletLoss, ValueKind::number);
-const std::vector<Option> dropChoices = choicesOf(Quantity::interLoss, ValueKind::number);
-const std::vector<Option> backChoices = choicesOf(Quantity::backPressure, ValueKind::number);
-const std::vector<Option> egtChoices = choicesOf(Quantity::egt, ValueKind::curve);
 const int tabBar = 22; // the tabs' labels
-const std::vector<std::string> unitWords = wordsOf(Option::units);
-const std::vector<std::string> boostAtWords = wordsOf(Option::boostAt);
-
-int indexOf(const std::vector<Option>& choices, Option option) {
-    for (size_t i = 0; i < choices.size(); ++i)
-        if (choices[i] == option)
-            return int(i);
-    return 0;
-}
-
-Option chosenOption(const std::vector<Option>& choices, const Fl_Choice* choice) {
-    const int i = choice->value();
-    return i >= 0 && size_t(i) < choices.size() ? choices[size_t(i)] : choices.front();
-}
 
 void changed(Fl_Widget*, void* data) {
     recompute(*static_cast<MatchWindow*>(data));
-}
-
-Fl_Input* field(int y, const char* label, MatchWindow* w, int x = fieldX, int width = 90) {
-    Fl_Input* in = new Fl_Input(x, y, width, 24, label);
-    in->when(FL_WHEN_CHANGED);
-    in->callback(changed, w);
-    return in;
-}
-
-Fl_Choice* choice(int x, int y, int width, const char* label, const std::vector<Option>& items,
-                  MatchWindow* w) {
-    Fl_Choice* c = new Fl_Choice(x, y, width, 24, label);
-    c->add(choiceLabels(items).c_str());
-    c->value(0);
-    c->callback(changed, w);
-    return c;
-}
-
-// A choice of words: the option's own, the default first.
-Fl_Choice* wordChoice(int x, int y, int width, const char* label,
-                      const std::vector<std::string>& words, MatchWindow* w) {
-    Fl_Choice* c = new Fl_Choice(x, y, width, 24, label);
-    for (const std::string& word : words)
-        c->add(word.c_str());
-    c->value(0);
-    c->callback(changed, w);
-    return c;
-}
-
-// The word chosen, or empty for the default.
-std::string chosenWord(const std::vector<std::string>& words, const Fl_Choice* choice) {
-    const int i = choice->value();
-    return i > 0 && size_t(i) < words.size() ? words[size_t(i)] : "";
-}
-
-int wordIndex(const std::vector<std::string>& words, const std::string& word) {
-    for (size_t i = 0; i < words.size(); ++i)
-        if (words[i] == word)
-            return int(i);
-    return 0;
 }
 
 // The map over the table: grown or shrunk, each keeps its share of the height, and
@@ -115,47 +49,9 @@ class ResultsTile : public Fl_Tile {
     }
 };
 
-// Each one-line input with the quantity whose faults it shows: one table for marking
-// and for clearing.
-struct FaultField {
-    Fl_Input* input;
-    Quantity quantity;
-};
-
-std::vector<FaultField> faultFields(const MatchWindow& w) {
-    return {{w.displacement, Quantity::displacement},
-            {w.rpmFrom, Quantity::engineSpeed},
-            {w.rpmTo, Quantity::engineSpeed},
-            {w.rpmStep, Quantity::engineSpeed},
-            {w.target, Quantity::boost},
-            {w.temperature, Quantity::airTemp},
-            {w.ambient, Quantity::ambient},
-            {w.inletLoss, Quantity::inletLoss},
-            {w.turboEff, Quantity::turboEff},
-            {w.interEff, Quantity::interEff},
-            {w.drop, Quantity::interLoss},
-            {w.turbos, Quantity::turbos},
-            {w.afr, Quantity::afr},
-            {w.bsfc, Quantity::bsfc},
-            {w.turbineEff, Quantity::turbineEff},
-            {w.vane->input(), Quantity::vane},
-            {w.back, Quantity::backPressure}};
-}
-
 // Marks the fields of the option at fault, or clears every mark when there is none.
 void markFault(MatchWindow& w, const OptionFault& fault) {
-    const OptionEntry* s = isFault(fault) ? findOption(fault.option) : nullptr;
-    for (const FaultField& f : faultFields(w)) {
-        bool bad = s && s->quantity == f.quantity;
-        if (f.quantity == Quantity::boost)
-            bad = bad && s->kind == ValueKind::number; // the power target's field
-        markField(f.input, bad);
-    }
-    for (size_t i = 0; i < spoolFieldCount; ++i)
-        markField(w.spool.inputs[i], s && s->option == spoolFields[i].option);
-    w.ve->mark(s && s->quantity == Quantity::volEff);
-    w.egt->mark(s && s->quantity == Quantity::egt);
-    w.boost->mark(s && s->quantity == Quantity::boost && s->kind == ValueKind::curve);
+    markFields(w.fields, fault);
 }
 
 } // namespace
@@ -169,83 +65,29 @@ void showFault(MatchWindow& w, const std::string& text) {
     showLiterally(w.message, text);
 }
 
+FieldWidgets& fieldWidgets(MatchWindow& w, Option option) {
+    return w.fields[fieldOf(option)];
+}
+
+const FieldWidgets& fieldWidgets(const MatchWindow& w, Option option) {
+    return w.fields[fieldOf(option)];
+}
+
 MatchForm readForm(const MatchWindow& w) {
-    MatchForm f;
-    f.displacement = {chosenOption(displacementChoices, w.displacementUnit),
-                      w.displacement->value()};
-    f.rpmFrom = w.rpmFrom->value();
-    f.rpmTo = w.rpmTo->value();
-    f.rpmStep = w.rpmStep->value();
-    f.ve = w.ve->points();
-    f.boostOption = chosenOption(boostChoices, w.boostUnit);
-    f.boost = w.boost->points();
-    f.target = {chosenOption(targetChoices, w.targetUnit), w.target->value()};
-    f.temperature = {chosenOption(temperatureChoices, w.temperatureUnit), w.temperature->value()};
-    f.ambient = {chosenOption(ambientChoices, w.ambientUnit), w.ambient->value()};
-    f.inletLoss = {chosenOption(inletLossChoices, w.inletLossUnit), w.inletLoss->value()};
-    f.turboEffFromMap = w.turboEffFromMap->value() != 0;
-    f.turboEff = w.turboEff->value();
-    f.interEff = w.interEff->value();
-    f.drop = {chosenOption(dropChoices, w.dropUnit), w.drop->value()};
-    f.turbos = w.turbos->value();
-    f.afr = w.afr->value();
-    f.bsfc = w.bsfc->value();
-    f.maps = w.maps;
-    f.log = w.log;
-    f.turbines = w.turbines;
-    f.turbineEff = w.turbineEff->value();
-    f.vane = w.vane->value();
-    f.back = {chosenOption(backChoices, w.backUnit), w.back->value()};
-    f.egtOption = chosenOption(egtChoices, w.egtUnit);
-    f.egt = w.egt->points();
-    f.units = chosenWord(unitWords, w.units);
-    f.boostAt = chosenWord(boostAtWords, w.boostAt);
-    f.overlay = w.overlay->value() != 0;
-    for (size_t i = 0; i < spoolFieldCount; ++i)
-        f.spool[i] = w.spool.inputs[i]->value();
+    MatchForm f = readFields(w.fields);
+    f[Option::map].files = w.maps;
+    f[Option::turbine].files = w.turbines;
+    if (!w.log.empty())
+        f[Option::log].files = {w.log};
     f.extra = w.extra;
     return f;
 }
 
 void fillForm(MatchWindow& w, const MatchForm& f) {
-    w.displacementUnit->value(indexOf(displacementChoices, f.displacement.option));
-    w.displacement->value(f.displacement.text.c_str());
-    w.rpmFrom->value(f.rpmFrom.c_str());
-    w.rpmTo->value(f.rpmTo.c_str());
-    w.rpmStep->value(f.rpmStep.c_str());
-    w.ve->setPoints(f.ve);
-    w.boostUnit->value(indexOf(boostChoices, f.boostOption));
-    w.boost->setPoints(f.boost);
-    w.targetUnit->value(indexOf(targetChoices, f.target.option));
-    w.target->value(f.target.text.c_str());
-    w.temperatureUnit->value(indexOf(temperatureChoices, f.temperature.option));
-    w.temperature->value(f.temperature.text.c_str());
-    w.ambientUnit->value(indexOf(ambientChoices, f.ambient.option));
-    w.ambient->value(f.ambient.text.c_str());
-    w.inletLossUnit->value(indexOf(inletLossChoices, f.inletLoss.option));
-    w.inletLoss->value(f.inletLoss.text.c_str());
-    w.turboEffFromMap->value(f.turboEffFromMap ? 1 : 0);
-    w.turboEff->value(f.turboEff.c_str());
-    w.interEff->value(f.interEff.c_str());
-    w.dropUnit->value(indexOf(dropChoices, f.drop.option));
-    w.drop->value(f.drop.text.c_str());
-    w.turbos->value(f.turbos.c_str());
-    w.afr->value(f.afr.c_str());
-    w.bsfc->value(f.bsfc.c_str());
-    w.maps = f.maps;
-    w.log = f.log;
-    w.turbines = f.turbines;
-    w.turbineEff->value(f.turbineEff.c_str());
-    w.vane->value(f.vane.c_str());
-    w.backUnit->value(indexOf(backChoices, f.back.option));
-    w.back->value(f.back.text.c_str());
-    w.egtUnit->value(indexOf(egtChoices, f.egtOption));
-    w.egt->setPoints(f.egt);
-    w.units->value(wordIndex(unitWords, f.units));
-    w.boostAt->value(wordIndex(boostAtWords, f.boostAt));
-    w.overlay->value(f.overlay ? 1 : 0);
-    for (size_t i = 0; i < spoolFieldCount; ++i)
-        w.spool.inputs[i]->value(f.spool[i].c_str());
+    fillFields(w.fields, f);
+    w.maps = f[Option::map].files;
+    w.turbines = f[Option::turbine].files;
+    w.log = f[Option::log].files.empty() ? "" : f[Option::log].files.front();
     w.extra = f.extra;
 }
 
@@ -291,34 +133,15 @@ std::string rankingLine(const SweepTable& table) {
 
 namespace {
 
-// The turbine's inputs: the maps open (from the File menu), its efficiency, the vane
-// position of a variable-vane table, the pressure after it and its inlet temperature.
+// The turbine's inputs: the maps open (from the File menu), then the form's fields: its
+// efficiency, the vane position of a variable-vane table, the pressure after it and its
+// inlet temperature.
 void buildTurbineTab(MatchWindow* w, int tabsHeight) {
     w->turbineTab = new Fl_Group(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, "Turbine");
-    int y = 35 + tabBar;
-    w->turbineMaps = new Fl_Box(10, y, leftWidth - 20, 40);
+    w->turbineMaps = new Fl_Box(10, 35 + tabBar, leftWidth - 20, 40);
     w->turbineMaps->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     w->turbineMaps->labelsize(13);
-    y += 48;
-    w->turbineEff = field(y, "Turbine eff. %", w);
-    w->turbineEff->tooltip("percent, or a curve RPM:%,RPM:%; empty: the turbine map's");
-    y += rowStep;
-    w->vane = new Fl_Input_Choice(fieldX, y, 90, 24, "Vane position");
-    w->vane->when(FL_WHEN_CHANGED);
-    w->vane->callback(changed, w);
-    w->vane->tooltip("a variable-vane table's position, as the table numbers it: typed (between "
-                     "two of the table's, or a schedule RPM:V,RPM:V), one of the table's from the "
-                     "list, or solve: where the shut wastegate just drives the asked boost");
-    y += rowStep;
-    w->backUnit = choice(fieldX - 60, y, 56, "Back pressure", backChoices, w);
-    w->back = field(y, nullptr, w);
-    w->back->tooltip("exhaust pressure after the turbine, above ambient; empty: 0");
-    y += rowStep + 22;
-    w->egtUnit = choice(115, y - 22, 56, nullptr, egtChoices, w);
-    w->egt = new CurveEditor(10, y, 172, "Turbine inlet", changed, w);
-    w->egt->copy_tooltip(("exhaust temperature before the turbine; empty: " +
-                          formatNumber(defaultTurbineInletF) + " F")
-                             .c_str());
+    drawFields(w->fields, FormTab::turbine, changed, w);
     w->turbineTab->end();
 }
 
@@ -341,22 +164,23 @@ void offerVanes(MatchWindow& w, const PreparedMatch& prepared) {
     if (!prepared.vanesListed)
         return;
     const std::vector<double>& vanes = prepared.vanePositions;
-    w.vane->clear();
+    Fl_Input_Choice* position = fieldWidgets(w, Option::vane).position;
+    position->clear();
     for (double vane : vanes)
-        w.vane->add(formatNumber(vane).c_str());
+        position->add(formatNumber(vane).c_str());
     if (vanes.size() > 1)
-        w.vane->add(solvedVaneWord);
+        position->add(solvedVaneWord);
     if (std::isnan(prepared.vaneTaken)) {
         // The vane the window took, still standing, is still said.
         if (vanes.size() > 1 && !w.vaneNote.empty() &&
-            w.vaneNote.find(": " + std::string(w.vane->value()) + " taken;") != std::string::npos)
+            w.vaneNote.find(": " + std::string(position->value()) + " taken;") != std::string::npos)
             w.note = w.vaneNote;
         else
             w.vaneNote.clear();
         return;
     }
     const std::string lowest = formatNumber(prepared.vaneTaken);
-    w.vane->value(lowest.c_str());
+    position->value(lowest.c_str());
     w.note = mapNames(prepared.asked.turbine.mapPaths).front() + " holds the vane positions " +
              numberList(vanes) + ": " + lowest + " taken; choose another under Vane position";
     w.vaneNote = w.note;
@@ -446,66 +270,13 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     const int tabsHeight = 622;
     w->tabs = new Fl_Tabs(0, 29, leftWidth, tabsHeight);
     w->engineTab = new Fl_Group(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, "Engine");
-    int y = 35 + tabBar;
-    w->displacementUnit = choice(fieldX - 60, y, 56, "Displacement", displacementChoices, w);
-    w->displacement = field(y, nullptr, w);
-    y += rowStep;
-    w->rpmFrom = field(y, "RPM", w, fieldX - 60, 56);
-    w->rpmFrom->tooltip("engine speeds: from, to, step (one speed: only from)");
-    w->rpmTo = field(y, nullptr, w, fieldX, 56);
-    w->rpmStep = field(y, nullptr, w, fieldX + 60, 56);
-    y += rowStep + 18;
-    // Created in reading order, which is also the order Tab follows.
-    w->ve = new CurveEditor(10, y, 172, "VE % (rpm, value)", changed, w);
-    w->boostUnit = choice(240, y - 22, 70, nullptr, boostChoices, w);
-    w->boost = new CurveEditor(185, y, 172, "Boost", changed, w);
-    y += CurveEditor::rowHeight * CurveEditor::mostRows + 8;
-    w->targetUnit = choice(fieldX - 60, y, 56, "Power target", targetChoices, w);
-    w->target = field(y, nullptr, w);
-    w->target->tooltip("instead of the boost: the boost each rpm needs for this power "
-                       "(needs AFR and BSFC)");
-    y += rowStep;
-    w->temperatureUnit = choice(fieldX - 60, y, 56, "Air temp.", temperatureChoices, w);
-    w->temperature = field(y, nullptr, w);
-    y += rowStep;
-    w->ambientUnit = choice(fieldX - 60, y, 56, "Ambient", ambientChoices, w);
-    w->ambient = field(y, nullptr, w);
-    w->ambient->copy_tooltip(
-        ("barometric pressure or altitude; empty: " + formatNumber(standardPsia) + " psia")
-            .c_str());
-    y += rowStep;
-    w->inletLossUnit = choice(fieldX - 60, y, 56, "Inlet loss", inletLossChoices, w);
-    w->inletLoss = field(y, nullptr, w);
-    y += rowStep;
-    w->turboEff = field(y, "Compressor eff. %", w);
-    w->turboEffFromMap = new Fl_Check_Button(fieldX + 95, y, 100, 24, "from map");
-    w->turboEffFromMap->callback(changed, w);
-    y += rowStep;
-    w->interEff = field(y, "Intercooler eff. %", w);
-    y += rowStep;
-    w->dropUnit = choice(fieldX - 60, y, 56, "IC loss", dropChoices, w);
-    w->drop = field(y, nullptr, w);
-    w->drop->tooltip("pressure lost across the intercooler");
-    y += rowStep;
-    w->turbos = field(y, "Turbos", w);
-    y += rowStep;
-    w->afr = field(y, "AFR, BSFC", w, fieldX, 56);
-    w->bsfc = field(y, nullptr, w, fieldX + 60, 56);
-    y += rowStep + 8;
-    w->units = wordChoice(fieldX - 60, y, 86, "Units", unitWords, w);
-    w->units->tooltip("us: psi, F, lb/min, hp; metric: bar (100 kPa), C, kg/min, kg/s, kW");
-    w->overlay = new Fl_Check_Button(fieldX + 40, y, 140, 24, "overlay maps");
-    w->overlay->tooltip("several maps on one chart instead of side by side");
-    w->overlay->callback(changed, w);
-    y += rowStep;
-    w->boostAt = wordChoice(fieldX - 60, y, 86, "Boost at", boostAtWords, w);
-    w->boostAt->tooltip("outlet: the boost is the compressor's; manifold: after the "
-                        "intercooler, as logged (the compressor adds the IC loss)");
+    drawFields(w->fields, FormTab::engine, changed, w);
     w->engineTab->end();
     buildTurbineTab(w, tabsHeight);
-    w->spool = makeSpoolTab(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, changed, w);
+    w->spoolTab =
+        makeSpoolTab(0, 29 + tabBar, leftWidth, tabsHeight - tabBar, w->fields, changed, w);
     w->tabs->end();
-    y = 29 + tabsHeight + 4;
+    const int y = 29 + tabsHeight + 4;
     w->status = new Fl_Box(10, windowHeight - 30, leftWidth - 20, 24);
     w->status->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     w->status->labelsize(13);

@@ -5,9 +5,9 @@
 #define BRENVIK_MATCH_MATCH_WINDOW_H
 
 #include "chart_pane.h"
-#include "curve_editor.h"
 #include "file_cache.h"
 #include "form.h"
+#include "form_widgets.h"
 #include "logged_points/log_points.h"
 #include "map_view.h"
 #include "pictures/extrapolated_shade.h"
@@ -16,11 +16,7 @@
 #include "spool_tab.h"
 
 #include <FL/Fl_Box.H>
-#include <FL/Fl_Check_Button.H>
-#include <FL/Fl_Choice.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Input.H>
-#include <FL/Fl_Input_Choice.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Tabs.H>
@@ -32,42 +28,14 @@
 struct MatchWindow {
     Fl_Double_Window* window;
     Fl_Menu_Bar* menu;
-    Fl_Choice* displacementUnit;
-    Fl_Input* displacement;
-    Fl_Input *rpmFrom, *rpmTo, *rpmStep;
-    CurveEditor* ve;
-    Fl_Choice* boostUnit;
-    CurveEditor* boost;
-    Fl_Choice* targetUnit;
-    Fl_Input* target;
-    Fl_Choice* temperatureUnit;
-    Fl_Input* temperature;
-    Fl_Choice* ambientUnit;
-    Fl_Input* ambient;
-    Fl_Choice* inletLossUnit;
-    Fl_Input* inletLoss;
-    Fl_Input* turboEff;
-    Fl_Check_Button* turboEffFromMap;
-    Fl_Input* interEff;
-    Fl_Choice* dropUnit;
-    Fl_Input *drop, *turbos, *afr, *bsfc;
-    Fl_Choice* units;   // US or metric figures
-    Fl_Choice* boostAt; // the boost given is the compressor outlet's or the manifold's
-    Fl_Check_Button* overlay;
     Fl_Tabs* tabs; // the engine's inputs, the turbine's, the turbo in time's
-    Fl_Group *engineTab, *turbineTab;
-    SpoolTab spool;
+    Fl_Group *engineTab, *turbineTab, *spoolTab;
+    FormWidgets fields;  // the form's, one a field of its table
     Fl_Box* turbineMaps; // the turbine maps open
-    Fl_Input* turbineEff;
-    Fl_Input_Choice* vane; // typed, or one of a variable-vane table's positions
-    Fl_Choice* backUnit;
-    Fl_Input* back; // pressure after the turbine
-    Fl_Choice* egtUnit;
-    CurveEditor* egt; // turbine inlet temperature
-    Fl_Box* message;  // the fault in the inputs, if any
-    Fl_Box* status;   // what the last file action did
-    Fl_Tile* results; // the map over the table
-    ChartPane charts; // the view of the maps, and which of them it shows
+    Fl_Box* message;     // the fault in the inputs, if any
+    Fl_Box* status;      // what the last file action did
+    Fl_Tile* results;    // the map over the table
+    ChartPane charts;    // the view of the maps, and which of them it shows
     RowsTable* table;
     Fl_Box* ranking; // how well each map fits, best first
     Fl_Output* command;
@@ -92,6 +60,10 @@ MatchWindow* makeMatchWindow(const std::vector<std::string>& args);
 
 // Takes the window down with everything it owns.
 void deleteMatchWindow(MatchWindow* w);
+
+// The widgets of the field that shows the option (any of its units').
+FieldWidgets& fieldWidgets(MatchWindow& w, Option option);
+const FieldWidgets& fieldWidgets(const MatchWindow& w, Option option);
 
 // Reads the inputs, computes through the sweep and shows the results; a fault is
 // marked at its field and the last good results stay.

@@ -114,7 +114,7 @@ TEST_F(MatchTest, TheMapsLabelsCoverNoMarkerAndNoOtherLabel) {
             EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), 4u);
         }
         // A step typed moves the lines; the labels move off them again.
-        type(w->rpmStep, "500");
+        type(input(Option::rpm, 2), "500");
         EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), 4u);
     }
 }
@@ -161,7 +161,7 @@ TEST_F(MatchTest, AtTheUsualSizeEachChartFillsTheViewWithTextsAPersonReads) {
     EXPECT_TRUE(view.turbinePointPosition(5, x, y));
     EXPECT_TRUE(view.pointPosition(5, x, y));
     // The pick stays while the charts do; new charts start again from the window's own.
-    type(w->rpmStep, "500");
+    type(input(Option::rpm, 2), "500");
     EXPECT_EQ(chart.value(), 0);
     fillForm(*w, formFromArguments(startingArgs));
     recompute(*w);

@@ -10,6 +10,7 @@
 #include "match_files.h"
 #include "match_window.h"
 #include "output/output.h"
+#include "request/options_file.h"
 #include "text_and_files/text.h"
 
 #include <FL/Fl.H>
@@ -81,13 +82,24 @@ class MatchTest : public ::testing::Test {
     std::string folder;
 
     // Picks the unit choice that stands for the option.
-    static void chooseOption(Fl_Choice* choice, Quantity quantity, Option option) {
-        const OptionEntry& s = optionEntry(option);
-        const std::vector<Option> choices = choicesOf(quantity, s.kind);
+    // The widgets of the field that shows the option.
+    static Fl_Input* input(Option option, size_t part = 0) {
+        return fieldWidgets(*w, option).inputs.at(part);
+    }
+    static CurveEditor* curve(Option option) { return fieldWidgets(*w, option).curve; }
+    static Fl_Choice* unit(Option option) { return fieldWidgets(*w, option).unit; }
+    static Fl_Choice* words(Option option) { return fieldWidgets(*w, option).words; }
+    static Fl_Check_Button* flag(Option option) { return fieldWidgets(*w, option).flag; }
+    static Fl_Check_Button* word(Option option) { return fieldWidgets(*w, option).word; }
+    static Fl_Input_Choice* position(Option option) { return fieldWidgets(*w, option).position; }
+
+    // Chooses the option at its field's unit choice, as a person picks it.
+    static void chooseOption(Option option) {
+        const std::vector<Option> choices = fieldOptions(formFields()[fieldOf(option)]);
         for (size_t i = 0; i < choices.size(); ++i)
             if (choices[i] == option)
-                return choose(choice, int(i));
-        FAIL() << s.name << " is no choice";
+                return choose(unit(option), int(i));
+        FAIL() << optionName(option) << " is no choice";
     }
 
     // Replaces a field's text key by key, as typing does after Ctrl+A.

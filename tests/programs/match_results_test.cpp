@@ -221,12 +221,12 @@ TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
 TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
     ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
     ASSERT_TRUE(openMap(*w, examples + "/large-compressor.csv", 1));
-    type(w->drop, "2");
+    type(input(Option::dropPsi), "2");
     const std::string outletCsv = renderCsv(w->answers.table);
-    choose(w->boostAt, 1);
-    choose(w->units, 1);
-    w->overlay->value(1);
-    w->overlay->do_callback();
+    choose(words(Option::boostAt), 1);
+    choose(words(Option::units), 1);
+    flag(Option::overlay)->value(1);
+    flag(Option::overlay)->do_callback();
     ASSERT_EQ(w->fault, "");
     expectPointsWhereLaidOutAfresh(*w);
     std::vector<std::string> args = currentArguments(*w);
@@ -237,10 +237,10 @@ TEST_F(MatchTest, TheDisplayChoicesAreTheSweepsOptions) {
     EXPECT_NE(renderCsv(w->answers.table), outletCsv); // 2 psi more at the compressor
     EXPECT_EQ(w->table->heading(0), "boost\nbar");
     // Back to the defaults: the options go.
-    choose(w->boostAt, 0);
-    choose(w->units, 0);
-    w->overlay->value(0);
-    w->overlay->do_callback();
+    choose(words(Option::boostAt), 0);
+    choose(words(Option::units), 0);
+    flag(Option::overlay)->value(0);
+    flag(Option::overlay)->do_callback();
     const std::string line = commandLine(currentArguments(*w));
     for (const char* gone : {"--boost-at", "--units", "--overlay"})
         EXPECT_EQ(line.find(gone), std::string::npos) << gone;
@@ -268,8 +268,8 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
 
     const int viewW = w->charts.view->w(), viewH = w->charts.view->h(), tableW = w->table->w(),
               tableH = w->table->h();
-    const int fieldX = w->displacement->x(), fieldY = w->displacement->y(),
-              fieldW = w->displacement->w(), messageY = w->message->y();
+    const int fieldX = input(Option::cc)->x(), fieldY = input(Option::cc)->y(),
+              fieldW = input(Option::cc)->w(), messageY = w->message->y();
     w->window->resize(w->window->x(), w->window->y(), w->window->w() + 400, w->window->h() + 200);
     Fl::check();
     EXPECT_EQ(w->charts.view->w(), viewW + 400);
@@ -277,9 +277,9 @@ TEST_F(MatchTest, TheMapAndTheTableGrowWithTheWindow) {
     EXPECT_GT(w->charts.view->h(), viewH);
     EXPECT_GT(w->table->h(), tableH);
     EXPECT_EQ(w->charts.view->h() + w->table->h(), viewH + tableH + 200);
-    EXPECT_EQ(w->displacement->x(), fieldX);
-    EXPECT_EQ(w->displacement->y(), fieldY);
-    EXPECT_EQ(w->displacement->w(), fieldW);
+    EXPECT_EQ(input(Option::cc)->x(), fieldX);
+    EXPECT_EQ(input(Option::cc)->y(), fieldY);
+    EXPECT_EQ(input(Option::cc)->w(), fieldW);
     EXPECT_EQ(w->message->y(), messageY);
     // Grown, both charts share the view, laid out for its pixels: their texts keep their
     // size.
@@ -414,7 +414,7 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     recompute(*w);
     Fl::check();
     ASSERT_EQ(w->fault, "");
-    EXPECT_EQ(std::string(w->vane->value()), "0.8");
+    EXPECT_EQ(std::string(position(Option::vane)->value()), "0.8");
     // A click on the tab's label, as a person finds it.
     const int labelY = w->tabs->y() + 10;
     int labelX = -1;
@@ -424,18 +424,18 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     ASSERT_GE(labelX, 0);
     clickAt(labelX, labelY);
     EXPECT_EQ(w->tabs->value(), w->turbineTab);
-    EXPECT_TRUE(w->back->visible_r());
-    EXPECT_FALSE(w->displacement->visible_r());
+    EXPECT_TRUE(input(Option::backPsi)->visible_r());
+    EXPECT_FALSE(input(Option::cc)->visible_r());
     EXPECT_EQ(std::string(w->turbineMaps->label()), "Turbine map: vnt-turbine.txt");
 
-    chooseOption(w->backUnit, Quantity::backPressure, Option::backBar);
-    type(w->back, "0.1x"); // a slip is marked at its field with the sweep's message
+    chooseOption(Option::backBar);
+    type(input(Option::backPsi), "0.1x"); // a slip is marked at its field with the sweep's message
     EXPECT_EQ(w->fault.rfind("--back-bar \"0.1x\"", 0), 0u) << w->fault;
-    EXPECT_NE(w->back->color(), FL_BACKGROUND2_COLOR);
-    type(w->back, "0.1");
-    EXPECT_EQ(w->back->color(), FL_BACKGROUND2_COLOR);
-    chooseOption(w->egtUnit, Quantity::egt, Option::egtC);
-    setCurve(w->egt, {{"2000", "750"}, {"7000", "900"}});
+    EXPECT_NE(input(Option::backPsi)->color(), FL_BACKGROUND2_COLOR);
+    type(input(Option::backPsi), "0.1");
+    EXPECT_EQ(input(Option::backPsi)->color(), FL_BACKGROUND2_COLOR);
+    chooseOption(Option::egtC);
+    setCurve(curve(Option::egtF), {{"2000", "750"}, {"7000", "900"}});
     ASSERT_EQ(w->fault, "");
     std::vector<std::string> args = currentArguments(*w);
     for (const std::vector<std::string>& pair : std::vector<std::vector<std::string>>{
@@ -562,11 +562,11 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     ASSERT_TRUE(openTurbine(*w, examples + "/vnt-turbine.txt"));
     Fl::check();
     ASSERT_EQ(w->fault, "");
-    EXPECT_EQ(std::string(w->vane->value()), "0.2");
+    EXPECT_EQ(std::string(position(Option::vane)->value()), "0.2");
     EXPECT_EQ(w->note, "vnt-turbine.txt holds the vane positions 0.2, 0.8: 0.2 taken; choose "
                        "another under Vane position");
     EXPECT_EQ(std::string(w->message->label()), w->note);
-    const Fl_Menu_Item* items = w->vane->menubutton()->menu();
+    const Fl_Menu_Item* items = position(Option::vane)->menubutton()->menu();
     ASSERT_NE(items, nullptr);
     EXPECT_EQ(std::string(items[0].label()), "0.2");
     EXPECT_EQ(std::string(items[1].label()), "0.8");
@@ -577,11 +577,11 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     EXPECT_EQ(sweepTableCells(args)[1], sweepTableCells(currentArguments(*w))[1]);
     const std::vector<std::string> atLowest = sweepTableCells(args)[1];
     // The other position, picked from the list.
-    w->vane->menubutton()->value(1);
-    w->vane->menubutton()->do_callback();
+    position(Option::vane)->menubutton()->value(1);
+    position(Option::vane)->menubutton()->do_callback();
     Fl::check();
     ASSERT_EQ(w->fault, "");
-    EXPECT_EQ(std::string(w->vane->value()), "0.8");
+    EXPECT_EQ(std::string(position(Option::vane)->value()), "0.8");
     EXPECT_EQ(w->note, "");
     const std::vector<std::string> picked = currentArguments(*w);
     EXPECT_EQ(*(std::find(picked.begin(), picked.end(), "--vane") + 1), "0.8");
@@ -589,11 +589,11 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     EXPECT_NE(sweepTableCells(picked)[1], atLowest);
     // Solved at each speed, the list's last entry: the window's rows are the sweep's, the
     // position among them. The list was made afresh with the rows.
-    items = w->vane->menubutton()->menu();
+    items = position(Option::vane)->menubutton()->menu();
     ASSERT_NE(items, nullptr);
     ASSERT_EQ(std::string(items[2].label()), "solve");
-    w->vane->menubutton()->value(2);
-    w->vane->menubutton()->do_callback();
+    position(Option::vane)->menubutton()->value(2);
+    position(Option::vane)->menubutton()->do_callback();
     Fl::check();
     ASSERT_EQ(w->fault, "");
     const std::vector<std::string> solved = currentArguments(*w);

@@ -13,10 +13,7 @@ namespace {
 const std::vector<std::string> withTurbine = exampleTurboArgs(examples, "2000:7000:500");
 
 Fl_Input* spoolField(MatchWindow& w, Option option) {
-    for (size_t i = 0; i < spoolFieldCount; ++i)
-        if (spoolFields[i].option == option)
-            return w.spool.inputs[i];
-    return nullptr;
+    return fieldWidgets(w, option).inputs.front();
 }
 
 std::string lastChartName(const Fl_Choice& chart) {

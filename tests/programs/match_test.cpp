@@ -146,35 +146,35 @@ TEST_F(MatchTest, TypedInputsGiveTheSweepsRows) {
     const Case cases[] = {
         {"units and curves",
          [] {
-             chooseOption(w->displacementUnit, Quantity::displacement, Option::ci);
-             type(w->displacement, "122");
-             type(w->rpmFrom, "3000");
-             type(w->rpmTo, "6000");
-             type(w->rpmStep, "500");
-             setCurve(w->ve, {{"3000", "88"}, {"5500", "99"}});
-             chooseOption(w->boostUnit, Quantity::boost, Option::bar);
-             setCurve(w->boost, {{"", "1.1"}});
-             chooseOption(w->temperatureUnit, Quantity::airTemp, Option::tempF);
-             type(w->temperature, "86");
-             type(w->turboEff, "70");
-             type(w->interEff, "60");
-             type(w->drop, "1");
+             chooseOption(Option::ci);
+             type(input(Option::cc), "122");
+             type(input(Option::rpm, 0), "3000");
+             type(input(Option::rpm, 1), "6000");
+             type(input(Option::rpm, 2), "500");
+             setCurve(curve(Option::ve), {{"3000", "88"}, {"5500", "99"}});
+             chooseOption(Option::bar);
+             setCurve(curve(Option::psi), {{"", "1.1"}});
+             chooseOption(Option::tempF);
+             type(input(Option::tempC), "86");
+             type(input(Option::turboEff), "70");
+             type(input(Option::interEff), "60");
+             type(input(Option::dropPsi), "1");
          },
          {"--ci", "122", "--rpm", "3000:6000:500", "--ve", "3000:88,5500:99", "--bar", "1.1",
           "--temp-f", "86", "--turbo-eff", "70", "--inter-eff", "60", "--drop-psi", "1"}},
         {"altitude, twin turbos, power target and the map's efficiency",
          [&] {
-             chooseOption(w->targetUnit, Quantity::boost, Option::targetKw);
-             type(w->target, "186");
-             chooseOption(w->ambientUnit, Quantity::ambient, Option::altitudeFt);
-             type(w->ambient, "5000");
-             chooseOption(w->inletLossUnit, Quantity::inletLoss, Option::inletLossBar);
-             type(w->inletLoss, "0.03");
-             type(w->turbos, "2");
-             type(w->afr, "12.5");
-             type(w->bsfc, "0.55");
-             w->turboEffFromMap->value(1);
-             w->turboEffFromMap->do_callback();
+             chooseOption(Option::targetKw);
+             type(input(Option::targetHp), "186");
+             chooseOption(Option::altitudeFt);
+             type(input(Option::baroPsi), "5000");
+             chooseOption(Option::inletLossBar);
+             type(input(Option::inletLossPsi), "0.03");
+             type(input(Option::turbos), "2");
+             type(input(Option::afr), "12.5");
+             type(input(Option::bsfc), "0.55");
+             word(Option::turboEff)->value(1);
+             word(Option::turboEff)->do_callback();
              openMap(*w, small, 0);
          },
          {"--ci",
@@ -253,9 +253,9 @@ TEST_F(MatchTest, AValueTypedKeepsTheUnitTheCommandLineGave) {
                                     "0.02"}));
     recompute(*w);
     EXPECT_EQ(w->fault, "");
-    type(w->drop, "0.2");
-    type(w->inletLoss, "0.03");
-    type(w->target, "160");
+    type(input(Option::dropPsi), "0.2");
+    type(input(Option::inletLossPsi), "0.03");
+    type(input(Option::targetHp), "160");
     EXPECT_EQ(w->fault, "");
     const std::vector<std::string> args = currentArguments(*w);
     for (const auto& [option, text] : std::vector<std::pair<std::string, std::string>>{
@@ -273,19 +273,19 @@ TEST_F(MatchTest, AValueTypedKeepsTheUnitTheCommandLineGave) {
 // good rows kept.
 TEST_F(MatchTest, ABoostNoEngineMakesIsRefusedAndMarked) {
     // Typed key by key, the last text that made sense was 21.
-    setCurve(w->boost, {{"", "21"}});
+    setCurve(curve(Option::psi), {{"", "21"}});
     ASSERT_EQ(w->fault, "");
     const std::string before = windowCsv();
-    setCurve(w->boost, {{"", "2122232425262728293031"}});
+    setCurve(curve(Option::psi), {{"", "2122232425262728293031"}});
     EXPECT_EQ(w->fault, "--psi \"2122232425262728293031\": must be from 0 to 150 psi");
-    EXPECT_NE(w->boost->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_NE(curve(Option::psi)->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
     EXPECT_EQ(windowCsv(), before);
-    setCurve(w->boost, {{"", "140"}});
+    setCurve(curve(Option::psi), {{"", "140"}});
     EXPECT_EQ(w->fault.rfind("--psi \"140\": the pressure ratio at 2000 rpm is 10.5238", 0), 0u)
         << w->fault;
-    setCurve(w->boost, {{"", "15"}});
+    setCurve(curve(Option::psi), {{"", "15"}});
     EXPECT_EQ(w->fault, "");
-    EXPECT_EQ(w->boost->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_EQ(curve(Option::psi)->valueInput(0)->color(), FL_BACKGROUND2_COLOR);
 }
 
 // The files the window reads, through a fake file source that counts each file's reads
@@ -325,8 +325,8 @@ TEST_F(MatchTest, EachFileIsReadOncePerChange) {
     const std::string log = examples + "/pull-log.csv";
     CountedReads reads;
     w->files.from = countingDisk(reads);
-    type(w->afr, "12");
-    type(w->bsfc, "0.55");
+    type(input(Option::afr), "12");
+    type(input(Option::bsfc), "0.55");
     reads.byPath.clear();
     ASSERT_TRUE(openMap(*w, map, 0));
     EXPECT_EQ(reads.byPath, (std::map<std::string, int>{{map, 1}}));
@@ -339,47 +339,51 @@ TEST_F(MatchTest, EachFileIsReadOncePerChange) {
     EXPECT_EQ(w->fault, "");
     reads.byPath.clear();
     for (const char* text : {"71", "72", "73", "74"})
-        type(w->turboEff, text);
-    w->vane->value("0.8");
-    w->vane->do_callback();
+        type(input(Option::turboEff), text);
+    position(Option::vane)->value("0.8");
+    position(Option::vane)->do_callback();
     EXPECT_EQ(w->good.used.turbine.defaults.vane, 0.8);
     EXPECT_EQ(reads.byPath, (std::map<std::string, int>{}));
     // Changed on disk: read again at the next key press, once.
     { std::ofstream(map, std::ios::app) << "# changed\n"; }
-    type(w->turboEff, "72");
+    type(input(Option::turboEff), "72");
     EXPECT_EQ(reads.byPath, (std::map<std::string, int>{{map, 1}}));
     EXPECT_EQ(w->fault, "");
 }
 
 TEST_F(MatchTest, ABadEntryIsMarkedWithTheSweepsMessageAndTheLastGoodRowsStay) {
-    type(w->interEff, "70");
+    type(input(Option::interEff), "70");
     ASSERT_EQ(w->fault, "");
     const std::string before = windowCsv();
     const std::string shown = rowsShown();
     // One key more makes "70" into "70x": the rows of 70 are the last good ones.
-    Fl::focus(w->interEff);
-    w->interEff->position(w->interEff->size());
+    Fl::focus(input(Option::interEff));
+    input(Option::interEff)->position(input(Option::interEff)->size());
     key('x', "x");
     std::vector<std::string> args = currentArguments(*w);
     const std::string sweepSays = sweepOutput(args, true);
     EXPECT_EQ("brenvik-sweep: " + w->fault + "\n", sweepSays);
-    EXPECT_NE(w->interEff->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_NE(input(Option::interEff)->color(), FL_BACKGROUND2_COLOR);
     EXPECT_EQ(windowCsv(), before);
     EXPECT_EQ(rowsShown(), shown);
-    type(w->interEff, "70");
+    type(input(Option::interEff), "70");
     EXPECT_EQ(w->fault, "");
-    EXPECT_EQ(w->interEff->color(), FL_BACKGROUND2_COLOR);
+    EXPECT_EQ(input(Option::interEff)->color(), FL_BACKGROUND2_COLOR);
 }
 
 // A key press draws again what it changes (the rows, the charts, a field whose fault
 // tint comes or goes), not every field of the form.
 TEST_F(MatchTest, AKeyPressDrawsAgainWhatItChangesOnly) {
-    setCurve(w->boost, {{"2000", "10"}, {"7000", "15"}});
+    setCurve(curve(Option::psi), {{"2000", "10"}, {"7000", "15"}});
     ASSERT_EQ(w->fault, "");
-    Fl_Input* typed = w->boost->valueInput(1);
-    Fl_Input* sameCurve = w->boost->valueInput(0);
-    const std::vector<Fl_Widget*> untouched = {w->displacement, w->turboEff, w->interEff,
-                                               w->rpmFrom,      w->rpmStep,  w->ve->valueInput(0),
+    Fl_Input* typed = curve(Option::psi)->valueInput(1);
+    Fl_Input* sameCurve = curve(Option::psi)->valueInput(0);
+    const std::vector<Fl_Widget*> untouched = {input(Option::cc),
+                                               input(Option::turboEff),
+                                               input(Option::interEff),
+                                               input(Option::rpm, 0),
+                                               input(Option::rpm, 2),
+                                               curve(Option::ve)->valueInput(0),
                                                sameCurve};
     Fl::focus(typed);
     typed->position(typed->size());
@@ -404,7 +408,7 @@ TEST_F(MatchTest, AKeyPressDrawsAgainWhatItChangesOnly) {
     ASSERT_NE(w->fault, "");
     EXPECT_NE(sameCurve->color(), FL_BACKGROUND2_COLOR);
     EXPECT_NE(sameCurve->damage(), 0);
-    EXPECT_EQ(w->turboEff->damage(), 0);
+    EXPECT_EQ(input(Option::turboEff)->damage(), 0);
     keyThenLook(FL_BackSpace, ""); // "1" again: the marks go
     ASSERT_EQ(w->fault, "");
     EXPECT_EQ(sameCurve->color(), FL_BACKGROUND2_COLOR);
