@@ -72,7 +72,7 @@ int measure(bool overlay, const std::string& log, int rounds, bool turbine = fal
         return 1;
     }
     // The last boost point, 18 psi, is typed over one key at a time.
-    Fl_Input* boost = curve(Option::psi)->valueInput(2);
+    Fl_Input* boost = fieldWidgets(*w, Option::psi).curve->valueInput(2);
     Fl::focus(boost);
     boost->position(boost->size());
     std::vector<double> ms, cpuMs;

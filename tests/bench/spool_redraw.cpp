@@ -42,7 +42,7 @@ int measure(const std::vector<std::string>& run, int rounds) {
         return 1;
     }
     // The boost, 15 psi, typed over one key at a time: "15" becomes "16" and back.
-    Fl_Input* boost = curve(Option::psi)->valueInput(0);
+    Fl_Input* boost = fieldWidgets(*w, Option::psi).curve->valueInput(0);
     Fl::focus(boost);
     std::vector<double> ms, cpuMs;
     for (int i = 0; i < rounds; ++i) {
