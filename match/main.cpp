@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     // Words that do not read (an option without its value, a flag given one) open the
     // window all the same, with the fault shown.
     if (fileFault.empty())
-        fileFault = readOptionWords(args).error;
+        fileFault = readOptionWords(args).fault;
     if (args.empty())
         args = startingInputs();
     // The toolkit's own file chooser, the same on every desktop.

@@ -98,8 +98,7 @@ void MapView::draw() {
     if (svg_.empty())
         return;
     if (!image_) {
-        std::string why;
-        if (!svgToRgb(withLogs(svg_, parts_.logs), w(), h(), pixels_, why, &region_))
+        if (!svgToRgb(withLogs(svg_, parts_.logs), w(), h(), pixels_, &region_).empty())
             return;
         image_.reset(new Fl_RGB_Image(pixels_.data(), w(), h(), 3));
     }

@@ -136,8 +136,9 @@ bool openLog(MatchWindow& w, const std::string& path) {
 
 bool saveMatch(MatchWindow& w, const std::string& path) {
     const std::string shown = quotedName(path);
-    std::string why;
-    if (!writeWhole(path, optionsFileText(savedMatchPrograms.front(), currentArguments(w)), why)) {
+    const std::string why =
+        writeWhole(path, optionsFileText(savedMatchPrograms.front(), currentArguments(w)));
+    if (!why.empty()) {
         showFault(w, shown + ": not saved: " + why);
         showStatus(w, "");
         return false;
@@ -148,8 +149,8 @@ bool saveMatch(MatchWindow& w, const std::string& path) {
 
 bool openMatch(MatchWindow& w, const std::string& path) {
     const OptionsFile file = readOptionsFile(path, savedMatchPrograms);
-    if (!file.error.empty()) {
-        showFault(w, file.error);
+    if (!file.fault.empty()) {
+        showFault(w, file.fault);
         return false;
     }
     fillForm(w, formFromArguments(file.words));
@@ -168,8 +169,8 @@ bool saveTo(MatchWindow& w, const std::string& path) {
     if (endsWithAnyCase(path, ".svg")) {
         content = goodPicture(w);
     } else if (endsWithAnyCase(path, ".png")) {
-        std::string why;
-        if (!svgToPng(goodPicture(w), content, why)) {
+        const std::string why = svgToPng(goodPicture(w), content);
+        if (!why.empty()) {
             showFault(w, shown + ": " + why);
             return false;
         }
@@ -180,8 +181,8 @@ bool saveTo(MatchWindow& w, const std::string& path) {
                              "(the picture)");
         return false;
     }
-    std::string why;
-    if (!writeWhole(path, content, why)) {
+    const std::string why = writeWhole(path, content);
+    if (!why.empty()) {
         showFault(w, shown + ": not saved: " + why);
         showStatus(w, "");
         return false;

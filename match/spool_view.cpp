@@ -32,8 +32,7 @@ void SpoolView::draw() {
     if (svg_.empty() || w() <= 0 || h() <= 0)
         return;
     if (!image_) {
-        std::string why;
-        if (!svgToRgb(svg_, w(), h(), pixels_, why))
+        if (!svgToRgb(svg_, w(), h(), pixels_).empty())
             return;
         image_.reset(new Fl_RGB_Image(pixels_.data(), w(), h(), 3));
     }

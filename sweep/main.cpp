@@ -26,8 +26,8 @@ int fail(const std::string& message) {
 
 // Standard output, checked: a full disk or closed pipe is a failure, not success.
 int print(const std::string& text) {
-    std::string why;
-    if (!writeStream(stdout, text, why))
+    const std::string why = writeStream(stdout, text);
+    if (!why.empty())
         return fail("standard output: " + why);
     return 0;
 }
@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     if (!fileError.empty())
         return fail(fileError);
     const OptionWords line = readOptionWords(args);
-    if (!line.error.empty())
-        return fail(line.error);
+    if (!line.fault.empty())
+        return fail(line.fault);
     const PreparedMatch prepared = prepareMatch(line.given, diskFiles());
     if (prepared.job == MatchJob::help)
         return print(sweepUsageText());
@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
         if (!request.svgPath.empty())
             files.push_back({Option::svg, request.svgPath, svg});
         if (!request.pngPath.empty()) {
-            std::string png, why;
-            if (!svgToPng(svg, png, why))
+            std::string png;
+            const std::string why = svgToPng(svg, png);
+            if (!why.empty())
                 return fail(std::string(optionName(Option::png)) + " " +
                             quotedName(request.pngPath) + ": " + why);
             files.push_back({Option::png, request.pngPath, png});
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
     if (!request.spool.csvPath.empty())
         files.push_back({Option::spoolCsv, request.spool.csvPath, cellTableCsv(spoolTable(spool))});
     for (size_t i = 0; i < files.size(); ++i) {
-        std::string why;
-        if (!writeWhole(files[i].path, files[i].content, why)) {
+        const std::string why = writeWhole(files[i].path, files[i].content);
+        if (!why.empty()) {
             for (size_t j = 0; j < i; ++j)
                 removeWritten(files[j].path);
             return fail(std::string(optionName(files[i].option)) + " " + quotedName(files[i].path) +

@@ -310,7 +310,7 @@ LogRead readLogText(std::string_view text, const std::string& path,
     const std::string shown = printableText(path);
     const size_t sniff = std::min(text.size(), sniffedBytes);
     if (std::memchr(text.data(), '\0', sniff)) {
-        read.error = shown + ": a binary file, not a log of text";
+        read.fault = shown + ": a binary file, not a log of text";
         return read;
     }
     // A UTF-8 byte-order mark is no part of the first name.
@@ -319,19 +319,19 @@ LogRead readLogText(std::string_view text, const std::string& path,
     if (body.substr(0, bom.size()) == bom)
         body.remove_prefix(bom.size());
     if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        read.error = shown + ": an empty file, not a log";
+        read.fault = shown + ": an empty file, not a log";
         return read;
     }
     Header header;
     if (!findHeader(body, header)) {
-        read.error = shown + ": no header row found: a row of three channel names or more, "
+        read.fault = shown + ": no header row found: a row of three channel names or more, "
                              "followed by rows of numbers (comma, semicolon or tab between them)";
         return read;
     }
     read.data.headerLine = header.line;
-    read.error = findChannels(header.names, header.units, picks,
+    read.fault = findChannels(header.names, header.units, picks,
                               shown + ":" + std::to_string(header.line) + ": ", read.data.channels);
-    if (!read.error.empty())
+    if (!read.fault.empty())
         return read;
     readRows(body, header, read.data);
     return read;
@@ -353,21 +353,21 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
     const std::string shown = quotedName(path);
     struct stat s;
     if (stat(path.c_str(), &s) != 0) {
-        read.error = shown + ": " + systemReason(errno);
+        read.fault = shown + ": " + systemReason(errno);
         return read;
     }
     if (S_ISDIR(s.st_mode)) {
-        read.error = shown + ": " + systemReason(EISDIR);
+        read.fault = shown + ": " + systemReason(EISDIR);
         return read;
     }
     if (S_ISREG(s.st_mode) && size_t(s.st_size) > largestLogBytes) {
-        read.error =
+        read.fault =
             shown + ": " + std::to_string(s.st_size / bytesPerMegabyte) + " MB, " + mostLogText();
         return read;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        read.error = shown + ": " + systemReason(errno);
+        read.fault = shown + ": " + systemReason(errno);
         return read;
     }
     // A file is mapped whole, its pages mapped at once: no copy, no fault a page.
@@ -375,7 +375,7 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         void* mapped = ::mmap(nullptr, size_t(s.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
         ::close(fd);
         if (mapped == MAP_FAILED) {
-            read.error = shown + ": " + systemReason(errno);
+            read.fault = shown + ": " + systemReason(errno);
             return read;
         }
         read = readLogText(std::string_view(static_cast<const char*>(mapped), size_t(s.st_size)),
@@ -391,7 +391,7 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            read.error = shown + ": " + systemReason(errno);
+            read.fault = shown + ": " + systemReason(errno);
             ::close(fd);
             return read;
         }
@@ -400,7 +400,7 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         text.append(buffer, size_t(got));
         if (text.size() > largestLogBytes) {
             ::close(fd);
-            read.error = shown + ": " + mostLogText();
+            read.fault = shown + ": " + mostLogText();
             return read;
         }
     }

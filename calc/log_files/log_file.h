@@ -26,7 +26,7 @@ struct LogData {
 
 struct LogRead {
     LogData data;
-    std::string error; // "FILE:LINE: reason", empty when read
+    std::string fault; // "FILE:LINE: reason", empty when read
 };
 
 LogRead readLogText(std::string_view text, const std::string& path,

@@ -93,8 +93,8 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
         return {};
     log.path = r.log.path;
     const LogRead file = read(r.log.path, r.log.picks);
-    if (!file.error.empty())
-        return {optionName(Option::log), "", file.error, false};
+    if (!file.fault.empty())
+        return {optionName(Option::log), "", file.fault, false};
     const LogData& data = file.data;
     log.channels = data.channels;
     const std::string shown = printableText(r.log.path);

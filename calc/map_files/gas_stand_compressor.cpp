@@ -29,13 +29,13 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
                                 const MapFileDefaults& defaults) {
     MapLoad load;
     const GasStandTable table = readGasStandTable(text, name);
-    if (!table.error.empty()) {
-        load.error = table.error;
+    if (!table.fault.empty()) {
+        load.fault = table.fault;
         return load;
     }
     std::vector<int> place;
     if (!placeFields(table, fields, place)) {
-        load.error = atLine(name, table.headerLine) +
+        load.fault = atLine(name, table.headerLine) +
                      "a compressor table needs the columns NC or RPM (speed), WC (flow), "
                      "PRC (pressure ratio) and ETAC (efficiency)";
         return load;
@@ -49,20 +49,20 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     bool fraction = true;
     for (const GasStandTable::Row& row : table.rows) {
         std::vector<double> n;
-        load.error = rowNumbers(table, row, place, name, n);
-        if (!load.error.empty())
+        load.fault = rowNumbers(table, row, place, name, n);
+        if (!load.fault.empty())
             return load;
         if (!(n[speedColumn] > 0) || !(n[flowColumn] > 0) || !(n[ratioColumn] > 0) ||
             !(n[efficiencyColumn] > 0) || !std::isfinite(n[speedColumn]) ||
             !std::isfinite(n[flowColumn]) || !std::isfinite(n[ratioColumn]) ||
             !std::isfinite(n[efficiencyColumn])) {
-            load.error = atLine(name, row.line) +
+            load.fault = atLine(name, row.line) +
                          "a point needs a speed, flow, pressure ratio and efficiency above 0";
             return load;
         }
-        load.error = outsideMapRange(n[speedColumn] * speedScale, n[ratioColumn], "pressure ratio");
-        if (!load.error.empty()) {
-            load.error = atLine(name, row.line) + load.error;
+        load.fault = outsideMapRange(n[speedColumn] * speedScale, n[ratioColumn], "pressure ratio");
+        if (!load.fault.empty()) {
+            load.fault = atLine(name, row.line) + load.fault;
             return load;
         }
         fraction = fraction && n[efficiencyColumn] <= 1;
@@ -70,7 +70,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
             {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn], row.line});
     }
     if (bySpeed.empty()) {
-        load.error = atLine(name, table.lastLine) + "no points";
+        load.fault = atLine(name, table.lastLine) + "no points";
         return load;
     }
     CompressorMap& map = load.map;
@@ -82,7 +82,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     map.fileReferencePsia = psia;
     for (auto& [rpm, points] : bySpeed) {
         if (points.size() < 2) {
-            load.error = atLine(name, points.front().line) + "the speed line " + formatNumber(rpm) +
+            load.fault = atLine(name, points.front().line) + "the speed line " + formatNumber(rpm) +
                          " has this point alone; a line needs 2";
             return load;
         }
@@ -99,12 +99,12 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
         map.speedLines.push_back(line);
     }
     if (map.surge.size() < 2) {
-        load.error = name + ": one speed line; a map needs two or more to bound it";
+        load.fault = name + ": one speed line; a map needs two or more to bound it";
         return load;
     }
     // Checked last, so that every fault of the table itself is named first.
     if (!table.hasReference && !defaults.hasReference) {
-        load.error = name + ": states no reference of its corrected flow: add a comment "
+        load.fault = name + ": states no reference of its corrected flow: add a comment "
                             "\"% P reference: 100000Pa - T reference: 298 K\" or give "
                             "--map-reference";
         return load;

@@ -168,7 +168,7 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
             table.headerLine = comments[comments.size() - 2].line;
         }
         if (table.header.empty()) {
-            table.error = atLine(name, number) + "numbers before any column names";
+            table.fault = atLine(name, number) + "numbers before any column names";
             return table;
         }
         table.rows.push_back({number, cells});

@@ -24,7 +24,7 @@ struct GasStandTable {
     double referenceRankine = 0, referencePsia = 0;
     double speedLimitRpm = 0; // "SpeedLimit: [KRPM]:147"; 0 when not stated
     double inertiaKgM2 = 0;   // "Polar inertia: [kg.m2]:44.3582E-06"; 0 when not stated
-    std::string error;        // "FILE:LINE: why"
+    std::string fault;        // "FILE:LINE: why"
 };
 
 GasStandTable readGasStandTable(const std::string& text, const std::string& name);

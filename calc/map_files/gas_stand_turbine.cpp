@@ -34,8 +34,8 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
     TurbineMap& map = load.map;
     bool hasReference = defaults.hasReference;
     const GasStandTable table = readGasStandTable(text, name);
-    if (!table.error.empty()) {
-        load.error = table.error;
+    if (!table.fault.empty()) {
+        load.fault = table.fault;
         return load;
     }
     if (table.hasReference) {
@@ -44,7 +44,7 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
     }
     std::vector<int> place;
     if (!placeFields(table, fields, place)) {
-        load.error = atLine(name, table.headerLine) +
+        load.fault = atLine(name, table.headerLine) +
                      "a turbine table needs the columns NT or RPM (speed), PRT (expansion ratio) "
                      "and WT or Q (flow); ETAT (efficiency) and VNT or Nozzle (vane position) "
                      "may stand beside them";
@@ -61,19 +61,19 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
     bool fraction = true;
     for (const GasStandTable::Row& row : table.rows) {
         std::vector<double> n;
-        load.error = rowNumbers(table, row, place, name, n);
-        if (!load.error.empty())
+        load.fault = rowNumbers(table, row, place, name, n);
+        if (!load.fault.empty())
             return load;
         const Point p{n[vaneColumn], n[speedColumn],      n[ratioColumn],
                       n[flowColumn], n[efficiencyColumn], row.line};
         if (!(p.ratio > 1) || !(p.flow >= 0) || !(p.speed > 0)) {
-            load.error = atLine(name, row.line) +
+            load.fault = atLine(name, row.line) +
                          "a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
             return load;
         }
-        load.error = outsideMapRange(p.speed, p.ratio, "expansion ratio");
-        if (!load.error.empty()) {
-            load.error = atLine(name, row.line) + load.error;
+        load.fault = outsideMapRange(p.speed, p.ratio, "expansion ratio");
+        if (!load.fault.empty()) {
+            load.fault = atLine(name, row.line) + load.fault;
             return load;
         }
         fraction = fraction && !(p.efficiency > 1);
@@ -82,13 +82,13 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
         points.push_back(p);
     }
     if (points.empty()) {
-        load.error = atLine(name, table.lastLine) + "no points";
+        load.fault = atLine(name, table.lastLine) + "no points";
         return load;
     }
     std::sort(vanes.begin(), vanes.end());
     load.vanes.positions = vanes;
     if (!hasReference) {
-        load.error = name + ": states no reference of its corrected flow: add a comment "
+        load.fault = name + ": states no reference of its corrected flow: add a comment "
                             "\"% P reference: 100000Pa - T reference: 298 K\" or give "
                             "--turbine-reference";
         return load;
@@ -111,7 +111,7 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
         TurbineMap positionMap = blank;
         for (auto& [speed, line] : bySpeed) {
             if (line.points.size() < 2) {
-                load.error =
+                load.fault =
                     name + ": the speed line " + formatNumber(speed) +
                     (vanes.empty() ? "" : " at the vane position " + formatNumber(position)) +
                     " has fewer than 2 points";
@@ -130,7 +130,7 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
 
 TurbineMapLoad atVanePosition(TurbineMapLoad every, const TurbineFileDefaults& defaults) {
     const std::vector<double>& vanes = every.vanes.positions;
-    if (!every.error.empty() || vanes.empty() || defaults.everyVane)
+    if (!every.fault.empty() || vanes.empty() || defaults.everyVane)
         return every;
     // The position the map is read at: the one asked for (or the nearest of the table's
     // to a position between them), or the only one.
@@ -139,7 +139,7 @@ TurbineMapLoad atVanePosition(TurbineMapLoad every, const TurbineFileDefaults& d
     size_t chosen = 0;
     if (defaults.hasVane) {
         if (!(defaults.vane >= vanes.front() && defaults.vane <= vanes.back())) {
-            every.error = name + ": no vane position " + formatNumber(defaults.vane) +
+            every.fault = name + ": no vane position " + formatNumber(defaults.vane) +
                           "; the table has " + list;
             return every;
         }
@@ -147,7 +147,7 @@ TurbineMapLoad atVanePosition(TurbineMapLoad every, const TurbineFileDefaults& d
             if (std::abs(vanes[i] - defaults.vane) < std::abs(vanes[chosen] - defaults.vane))
                 chosen = i;
     } else if (vanes.size() > 1) {
-        every.error =
+        every.fault =
             name + ": the table holds the vane positions " + list + ": pick one with --vane";
         return every;
     }

@@ -66,11 +66,11 @@ class Reader {
         : name_(name), rankine_(defaults.referenceRankine), psia_(defaults.referencePsia),
           kgPerS_(defaults.flowInKgPerS) {}
 
-    std::string error;
+    std::string fault;
 
     bool fail(int line, const std::string& why) {
-        if (error.empty())
-            error = name_ + ":" + std::to_string(line) + ": " + why;
+        if (fault.empty())
+            fault = name_ + ":" + std::to_string(line) + ": " + why;
         return false;
     }
 
@@ -120,7 +120,7 @@ class Reader {
 
     // Checks the curves and builds the map, flows in our units and reference.
     bool finish(int lastLine, CompressorMap& map) {
-        if (!error.empty())
+        if (!fault.empty())
             return false;
         const double scale = (kgPerS_ ? lbMinPerKgS : 1) * std::sqrt(rankine_ / referenceRankine) *
                              (referencePsia / psia_);
@@ -213,10 +213,10 @@ bool readDigitizer(Reader& reader, const std::vector<TextLine>& lines, size_t fi
         },
         [&](const TextLine& line, const std::string& dataset, const std::string& x,
             const std::string& y) {
-            return reader.point(line, dataset, x, y) ? "" : reader.error;
+            return reader.point(line, dataset, x, y) ? "" : reader.fault;
         });
-    if (!why.empty() && reader.error.empty())
-        reader.error = why;
+    if (!why.empty() && reader.fault.empty())
+        reader.fault = why;
     return why.empty();
 }
 
@@ -270,12 +270,12 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
     const MapText split = splitMapText(text);
     for (const TextLine& reference : split.references)
         if (!reader.reference(reference, reference.text)) {
-            load.error = reader.error;
+            load.fault = reader.fault;
             return load;
         }
     const std::vector<TextLine>& lines = split.lines;
     if (lines.empty()) {
-        load.error = name + ":" + std::to_string(split.lastLine) + ": no header and no points";
+        load.fault = name + ":" + std::to_string(split.lastLine) + ": no header and no points";
         return load;
     }
     const std::vector<std::string> first = csvCells(lines[0].text);
@@ -284,13 +284,13 @@ MapLoad parseMapText(const std::string& text, const std::string& name,
     const bool read = ours ? readOurs(reader, lines, 0) : readDigitizer(reader, lines, 0, name);
     if (read)
         reader.finish(split.lastLine, load.map);
-    load.error = reader.error;
+    load.fault = reader.fault;
     return load;
 }
 
 MapLoad loadMapFile(const std::string& path, const MapFileDefaults& defaults) {
     MapLoad load;
     std::string text;
-    load.error = readMapFile(path, text);
-    return load.error.empty() ? parseMapText(text, escapedText(path, 200), defaults) : load;
+    load.fault = readMapFile(path, text);
+    return load.fault.empty() ? parseMapText(text, escapedText(path, 200), defaults) : load;
 }

@@ -22,7 +22,7 @@ struct MapFileDefaults {
 
 struct MapLoad {
     CompressorMap map;
-    std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+    std::string fault; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
 };
 
 // A reference the files that state none take (--turbine-reference); there is no safe
@@ -39,7 +39,7 @@ struct TurbineFileDefaults {
 
 struct TurbineMapLoad {
     TurbineMap map;
-    std::string error; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
+    std::string fault; // "FILE:LINE: why" or "FILE: why"; empty when the map is good
     // A variable-vane table's map at each position; its positions in rising order even
     // where the load fails because none was picked among several; empty for other files.
     VaneMaps vanes;

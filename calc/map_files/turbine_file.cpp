@@ -44,11 +44,11 @@ class TurbineReader {
   public:
     TurbineReader(TurbineMap& map, const std::string& name, bool kgPerS)
         : map_(map), name_(name), kgPerS_(kgPerS) {}
-    std::string error;
+    std::string fault;
 
     bool fail(int line, const std::string& why) {
-        if (error.empty())
-            error = atLine(name_, line) + why;
+        if (fault.empty())
+            fault = atLine(name_, line) + why;
         return false;
     }
 
@@ -106,7 +106,7 @@ class TurbineReader {
             return fail(lastLine, "no points");
         for (const TurbineLine& line : map_.lines)
             if (line.points.size() < 2) {
-                error = name_ + ": the curve " +
+                fault = name_ + ": the curve " +
                         (std::isnan(line.speed) ? std::string("flow")
                                                 : "speed " + formatNumber(line.speed)) +
                         " has fewer than 2 points";
@@ -161,10 +161,10 @@ std::string readOurs(TurbineMap& map, const std::string& name, const MapText& sp
         if (!reader.point(line.number, row[size_t(place[int(TurbineColumn::curve)])],
                           row[size_t(place[int(TurbineColumn::ratio)])], row[size_t(flowAt)],
                           effAt >= 0 ? row[size_t(effAt)] : ""))
-            return reader.error;
+            return reader.fault;
     }
     reader.finish(split.lastLine);
-    return reader.error;
+    return reader.fault;
 }
 
 // The digitizer's "export all datasets": names over X,Y pairs, then the points, X the
@@ -187,12 +187,12 @@ std::string readDigitizer(TurbineMap& map, const std::string& name, const MapTex
                 efficiency.push_back({ratio, percent});
                 return std::string();
             }
-            return reader.point(line.number, dataset, x, y, "") ? std::string() : reader.error;
+            return reader.point(line.number, dataset, x, y, "") ? std::string() : reader.fault;
         });
     if (!why.empty())
         return why;
     if (!reader.finish(split.lastLine))
-        return reader.error;
+        return reader.fault;
     if (efficiency.empty())
         return "";
     std::sort(efficiency.begin(), efficiency.end());
@@ -226,24 +226,24 @@ TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name
         const std::string why =
             parseReference(reference.text, map.referenceRankine, map.referencePsia);
         if (!why.empty()) {
-            load.error = atLine(name, reference.number) + why;
+            load.fault = atLine(name, reference.number) + why;
             return load;
         }
         hasReference = true;
     }
     if (split.lines.empty()) {
-        load.error = atLine(name, split.lastLine) + "no header and no points";
+        load.fault = atLine(name, split.lastLine) + "no header and no points";
         return load;
     }
     const std::vector<std::string> first = csvCells(split.lines.front().text);
     const bool ours = std::any_of(first.begin(), first.end(),
                                   [](const std::string& c) { return lowerCase(c) == "curve"; });
     if (!hasReference) {
-        load.error = name + ": states no reference of its corrected flow: add a line "
+        load.fault = name + ": states no reference of its corrected flow: add a line "
                             "\"# reference: T UNIT, P UNIT\" or give --turbine-reference";
         return load;
     }
-    load.error =
+    load.fault =
         ours ? readOurs(map, name, split) : readDigitizer(map, name, split, defaults.flowInKgPerS);
     return load;
 }
@@ -251,8 +251,8 @@ TurbineMapLoad parseTurbineText(const std::string& text, const std::string& name
 TurbineMapLoad loadTurbineFile(const std::string& path, const TurbineFileDefaults& defaults) {
     TurbineMapLoad load;
     std::string text;
-    load.error = readMapFile(path, text);
-    if (!load.error.empty())
+    load.fault = readMapFile(path, text);
+    if (!load.fault.empty())
         return load;
     return parseTurbineMapText(text, escapedText(path, 200), defaults);
 }

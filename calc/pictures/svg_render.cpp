@@ -39,9 +39,7 @@ bool drawInto(RsvgHandle* handle, cairo_t* cr, const RsvgRectangle& viewport, st
     return false;
 }
 
-} // namespace
-
-bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
+bool drawnRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
               std::string& why, const SvgRegion* region) {
     if (width < 1 || height < 1) {
         why = "no room to draw";
@@ -88,7 +86,7 @@ bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigne
     return drawn;
 }
 
-bool svgToPng(const std::string& svg, std::string& png, std::string& why) {
+bool drawnPng(const std::string& svg, std::string& png, std::string& why) {
     RsvgHandle* handle = handleFor(svg, why);
     if (!handle)
         return false;
@@ -113,4 +111,17 @@ bool svgToPng(const std::string& svg, std::string& png, std::string& why) {
     cairo_surface_destroy(surface);
     g_object_unref(handle);
     return written;
+}
+
+} // namespace
+
+std::string svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
+                     const SvgRegion* region) {
+    std::string why;
+    return drawnRgb(svg, width, height, rgb, why, region) ? "" : why;
+}
+
+std::string svgToPng(const std::string& svg, std::string& png) {
+    std::string why;
+    return drawnPng(svg, png, why) ? "" : why;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-// The picture at its own size in pixels; false, with why, when it cannot be drawn.
-bool svgToPng(const std::string& svg, std::string& png, std::string& why);
+// The picture at its own size in pixels: the fault, or "" when it is drawn.
+std::string svgToPng(const std::string& svg, std::string& png);
 
 // A part of a picture, in its pixels.
 struct SvgRegion {
@@ -15,8 +15,8 @@ struct SvgRegion {
 };
 
 // The picture, or the region of it, scaled to fit width by height, centred on white, as
-// rows of RGB bytes.
-bool svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
-              std::string& why, const SvgRegion* region = nullptr);
+// rows of RGB bytes: the fault, or "" when it is drawn.
+std::string svgToRgb(const std::string& svg, int width, int height, std::vector<unsigned char>& rgb,
+                     const SvgRegion* region = nullptr);
 
 #endif

@@ -31,12 +31,12 @@ void leaveOutFaultyMaps(PreparedMatch& out, const FileSource& files) {
     const bool paired = r.turbine.mapPaths.size() == r.mapPaths.size();
     for (size_t i = 0; i < r.mapPaths.size(); ++i) {
         const MapLoad load = files.compressorMap(r.mapPaths[i], r.mapDefaults);
-        if (load.error.empty()) {
+        if (load.fault.empty()) {
             good.push_back(r.mapPaths[i]);
             if (paired)
                 goodTurbines.push_back(r.turbine.mapPaths[i]);
         } else if (out.leftOutMapFault.empty()) {
-            out.leftOutMapFault = load.error;
+            out.leftOutMapFault = load.fault;
         }
     }
     if (good.empty() || good.size() == r.mapPaths.size()) {

@@ -34,8 +34,8 @@ std::string flagGivenValue(const std::vector<std::string>& words) {
 
 OptionWords readOptionWords(const std::vector<std::string>& words) {
     OptionWords result;
-    result.error = flagGivenValue(words);
-    if (!result.error.empty())
+    result.fault = flagGivenValue(words);
+    if (!result.fault.empty())
         return result;
     CLI::App app{"options"};
     app.set_help_flag();
@@ -58,7 +58,7 @@ OptionWords readOptionWords(const std::vector<std::string>& words) {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
         // The message may hold a word: shown escaped.
-        result.error = escapedText(e.what(), longestQuotedWord);
+        result.fault = escapedText(e.what(), longestQuotedWord);
         return result;
     }
     std::map<std::string, size_t> seen;

@@ -14,7 +14,7 @@ struct OptionWords {
     std::vector<GivenOption> given;
     // What the words themselves get wrong (an option without its value, a flag given a
     // value), escaped; empty when they read.
-    std::string error;
+    std::string fault;
 };
 
 // The words without the program's name: "--name value" and "--name=value" alike; -h is

@@ -13,7 +13,7 @@ OptionsFile parseOptionsText(const std::string& text, const std::string& name,
     OptionsFile out;
     auto fail = [&](int line, const std::string& why) {
         out.words.clear();
-        out.error = name + ":" + std::to_string(line) + ": " + why;
+        out.fault = name + ":" + std::to_string(line) + ": " + why;
         return out;
     };
     if (text.find('\0') != std::string::npos)
@@ -88,22 +88,22 @@ OptionsFile readOptionsFile(const std::string& path, const std::vector<std::stri
     const std::string shown = escapedText(path, 255);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        out.error = shown + ": " + systemReason(errno);
+        out.fault = shown + ": " + systemReason(errno);
         return out;
     }
     if (S_ISDIR(info.st_mode)) {
-        out.error = shown + ": " + systemReason(EISDIR);
+        out.fault = shown + ": " + systemReason(EISDIR);
         return out;
     }
     if (!S_ISREG(info.st_mode) || info.st_size > largestOptionsFile) {
-        out.error = shown + ": not a saved match (larger than 1 MB or not a file)";
+        out.fault = shown + ": not a saved match (larger than 1 MB or not a file)";
         return out;
     }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (!in || (info.st_size > 0 && !(text << in.rdbuf()))) {
-        out.error = shown + ": " + systemReason(errno ? errno : EIO);
+        out.fault = shown + ": " + systemReason(errno ? errno : EIO);
         return out;
     }
     return parseOptionsText(text.str(), shown, programs);
@@ -125,8 +125,8 @@ std::vector<std::string> expandOptionsFiles(const std::vector<std::string>& args
             continue;
         }
         const OptionsFile file = readOptionsFile(path, programs);
-        if (!file.error.empty()) {
-            error = option + ": " + file.error;
+        if (!file.fault.empty()) {
+            error = option + ": " + file.fault;
             return {};
         }
         for (const std::string& word : file.words)

@@ -13,7 +13,7 @@
 // The file's words after the program's name, which may lead them.
 struct OptionsFile {
     std::vector<std::string> words;
-    std::string error; // "FILE:LINE: why", or "FILE: why"; empty when the file is good
+    std::string fault; // "FILE:LINE: why", or "FILE: why"; empty when the file is good
 };
 
 const long long largestOptionsFile = 1024 * 1024; // bytes

@@ -329,8 +329,8 @@ OptionFault loadMaps(const SweepRequest& r, const MapLoader& load, LoadedMaps& m
     const std::vector<std::string> names = mapNames(r.mapPaths);
     for (size_t i = 0; i < r.mapPaths.size(); ++i) {
         MapLoad loaded = load(r.mapPaths[i], r.mapDefaults);
-        if (!loaded.error.empty())
-            return {optionName(Option::map), "", loaded.error, false};
+        if (!loaded.fault.empty())
+            return {optionName(Option::map), "", loaded.fault, false};
         loaded.map.name = names[i];
         maps.compressors.push_back(loaded.map);
     }
@@ -410,8 +410,8 @@ OptionFault loadTurbines(const SweepRequest& r, const TurbineLoader& load, Loade
     const std::vector<std::string> names = mapNames(t.mapPaths);
     for (size_t i = 0; i < t.mapPaths.size(); ++i) {
         TurbineMapLoad loaded = load(t.mapPaths[i], t.defaults);
-        if (!loaded.error.empty())
-            return {option, "", loaded.error, false};
+        if (!loaded.fault.empty())
+            return {option, "", loaded.fault, false};
         if (!given && !loaded.map.hasEfficiency && std::isnan(r.speedLineRpm))
             return {option, "",
                     loaded.map.name + " gives no efficiency at every point: give " +

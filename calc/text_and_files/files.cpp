@@ -40,9 +40,7 @@ bool writeInPlace(const std::string& path, const std::string& content, std::stri
     return ::close(fd) == 0 || failWith(why);
 }
 
-} // namespace
-
-bool writeWhole(const std::string& path, const std::string& content, std::string& why) {
+bool writtenWhole(const std::string& path, const std::string& content, std::string& why) {
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode)) {
@@ -74,14 +72,19 @@ bool writeWhole(const std::string& path, const std::string& content, std::string
     return true;
 }
 
-bool writeStream(std::FILE* stream, const std::string& content, std::string& why) {
+} // namespace
+
+std::string writeWhole(const std::string& path, const std::string& content) {
+    std::string why;
+    return writtenWhole(path, content, why) ? "" : why;
+}
+
+std::string writeStream(std::FILE* stream, const std::string& content) {
     errno = 0;
     if (std::fwrite(content.data(), 1, content.size(), stream) != content.size() ||
-        std::fflush(stream) != 0 || std::ferror(stream)) {
-        why = systemReason(errno ? errno : EIO);
-        return false;
-    }
-    return true;
+        std::fflush(stream) != 0 || std::ferror(stream))
+        return systemReason(errno ? errno : EIO);
+    return "";
 }
 
 void removeWritten(const std::string& path) {

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size % 3 == 0 && parseLogColumnPick(text.substr(0, text.find('\n')), pick).empty())
         picks.push_back(pick);
     const LogRead read = readLogText(text, "fuzz.log", picks);
-    if (!read.error.empty()) {
-        if (!safeToShow(read.error))
+    if (!read.fault.empty()) {
+        if (!safeToShow(read.fault))
             std::abort();
         return 0;
     }

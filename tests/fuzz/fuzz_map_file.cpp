@@ -58,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MapFileDefaults defaults;
     defaults.flowInKgPerS = size % 2 == 1;
     const MapLoad load = parseMapText(text, "fuzz.csv", defaults);
-    if (!load.error.empty() && !safeToShow(load.error))
+    if (!load.fault.empty() && !safeToShow(load.fault))
         std::abort();
-    if (load.error.empty() && load.map.surge.size() < 2)
+    if (load.fault.empty() && load.map.surge.size() < 2)
         std::abort(); // a map always has its surge line
-    if (load.error.empty()) {
+    if (load.fault.empty()) {
         for (const SpeedLine& line : load.map.speedLines)
             if (!line.efficiencyPct.empty() && line.efficiencyPct.size() != line.points.size())
                 std::abort(); // a measured point has its efficiency

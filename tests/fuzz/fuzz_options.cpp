@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const OptionsFile saved =
         parseOptionsText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.brenvik",
                          {"brenvik-sweep", "brenvik-match"});
-    if (!freeOfControls(saved.error))
+    if (!freeOfControls(saved.fault))
         std::abort();
     const OptionWords line = readOptionWords(splitAtNul(data, size));
-    if (!line.error.empty()) {
-        if (!freeOfControls(line.error))
+    if (!line.fault.empty()) {
+        if (!freeOfControls(line.fault))
             std::abort();
         return 0;
     }

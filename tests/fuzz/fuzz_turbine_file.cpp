@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     defaults.hasVane = size % 3 == 0;
     defaults.vane = 0.2;
     const TurbineMapLoad load = parseTurbineMapText(text, "fuzz.csv", defaults);
-    if (!load.error.empty()) {
-        if (!safeToShow(load.error))
+    if (!load.fault.empty()) {
+        if (!safeToShow(load.fault))
             std::abort();
         return 0;
     }

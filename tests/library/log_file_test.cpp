@@ -71,7 +71,7 @@ TEST(LogFile, HeadersUnitsAndChannelsAsLoggersWriteThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const LogRead read = readLogText(c.text, "t.csv", {});
-        ASSERT_EQ(read.error, "");
+        ASSERT_EQ(read.fault, "");
         ASSERT_EQ(read.data.channels.size(), c.channels.size());
         for (size_t k = 0; k < c.channels.size(); ++k) {
             const LogChannel& found = read.data.channels[k];
@@ -93,7 +93,7 @@ TEST(LogFile, AChannelNamedByHandWins) {
     EXPECT_EQ(pick.name, "Boost (psi)");
     EXPECT_EQ(pick.unit, "psig");
     const LogRead read = readLogText(text, "t.csv", {pick});
-    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.fault, "");
     const LogChannel* map = read.data.channel(LogKind::manifold);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->name, "Boost");

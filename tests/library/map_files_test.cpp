@@ -25,7 +25,7 @@ TEST(MapFile, ReadsCurvesAndConvertsUnitsAndReference) {
     const MapLoad ours = parse("# a map\n" + header + goodCurves +
                                "speed 90000,11,1.5\n"
                                "speed 90000,25,1.3\n");
-    ASSERT_EQ(ours.error, "");
+    ASSERT_EQ(ours.fault, "");
     EXPECT_EQ(ours.map.surge.size(), 2u);
     EXPECT_EQ(ours.map.choke.size(), 2u);
     ASSERT_EQ(ours.map.islands.size(), 1u);
@@ -36,7 +36,7 @@ TEST(MapFile, ReadsCurvesAndConvertsUnitsAndReference) {
 
     const MapLoad kg = parse("curve,pressure_ratio,corrected_flow_kg_s\n"
                              "surge,1.2,0.1\nsurge,2,0.2\n");
-    ASSERT_EQ(kg.error, "");
+    ASSERT_EQ(kg.fault, "");
     // 1 kg/s is 60 / 0.45359237 lb/min, by the pound's definition.
     EXPECT_NEAR(kg.map.surge[0].flow, 0.1 * 60 / 0.45359237, 1e-12);
     EXPECT_EQ(kg.map.surge[0].ratio, 1.2);
@@ -46,7 +46,7 @@ TEST(MapFile, ReadsCurvesAndConvertsUnitsAndReference) {
     const double psiPerBar = 100000 * 0.0254 * 0.0254 / (0.45359237 * 9.80665);
     const MapLoad other =
         parse("# reference: 298 K, 1 bar\n" + header + "surge,10,1.2\nsurge,20,2\n");
-    ASSERT_EQ(other.error, "");
+    ASSERT_EQ(other.fault, "");
     EXPECT_NEAR(other.map.surge[0].flow, 10 * std::sqrt(298 * 1.8 / 545) * 13.95 / psiPerBar,
                 1e-12);
 }
@@ -104,7 +104,7 @@ TEST(MapFile, EveryFaultNamesItsLine) {
          "m.csv:3: the flow \"" + std::string(40, '9') + "\"... is not a number"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parse(c.text).error, c.error) << c.text;
+        EXPECT_EQ(parse(c.text).fault, c.error) << c.text;
 }
 
 TEST(MapFile, TheDigitizersExportReadsAsOurFormat) {
@@ -112,8 +112,8 @@ TEST(MapFile, TheDigitizersExportReadsAsOurFormat) {
     // Names over X/Y pairs; shorter datasets leave their cells empty.
     const MapLoad digitized = parse("surge,,choke,,eff 70,\nX,Y,X,Y,X,Y\n"
                                     "10,1.2,30,1.2,15,1.4\n12,2,28,2,20,1.4\n,,,,18,1.8\n");
-    ASSERT_EQ(digitized.error, "");
-    ASSERT_EQ(ours.error, "");
+    ASSERT_EQ(digitized.fault, "");
+    ASSERT_EQ(ours.fault, "");
     auto same = [](const std::vector<MapPoint>& a, const std::vector<MapPoint>& b) {
         if (a.size() != b.size())
             return false;
@@ -128,10 +128,10 @@ TEST(MapFile, TheDigitizersExportReadsAsOurFormat) {
 }
 
 TEST(MapFile, MissingFilesAndFoldersSayWhy) {
-    EXPECT_EQ(loadMapFile("/nonexistent/map.csv", {}).error,
+    EXPECT_EQ(loadMapFile("/nonexistent/map.csv", {}).fault,
               "/nonexistent/map.csv: no such file or directory");
-    EXPECT_EQ(loadMapFile("/", {}).error, "/: is a directory");
-    EXPECT_EQ(loadMapFile("/dev/null", {}).error, "/dev/null: not a regular file");
+    EXPECT_EQ(loadMapFile("/", {}).fault, "/: is a directory");
+    EXPECT_EQ(loadMapFile("/dev/null", {}).fault, "/dev/null: not a regular file");
 }
 
 // Curve names as people write them, in any letter case.
@@ -141,7 +141,7 @@ TEST(MapFile, CurveNamesAsPeopleWriteThem) {
               "X,Y,X,Y,X,Y,X,Y,X,Y\n"
               "10,1.2,30,1.2,15,1.4,16,1.45,11,1.5\n12,2,28,2,20,1.4,19,1.45,25,1.3\n"
               ",,,,18,1.8,17,1.6,,\n");
-    ASSERT_EQ(digitized.error, "");
+    ASSERT_EQ(digitized.fault, "");
     EXPECT_EQ(digitized.map.surge.size(), 2u);
     EXPECT_EQ(digitized.map.choke.size(), 2u);
     ASSERT_EQ(digitized.map.islands.size(), 2u);
@@ -172,7 +172,7 @@ TEST(GasStandTable, PolarInertiaInItsUnits) {
                                  "\n%  NC\tWC\tPRC\tETAC\n%  RPM\tKG/S\tT-T\t----\n"
                                  "60000\t0.0690\t1.198\t0.673\n";
         const GasStandTable table = readGasStandTable(text, "t.txt");
-        ASSERT_EQ(table.error, "");
+        ASSERT_EQ(table.fault, "");
         EXPECT_NEAR(table.inertiaKgM2, c.kgM2, 1e-15);
         EXPECT_EQ(table.header.size(), 4u);
     }

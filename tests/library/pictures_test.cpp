@@ -259,7 +259,7 @@ TEST(MapGeometry, TheOverlaidMapsMemoNeverGivesOtherMaps) {
 // value; a digitized map, which has islands, is traced in none.
 TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
     const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
-    ASSERT_EQ(load.error, "");
+    ASSERT_EQ(load.fault, "");
     const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
     const std::vector<EfficiencyContour> contours = efficiencyContours(load.map, frame);
     ASSERT_GE(contours.size(), 3u);
@@ -280,7 +280,7 @@ TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
             }
     }
     const MapLoad digitized = loadMapFile(std::string(EXAMPLES_DIR) + "/small-compressor.csv", {});
-    ASSERT_EQ(digitized.error, "");
+    ASSERT_EQ(digitized.fault, "");
     EXPECT_TRUE(efficiencyContours(digitized.map, frame).empty());
 }
 

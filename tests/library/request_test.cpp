@@ -93,7 +93,7 @@ TEST(OptionsFile, WordsAsAShellSplitsThem) {
         const OptionsFile file =
             parseOptionsText(c.text, "m.brenvik", {"brenvik-sweep", "brenvik-match"});
         EXPECT_EQ(file.words, c.words) << c.text;
-        EXPECT_EQ(file.error, c.error) << c.text;
+        EXPECT_EQ(file.fault, c.error) << c.text;
     }
     // What is saved reads back as the same words.
     const std::vector<std::string> args = {
@@ -132,7 +132,7 @@ TEST(OptionWords, BothSpellingsOfAValueReadAlikeAndAFlagTakesNone) {
         std::vector<std::pair<std::string, std::string>> given;
         for (const GivenOption& g : read.given)
             given.push_back({g.name, g.text});
-        EXPECT_EQ(read.error, c.error) << c.words.front();
+        EXPECT_EQ(read.fault, c.error) << c.words.front();
         if (c.error.empty()) {
             EXPECT_EQ(given, c.given) << c.words.front();
         }

@@ -128,7 +128,7 @@ TEST(MapGeometry, BelowTheLowestLineBySimilarity) {
 // between the two lines, the lower one carried on along its last segment.
 TEST(MapGeometry, RightOfALinesLastPointTheLineIsCarriedOn) {
     const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
-    ASSERT_EQ(load.error, "");
+    ASSERT_EQ(load.fault, "");
     const CompressorMap& map = load.map;
     const SpeedLine& lowest = map.speedLines[0];
     const SpeedLine& next = map.speedLines[1];
@@ -172,7 +172,7 @@ TEST(MapGeometry, RightOfALinesLastPointTheLineIsCarriedOn) {
 // beyond the limit it says nothing: overspeed, no efficiency, no shaft speed.
 TEST(MapGeometry, AboveTheTopLineUpToTheSpeedLimitAndNoFurther) {
     const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
-    ASSERT_EQ(load.error, "");
+    ASSERT_EQ(load.fault, "");
     const CompressorMap& map = load.map;
     const SpeedLine& top = map.speedLines.back();
     ASSERT_LT(top.shaftRpm, map.speedLimitRpm);
@@ -220,7 +220,7 @@ TEST(MapGeometry, AboveTheTopLineUpToTheSpeedLimitAndNoFurther) {
 TEST(MapMatch, SettlesOnTheExampleMaps) {
     for (const char* file : {"small-compressor.csv", "large-compressor.csv"}) {
         const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
-        ASSERT_EQ(load.error, "") << file;
+        ASSERT_EQ(load.fault, "") << file;
         for (double rpm = 2000; rpm <= 7000; rpm += 250) {
             const MapMatch match = matchOnMap(exampleEngine(rpm), load.map, true);
             EXPECT_TRUE(match.settled) << file << " " << rpm;
@@ -305,7 +305,7 @@ TEST(MapGeometry, AnIslandsEfficiencyRunsWithTheDistancesToTheOutlines) {
     std::vector<CompressorMap> maps = {boxMap()};
     for (const char* file : {"small-compressor.csv", "large-compressor.csv"}) {
         const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
-        ASSERT_TRUE(load.error.empty()) << load.error;
+        ASSERT_TRUE(load.fault.empty()) << load.fault;
         ASSERT_FALSE(load.map.islands.empty()) << file;
         maps.push_back(load.map);
     }
@@ -358,7 +358,7 @@ TEST(MapGeometry, TheZoneAloneIsTheWholeReadingsZone) {
     for (const char* file :
          {"bench-compressor.txt", "small-compressor.csv", "large-compressor.csv"}) {
         const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
-        ASSERT_TRUE(load.error.empty()) << load.error;
+        ASSERT_TRUE(load.fault.empty()) << load.fault;
         maps.push_back(load.map);
     }
     for (const CompressorMap& map : maps) {
