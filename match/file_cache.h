@@ -35,7 +35,7 @@ struct CachedLog {
 };
 
 struct FileCache {
-    FileSource from; // where a file not kept is read: the disk's turbine map at every position
+    FileSource from; // where a file not kept is read (a turbine map at every vane position)
     std::map<std::string, CachedMap> maps;
     std::map<std::string, CachedTurbine> turbines;
     CachedLog log; // the last log read

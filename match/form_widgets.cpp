@@ -11,7 +11,7 @@ namespace {
 const int lineHeight = 24;
 // A number's unit choice stands left of it; a number's word check right of it.
 const int unitGap = 60, unitWidth = 56, wordGap = 95, wordWidth = 100;
-// The spool tab's labels are wider: they name the option's unit too.
+// The speeds' three lines stand this far apart.
 const int speedsGap = 60;
 
 Fl_Input* lineInput(int x, int y, int width, const char* label, Fl_Callback* changed, void* data) {

@@ -49,11 +49,6 @@ class ResultsTile : public Fl_Tile {
     }
 };
 
-// Marks the fields of the option at fault, or clears every mark when there is none.
-void markFault(MatchWindow& w, const OptionFault& fault) {
-    markFields(w.fields, fault);
-}
-
 } // namespace
 
 void showStatus(MatchWindow& w, const std::string& text) {
@@ -220,7 +215,7 @@ void recompute(MatchWindow& w) {
     const std::string line = "brenvik-sweep " + commandLine(currentArguments(w));
     if (line != w.command->value())
         w.command->value(line.c_str());
-    markFault(w, prepared.fault);
+    markFields(w.fields, prepared.fault);
     if (isFault(prepared.fault)) {
         showFault(w, describe(prepared.fault));
         return; // the last good picture and rows stay
@@ -229,7 +224,7 @@ void recompute(MatchWindow& w) {
     w.answers = runMatch(w.good, &w.traced);
     w.haveGood = true;
     if (isFault(w.answers.spool.fault)) { // the steady rows stand; the run's field is marked
-        markFault(w, w.answers.spool.fault);
+        markFields(w.fields, w.answers.spool.fault);
         showFault(w, describe(w.answers.spool.fault));
     } else { // a warning or a note shown where faults are, but the results are good
         w.fault = "";

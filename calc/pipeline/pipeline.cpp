@@ -120,10 +120,11 @@ MatchAnswers runMatch(const PreparedMatch& prepared, TracedMemo* traced) {
     std::future<SweepTable> rows = onOwnThread([&] { return computeSweep(r, maps); });
     // A run's targets, and the gate-shut boost beside it from the rows with the turbine:
     // where the targets go without it, those rows on a thread of their own.
-    SweepRequest targetsRequest = steadyRequest(r);
+    const SweepRequest steady = steadyRequest(r);
     std::future<SweepTable> gateShutRows;
     if (!targetsNeedTurbine(maps))
-        gateShutRows = onOwnThread([&] { return computeSweep(steadyRequest(r), maps); });
+        gateShutRows = onOwnThread([&] { return computeSweep(steady, maps); });
+    SweepRequest targetsRequest = steady;
     targetsRequest.turbine.given = !gateShutRows.valid();
     const SweepTable targets = computeSweep(targetsRequest, maps);
     out.spool = runSpools(r, maps, targets, traced);

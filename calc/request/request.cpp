@@ -120,12 +120,18 @@ std::string missingNames(Quantity quantity) {
 }
 
 // Each option given whose entry needs others given beside it, in the order given: the
-// first that lacks them.
-OptionFault checkNeeds(const std::vector<GivenOption>& given) {
+// first that lacks them. With `within`, only the needs that name options among them.
+OptionFault checkNeeds(const std::vector<GivenOption>& given,
+                       const std::vector<Option>* within = nullptr) {
+    auto among = [within](const OptionNeed& need) {
+        return !within || std::all_of(need.options.begin(), need.options.end(), [&](Option o) {
+            return std::find(within->begin(), within->end(), o) != within->end();
+        });
+    };
     for (const GivenOption& g : given) {
         const OptionEntry& entry = *findOption(g.name);
         for (const OptionNeed& need : entry.needs) {
-            if (need.word && g.text != need.word)
+            if ((need.word && g.text != need.word) || !among(need))
                 continue;
             size_t met = 0;
             for (Option o : need.options)
@@ -197,7 +203,7 @@ OptionFault checkTogether(const std::vector<GivenOption>& given, const SweepRequ
 // --speed-line reads one map by itself: one --map or one --turbine, how to read it, and
 // CSV; nothing of an engine.
 OptionFault checkSpeedLine(const std::vector<GivenOption>& given, const SweepRequest& r) {
-    const Option alone[] = {
+    const std::vector<Option> alone = {
         Option::speedLine, Option::map,  Option::mapFlowUnit,      Option::mapReference,
         Option::turbine,   Option::vane, Option::turbineReference, Option::turbineFlowUnit,
         Option::csv};
@@ -206,7 +212,7 @@ OptionFault checkSpeedLine(const std::vector<GivenOption>& given, const SweepReq
         const OptionEntry& entry = *findOption(g.name);
         if (entry.option == Option::speedLine)
             line = &g;
-        if (std::find(std::begin(alone), std::end(alone), entry.option) == std::end(alone))
+        if (std::find(alone.begin(), alone.end(), entry.option) == alone.end())
             return {g.name, g.text,
                     std::string("not read with ") + optionName(Option::speedLine) +
                         ", which reads one map by itself",
@@ -216,15 +222,9 @@ OptionFault checkSpeedLine(const std::vector<GivenOption>& given, const SweepReq
         return fault(line->name, line->text,
                      std::string("needs one ") + optionName(Option::map) + " or one " +
                          optionName(Option::turbine));
-    for (Quantity q : {Quantity::turbineReference, Quantity::turbineFlowUnit, Quantity::vane})
-        if (const GivenOption* g = givenOf(given, q))
-            if (r.turbine.mapPaths.empty())
-                return fault(g->name, g->text, std::string("needs ") + optionName(Option::turbine));
-    for (Quantity q : {Quantity::mapFlowUnit, Quantity::mapReference})
-        if (const GivenOption* g = givenOf(given, q))
-            if (r.mapPaths.empty())
-                return fault(g->name, g->text, std::string("needs ") + optionName(Option::map));
-    return {};
+    // What the options need among those a speed line reads (a turbine's fuel is no need
+    // of reading its map).
+    return checkNeeds(given, &alone);
 }
 
 } // namespace

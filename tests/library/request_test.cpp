@@ -1,5 +1,6 @@
 // The request's room: curves over rpm, saved matches read as a shell splits words, and
 // option words in both spellings.
+#include "output/help.h"
 #include "request/curve.h"
 #include "request/option_words.h"
 #include "request/options_file.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -193,7 +195,7 @@ TEST(OptionNeeds, EachOptionSaysWhatItLacks) {
 }
 
 // A word an option takes instead of a value is the option table's, and so is its help's
-// "needs": the help names what --spool-at needs, as the check says it.
+// "needs": the help names what each option needs, as the check says it.
 TEST(OptionNeeds, WordsAndNeedsComeFromTheTable) {
     const OptionEntry& vane = optionEntry(Option::vane);
     ASSERT_NE(wordOf(vane, "solve"), nullptr);
@@ -205,6 +207,14 @@ TEST(OptionNeeds, WordsAndNeedsComeFromTheTable) {
     const OptionEntry& spoolAt = optionEntry(Option::spoolAt);
     ASSERT_EQ(spoolAt.needs.size(), 3u);
     EXPECT_EQ(needText(spoolAt.needs[2]), "needs --afr: the exhaust is the air and its fuel");
+    // The help, its lines joined, says every need of every option as the check says it.
+    std::string help;
+    for (const char c : optionsHelpText())
+        if (!(std::isspace(static_cast<unsigned char>(c)) && !help.empty() && help.back() == ' '))
+            help += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    for (const OptionEntry& entry : optionTable())
+        for (const OptionNeed& need : entry.needs)
+            EXPECT_NE(help.find(needText(need)), std::string::npos) << entry.name;
 }
 
 namespace {
