@@ -19,14 +19,39 @@ double ellipseLaw(double ratio) {
     return std::sqrt(std::max(0.0, 1 - 1 / (ratio * ratio)));
 }
 
-TurbineReading alongLine(const std::vector<TurbinePoint>& points, double ratio) {
+// A line whose last two points differ by less than this share of flow shows choke.
+const double chokeFlowShare = 0.01;
+
+// The blade speed ratio's stand-in at a corrected speed and ratio: the speed over the
+// isentropic spouting velocity's ratio term, sqrt(1 - ER^-(g-1)/g).
+double bladeX(double speed, double ratio) {
+    const double k = (exhaustGamma - 1) / exhaustGamma;
+    return speed / std::sqrt(1 - std::pow(ratio, -k));
+}
+
+// The efficiency at a ratio off a line's end (or at another speed): the end's, times the
+// law's change from there; the end's held where there is no law to move it by.
+double movedEfficiency(const TurbineMap& map, double endPct, double endSpeed, double endRatio,
+                       double speed, double ratio) {
+    const double from = efficiencyLawPct(map, endSpeed, endRatio);
+    if (!(from > 0) || !std::isfinite(speed) || !std::isfinite(endSpeed))
+        return endPct;
+    return endPct * efficiencyLawPct(map, speed, ratio) / from;
+}
+
+TurbineReading alongLine(const TurbineMap& map, const TurbineLine& line, double ratio) {
+    const std::vector<TurbinePoint>& points = line.points;
     const TurbinePoint& first = points.front();
     const TurbinePoint& last = points.back();
-    if (ratio < first.ratio) // the ellipse law through the line's first point
-        return {first.flow * ellipseLaw(ratio) / ellipseLaw(first.ratio), first.efficiencyPct,
-                TurbineZone::belowMap, MapReadingKind::extrapolated};
-    if (ratio > last.ratio)
-        return {last.flow, last.efficiencyPct, TurbineZone::choke, MapReadingKind::extrapolated};
+    if (ratio < first.ratio || ratio > last.ratio) { // the ellipse law through the end
+        const TurbinePoint& end = ratio < first.ratio ? first : last;
+        const TurbineZone zone = ratio < first.ratio ? TurbineZone::belowMap
+                                 : line.choked       ? TurbineZone::choke
+                                                     : TurbineZone::ok;
+        return {end.flow * ellipseLaw(ratio) / ellipseLaw(end.ratio),
+                movedEfficiency(map, end.efficiencyPct, line.speed, end.ratio, line.speed, ratio),
+                zone, MapReadingKind::extrapolated};
+    }
     size_t i = 1;
     while (i + 1 < points.size() && points[i].ratio < ratio)
         ++i;
@@ -37,6 +62,39 @@ TurbineReading alongLine(const std::vector<TurbinePoint>& points, double ratio) 
     return {a.flow + t * (b.flow - a.flow),
             a.efficiencyPct + t * (b.efficiencyPct - a.efficiencyPct), TurbineZone::ok,
             onPoint ? MapReadingKind::measured : MapReadingKind::interpolated};
+}
+
+// A line read at another speed beyond the lines: its flow, its efficiency moved by the
+// law, extrapolated.
+TurbineReading movedLine(const TurbineMap& map, const TurbineLine& line, double speed,
+                         double ratio) {
+    TurbineReading r = alongLine(map, line, ratio);
+    r.efficiencyPct = movedEfficiency(map, r.efficiencyPct, line.speed, ratio, speed, ratio);
+    r.kind = MapReadingKind::extrapolated;
+    return r;
+}
+
+// Fits eta = a x + b x^2 by least squares over every measured point with a speed and an
+// efficiency: the law's peak is at x = -a / 2b, of -a^2 / 4b, where b < 0 < a.
+void fitEfficiencyLaw(TurbineMap& map) {
+    map.peakEfficiencyPct = map.peakX = NAN;
+    double xx = 0, xxx = 0, xxxx = 0, ex = 0, exx = 0;
+    for (const TurbineLine& line : map.lines)
+        for (const TurbinePoint& p : line.points) {
+            const double x = bladeX(line.speed, p.ratio);
+            if (!std::isfinite(x) || !std::isfinite(p.efficiencyPct))
+                continue;
+            xx += x * x, xxx += x * x * x, xxxx += x * x * x * x;
+            ex += p.efficiencyPct * x, exx += p.efficiencyPct * x * x;
+        }
+    const double det = xx * xxxx - xxx * xxx;
+    if (!(det > 0))
+        return;
+    const double a = (ex * xxxx - exx * xxx) / det, b = (xx * exx - xxx * ex) / det;
+    if (!(a > 0 && b < 0))
+        return;
+    map.peakX = -a / (2 * b);
+    map.peakEfficiencyPct = -a * a / (4 * b);
 }
 
 // Between two readings: measured only where both lines were measured there and the
@@ -60,41 +118,105 @@ void sortTurbineMap(TurbineMap& map) {
     auto byRatio = [](const TurbinePoint& a, const TurbinePoint& b) { return a.ratio < b.ratio; };
     std::sort(map.lines.begin(), map.lines.end(),
               [](const TurbineLine& a, const TurbineLine& b) { return a.speed < b.speed; });
-    map.merged.clear();
+    map.merged = {NAN, {}};
     map.hasEfficiency = !map.lines.empty();
     for (TurbineLine& line : map.lines) {
         std::stable_sort(line.points.begin(), line.points.end(), byRatio);
+        const size_t n = line.points.size();
+        line.choked = n >= 2 && std::abs(line.points[n - 1].flow - line.points[n - 2].flow) <
+                                    chokeFlowShare * line.points[n - 1].flow;
         for (const TurbinePoint& p : line.points) {
-            map.merged.push_back(p);
+            map.merged.points.push_back(p);
             map.hasEfficiency = map.hasEfficiency && std::isfinite(p.efficiencyPct);
         }
     }
-    std::stable_sort(map.merged.begin(), map.merged.end(), byRatio);
+    std::stable_sort(map.merged.points.begin(), map.merged.points.end(), byRatio);
+    fitEfficiencyLaw(map);
 }
 
+double efficiencyLawPct(const TurbineMap& map, double speed, double ratio) {
+    if (!std::isfinite(map.peakX))
+        return NAN;
+    // At a ratio of 1 the blade speed ratio is endless: the wheel gives nothing.
+    const double s = bladeX(speed, ratio) / map.peakX;
+    return s < 2 ? map.peakEfficiencyPct * (2 * s - s * s) : 0;
+}
+
+double efficiencyOnCurve(const std::vector<TurbinePoint>& curve, double ratio) {
+    if (ratio <= curve.front().ratio)
+        return curve.front().efficiencyPct;
+    if (ratio >= curve.back().ratio)
+        return curve.back().efficiencyPct;
+    size_t i = 1;
+    while (curve[i].ratio < ratio)
+        ++i;
+    const TurbinePoint& a = curve[i - 1];
+    const TurbinePoint& b = curve[i];
+    return a.efficiencyPct +
+           (ratio - a.ratio) / (b.ratio - a.ratio) * (b.efficiencyPct - a.efficiencyPct);
+}
+
+namespace {
+
+TurbineReading readLines(const TurbineMap& map, double speed, double ratio);
+
+} // namespace
+
 TurbineReading readTurbine(const TurbineMap& map, double speed, double ratio) {
-    if (map.lines.size() == 1 || !std::isfinite(speed))
-        return alongLine(map.lines.size() == 1 ? map.lines.front().points : map.merged, ratio);
+    TurbineReading r = readLines(map, speed, ratio);
+    if (!map.efficiencyCurve.empty())
+        r.efficiencyPct = efficiencyOnCurve(map.efficiencyCurve, ratio);
+    return r;
+}
+
+namespace {
+
+TurbineReading readLines(const TurbineMap& map, double speed, double ratio) {
+    if (map.lines.size() == 1 && !std::isfinite(speed))
+        return alongLine(map, map.lines.front(), ratio);
+    if (!std::isfinite(speed)) // every point as one curve, of no known speed
+        return alongLine(map, map.merged, ratio);
+    if (!std::isfinite(map.lines.front().speed)) // a flow curve for every speed
+        return alongLine(map, map.lines.front(), ratio);
     for (const TurbineLine& line : map.lines)
         if (line.speed == speed)
-            return alongLine(line.points, ratio);
-    // The two lines around the speed; beyond them, the nearest.
+            return alongLine(map, line, ratio);
+    // The two lines around the speed; beyond them, the nearest moved to the speed.
     size_t upper = 0;
     while (upper < map.lines.size() && map.lines[upper].speed < speed)
         ++upper;
-    if (upper == 0 || upper == map.lines.size()) { // beyond the lines: the nearest line's
-        TurbineReading nearest = alongLine(map.lines[upper == 0 ? 0 : upper - 1].points, ratio);
-        nearest.kind = MapReadingKind::extrapolated;
-        return nearest;
-    }
+    if (upper == 0 || upper == map.lines.size())
+        return movedLine(map, map.lines[upper == 0 ? 0 : upper - 1], speed, ratio);
     const TurbineLine& a = map.lines[upper - 1];
     const TurbineLine& b = map.lines[upper];
-    const TurbineReading ra = alongLine(a.points, ratio), rb = alongLine(b.points, ratio);
     const double t = (speed - a.speed) / (b.speed - a.speed);
-    return {ra.correctedFlow + t * (rb.correctedFlow - ra.correctedFlow),
-            ra.efficiencyPct + t * (rb.efficiencyPct - ra.efficiencyPct),
-            t < 0.5 ? ra.zone : rb.zone, between(ra.kind, rb.kind)};
+    // The flow straight between the lines at the same ratio.
+    const TurbineReading ra = alongLine(map, a, ratio), rb = alongLine(map, b, ratio);
+    // The region the two lines' measured ratios span at this speed, and how far along it
+    // the ratio lies (0 at its low edge, 1 at its high one).
+    auto spanOf = [](const TurbineLine& line, double share) {
+        return line.points.front().ratio +
+               share * (line.points.back().ratio - line.points.front().ratio);
+    };
+    auto between = [t](double x, double y) { return x + t * (y - x); };
+    const double lowest = between(a.points.front().ratio, b.points.front().ratio);
+    const double highest = between(a.points.back().ratio, b.points.back().ratio);
+    const double along = highest > lowest ? (ratio - lowest) / (highest - lowest) : 0;
+    // The efficiency straight between the lines at the same share of their spans: a
+    // line's efficiency takes its shape from where along it a point lies.
+    const double efficiency = between(alongLine(map, a, spanOf(a, along)).efficiencyPct,
+                                      alongLine(map, b, spanOf(b, along)).efficiencyPct);
+    TurbineZone zone = TurbineZone::ok;
+    if (ratio < lowest)
+        zone = TurbineZone::belowMap;
+    else if (ratio > highest && (t < 0.5 ? a : b).choked)
+        zone = TurbineZone::choke;
+    return {between(ra.correctedFlow, rb.correctedFlow), efficiency, zone,
+            ratio < lowest || ratio > highest ? MapReadingKind::extrapolated
+                                              : MapReadingKind::interpolated};
 }
+
+} // namespace
 
 TurbineReading readTurbine(const TurbineAtVane& at, double speed, double ratio) {
     const TurbineReading a = readTurbine(*at.lower, speed, ratio);
@@ -111,19 +233,17 @@ std::vector<TurbineLinePoint> turbineLineAt(const TurbineMap& map, double speed,
                                             size_t leastPoints) {
     if (map.lines.empty() || !std::isfinite(speed))
         return {};
-    // The ratios of the measured points of the lines around the speed.
+    // The ratios of the measured points of the lines around the speed and of its own.
     std::vector<double> ratios;
-    size_t upper = 0;
-    while (upper < map.lines.size() && map.lines[upper].speed < speed)
-        ++upper;
-    const bool onLine = upper < map.lines.size() && map.lines[upper].speed == speed;
-    for (size_t i :
-         {upper == 0 || onLine ? upper : upper - 1, std::min(upper, map.lines.size() - 1)})
-        for (const TurbinePoint& p : map.lines[i].points)
-            ratios.push_back(p.ratio);
-    if (map.lines.size() == 1)
-        for (const TurbinePoint& p : map.lines[0].points)
-            ratios.push_back(p.ratio);
+    for (size_t i = 0; i < map.lines.size(); ++i) {
+        const double at = map.lines[i].speed;
+        const bool below =
+            at < speed && (i + 1 == map.lines.size() || map.lines[i + 1].speed >= speed);
+        const bool above = at > speed && (i == 0 || map.lines[i - 1].speed <= speed);
+        if (below || above || at == speed || map.lines.size() == 1)
+            for (const TurbinePoint& p : map.lines[i].points)
+                ratios.push_back(p.ratio);
+    }
     std::sort(ratios.begin(), ratios.end());
     ratios.erase(std::unique(ratios.begin(), ratios.end()), ratios.end());
     // Evenly between the measured ratios until there are enough.
@@ -198,6 +318,11 @@ bool turbineDrives(const TurbineInputs& in, const TurbineAtVane& at, double shaf
     const double exhaust = exhaustFlowLbMin(in.airFlowLbMin, in.afr);
     return wheel.power(wheel.shutRatio(exhaust), exhaust) >=
            compressorPowerHp(in.airFlowLbMin, in.compressorInletF, in.compressorOutletF);
+}
+
+MapReadingKind shutReading(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm) {
+    const Wheel wheel(in, at, shaftRpm);
+    return wheel.reading(wheel.shutRatio(exhaustFlowLbMin(in.airFlowLbMin, in.afr))).kind;
 }
 
 MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane& at,

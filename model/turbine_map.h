@@ -7,6 +7,7 @@
 #include "model/reading_kind.h"
 #include "model/turbine.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,22 @@ struct TurbinePoint {
 struct TurbineLine {
     double speed; // corrected rpm; NaN for a flow curve that holds for every speed
     std::vector<TurbinePoint> points; // rising ratio
+    bool choked = false;              // its last two points differ by less than 1 % in flow
 };
 
 struct TurbineMap {
     std::string name;
     std::vector<TurbineLine> lines; // rising speed
     double referenceRankine, referencePsia;
-    bool hasEfficiency = false;       // every point gives one
-    std::vector<TurbinePoint> merged; // every point in order of ratio, for no known speed
+    bool hasEfficiency = false; // every point gives one
+    TurbineLine merged;         // every point in order of ratio, for no known speed
+    // The blade-speed-ratio law fitted over every measured point of the speed lines:
+    // eta = peak (2s - s^2), s = x / peakX, x = N / sqrt(1 - ER^-(g-1)/g) in corrected rpm.
+    // NaN where the points show no peak (or the map has no speeds or no efficiency).
+    double peakEfficiencyPct = NAN, peakX = NAN;
+    // Where the map gives its efficiency as one curve against the ratio (flows unused),
+    // every reading takes it from there, the nearest end's outside it.
+    std::vector<TurbinePoint> efficiencyCurve;
 };
 
 // Orders the lines and their points and merges them; call once the map is read.
@@ -35,18 +44,27 @@ void sortTurbineMap(TurbineMap& map);
 struct TurbineReading {
     double correctedFlow; // lb/min at the map's reference
     double efficiencyPct; // NaN when the map gives none
-    TurbineZone zone;     // ok, below the map's ratios, or choked above them
-    // Measured on a point; interpolated between points and lines; extrapolated below the
-    // ratios (the ellipse law to no flow at 1), above them (choked) or beyond the speed lines
-    // (the nearest line's).
+    // ok; below the measured ratios; choked above them where the map shows choke.
+    TurbineZone zone;
+    // Measured on a point; interpolated inside the region the measured points of the
+    // lines around the speed span; extrapolated outside it, by the extension rules.
     MapReadingKind kind;
 };
 
-// At a corrected speed (NaN: none known, every point taken as one curve) and ratio:
-// straight between the two speed lines around the speed; below the map's lowest ratio
-// the flow follows the ellipse law through its first point, W = W1 sqrt(1 - 1/ER^2) /
-// sqrt(1 - 1/ER1^2), to zero at a ratio of 1; above its highest it stays (the choked
-// wheel); the efficiency outside the ratios is that of the nearest end.
+// A curve of efficiency against ratio read at a ratio: straight between its points, the
+// nearest end's outside them.
+double efficiencyOnCurve(const std::vector<TurbinePoint>& curve, double ratio);
+
+// The blade-speed-ratio law at a corrected speed and ratio (NaN without a fitted law),
+// never below zero.
+double efficiencyLawPct(const TurbineMap& map, double correctedSpeed, double ratio);
+
+// At a corrected speed (NaN: none known, every point taken as one curve) and ratio.
+// Along a line beyond its measured ratios the flow follows the ellipse law through the
+// end point, W = W_end sqrt(1 - ER^-2) / sqrt(1 - ER_end^-2), and the efficiency the
+// blade-speed-ratio law scaled to meet the end point (held at the end's without a law).
+// Between two lines straight in corrected speed at the same ratio; beyond the lowest or
+// highest line that line's flow, its efficiency moved by the law to the new speed.
 TurbineReading readTurbine(const TurbineMap& map, double correctedSpeed, double ratio);
 
 // A map read at a vane position between two of a variable-vane table's: each figure
@@ -61,9 +79,9 @@ inline TurbineAtVane oneMap(const TurbineMap& map) {
 }
 TurbineReading readTurbine(const TurbineAtVane& at, double correctedSpeed, double ratio);
 
-// The map's line at a corrected speed over its measured ratios (those of the lines around
-// the speed), with at least `leastPoints` points, each as readTurbine reads it with its
-// ratio; the measured points of a measured line among them.
+// The map's line at a corrected speed over the measured ratios of the lines around it and
+// of its own (a measured line extended over its neighbours' ratios), with at least
+// `leastPoints` points, each as readTurbine reads it; a measured line's points among them.
 struct TurbineLinePoint {
     double ratio;
     TurbineReading reading;
@@ -90,5 +108,7 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane
 // Whether the wheel with its gate shut drives the compressor: balanceWithMap's zone is
 // other than short of power, told without opening the gate to the balance.
 bool turbineDrives(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm);
+// How the map is read with the gate shut: at the ratio the whole exhaust sets.
+MapReadingKind shutReading(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm);
 
 #endif

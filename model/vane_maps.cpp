@@ -6,7 +6,7 @@ namespace {
 
 double highestFlow(const TurbineMap& map) {
     double highest = 0;
-    for (const TurbinePoint& p : map.merged)
+    for (const TurbinePoint& p : map.merged.points)
         highest = std::max(highest, p.flow);
     return highest;
 }

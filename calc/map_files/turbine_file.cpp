@@ -196,20 +196,11 @@ std::string readDigitizer(TurbineMap& map, const std::string& name, const MapTex
     if (efficiency.empty())
         return "";
     std::sort(efficiency.begin(), efficiency.end());
+    for (const auto& [ratio, percent] : efficiency)
+        map.efficiencyCurve.push_back({ratio, NAN, percent});
     for (TurbineLine& line : map.lines)
-        for (TurbinePoint& p : line.points) {
-            const auto above = std::lower_bound(
-                efficiency.begin(), efficiency.end(), p.ratio,
-                [](const std::pair<double, double>& e, double ratio) { return e.first < ratio; });
-            if (above == efficiency.begin() || above == efficiency.end()) {
-                p.efficiencyPct = (above == efficiency.end() ? efficiency.back() : *above).second;
-                continue;
-            }
-            const auto& a = *(above - 1);
-            const auto& b = *above;
-            p.efficiencyPct =
-                a.second + (p.ratio - a.first) / (b.first - a.first) * (b.second - a.second);
-        }
+        for (TurbinePoint& p : line.points)
+            p.efficiencyPct = efficiencyOnCurve(map.efficiencyCurve, p.ratio);
     sortTurbineMap(map);
     return "";
 }

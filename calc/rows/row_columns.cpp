@@ -42,6 +42,14 @@ Cell mapFigure(const SweepRow& row, bool has, double x) {
     return cell;
 }
 
+// A turbine figure read by the map's extension rules carries the extrapolated mark.
+Cell turbineFigure(double x, MapReadingKind kind) {
+    Cell cell = finiteCell(x);
+    if (std::isfinite(x) && kind == MapReadingKind::extrapolated)
+        cell.tableMark = extrapolatedMark;
+    return cell;
+}
+
 Cell mapEfficiency(const SweepRow& row) {
     const MapMatch& match = row.match;
     Cell efficiency = mapFigure(row, match.reading.hasEfficiency, match.reading.efficiencyPct);
@@ -274,21 +282,21 @@ const std::vector<RowColumn>& rowColumns() {
          1,
          G::turbine,
          U::blank,
-         [](const SweepRow& r) { return finiteCell(r.turbine.emapPsi); },
+         [](const SweepRow& r) { return turbineFigure(r.turbine.emapPsi, r.turbine.reading); },
          {14, "EMAP", "EMAP", "psi"},
          {14, "EMAP bar", "EMAP", "bar", 1 / psiPerBar, 2}},
         {"drive_ratio",
          2,
          G::turbine,
          U::blank,
-         [](const SweepRow& r) { return finiteCell(r.turbine.driveRatio); },
+         [](const SweepRow& r) { return turbineFigure(r.turbine.driveRatio, r.turbine.reading); },
          {15, "drive", "drive ratio", ""},
          {15, "drive", "drive ratio", ""}},
         {"wastegate_pct",
          1,
          G::turbine,
          U::blank,
-         [](const SweepRow& r) { return finiteCell(r.turbine.wastegatePct); },
+         [](const SweepRow& r) { return turbineFigure(r.turbine.wastegatePct, r.turbine.reading); },
          {16, "wg%", "wastegate", "%"},
          {16, "wg%", "wastegate", "%"}},
         {"turbine_eff_pct", 1, G::turbine, U::blank,
@@ -310,14 +318,18 @@ const std::vector<RowColumn>& rowColumns() {
          2,
          G::turbine,
          U::blank,
-         [](const SweepRow& r) { return finiteCell(r.turbine.reachablePsi); },
+         [](const SweepRow& r) {
+             return turbineFigure(r.turbine.reachablePsi, r.turbine.reachableReading);
+         },
          {17, "reach", "reachable", "psi"},
          {17, "reach bar", "reachable", "bar", 1 / psiPerBar, 2}},
         {"gate_shut_psi",
          2,
          G::turbine,
          U::blank,
-         [](const SweepRow& r) { return finiteCell(r.turbine.gateShutPsi); },
+         [](const SweepRow& r) {
+             return turbineFigure(r.turbine.gateShutPsi, r.turbine.gateShutReading);
+         },
          {18, "shut", "gate shut", "psi"},
          {18, "shut bar", "gate shut", "bar", 1 / psiPerBar, 2}},
         {"gate_shut_bar", 3, G::turbine, U::blank,

@@ -183,7 +183,8 @@ Pass sweepPass(const SweepRequest& r, const LoadedMaps& maps, size_t pass, doubl
                                      map ? compressorLimit(m.reading) : Limit::none,
                                      r.turboEffFromMap && m.standIn == MapMatch::nearestLine,
                                      map && m.reading.kind == MapReadingKind::outside,
-                                     map ? map->speedLimitRpm : 0};
+                                     map ? map->speedLimitRpm : 0,
+                                     m.reading.kind};
             };
             // The row's air at another boost, as the row was computed.
             const ChargeAirInputs rowInputs = in;

@@ -33,6 +33,10 @@ struct TurbineAtRow {
     // compressor outlet), its shaft speed and what stops it there.
     double gateShutPsi = NAN, gateShutShaftRpm = NAN;
     Limit gateShutLimit = Limit::none;
+    // How the maps behind the reachable and the gate-shut boost were read: extrapolated
+    // where the turbine's reading there (or the compressor's, at the gate-shut boost) is.
+    MapReadingKind reachableReading = MapReadingKind::outside;
+    MapReadingKind gateShutReading = MapReadingKind::outside;
     bool balanced = false; // the turbine was balanced at the asked boost
     double vane = NAN;     // a variable-vane table's position there, scheduled or solved
     bool isShort() const { return zone == TurbineZone::shortOfPower; }

@@ -246,8 +246,11 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     }
     reading.reachablePsi = reach;
     if (reach != air.boostPsi && std::isfinite(reach)) {
-        const ChargeAir at = airAt(reach, AirDetail::likeTheRow).air;
-        reading.reachableAt = {at.correctedFlow, at.pressureRatio};
+        const CompressedAir at = airAt(reach, AirDetail::likeTheRow);
+        reading.reachableAt = {at.air.correctedFlow, at.air.pressureRatio};
+        if (map && reach > 0) // the turbine's balance there, the gate shut at the edge
+            reading.reachableReading =
+                balanceWithMap(turbineInputs(r, in, at.air), *map, at.shaftRpm).kind;
     }
     if (map) {
         // The wastegate shut: the turbo's own boost, no higher than the compressor map
@@ -285,6 +288,10 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                 at = airAt(shut = roundedDown(shut - 1 / reachableStepsPerPsi),
                            AirDetail::likeTheRow);
             reading.gateShutShaftRpm = at.shaftRpm;
+            reading.gateShutReading =
+                at.reading == MapReadingKind::extrapolated
+                    ? MapReadingKind::extrapolated
+                    : shutReading(turbineInputs(r, in, at.air), *map, at.shaftRpm);
             if (mapEndsFirst)
                 stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
                            ? Limit::overspeed
@@ -319,6 +326,8 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     reading.zone = balance.zone;
     reading.mapRead = found.mapRead;
     reading.reading = found.reading;
+    if (reach == air.boostPsi)
+        reading.reachableReading = found.reading;
     return reading;
 }
 

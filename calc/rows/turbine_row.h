@@ -19,8 +19,9 @@ struct CompressedAir {
     double shaftRpm;
     Limit limit = Limit::none;
     bool standIn = false;
-    bool outside = false;     // beyond what the compressor map tells
-    double speedLimitRpm = 0; // the compressor map's, 0 when it states none
+    bool outside = false;                             // beyond what the compressor map tells
+    double speedLimitRpm = 0;                         // the compressor map's, 0 when it states none
+    MapReadingKind reading = MapReadingKind::outside; // how the compressor map was read
 };
 
 // How thoroughly the row's charge air is worked out again at another boost (psi at the

@@ -57,10 +57,30 @@ TEST(VaneMaps, EveryFigureIsBlendedAndOnlyAPositionsPointIsMeasured) {
     const TurbineReading on = readTurbine(atVane(vanes, 50), 100000, 3);
     EXPECT_EQ(on.correctedFlow, 32);
     EXPECT_EQ(on.kind, MapReadingKind::measured);
-    // Beyond both maps' ratios the blend is extrapolated and choked.
+    // Beyond both maps' ratios the blend is extrapolated by the ellipse law through each
+    // line's end, sqrt(1 - 1/4^2) / sqrt(1 - 1/3^2) times its flow at 3; a line whose
+    // flow still rises 100 % over its last step shows no choke.
     const TurbineReading beyond = readTurbine(atVane(vanes, 27.5), 100000, 4);
+    EXPECT_NEAR(beyond.correctedFlow,
+                (0.75 * 20 + 0.25 * 32) * std::sqrt(1 - 1 / 16.0) / std::sqrt(1 - 1 / 9.0), 1e-12);
     EXPECT_EQ(beyond.kind, MapReadingKind::extrapolated);
-    EXPECT_EQ(beyond.zone, TurbineZone::choke);
+    EXPECT_EQ(beyond.zone, TurbineZone::ok);
+}
+
+// Choke only where the map shows it: a line whose last two points differ by less than
+// 1 % in flow.
+TEST(VaneMaps, ChokeOnlyWhereTheLastTwoPointsShowIt) {
+    struct Case {
+        double lastFlow;
+        TurbineZone beyond;
+    };
+    for (const Case& c : {Case{20.19, TurbineZone::choke}, Case{20.21, TurbineZone::ok}}) {
+        TurbineMap map = lineMap(10);
+        map.lines[0].points.push_back({3.5, c.lastFlow, 70});
+        sortTurbineMap(map);
+        EXPECT_EQ(readTurbine(map, 100000, 3.6).zone, c.beyond) << c.lastFlow;
+        EXPECT_EQ(readTurbine(map, 100000, 3.4).zone, TurbineZone::ok) << c.lastFlow;
+    }
 }
 
 TEST(VaneMaps, TheMostClosedEndPassesTheLessFlowWhicheverWayTheTableNumbers) {

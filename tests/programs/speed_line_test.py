@@ -135,7 +135,7 @@ class CompressorLine(unittest.TestCase):
 
 
 class TurbineLine(unittest.TestCase):
-    def test_a_turbine_line_over_its_measured_ratios(self):
+    def test_a_turbine_line_over_its_measured_and_extended_ratios(self):
         rows = [r for r in table_rows(VNT) if r[0] == "0.8"]
         for speed in (50000, 65000, 80000, 90000):
             with self.subTest(speed=speed):
@@ -153,9 +153,15 @@ class TurbineLine(unittest.TestCase):
                     self.assertTrue(math.isclose(wg, wm, rel_tol=1e-12), (wg, wm))
                     self.assertTrue(math.isclose(eg, em, rel_tol=1e-12), (eg, em))
                 kinds = {p["reading"] for p in line}
+                # A measured line (the lowest and the highest here) is extended over its
+                # neighbour's ratios; between the lines a ratio outside the region their
+                # measured points span is extrapolated; beyond them every one is.
                 self.assertEqual(kinds, {"extrapolated"} if speed > 80000 else
-                                 {"measured", "interpolated"} if speed in (50000, 80000) else
-                                 {"interpolated", "extrapolated"})
+                                 {"measured", "interpolated", "extrapolated"}
+                                 if speed in (50000, 80000) else {"interpolated", "extrapolated"})
+                if speed in (50000, 80000):  # the neighbour's ratios as well as its own
+                    other = {float(r[2]) for r in rows if float(r[1]) == 130000 - speed}
+                    self.assertLessEqual(other, set(ratios))
 
 
 class Faults(unittest.TestCase):

@@ -8,6 +8,7 @@ import io
 import math
 import subprocess
 import os
+import re
 import unittest
 
 SWEEP = os.path.abspath(os.environ["SWEEP"])
@@ -191,14 +192,48 @@ def read_turbine(path):
     return reference, lines
 
 
-def along(points, ratio):
-    """Straight between points; below them the ellipse law through the first, to no
-    flow at 1; choked above."""
-    if ratio < points[0][0]:
-        r0, f0, e0 = points[0]
-        return f0 * math.sqrt(1 - ratio ** -2) / math.sqrt(1 - r0 ** -2), e0, "below-map"
-    if ratio > points[-1][0]:
-        return points[-1][1], points[-1][2], "choke"
+def blade_x(speed, ratio):
+    """The blade speed ratio's stand-in: corrected speed over sqrt(1 - ER^-(g-1)/g)."""
+    return speed / math.sqrt(1 - ratio ** -((GAMMA - 1) / GAMMA))
+
+
+def fit_law(lines):
+    """eta = a x + b x^2 by least squares over every point with a speed: the peak
+    (eta_pk, x_pk) = (-a^2/4b, -a/2b), or None where b < 0 < a fails."""
+    pts = [(blade_x(s, r), e) for s, p in lines.items() if s is not None for r, _, e in p]
+    if not pts:
+        return None
+    sxx, sx3, sx4 = (sum(x ** k for x, _ in pts) for k in (2, 3, 4))
+    sex, sexx = sum(e * x for x, e in pts), sum(e * x * x for x, e in pts)
+    det = sxx * sx4 - sx3 ** 2
+    if det <= 0:
+        return None
+    a, b = (sex * sx4 - sexx * sx3) / det, (sxx * sexx - sx3 * sex) / det
+    return (-a * a / (4 * b), -a / (2 * b)) if a > 0 and b < 0 else None
+
+
+def law(fit, speed, ratio):
+    s = blade_x(speed, ratio) / fit[1]
+    return max(0.0, fit[0] * (2 * s - s * s))
+
+
+def moved(fit, eff, end_speed, end_ratio, speed, ratio):
+    """An end's efficiency moved by the law to another ratio or speed; held without one."""
+    if fit is None or speed is None or end_speed is None or law(fit, end_speed, end_ratio) <= 0:
+        return eff
+    return eff * law(fit, speed, ratio) / law(fit, end_speed, end_ratio)
+
+
+def along(points, ratio, speed=None, fit=None):
+    """Straight between points; beyond them the flow by the ellipse law through the end
+    and the efficiency by the law scaled to the end; choke past the end only where the
+    last two points differ by less than 1 % in flow."""
+    if ratio < points[0][0] or ratio > points[-1][0]:
+        r0, f0, e0 = points[0] if ratio < points[0][0] else points[-1]
+        choked = len(points) > 1 and abs(points[-1][1] - points[-2][1]) < 0.01 * points[-1][1]
+        zone = "below-map" if ratio < points[0][0] else "choke" if choked else "ok"
+        return (f0 * math.sqrt(1 - ratio ** -2) / math.sqrt(1 - r0 ** -2),
+                moved(fit, e0, speed, r0, speed, ratio), zone)
     for (ra, fa, ea), (rb, fb, eb) in zip(points, points[1:]):
         if ra <= ratio <= rb:
             t = (ratio - ra) / (rb - ra)
@@ -212,13 +247,28 @@ def read_at(lines, speed, ratio):
     if speed is None:
         # Every point as one curve in order of ratio, equal ratios in order of speed.
         return along(sorted((p for s in speeds for p in lines[s]), key=lambda p: p[0]), ratio)
-    if speed <= speeds[0] or speed >= speeds[-1]:
-        return along(lines[speeds[0] if speed <= speeds[0] else speeds[-1]], ratio)
+    fit = fit_law(lines)
+    if speed in lines:
+        return along(lines[speed], ratio, speed, fit)
+    if speed < speeds[0] or speed > speeds[-1]:  # the nearest line, moved to the speed
+        near = speeds[0] if speed < speeds[0] else speeds[-1]
+        flow, eff, zone = along(lines[near], ratio, near, fit)
+        return flow, moved(fit, eff, near, ratio, speed, ratio), zone
     upper = next(s for s in speeds if s >= speed)
     lower = speeds[speeds.index(upper) - 1]
-    (fa, ea, za), (fb, eb, zb) = along(lines[lower], ratio), along(lines[upper], ratio)
+    a, b = lines[lower], lines[upper]
     t = (speed - lower) / (upper - lower)
-    return fa + t * (fb - fa), ea + t * (eb - ea), za if t < 0.5 else zb
+    # Flow at the same ratio; efficiency at the same share along the two lines' spans.
+    low = a[0][0] + t * (b[0][0] - a[0][0])
+    high = a[-1][0] + t * (b[-1][0] - a[-1][0])
+    share = (ratio - low) / (high - low) if high > low else 0
+    fa, fb = along(a, ratio, lower, fit)[0], along(b, ratio, upper, fit)[0]
+    ea = along(a, a[0][0] + share * (a[-1][0] - a[0][0]), lower, fit)[1]
+    eb = along(b, b[0][0] + share * (b[-1][0] - b[0][0]), upper, fit)[1]
+    near = a if t < 0.5 else b
+    choked = len(near) > 1 and abs(near[-1][1] - near[-2][1]) < 0.01 * near[-1][1]
+    zone = "below-map" if ratio < low else "choke" if ratio > high and choked else "ok"
+    return fa + t * (fb - fa), ea + t * (eb - ea), zone
 
 
 def solve(f, low, high):
@@ -471,7 +521,7 @@ class MappedTurbine(unittest.TestCase):
             with open(path, "w") as f:
                 f.write("# made up for Brenvik's tests\n# reference: 500 R, 14.7 psia\n"
                         "curve,expansion_ratio,corrected_flow_lb_min,efficiency_pct\n"
-                        "flow,1.6,4,60\nflow,2.2,7,70\nflow,2.8,8,66\n")
+                        "flow,1.6,4,60\nflow,2.2,7,70\nflow,2.8,8,66\nflow,2.85,8.05,65\n")
             # A low boost at 2000 rpm, where the wheel runs below the map's ratios.
             engine = list(ENGINE)
             engine[engine.index("--psi") + 1] = "2000:2,3500:18,7000:17"
@@ -489,6 +539,39 @@ class MappedTurbine(unittest.TestCase):
                                         (float(row["reachable_psi"]) + 0.02, True)):
                         at[at.index("--psi") + 1] = repr(boost)
                         self.assertEqual(sweep(*at)[0]["turbine_zone"] == "short", zone)
+
+
+REAL_TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real-tables")
+
+
+class ExtendedFigures(unittest.TestCase):
+    """A real bench pair on a 2.0 litre engine: every turbine figure read by the map's
+    extension rules carries the mark in the table."""
+    REAL = ["--cc", "2000", "--rpm", "2000:7000:250", "--ve", "95", "--psi", "20", "--temp-c",
+            "25", "--turbo-eff", "map", "--inter-eff", "70", "--afr", "12", "--bsfc", "0.55",
+            "--map", os.path.join(REAL_TABLES, "c316-compressor.txt"),
+            "--turbine", os.path.join(REAL_TABLES, "gt35-vnt-turbine.txt"), "--vane", "60"]
+
+    def table(self):
+        done = subprocess.run([SWEEP, *self.REAL], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = done.stdout.splitlines()
+        # Right-aligned columns: each cell ends where its name does.
+        names = [m.group() for m in re.finditer(r"\S+(?: \S+)*", lines[0])]
+        ends = [m.end() for m in re.finditer(r"\S+(?: \S+)*", lines[0])]
+        return [{n: line[a:b].strip() for n, a, b in zip(names, [0] + ends, ends)}
+                for line in lines[1:] if line[:1].isdigit()]
+
+    def test_the_balances_figures_are_marked_where_its_reading_is_extrapolated(self):
+        rows, table = sweep(*self.REAL), self.table()
+        self.assertEqual([r["rpm"] for r in rows], [t["rpm"] for t in table])
+        kinds = {r["turbine_reading"] for r in rows}
+        self.assertTrue({"extrapolated", "interpolated"} <= kinds, kinds)  # both come up
+        for row, shown in zip(rows, table):
+            marked = row["turbine_reading"] == "extrapolated"
+            for column in ("EMAP", "drive", "wg%"):
+                with self.subTest(rpm=row["rpm"], column=column):
+                    self.assertEqual(shown[column].endswith("~"), marked, shown[column])
 
 
 class Faults(unittest.TestCase):
