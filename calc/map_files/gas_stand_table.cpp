@@ -63,47 +63,64 @@ bool readReference(const std::string& text, double& rankine, double& psia) {
     return true;
 }
 
-// "SpeedLimit: [KRPM]:147" (or [RPM]); 0 when the comment is none such.
-double readSpeedLimit(const std::string& text) {
+// A comment's "Key: [unit]:value" (or "Key [unit]: value") pair, among others on its
+// line in any order: the unit in brackets after the key, the number after the colon
+// that follows, up to the next blank. A key may stand with no unit or no value.
+struct KeyedValue {
+    bool found = false;
+    std::string unit; // upper case, trimmed; empty when none
+    double value = NAN;
+};
+
+KeyedValue keyedValue(const std::string& text, const std::string& upperKey) {
     const std::string u = upper(text);
-    const size_t at = u.find("SPEEDLIMIT");
+    const size_t at = u.find(upperKey);
+    KeyedValue kv;
     if (at == std::string::npos)
-        return 0;
-    const size_t open = u.find('[', at), close = u.find(']', at);
-    const double scale = open != std::string::npos && close > open &&
-                                 trimmed(u.substr(open + 1, close - open - 1)) == "KRPM"
-                             ? 1000
-                             : 1;
-    const size_t colon = u.find_last_of(':');
-    double v = 0;
-    if (colon == std::string::npos || colon < at ||
-        !parseNumber(trimmed(text.substr(colon + 1)), v) || !(v > 0) || !std::isfinite(v))
-        return 0;
-    return v * scale;
+        return kv;
+    kv.found = true;
+    size_t pos = at + upperKey.size();
+    auto skip = [&](char mark) {
+        while (pos < u.size() && (u[pos] == ' ' || u[pos] == '\t'))
+            ++pos;
+        if (pos < u.size() && u[pos] == mark)
+            ++pos;
+        while (pos < u.size() && (u[pos] == ' ' || u[pos] == '\t'))
+            ++pos;
+    };
+    skip(':');
+    if (pos < u.size() && u[pos] == '[') {
+        const size_t close = u.find(']', pos);
+        if (close == std::string::npos)
+            return kv;
+        kv.unit = trimmed(u.substr(pos + 1, close - pos - 1));
+        pos = close + 1;
+        skip(':');
+    }
+    const size_t end = u.find_first_of(" \t", pos);
+    const std::string token = text.substr(pos, end == std::string::npos ? end : end - pos);
+    double v = NAN;
+    if (!token.empty() && parseNumber(token, v) && std::isfinite(v))
+        kv.value = v;
+    return kv;
 }
 
-// "Polar inertia: [kg.m2]:44.3582E-06" (or in kg.cm2, kg.mm2, g.cm2); 0 when the comment
-// is none such or its unit is none of these.
-double readInertia(const std::string& text) {
-    const std::string u = upper(text);
-    const size_t at = u.find("INERTIA");
-    if (at == std::string::npos)
-        return 0;
-    const size_t open = u.find('[', at), close = u.find(']', at);
-    if (open == std::string::npos || close == std::string::npos || close < open)
-        return 0;
-    const std::string unit = trimmed(u.substr(open + 1, close - open - 1));
+// "SpeedLimit: [KRPM]:147" (or [RPM]); 0 where none is stated (a limit of 0 among them).
+double speedLimitOf(const KeyedValue& limit) {
+    const double scale = limit.unit == "KRPM" ? 1000 : 1;
+    return limit.value > 0 ? limit.value * scale : 0;
+}
+
+// "Polar inertia: [kg.m2]:44.3582E-06" (or in kg.cm2, kg.mm2, g.cm2); 0 where none is
+// stated or its unit is none of these.
+double inertiaOf(const KeyedValue& inertia) {
+    const std::string& unit = inertia.unit;
     const double scale = unit == "KG.M2" || unit == "KG M2" || unit == "KGM2" ? 1
                          : unit == "KG.CM2"                                   ? 1e-4
                          : unit == "KG.MM2"                                   ? 1e-6
                          : unit == "G.CM2"                                    ? 1e-7
                                                                               : 0;
-    const size_t colon = u.find(':', close);
-    double v = 0;
-    if (scale == 0 || colon == std::string::npos ||
-        !parseNumber(trimmed(text.substr(colon + 1)), v) || !(v > 0) || !std::isfinite(v))
-        return 0;
-    return v * scale;
+    return inertia.value > 0 ? inertia.value * scale : 0;
 }
 
 } // namespace
@@ -144,10 +161,15 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
             if (readReference(t, rankine, psia)) {
                 table.referenceRankine = rankine, table.referencePsia = psia;
                 table.hasReference = true;
-            } else if (const double limit = readSpeedLimit(t)) {
-                table.speedLimitRpm = limit;
-            } else if (const double inertia = readInertia(t)) {
-                table.inertiaKgM2 = inertia;
+                continue;
+            }
+            const KeyedValue limit = keyedValue(t, "SPEEDLIMIT"),
+                             inertia = keyedValue(t, "INERTIA");
+            if (limit.found || inertia.found) { // keys, not the columns' names
+                if (speedLimitOf(limit) > 0)
+                    table.speedLimitRpm = speedLimitOf(limit);
+                if (inertiaOf(inertia) > 0)
+                    table.inertiaKgM2 = inertiaOf(inertia);
             } else {
                 comments.push_back({number, split(t.substr(1))});
             }

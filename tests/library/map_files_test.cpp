@@ -151,29 +151,39 @@ TEST(MapFile, CurveNamesAsPeopleWriteThem) {
     EXPECT_EQ(digitized.map.speedLines[0].shaftRpm, 90000);
 }
 
-// A bench table's rotor inertia, in the units benches write it; a comment in an unknown
-// unit or without a number states none.
-TEST(GasStandTable, PolarInertiaInItsUnits) {
+// A bench table's rotor inertia and speed limit, in the units benches write them, each
+// pair "Key: [unit]:value" alone or among others on one line, in any order and spacing;
+// a key without a value, in an unknown unit or with 0 states none.
+TEST(GasStandTable, InertiaAndSpeedLimitFromTheirKeys) {
     const struct {
-        const char* comment;
-        double kgM2;
+        const char* comments;
+        double kgM2, limitRpm;
     } cases[] = {
-        {"% Polar inertia: [kg.m2]:44.3582E-06", 44.3582e-6},
-        {"% Polar inertia: [kg.cm2]:0.443582", 44.3582e-6},
-        {"% Polar inertia: [kg.mm2]:44.3582", 44.3582e-6},
-        {"% Polar inertia: [g.cm2]:443.582", 44.3582e-6},
-        {"% Polar inertia: [lb.ft2]:1", 0},
-        {"% Polar inertia: [kg.m2]:", 0},
-        {"% Polar inertia: [kg.m2]:-1e-5", 0},
+        {"% Polar inertia: [kg.m2]:44.3582E-06", 44.3582e-6, 0},
+        {"% Polar inertia: [kg.cm2]:0.443582", 44.3582e-6, 0},
+        {"% Polar inertia: [kg.mm2]:44.3582", 44.3582e-6, 0},
+        {"% Polar inertia: [g.cm2]:443.582", 44.3582e-6, 0},
+        {"% Polar inertia: [lb.ft2]:1", 0, 0},
+        {"% Polar inertia: [kg.m2]:", 0, 0},
+        {"% Polar inertia: [kg.m2]:-1e-5", 0, 0},
+        // As a real export writes them: both on one line, the speed limit 0 (none).
+        {"% Polar inertia:  [kg.m2]:44.3582E-06  SpeedLimit: [KRPM]:0", 44.3582e-6, 0},
+        {"% Polar inertia:  [kg.m2]:44.3582E-06  SpeedLimit: [KRPM]:147", 44.3582e-6, 147000},
+        {"% SpeedLimit: [KRPM]:147\tPolar inertia:[kg.m2]:44.3582E-06", 44.3582e-6, 147000},
+        {"% Polar inertia: [kg.m2]:44.3582E-06\n% SpeedLimit: [RPM]:147000", 44.3582e-6, 147000},
+        // Keys with no values, the unit before the colon.
+        {"% Polar inertia: [kg.m2]: MinFlow [kg/h]: SpeedLimit [kRPM]:", 0, 0},
+        {"% Polar inertia [kg.m2]: 5e-5 MinFlow [kg/h]: SpeedLimit [kRPM]: 150", 5e-5, 150000},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.comment);
-        const std::string text = std::string("% Compressor map\n") + c.comment +
+        SCOPED_TRACE(c.comments);
+        const std::string text = std::string("% Compressor map\n") + c.comments +
                                  "\n%  NC\tWC\tPRC\tETAC\n%  RPM\tKG/S\tT-T\t----\n"
                                  "60000\t0.0690\t1.198\t0.673\n";
         const GasStandTable table = readGasStandTable(text, "t.txt");
         ASSERT_EQ(table.fault, "");
         EXPECT_NEAR(table.inertiaKgM2, c.kgM2, 1e-15);
+        EXPECT_EQ(table.speedLimitRpm, c.limitRpm);
         EXPECT_EQ(table.header.size(), 4u);
     }
 }

@@ -246,6 +246,11 @@ class Inputs(unittest.TestCase):
         self.assertEqual(s["inertia_kg_m2"], BENCH_INERTIA)
         s, _ = spool(ENGINE + ["--rpm", "3500", "--spool-at", "3500", "--inertia", "1e-4"])
         self.assertEqual(s["inertia_kg_m2"], 1e-4)
+        # A real export: the inertia and a speed limit of 0 (none stated) on one line.
+        real = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real-tables")
+        s, _ = spool(engine(compressor=os.path.join(real, "c316-compressor.txt")) +
+                     ["--rpm", "3500", "--spool-at", "3500"])
+        self.assertEqual(s["inertia_kg_m2"], 44.3582e-6)
 
     def test_refusals(self):
         step = ["--rpm", "3500", "--spool-at", "3500"]
