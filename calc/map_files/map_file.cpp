@@ -222,18 +222,37 @@ bool readDigitizer(Reader& reader, const std::vector<TextLine>& lines, size_t fi
 
 } // namespace
 
+namespace {
+
+// "298 K" or "298K", "1e5Pa": the longest number the text starts with, and a unit of
+// letters after it, blanks between or not.
+bool numberAndUnit(const std::string& text, double& number, std::string& unit) {
+    const std::string t = trimmed(text);
+    for (size_t end = t.size(); end > 0; --end) {
+        const std::string rest = trimmed(t.substr(end));
+        if (!rest.empty() &&
+            std::all_of(rest.begin(), rest.end(),
+                        [](unsigned char c) { return std::isalpha(c); }) &&
+            parseNumber(trimmed(t.substr(0, end)), number)) {
+            unit = rest;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 std::string parseReference(const std::string& text, double& rankine, double& psia) {
+    const char* form = "a reference is TEMPERATURE UNIT, PRESSURE UNIT, such as 298 K, 1 bar";
     const size_t comma = text.find(',');
     if (comma == std::string::npos)
-        return "a reference is TEMPERATURE UNIT, PRESSURE UNIT, such as 298 K, 1 bar";
-    std::istringstream temperature(text.substr(0, comma)), pressure(text.substr(comma + 1));
-    std::string tText, tUnit, pText, pUnit, extra;
-    temperature >> tText >> tUnit;
-    pressure >> pText >> pUnit;
+        return form;
+    std::string tUnit, pUnit;
     double t, p;
-    if (!parseNumber(tText, t) || !parseNumber(pText, p) || (temperature >> extra) ||
-        (pressure >> extra))
-        return "a reference is TEMPERATURE UNIT, PRESSURE UNIT, such as 298 K, 1 bar";
+    if (!numberAndUnit(text.substr(0, comma), t, tUnit) ||
+        !numberAndUnit(text.substr(comma + 1), p, pUnit))
+        return form;
     tUnit = lowerCase(tUnit);
     pUnit = lowerCase(pUnit);
     if (tUnit == "k")

@@ -187,3 +187,34 @@ TEST(GasStandTable, InertiaAndSpeedLimitFromTheirKeys) {
         EXPECT_EQ(table.header.size(), 4u);
     }
 }
+
+// A reference as files and the program's own hint write it, blanks between a number and
+// its unit or not; anything else is refused with the form it takes.
+TEST(MapFile, AReferenceWithOrWithoutBlanksBeforeItsUnits) {
+    const struct {
+        const char* text;
+        double rankine, psia; // NaN: refused
+    } cases[] = {
+        {"298 K, 1 bar", 298 * 1.8, 14.503773773022},
+        {"298 K, 100000Pa", 298 * 1.8, 14.503773773022},
+        {"298K, 1bar", 298 * 1.8, 14.503773773022},
+        {"288K,101.325kPa", 288 * 1.8, 14.695948775514},
+        {"545 R, 13.95 psia", 545, 13.95},
+        {"25C, 1e5Pa", 25 * 1.8 + 32 + 460, 14.503773773022}, // °R = °F + 460
+        {"298 K 1 bar", NAN, NAN},
+        {"298 K, 1 bar abs", NAN, NAN},
+        {"K 298, 1 bar", NAN, NAN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double rankine = 0, psia = 0;
+        const std::string why = parseReference(c.text, rankine, psia);
+        if (std::isnan(c.rankine)) {
+            EXPECT_NE(why, "");
+            continue;
+        }
+        ASSERT_EQ(why, "");
+        EXPECT_NEAR(rankine, c.rankine, 1e-9);
+        EXPECT_NEAR(psia, c.psia, 1e-9);
+    }
+}
