@@ -46,7 +46,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
                              std::sqrt(rankine / referenceRankine) * (referencePsia / psia);
     const double speedScale = unitOf(table, place[speedColumn]) == "KRPM" ? rpmPerKrpm : 1;
     std::map<double, std::vector<Measured>> bySpeed;
-    bool fraction = true;
+    std::vector<EfficiencyValue> efficiencies;
     for (const GasStandTable::Row& row : table.rows) {
         std::vector<double> n;
         load.fault = rowNumbers(table, row, place, name, n);
@@ -60,12 +60,13 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
                          "a point needs a speed, flow, pressure ratio and efficiency above 0";
             return load;
         }
-        load.fault = outsideMapRange(n[speedColumn] * speedScale, n[ratioColumn], "pressure ratio");
+        load.fault = outsideMapRange(n[speedColumn] * speedScale, n[ratioColumn], "pressure ratio",
+                                     n[flowColumn] * flowToLbMin(unitOf(table, place[flowColumn])));
         if (!load.fault.empty()) {
             load.fault = atLine(name, row.line) + load.fault;
             return load;
         }
-        fraction = fraction && n[efficiencyColumn] <= 1;
+        efficiencies.push_back({n[efficiencyColumn], row.line});
         bySpeed[n[speedColumn] * speedScale].push_back(
             {{n[flowColumn] * flowScale, n[ratioColumn]}, n[efficiencyColumn], row.line});
     }
@@ -73,6 +74,12 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
         load.fault = atLine(name, table.lastLine) + "no points";
         return load;
     }
+    const EfficiencyScale scale = efficiencyScale(efficiencies, name);
+    if (!scale.fault.empty()) {
+        load.fault = scale.fault;
+        return load;
+    }
+    const bool fraction = scale.fraction;
     CompressorMap& map = load.map;
     map.name = name;
     map.speedLimitRpm = table.speedLimitRpm;

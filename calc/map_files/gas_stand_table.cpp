@@ -125,6 +125,27 @@ double inertiaOf(const KeyedValue& inertia) {
 
 } // namespace
 
+EfficiencyScale efficiencyScale(const std::vector<EfficiencyValue>& values,
+                                const std::string& name) {
+    size_t fractions = 0;
+    for (const EfficiencyValue& v : values)
+        fractions += v.value <= 1;
+    EfficiencyScale scale;
+    scale.fraction = 2 * fractions >= values.size();
+    for (const EfficiencyValue& v : values) {
+        if (scale.fraction == (v.value <= 1) && v.value <= 100)
+            continue;
+        scale.fault = atLine(name, v.line) + "the efficiency " + formatNumber(v.value) +
+                      (v.value > 100    ? " is above 100 %"
+                       : scale.fraction ? " is a percentage where the column's other values "
+                                          "are fractions of 1"
+                                        : " is a fraction of 1 where the column's other values "
+                                          "are percentages");
+        return scale;
+    }
+    return scale;
+}
+
 bool isGasStandTable(const std::string& text) {
     std::istringstream in(withoutByteOrderMark(text));
     std::string line;

@@ -52,4 +52,17 @@ std::string unitOf(const GasStandTable& table, int column);
 // there is none.
 double flowToLbMin(const std::string& unit);
 
+// An efficiency column is in fractions or in percent, as most of its values say (a
+// value of 1 or less is a fraction); each value and its line.
+struct EfficiencyValue {
+    double value;
+    int line;
+};
+struct EfficiencyScale {
+    bool fraction = true;
+    std::string fault; // "FILE:LINE: why" for the first value of the other scale
+};
+EfficiencyScale efficiencyScale(const std::vector<EfficiencyValue>& values,
+                                const std::string& name);
+
 #endif

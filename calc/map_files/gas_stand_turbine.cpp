@@ -58,7 +58,7 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
     };
     std::vector<Point> points;
     std::vector<double> vanes;
-    bool fraction = true;
+    std::vector<EfficiencyValue> efficiencies;
     for (const GasStandTable::Row& row : table.rows) {
         std::vector<double> n;
         load.fault = rowNumbers(table, row, place, name, n);
@@ -71,12 +71,13 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
                          "a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
             return load;
         }
-        load.fault = outsideMapRange(p.speed, p.ratio, "expansion ratio");
+        load.fault = outsideMapRange(p.speed, p.ratio, "expansion ratio", p.flow * flowScale);
         if (!load.fault.empty()) {
             load.fault = atLine(name, row.line) + load.fault;
             return load;
         }
-        fraction = fraction && !(p.efficiency > 1);
+        if (place[efficiencyColumn] >= 0)
+            efficiencies.push_back({p.efficiency, row.line});
         if (place[vaneColumn] >= 0 && std::find(vanes.begin(), vanes.end(), p.vane) == vanes.end())
             vanes.push_back(p.vane);
         points.push_back(p);
@@ -85,6 +86,12 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
         load.fault = atLine(name, table.lastLine) + "no points";
         return load;
     }
+    const EfficiencyScale scale = efficiencyScale(efficiencies, name);
+    if (!scale.fault.empty()) {
+        load.fault = scale.fault;
+        return load;
+    }
+    const bool fraction = scale.fraction;
     std::sort(vanes.begin(), vanes.end());
     load.vanes.positions = vanes;
     if (!hasReference) {

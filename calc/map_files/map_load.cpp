@@ -10,7 +10,11 @@ TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaul
     return map;
 }
 
-std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName) {
+std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName,
+                            double flowLbMin) {
+    if (flowLbMin > highestMapFlowLbMin)
+        return "the flow " + formatNumber(flowLbMin) + " lb/min is out of range (at most " +
+               formatNumber(highestMapFlowLbMin) + " lb/min)";
     if (speedRpm > highestMapSpeedRpm)
         return "the speed " + formatNumber(speedRpm) + " rpm is out of range (at most " +
                formatNumber(highestMapSpeedRpm) + " rpm)";

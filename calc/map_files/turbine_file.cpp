@@ -68,7 +68,8 @@ class TurbineReader {
             (!parseNumber(effText, efficiency) || !(efficiency > 0 && efficiency <= 100)))
             return fail(line, "the efficiency " + quotedForMessage(effText) +
                                   " is not a percentage above 0");
-        const std::string outside = outsideMapRange(speed, ratio, "expansion ratio");
+        const std::string outside =
+            outsideMapRange(speed, ratio, "expansion ratio", flow * (kgPerS_ ? lbMinPerKgS : 1));
         if (!outside.empty())
             return fail(line, outside);
         if (kgPerS_)

@@ -706,6 +706,16 @@ class Faults(unittest.TestCase):
              ":6: the speed 1e+300 rpm is out of range (at most 400000 rpm)"),
             (head + good + "90000\t0.1\t14\t0.7\n",
              ":6: the pressure ratio 14 is out of range (at most 10)"),
+            (head + good + "90000\t1e300\t1.4\t0.7\n",
+             ":6: the flow 1.32277e+302 lb/min is out of range (at most 1000 lb/min)"),
+            # One percentage among fractions, and one fraction among percentages.
+            (head + good + "90000\t0.1\t1.4\t0.7\n90000\t0.12\t1.35\t64.56\n",
+             ":7: the efficiency 64.56 is a percentage where the column's other values are "
+             "fractions of 1"),
+            (head + good.replace("0.7\n", "70\n") + "90000\t0.1\t1.4\t0.7\n90000\t0.12\t1.35\t64\n"
+             "90000\t0.13\t1.3\t65\n",
+             ":6: the efficiency 0.7 is a fraction of 1 where the column's other values are "
+             "percentages"),
             (head + good + "90000\t-0.1\t1.4\t0.7\n",
              ":6: a point needs a speed, flow, pressure ratio and efficiency above 0"),
             (head + good, ": one speed line; a map needs two or more to bound it"),

@@ -650,6 +650,8 @@ class Faults(unittest.TestCase):
              ":5: the expansion ratio 12.5 is out of range (at most 10)"),
             (head + "speed 5e5,1.5,10\n",
              ":4: the speed 500000 rpm is out of range (at most 400000 rpm)"),
+            (head + "flow,1.5,10\nflow,2,1e300\n",
+             ":5: the flow 1e+300 lb/min is out of range (at most 1000 lb/min)"),
             ("# reference: 288 K, 1 bar\ncurve,expansion_ratio,flow\n",
              ":2: unknown column \"flow\""),
         ]
