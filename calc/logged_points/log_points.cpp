@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -86,6 +87,9 @@ std::string logPointsLine(const MeasuredLog& log) {
                                         "so every row with boost is taken");
 }
 
+// Below this share of the ambient no absolute exhaust pressure reads.
+const double absoluteExhaustShare = 0.9;
+
 OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogReader& read,
                     MeasuredLog& log) {
     log = MeasuredLog();
@@ -97,6 +101,24 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
         return {optionName(Option::log), "", file.fault, false};
     const LogData& data = file.data;
     log.channels = data.channels;
+    // An exhaust manifold's pressure never falls below the ambient (its gas flows out into
+    // it): a channel that says nothing of gauge but whose lowest tenth of readings reaches
+    // below 90 % of the ambient is gauge.
+    bool exhaustGauge = false;
+    for (LogChannel& c : log.channels) {
+        if (c.kind != LogKind::emap || c.gauge) {
+            exhaustGauge = exhaustGauge || c.kind == LogKind::emap;
+            continue;
+        }
+        std::vector<double> readings;
+        for (size_t i = 0; i < data.lines.size(); ++i)
+            if (std::isfinite(valueAt(data, LogKind::emap, i)))
+                readings.push_back(valueAt(data, LogKind::emap, i));
+        const auto low = readings.begin() + long(readings.size() / 10);
+        std::nth_element(readings.begin(), low, readings.end());
+        c.gauge = !readings.empty() && *low < absoluteExhaustShare * r.ambientPsia;
+        exhaustGauge = c.gauge;
+    }
     const std::string shown = printableText(r.log.path);
     const LogChannel* time = data.channel(LogKind::time);
     if (r.log.timeWindow && !time)
@@ -148,7 +170,7 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
             pressure += ambient;
         const LogChannel* exhaust = data.channel(LogKind::emap);
         double emap = exhaust ? valueAt(data, LogKind::emap, i) : NAN;
-        if (exhaust && exhaust->gauge)
+        if (exhaust && exhaustGauge)
             emap += ambient;
         // A pressure no engine's sensor reads is a fault of the log, not a point.
         for (const auto& [title, psia] : {std::pair<const char*, double>{"manifold", pressure},

@@ -167,6 +167,8 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
         out += "turbine efficiency factor fitted to the log's EMAP: " + fixedNumber(fit.factor, 3) +
                " (calculated EMAP off by " + fixedNumber(fit.rmsPsi * emapScale, emapDecimals) +
                " " + emapUnit + " rms at " + std::to_string(fit.speeds) + " speeds)\n";
+    if (fit.fitted && !fit.warning.empty())
+        out += "warning: the fitted factor is not to be trusted: " + fit.warning + "\n";
     out += "channels:";
     for (size_t i = 0; i < log.channels.size(); ++i)
         out += (i ? "; " : " ") + channelText(log.channels[i]);

@@ -4,6 +4,8 @@
 #include "text_and_files/text.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -72,5 +74,17 @@ OptionFault fitEfficiencyFactor(const SweepRequest& r, const LoadedMaps& maps,
     fit.factor = factor;
     fit.rmsPsi = std::sqrt(best.sumOfSquares / double(best.speeds));
     fit.speeds = best.speeds;
+    std::vector<std::string> why;
+    if (factor - lowestFittedFactor <= fittedFactorTolerance ||
+        highestFittedFactor - factor <= fittedFactorTolerance)
+        why.push_back("it lies on a bound of its search (" + formatNumber(lowestFittedFactor) +
+                      " to " + formatNumber(highestFittedFactor) + ")");
+    if (fit.rmsPsi > fitWarningRmsPsi)
+        why.push_back("the calculated EMAP misses the log's by more than " +
+                      formatNumber(fitWarningRmsPsi) + " psi rms");
+    for (size_t i = 0; i < why.size(); ++i)
+        fit.warning += (i ? "; " : "") + why[i];
+    if (!fit.warning.empty())
+        fit.warning += ": check the log's EMAP channel and the turbine map";
     return {};
 }

@@ -10,10 +10,13 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 // The factors looked among, and how closely the best is found.
 const double lowestFittedFactor = 0.3, highestFittedFactor = 1.5;
 const double fittedFactorTolerance = 1e-4;
+// A fit that misses the log's EMAP by more than this (psi, rms) is warned of.
+const double fitWarningRmsPsi = 1;
 
 // A factor fitted to the log, the EMAP it misses by (root mean square) and the number of
 // speeds compared.
@@ -22,6 +25,9 @@ struct FittedFactor {
     double factor = 1;
     double rmsPsi = NAN;
     size_t speeds = 0;
+    // Why the factor is not to be trusted: on a bound of its search, or missing the log
+    // by more than fitWarningRmsPsi; empty when neither.
+    std::string warning;
 };
 
 // With the factor asked from the log: the factor between the two bounds whose calculated

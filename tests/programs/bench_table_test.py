@@ -474,8 +474,40 @@ class BenchTables(unittest.TestCase):
             self.assertIn("EMAP psi log", done.stdout)
             self.assertIn("exhaust manifold pressure \"Exhaust Manifold Pressure\" (kPa, "
                           "absolute)", done.stdout)
+            self.assertNotIn("warning", done.stdout)
             # The manifold's own channel is still MAP, not the exhaust's.
             self.assertIn("manifold pressure \"MAP\" (kPa", done.stdout)
+
+            def logged_with(name, value):
+                """The log with an exhaust channel `name` holding value(psi gauge, baro kPa)."""
+                with open(path, "w") as f:
+                    for line in text:
+                        if line.startswith("#"):
+                            continue
+                        if line.startswith("Time"):
+                            f.write(line + "," + name + "\n")
+                            continue
+                        cells = line.split(",")
+                        rpm, baro = float(cells[1]), float(cells[3])
+                        nearest = min(truth, key=lambda s: abs(s - rpm))
+                        f.write(line + ",%r\n" % value(truth[nearest], baro))
+                return subprocess.run([SWEEP, *logged, "--turbine-eff-factor", "log"],
+                                      capture_output=True, text=True, timeout=120)
+
+            # A gauge channel in psi whose name says nothing of gauge: its readings, below
+            # the ambient where no exhaust manifold's absolute pressure falls, say it.
+            gauge = logged_with("Exhaust Back Pressure (psi)", lambda psi, baro: psi)
+            self.assertIn("exhaust manifold pressure \"Exhaust Back Pressure\" (psi, gauge)",
+                          gauge.stdout)
+            self.assertAlmostEqual(float(re.search(r"fitted to the log's EMAP: ([0-9.]+)",
+                                                   gauge.stdout).group(1)), 0.85, delta=0.002)
+            # An EMAP the turbine cannot give at any factor: the fit warns.
+            far = logged_with("Exhaust Manifold Pressure (kPa)",
+                              lambda psi, baro: 4 * psi * kpa_per_psi + baro)
+            self.assertEqual(far.returncode, 0, far.stderr)
+            self.assertIn("warning: the fitted factor is not to be trusted: it lies on a bound "
+                          "of its search (0.3 to 1.5); the calculated EMAP misses the log's by "
+                          "more than 1 psi rms", far.stdout)
             # No EMAP channel: said.
             plain = subprocess.run([SWEEP, *args, "--log", os.path.join(EXAMPLES, "pull-log.csv"),
                                     "--turbine-eff-factor", "log"], capture_output=True,
