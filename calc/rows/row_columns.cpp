@@ -270,6 +270,14 @@ const std::vector<RowColumn>& rowColumns() {
          [](const SweepRow& r) { return word(noteFor(r)); }},
         {"map_reading", sixDigits, G::map, U::blank,
          [](const SweepRow& r) { return word(readingName(r.match.reading.kind)); }},
+        {"map_corrected_flow_lb_min", 2, G::map, U::blank,
+         [](const SweepRow& r) {
+             return finiteCell(r.match.air.correctedFlow * r.mapReferenceFactor);
+         }},
+        {"map_corrected_flow_kg_s", 4, G::map, U::blank,
+         [](const SweepRow& r) {
+             return finiteCell(r.match.air.correctedFlow * r.mapReferenceFactor / lbMinPerKgS);
+         }},
         {"exhaust_flow_lb_min", 2, G::turbine, U::blank,
          [](const SweepRow& r) { return finiteCell(r.turbine.exhaustFlowLbMin); }},
         {"compressor_power_hp", 1, G::turbine, U::blank,
@@ -301,8 +309,10 @@ const std::vector<RowColumn>& rowColumns() {
          {16, "wg%", "wastegate", "%"}},
         {"turbine_eff_pct", 1, G::turbine, U::blank,
          [](const SweepRow& r) { return finiteCell(r.turbine.efficiencyPct); }},
-        {"turbine_corrected_flow", 2, G::turbine, U::blank,
+        {"turbine_corrected_flow_lb_min", 2, G::turbine, U::blank,
          [](const SweepRow& r) { return finiteCell(r.turbine.correctedFlow); }},
+        {"turbine_corrected_flow_kg_s", 4, G::turbine, U::blank,
+         [](const SweepRow& r) { return finiteCell(r.turbine.correctedFlow / lbMinPerKgS); }},
         {"turbine_zone", sixDigits, G::turbine, U::blank,
          [](const SweepRow& r) {
              // No zone where the turbine was not asked (outside a measured map).

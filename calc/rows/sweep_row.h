@@ -50,6 +50,9 @@ struct SweepRow {
     // The charge air, the boost's outcome with a power target and, on a map, its reading
     // and the efficiency used.
     MapMatch match;
+    // The corrected flow over our reference's at the map's own reference (its file's):
+    // the row's corrected flow times this is the flow read on the maker's chart.
+    double mapReferenceFactor = NAN;
     bool efficiencyFromMap = false; // --turbo-eff map
     double powerHp = NAN;           // with an air-fuel ratio and BSFC
     TurbineAtRow turbine;           // with a turbine

@@ -516,6 +516,26 @@ class BenchTables(unittest.TestCase):
             self.assertIn("--turbine-eff-factor \"log\": the log has no exhaust manifold "
                           "pressure (EMAP) channel", plain.stderr)
 
+    def test_the_flow_at_each_maps_own_reference_beside_ours(self):
+        """The real table's reference is 298 K and 100 000 Pa: its flow there is the mass
+        flow times sqrt(T / 298 K) over (p / 100 kPa), T and p at the compressor's inlet."""
+        real = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real-tables",
+                            "c316-compressor.txt")
+        rows = sweep(*engine_on_map(), "--map", real, "--altitude-ft", "3000",
+                     "--inlet-loss-psi", "0.2")
+        self.assertGreater(len(rows), 5)
+        for row in rows:
+            rankine = float(row["air_temp_f"]) + 460
+            psia = float(row["inlet_psia"])
+            want = (float(row["mass_flow_lb_min"]) * math.sqrt(rankine / (298 * 1.8)) /
+                    (psia / (100000 / PASCALS_PER_PSI)))
+            with self.subTest(rpm=row["rpm"]):
+                self.assertTrue(math.isclose(float(row["map_corrected_flow_lb_min"]), want,
+                                             rel_tol=1e-12), (row["map_corrected_flow_lb_min"],
+                                                              want))
+                self.assertTrue(math.isclose(float(row["map_corrected_flow_kg_s"]),
+                                             want * 0.45359237 / 60, rel_tol=1e-12))
+
     def test_the_ranking_shows_the_speed_limit_beside_the_highest_shaft_speed(self):
         lines, limit = read_compressor(COMPRESSOR)
         args = [*engine_on_map(), "--map", COMPRESSOR, "--map",

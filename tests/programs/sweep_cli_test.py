@@ -412,7 +412,8 @@ EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", 
 LARGE = os.path.join(EXAMPLES, "large-compressor.csv")
 SMALL = os.path.join(EXAMPLES, "small-compressor.csv")
 MAP_COLUMNS = ["map", "map_zone", "surge_margin_pct", "map_eff_pct", "turbo_speed_rpm",
-               "map_note", "map_reading", "limit"]
+               "map_note", "map_reading", "map_corrected_flow_lb_min",
+               "map_corrected_flow_kg_s", "limit"]
 ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,7000:92",
           "--psi", "2500:5,4000:18,7000:16", "--temp-c", "25", "--inter-eff", "70",
           "--drop-psi", "1.5"]

@@ -333,7 +333,7 @@ def expected_on_map(row, path, afr, inlet_f, back_psi, map_read=None, factor=1):
     eff *= factor
     return {"expansion_ratio": ratio, "emap_psi": ratio * p4 - ambient,
             "drive_ratio": ratio * p4 / float(row["outlet_psia"]), "wastegate_pct": gate,
-            "turbine_eff_pct": eff, "turbine_corrected_flow": flow, "turbine_zone": zone}
+            "turbine_eff_pct": eff, "turbine_corrected_flow_lb_min": flow, "turbine_zone": zone}
 
 
 def read_positions(path):
