@@ -2,6 +2,7 @@
 
 #include "model/map_match.h"
 #include "model/units.h"
+#include "rows/limits.h"
 #include "text_and_files/text.h"
 
 #include <nlohmann/json.hpp>
@@ -154,12 +155,24 @@ nlohmann::ordered_json numberOrNull(double x) {
     return std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json();
 }
 
-// The threshold of a block of rows from one speed to another.
-std::string thresholdLine(double rpm, double fromRpm, double toRpm) {
-    if (std::isfinite(rpm))
-        return "boost threshold: " + fixedNumber(rpm, 0) + " rpm";
-    return "boost threshold: none from " + fixedNumber(fromRpm, 0) + " to " +
-           fixedNumber(toRpm, 0) + " rpm";
+// The threshold of a block of rows from one speed to another: the first band that
+// reaches the asked boost, what ends it, and the bands after it.
+std::string thresholdLine(const std::vector<BoostBand>& bands, double fromRpm, double toRpm) {
+    if (bands.empty())
+        return "boost threshold: none from " + fixedNumber(fromRpm, 0) + " to " +
+               fixedNumber(toRpm, 0) + " rpm";
+    std::string line = "boost threshold: " + fixedNumber(bands.front().fromRpm, 0) + " rpm";
+    if (bands.size() == 1 && std::isnan(bands.front().stopRpm))
+        return line;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const BoostBand& b = bands[i];
+        line += i == 0 ? " (the asked boost reached to " + fixedNumber(b.toRpm, 0) + " rpm"
+                       : "; again from " + fixedNumber(b.fromRpm, 0) + " to " +
+                             fixedNumber(b.toRpm, 0) + " rpm";
+        if (std::isfinite(b.stopRpm))
+            line += "; at " + fixedNumber(b.stopRpm, 0) + " rpm " + limitCause(b.stop);
+    }
+    return line + ")";
 }
 
 } // namespace
@@ -243,7 +256,7 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
         out << alignedColumns(header, rows);
         out << footnotes(table, b * perBlock, (b + 1) * perBlock);
         if (b < table.boostThresholds.size())
-            out << thresholdLine(table.boostThresholds[b], table.rows[b * perBlock].inputs.rpm,
+            out << thresholdLine(table.boostBands[b], table.rows[b * perBlock].inputs.rpm,
                                  table.rows[(b + 1) * perBlock - 1].inputs.rpm)
                 << "\n";
     }
@@ -327,6 +340,20 @@ std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& g
     if (table.boostThresholds.size() == 1)
         more.insert(more.begin(),
                     {"boost_threshold_rpm", numberOrNull(table.boostThresholds[0]).dump()});
+    // Every block's bands: where each begins and ends, and what stops the speed after.
+    if (!table.boostBands.empty()) {
+        nlohmann::ordered_json bands = nlohmann::ordered_json::array();
+        const size_t perBlock = table.rows.size() / table.boostBands.size();
+        for (size_t b = 0; b < table.boostBands.size(); ++b)
+            for (const BoostBand& band : table.boostBands[b])
+                bands.push_back({{"map", table.rows[b * perBlock].mapName},
+                                 {"from_rpm", band.fromRpm},
+                                 {"to_rpm", band.toRpm},
+                                 {"stop_rpm", numberOrNull(band.stopRpm)},
+                                 {"stop", limitName(band.stop)}});
+        more.insert(more.begin() + (table.boostThresholds.size() == 1),
+                    {"boost_bands", bands.dump()});
+    }
     if (table.ranking.size() < 2 && more.empty())
         return rowsJson(table) + "\n";
     std::ostringstream out;

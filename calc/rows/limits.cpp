@@ -9,6 +9,18 @@ const std::vector<Named<Limit>>& limits() {
     return list;
 }
 
+const std::vector<Named<Limit>>& limitCauses() {
+    static const std::vector<Named<Limit>> list = {
+        {Limit::turbine, "the turbine cannot drive it"},
+        {Limit::overspeed, "the shaft would pass its speed limit"},
+        {Limit::choke, "the compressor chokes"},
+        {Limit::surge, "the compressor surges"},
+        {Limit::map, "the compressor map ends"},
+        {Limit::none, "the power target is out of reach"},
+    };
+    return list;
+}
+
 const std::vector<Named<MapReadingKind>>& mapReadings() {
     static const std::vector<Named<MapReadingKind>> list = {
         {MapReadingKind::measured, "measured"},
@@ -71,6 +83,10 @@ Limit limitOf(const SweepRow& row) {
 
 const char* limitName(Limit limit) {
     return nameIn(limits(), limit);
+}
+
+const char* limitCause(Limit limit) {
+    return nameIn(limitCauses(), limit);
 }
 
 const char* readingName(MapReadingKind kind) {

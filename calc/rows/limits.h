@@ -14,6 +14,8 @@ template <typename Value> struct Named {
 };
 
 const std::vector<Named<Limit>>& limits(); // without none, whose name is empty
+// What each limit does to the boost, in words: "the compressor chokes".
+const std::vector<Named<Limit>>& limitCauses(); // none: "the target is out of reach"
 const std::vector<Named<MapReadingKind>>& mapReadings();
 const std::vector<Named<BoostSolution::Outcome>>& targetOutcomes();
 
@@ -33,6 +35,7 @@ Limit zoneLimit(MapZone zone);
 // The compressor's limit at the row, else the turbine's; none where it reaches its boost.
 Limit limitOf(const SweepRow& row);
 const char* limitName(Limit limit);
+const char* limitCause(Limit limit);
 const char* readingName(MapReadingKind kind);
 // "reached", "limited" (a limit stands between the row and the asked boost),
 // "unreachable" or "no boost needed".

@@ -268,14 +268,19 @@ SweepTable computeSweep(const SweepRequest& r, const LoadedMaps& maps) {
         const CompressorMap* map = maps.compressors.empty() ? nullptr : &maps.compressors[pass];
         std::vector<MapMatch> matches;
         std::vector<bool> reachedRows;
+        std::vector<Limit> limits;
         for (const SweepRow& row : done[pass]) {
             matches.push_back(row.match);
             // The asked boost reached: the turbine drives it, the compressor makes it.
             reachedRows.push_back(!row.unreachable() && limitOf(row) == Limit::none);
+            limits.push_back(limitOf(row));
         }
         table.rows.insert(table.rows.end(), done[pass].begin(), done[pass].end());
-        if (!maps.turbines.empty())
-            table.boostThresholds.push_back(boostThreshold(r.speeds, reachedRows));
+        if (!maps.turbines.empty()) {
+            table.boostBands.push_back(boostBands(r.speeds, reachedRows, limits));
+            const std::vector<BoostBand>& bands = table.boostBands.back();
+            table.boostThresholds.push_back(bands.empty() ? NAN : bands.front().fromRpm);
+        }
         if (map) {
             table.ranking.push_back(rankOf(*map, matches));
             if (!table.boostThresholds.empty())

@@ -34,9 +34,10 @@ struct SweepTable {
     std::vector<MapRank> ranking;          // with maps: best first
     bool turbine = false;                  // the rows balance a turbine
     bool spool = false;                    // the maps are ranked by a spool run too
-    // With a turbine map, for each map's rows (or the one block): the lowest speed from
-    // which on every speed reaches the asked boost with the compressor in its ok zone;
-    // NaN when the top speed does not.
+    // With a turbine map, for each map's rows (or the one block): the bands of speeds
+    // that reach the asked boost with the compressor in its ok zone, and the threshold,
+    // the first band's first speed (NaN where no speed reaches it).
+    std::vector<std::vector<BoostBand>> boostBands;
     std::vector<double> boostThresholds;
     bool hasMaps() const { return !ranking.empty(); }
     bool hasTurbine() const { return turbine; }

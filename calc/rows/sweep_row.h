@@ -15,6 +15,15 @@
 // the turbine's power; none where nothing does.
 enum class Limit { none, surge, choke, overspeed, map, turbine };
 
+// A band of consecutive speeds that reach the asked boost: its first and last speed, and
+// the speed after it with what keeps that one from the boost (stopRpm NaN where the band
+// runs to the top speed; stop none there, or where a power target is out of reach).
+struct BoostBand {
+    double fromRpm, toRpm;
+    double stopRpm = NAN;
+    Limit stop = Limit::none;
+};
+
 // The turbine at a row: the exhaust pressure that drives the compressor, or how short
 // it falls and the boost it can reach. NaN where a figure does not exist.
 struct TurbineAtRow {

@@ -331,9 +331,20 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     return reading;
 }
 
-double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& reachedRows) {
-    for (size_t i = speeds.size(); i-- > 0;)
+std::vector<BoostBand> boostBands(const std::vector<double>& speeds,
+                                  const std::vector<bool>& reachedRows,
+                                  const std::vector<Limit>& limits) {
+    std::vector<BoostBand> bands;
+    for (size_t i = 0; i < speeds.size(); ++i) {
         if (!reachedRows[i])
-            return i + 1 < speeds.size() ? speeds[i + 1] : NAN;
-    return speeds.empty() ? NAN : speeds.front();
+            continue;
+        if (i == 0 || !reachedRows[i - 1])
+            bands.push_back({speeds[i], speeds[i]});
+        bands.back().toRpm = speeds[i];
+        if (i + 1 < speeds.size() && !reachedRows[i + 1]) {
+            bands.back().stopRpm = speeds[i + 1];
+            bands.back().stop = limits[i + 1];
+        }
+    }
+    return bands;
 }

@@ -55,8 +55,10 @@ TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in
                           const CompressedAir& row, const TurbineMap* map, const VaneMaps* vanes,
                           const AirAtBoost& airAt, SearchStart& start);
 
-// The lowest speed from which on every row reaches the asked boost: the speed after the
-// last that does not, the first when all do, NaN when the last does not.
-double boostThreshold(const std::vector<double>& speeds, const std::vector<bool>& reachedRows);
+// The bands of speeds that reach the asked boost, from the bottom; each row's limit
+// tells what stops the speed after a band.
+std::vector<BoostBand> boostBands(const std::vector<double>& speeds,
+                                  const std::vector<bool>& reachedRows,
+                                  const std::vector<Limit>& limits);
 
 #endif

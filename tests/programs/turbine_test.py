@@ -7,6 +7,7 @@ import csv
 import io
 import math
 import subprocess
+import json
 import os
 import re
 import unittest
@@ -26,24 +27,54 @@ ENGINE = ["--cc", "2000", "--rpm", "2000:7000:500", "--ve", "2000:85,4500:98,700
 ENGINE_SPEEDS = [float(rpm) for rpm in range(2000, 7001, 500)]
 
 
+def reached(row):
+    """The asked boost reached: the turbine not short, the target reached, the compressor
+    in its ok zone."""
+    return (row["turbine_zone"] != "short" and row.get("target", "reached") != "unreachable"
+            and row.get("map_zone", "ok") == "ok")
+
+
+# What keeps the speed after a band from the asked boost, by the row's limit.
+CAUSES = {"turbine": "the turbine cannot drive it",
+          "overspeed": "the shaft would pass its speed limit",
+          "choke": "the compressor chokes", "surge": "the compressor surges",
+          "map": "the compressor map ends", "": "the power target is out of reach"}
+
+
+def bands_of(rows):
+    """The bands of consecutive speeds that reach the asked boost, from the bottom:
+    (first, last, the speed after or None, its limit)."""
+    bands = []
+    for i, row in enumerate(rows):
+        if not reached(row):
+            continue
+        if i == 0 or not reached(rows[i - 1]):
+            bands.append([row["rpm"], row["rpm"], None, None])
+        bands[-1][1] = row["rpm"]
+        if i + 1 < len(rows) and not reached(rows[i + 1]):
+            bands[-1][2:] = rows[i + 1]["rpm"], rows[i + 1].get("limit", "")
+    return bands
+
+
 def threshold_of(rows):
-    """The lowest speed from which on every row reaches the asked boost: the turbine not
-    short, the target reached, the compressor in its ok zone; None when the top speed does
-    not."""
-    def reached(row):
-        return (row["turbine_zone"] != "short" and row.get("target", "reached") != "unreachable"
-                and row.get("map_zone", "ok") == "ok")
-    speeds = [float(r["rpm"]) for r in rows]
-    missed = [i for i, r in enumerate(rows) if not reached(r)]
-    if not missed:
-        return speeds[0]
-    return None if missed[-1] == len(rows) - 1 else speeds[missed[-1] + 1]
+    """The first band's first speed; None where no speed reaches the asked boost."""
+    bands = bands_of(rows)
+    return float(bands[0][0]) if bands else None
 
 
 def threshold_line(rows):
-    at = threshold_of(rows)
-    return ("boost threshold: %d rpm\n" % at if at is not None else
-            "boost threshold: none from %s to %s rpm\n" % (rows[0]["rpm"], rows[-1]["rpm"]))
+    bands = bands_of(rows)
+    if not bands:
+        return "boost threshold: none from %s to %s rpm\n" % (rows[0]["rpm"], rows[-1]["rpm"])
+    line = "boost threshold: %s rpm" % bands[0][0]
+    if len(bands) == 1 and bands[0][2] is None:
+        return line + "\n"
+    for i, (first, last, stop, limit) in enumerate(bands):
+        line += (" (the asked boost reached to %s rpm" % last if i == 0 else
+                 "; again from %s to %s rpm" % (first, last))
+        if stop is not None:
+            line += "; at %s rpm %s" % (stop, CAUSES[limit])
+    return line + ")\n"
 
 
 def speeds_of(rows):
@@ -547,10 +578,14 @@ REAL_TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "re
 class ExtendedFigures(unittest.TestCase):
     """A real bench pair on a 2.0 litre engine: every turbine figure read by the map's
     extension rules carries the mark in the table."""
-    REAL = ["--cc", "2000", "--rpm", "2000:7000:250", "--ve", "95", "--psi", "20", "--temp-c",
-            "25", "--turbo-eff", "map", "--inter-eff", "70", "--afr", "12", "--bsfc", "0.55",
-            "--map", os.path.join(REAL_TABLES, "c316-compressor.txt"),
-            "--turbine", os.path.join(REAL_TABLES, "gt35-vnt-turbine.txt"), "--vane", "60"]
+    @staticmethod
+    def real(cc="2000", psi="20", vane="60"):
+        return ["--cc", cc, "--rpm", "2000:7000:250", "--ve", "95", "--psi", psi, "--temp-c",
+                "25", "--turbo-eff", "map", "--inter-eff", "70", "--afr", "12", "--bsfc", "0.55",
+                "--map", os.path.join(REAL_TABLES, "c316-compressor.txt"),
+                "--turbine", os.path.join(REAL_TABLES, "gt35-vnt-turbine.txt"), "--vane", vane]
+
+    REAL = real.__func__()
 
     def table(self):
         done = subprocess.run([SWEEP, *self.REAL], capture_output=True, text=True, timeout=60)
@@ -572,6 +607,25 @@ class ExtendedFigures(unittest.TestCase):
             for column in ("EMAP", "drive", "wg%"):
                 with self.subTest(rpm=row["rpm"], column=column):
                     self.assertEqual(shown[column].endswith("~"), marked, shown[column])
+
+
+    def test_the_threshold_is_the_first_band_and_says_what_ends_it(self):
+        """3.0 litres at 25 psi: the turbo makes it from low down, and the compressor's
+        speed runs out near the top: the threshold is where the first band starts."""
+        args = self.real("3000", "25", "40")
+        rows = sweep(*args)
+        bands = bands_of(rows)
+        self.assertTrue(bands and bands[0][2] is not None, bands)  # it ends below the top
+        done = subprocess.run([SWEEP, *args], capture_output=True, text=True, timeout=60)
+        self.assertIn("\n" + threshold_line(rows), done.stdout)
+        self.assertIn("(the asked boost reached to", done.stdout)
+        data = json.loads(subprocess.run([SWEEP, *args, "--json"], capture_output=True,
+                                         text=True, timeout=60).stdout)
+        self.assertEqual(data["boost_threshold_rpm"], float(bands[0][0]))
+        self.assertEqual([[b["from_rpm"], b["to_rpm"], b["stop_rpm"], b["stop"]]
+                          for b in data["boost_bands"]],
+                         [[float(f), float(t), None if s is None else float(s), limit or ""]
+                          for f, t, s, limit in bands])
 
 
 class Faults(unittest.TestCase):
