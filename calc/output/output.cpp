@@ -97,6 +97,8 @@ const std::vector<RankColumn> rankColumns = {
     {"ok_share_pct", "ok%", 1, [](const MapRank& m) { return m.okSharePct; }, nullptr},
     {"boost_threshold_rpm", "threshold", 0, [](const MapRank& m) { return m.boostThresholdRpm; },
      withThreshold},
+    {"eff_given_pct", "eff given%", 1, [](const MapRank& m) { return m.efficiencyGivenPct; },
+     nullptr},
     {"avg_eff_pct", "eff%", 1, [](const MapRank& m) { return m.averageEfficiencyPct; }, nullptr},
     {"max_comp_out_temp_f", "comp F", 0, [](const MapRank& m) { return m.highestOutletTempF; },
      nullptr},
@@ -269,7 +271,7 @@ std::string renderRanking(const SweepTable& table) {
     return "Ranking, best first (fewer surge points" +
            std::string(table.spool ? ", a quicker spool" : "") + ", more ok points" +
            std::string(table.boostThresholds.empty() ? "" : ", a lower threshold") +
-           ", higher efficiency, cooler outlet):\n" +
+           ", more eff given, higher efficiency, cooler outlet):\n" +
            alignedColumns(rankingHeader(table, true), rankingRows(table, false));
 }
 

@@ -29,7 +29,7 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
     rank.smallestSurgeMarginPct = std::nan("");
     rank.highestOutletTempF = -INFINITY;
     double efficiencySum = 0;
-    int withEfficiency = 0;
+    int withEfficiency = 0, efficiencyGiven = 0;
     std::map<MapZone, int> zones;
     for (const MapMatch& m : matches) {
         if (m.outcome == BoostSolution::unreachable) {
@@ -38,6 +38,7 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
             continue;
         }
         ++rank.points;
+        efficiencyGiven += m.reading.hasEfficiency;
         ++zones[m.reading.zone];
         rank.surgePoints += m.reading.zone == MapZone::surge;
         if (m.reading.hasSurgeMargin && !(m.reading.surgeMarginPct >= rank.smallestSurgeMarginPct))
@@ -62,6 +63,7 @@ MapRank rankOf(const CompressorMap& map, const std::vector<MapMatch>& matches) {
     if (map.speedLimitRpm > 0)
         rank.speedLimitRpm = map.speedLimitRpm;
     rank.okSharePct = rank.points ? 100.0 * rank.okPoints / rank.points : 0;
+    rank.efficiencyGivenPct = rank.points ? 100.0 * efficiencyGiven / rank.points : 0;
     rank.averageEfficiencyPct = withEfficiency ? efficiencySum / withEfficiency : std::nan("");
     for (const ZoneEntry<MapZone>& zone : compressorZones())
         if (zones[zone.zone])
@@ -126,6 +128,8 @@ void rankMaps(std::vector<MapRank>& ranking) {
         const double tb = orNone(b.boostThresholdRpm, INFINITY);
         if (ta != tb)
             return ta < tb;
+        if (a.efficiencyGivenPct != b.efficiencyGivenPct)
+            return a.efficiencyGivenPct > b.efficiencyGivenPct;
         const double ea = orNone(a.averageEfficiencyPct, -1);
         const double eb = orNone(b.averageEfficiencyPct, -1);
         if (ea != eb)

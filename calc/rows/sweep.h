@@ -15,6 +15,9 @@ struct MapRank {
     std::string map;
     int points = 0, okPoints = 0, surgePoints = 0;
     double okSharePct = 0;
+    // The share of points whose efficiency the map gives (inside an island or on its
+    // speed lines), not a stand-in.
+    double efficiencyGivenPct = 0;
     double smallestSurgeMarginPct; // NaN when no point has one
     // Over every ok point, one outside every island at the lowest island's value less
     // the map's island step; NaN without ok points or islands.
@@ -44,7 +47,8 @@ struct SweepTable {
 };
 
 // Best first: fewer surge points (surge breaks turbos), a quicker spool where one was run,
-// more ok points, a lower boost threshold, a higher average efficiency, a cooler outlet.
+// more ok points, a lower boost threshold, more points whose efficiency the map gives, a
+// higher average efficiency, a cooler outlet.
 void rankMaps(std::vector<MapRank>& ranking);
 
 // A spool run's time to 90 % of the asked boost on one map; NaN: never.

@@ -546,7 +546,12 @@ class CompressorMaps(unittest.TestCase):
                     f.write(text)
             done = run(*ENGINE, "--turbo-eff", "72", *paths, "--json")
         ranking = json.loads(done.stdout)["ranking"]
-        self.assertEqual([r["map"] for r in ranking], ["c", "b", "a"])
+        # B's every point has the efficiency its map gives; A's and C's one in eleven:
+        # the share ranks before the average, so a map read by stand-ins comes after one
+        # that measured its points, whatever its stand-ins say.
+        self.assertEqual({r["map"]: r["eff_given_pct"] for r in ranking},
+                         {"b": 100, "a": 100 / 11, "c": 100 / 11})
+        self.assertEqual([r["map"] for r in ranking], ["b", "c", "a"])
         averages = {r["map"]: r["avg_eff_pct"] for r in ranking}
         self.assertAlmostEqual(averages["a"], (80 + (60 - 20) * 10) / 11, places=9)
         self.assertAlmostEqual(averages["c"], (80 + (80 - 5) * 10) / 11, places=9)
