@@ -85,6 +85,11 @@ std::string runLine(const SpoolRun& run, const SweepRequest& r) {
         if (std::isfinite(t.timeTo90S))
             return head + "90 % of " + asked + " after " + fixedNumber(t.timeTo90S, 2) + " s (" +
                    shafts + ")";
+        // Never surging, the turbine is what falls short: it settles below the ask.
+        if (std::isnan(t.surgeFromS))
+            return head + "never 90 % of " + asked + " in " + formatNumber(spoolStepSeconds) +
+                   " s: the turbine with its gate shut settles at " +
+                   boostText(t.endBoostPsi, u) + " " + u.unit + " (" + shafts + ")";
         return head + "never 90 % of " + asked + " out of surge in " +
                formatNumber(spoolStepSeconds) + " s; it ends at " + boostText(t.endBoostPsi, u) +
                " " + u.unit + " (" + shafts + ")";
@@ -94,6 +99,9 @@ std::string runLine(const SpoolRun& run, const SweepRequest& r) {
     if (std::isfinite(t.rpmAt90))
         return head + "90 % of the asked boost from " + fixedNumber(t.rpmAt90, 0) + " rpm (" +
                fixedNumber(t.timeTo90S, 1) + " s; " + shafts + ")";
+    if (std::isnan(t.surgeFromS))
+        return head + "never 90 % of the asked boost: the turbine with its gate shut cannot " +
+               "drive it (" + shafts + ")";
     return head + "never 90 % of the asked boost out of surge (" + shafts + ")";
 }
 

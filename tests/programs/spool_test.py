@@ -141,6 +141,15 @@ class SteadyEnd(unittest.TestCase):
         self.assertAlmostEqual(float(steps[-1]["boost_psi"]) / float(row["gate_shut_psi"]), 1,
                                delta=0.01)
         self.assertEqual(steps[-1]["wastegate_pct"], "0")
+        # Never surging, the line names the turbine, and where it settles.
+        line = run(WEAK + ["--rpm", "3500", "--spool-at", "3500"]).stdout.splitlines()[-1]
+        self.assertTrue(all(s["compressor_zone"] != "surge" for s in steps))
+        self.assertIn("never 90 %% of 25.0 psi in 10 s: the turbine with its gate shut settles "
+                      "at %.1f psi (" % float(steps[-1]["boost_psi"]), line)
+        self.assertNotIn("surge", line)
+        ramp = run(WEAK + ["--rpm", "3500", "--ramp", "3000:4000:500"]).stdout
+        self.assertIn("never 90 % of the asked boost: the turbine with its gate shut cannot "
+                      "drive it (", ramp)
 
 
 class SpeedLimit(unittest.TestCase):
