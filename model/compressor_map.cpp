@@ -133,18 +133,25 @@ bool islandEfficiencyAt(const CompressorMap& map, MapPoint p, double& efficiency
 
 namespace {
 
-// A point on `line` moved to `rpm`: its zone by the moved line's measured ends (the surge
-// and choke lines are where those ends move), its speed and efficiency.
+// A point on `line` moved to `rpm`: its zone by the map's own drawn surge and choke lines
+// where they reach its ratio (what a map draws is data: the extension moves speed lines
+// only), else by the moved line's measured ends (where the surge and choke lines move);
+// its speed and efficiency.
 void readMoved(const CompressorMap& map, const SpeedLine& line, const Growth& g, double rpm,
                MapPoint p, MapReading& reading) {
     const double scale = std::pow(rpm / line.shaftRpm, g.flow);
     const double flowOnLine = p.flow / scale;
-    const double surgeFlow = line.points.front().flow * scale;
+    const double drawnSurge = map.edgesFromLines ? NAN : flowAtRatio(map.surge, p.ratio);
+    const double drawnChoke = map.edgesFromLines ? NAN : flowAtRatio(map.choke, p.ratio);
+    const double surgeFlow =
+        std::isfinite(drawnSurge) ? drawnSurge : line.points.front().flow * scale;
+    const double chokeFlow =
+        std::isfinite(drawnChoke) ? drawnChoke : line.points.back().flow * scale;
     reading.hasSurgeMargin = true;
     reading.surgeMarginPct = (p.flow - surgeFlow) / surgeFlow * 100;
-    reading.zone = flowOnLine < line.points.front().flow  ? MapZone::surge
-                   : flowOnLine > line.points.back().flow ? MapZone::choke
-                                                          : MapZone::ok;
+    reading.zone = p.flow < surgeFlow   ? MapZone::surge
+                   : p.flow > chokeFlow ? MapZone::choke
+                                        : MapZone::ok;
     reading.kind = MapReadingKind::extrapolated;
     reading.hasShaftSpeed = true;
     reading.shaftRpm = rpm;
@@ -202,6 +209,17 @@ Bracket bracketOf(const CompressorMap& map, MapPoint p) {
     return b;
 }
 
+// Right of where every line (or the moved line) ends, nothing to read: the choke side,
+// unless the map's own drawn choke line reaches the ratio further right; then off the map.
+void beyondEveryLine(const CompressorMap& map, MapPoint p, MapReading& reading) {
+    zoneByLines(map, p, reading);
+    if (reading.zone == MapZone::ok)
+        reading.zone = !map.edgesFromLines && p.flow <= flowAtRatio(map.choke, p.ratio)
+                           ? MapZone::offMap
+                           : MapZone::choke;
+    reading.kind = MapReadingKind::outside;
+}
+
 // A map with speed lines: between two lines, interpolated by the ratio; below the lowest
 // and above the highest (up to the stated speed limit) on lines moved by similarity;
 // right of where every line ends, in choke with nothing to read.
@@ -212,10 +230,7 @@ void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
     const LineRatio belowAt = b.belowAt, aboveAt = b.aboveAt;
     const SpeedLine& top = map.speedLines.back();
     if (!above && (!below || below != &top)) {
-        zoneByLines(map, p, reading); // beyond every line's end: choke
-        if (reading.zone == MapZone::ok)
-            reading.zone = MapZone::choke;
-        reading.kind = MapReadingKind::outside;
+        beyondEveryLine(map, p, reading);
         return;
     }
     const double head = headOf(p.ratio);
@@ -241,11 +256,8 @@ void readAlongLines(const CompressorMap& map, MapPoint p, MapReading& reading) {
                          [&](double n) { return movedTo(*above, g, n, p.flow).head; });
         if (!std::isnan(rpm)) {
             readMoved(map, *above, g, rpm, p, reading);
-        } else { // right of where the moved line ends: the choke side
-            zoneByLines(map, p, reading);
-            if (reading.zone == MapZone::ok)
-                reading.zone = MapZone::choke;
-            reading.kind = MapReadingKind::outside;
+        } else { // right of where the moved line ends
+            beyondEveryLine(map, p, reading);
         }
         return;
     }
@@ -361,6 +373,7 @@ std::string mapNumbers(const CompressorMap& map) {
         points(island.outline);
     }
     add(map.speedLimitRpm), add(map.flowScale), add(map.ratioScale);
+    add(map.edgesFromLines ? 1 : 0);
     return bytes;
 }
 

@@ -38,6 +38,9 @@ struct CompressorMap {
     std::string name;
     std::vector<MapPoint> surge; // in order along the line
     std::vector<MapPoint> choke;
+    // A bench table's surge and choke lines are its speed lines' ends, not lines drawn
+    // of their own: beyond the lines they move with the lines.
+    bool edgesFromLines = false;
     std::vector<EfficiencyIsland> islands; // in rising efficiency
     std::vector<SpeedLine> speedLines;     // in rising shaft speed
     double speedLimitRpm = 0;              // the maker's, 0 when not stated

@@ -83,6 +83,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
     CompressorMap& map = load.map;
     map.name = name;
     map.speedLimitRpm = table.speedLimitRpm;
+    map.edgesFromLines = true;
     if (table.inertiaKgM2 > 0)
         map.inertiaKgM2 = table.inertiaKgM2;
     map.fileReferenceRankine = rankine;

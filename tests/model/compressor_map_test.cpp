@@ -117,10 +117,40 @@ TEST(MapGeometry, BelowTheLowestLineBySimilarity) {
     EXPECT_EQ(r.kind, MapReadingKind::extrapolated);
     ASSERT_TRUE(r.hasShaftSpeed);
     EXPECT_NEAR(r.shaftRpm, 100000 * s, 1e-6);
-    EXPECT_NEAR(r.surgeMarginPct, (10 - 10 * s) / (10 * s) * 100, 1e-6);
-    // Left of the moved line's first point: surge, right of its last: choke.
-    EXPECT_EQ(readMap(map, {6, 1.2}).zone, MapZone::surge);
-    EXPECT_EQ(readMap(map, {21, 1.2}).zone, MapZone::choke);
+    // The map's own surge and choke lines reach down to a ratio of 1: they hold there,
+    // not where the moved line's ends fall (10 s and 30 s).
+    EXPECT_NEAR(r.surgeMarginPct, 0, 1e-12);
+    EXPECT_EQ(readMap(map, {9.9, 1.2}).zone, MapZone::surge);
+    EXPECT_EQ(readMap(map, {8, 1.2}).zone, MapZone::surge);
+    // Right of where the moved line can reach, the map says nothing; the drawn choke line
+    // further right says it is no choke.
+    EXPECT_EQ(readMap(map, {21, 1.2}).zone, MapZone::offMap);
+    EXPECT_EQ(readMap(map, {21, 1.2}).kind, MapReadingKind::outside);
+    EXPECT_EQ(readMap(map, {30.1, 1.2}).zone, MapZone::choke);
+    // Where no drawn line reaches (surge and choke cut short above 1.4), the moved line's
+    // first and last points stand for them.
+    CompressorMap shortLines = map;
+    shortLines.surge = {{10, 1.4}, {10, 3}};
+    shortLines.choke = {{30, 1.4}, {30, 3}};
+    sortMap(shortLines);
+    EXPECT_NEAR(readMap(shortLines, {10, 1.2}).surgeMarginPct, (10 - 10 * s) / (10 * s) * 100,
+                1e-6);
+    EXPECT_EQ(readMap(shortLines, {6, 1.2}).zone, MapZone::surge);
+    EXPECT_EQ(readMap(shortLines, {21, 1.2}).zone, MapZone::choke);
+}
+
+// A digitized map whose surge line is drawn down to a ratio of 1, its lowest speed line
+// at 1.5: a point right of the drawn line below that speed line is no surge.
+TEST(MapGeometry, ADrawnSurgeLineHoldsBelowTheLowestSpeedLine) {
+    CompressorMap map;
+    map.surge = {{4, 1.0}, {6, 1.2}, {14, 1.5}, {16, 2.0}};
+    map.choke = {{20, 1.0}, {22, 1.5}, {24, 2.0}};
+    map.speedLines = {{80000, {{14, 1.5}, {22, 1.5}}, {}}, {120000, {{16, 2.0}, {24, 2.0}}, {}}};
+    sortMap(map);
+    const MapReading r = readMap(map, {8, 1.2});
+    EXPECT_EQ(r.zone, MapZone::ok);
+    EXPECT_NEAR(r.surgeMarginPct, (8 - 6) / 6.0 * 100, 1e-9);
+    EXPECT_EQ(readMap(map, {5.5, 1.2}).zone, MapZone::surge);
 }
 
 // The example test-bench table: 0.15 kg/s at a ratio of 1.3 lies right of the 60 000 rpm
