@@ -57,7 +57,8 @@ std::string engineCaption(const SweepRequest& r) {
 
 std::string flowAxisLabel(const SweepRequest& request) {
     if (request.units != Units::metric)
-        return "Corrected mass flow (lb/min)";
+        return "Corrected mass flow (lb/min at " + fixedNumber(referenceRankine, 1) + " R, " +
+               fixedNumber(referencePsia, 2) + " psia)";
     return "Corrected mass flow (kg/s at " +
            fixedNumber(referenceRankine / fahrenheitPerCelsius, 1) + " K, " +
            fixedNumber(referencePsia / psiPerKpa, 2) + " kPa)";

@@ -211,7 +211,7 @@ class GoodInvocations(unittest.TestCase):
             texts = {u: [t.text for t in ET.parse(p).getroot().iter(
                 "{http://www.w3.org/2000/svg}text")] for u, p in paths.items()}
         self.assertIn("Corrected mass flow (kg/s at 302.8 K, 96.18 kPa)", texts["metric"])
-        self.assertIn("Corrected mass flow (lb/min)", texts["us"])
+        self.assertIn("Corrected mass flow (lb/min at 545.0 R, 13.95 psia)", texts["us"])
         done = run(*args, "--units", "si")
         self.assertEqual(done.returncode, 2)
         self.assertIn('--units "si": must be us or metric', done.stderr)
@@ -667,7 +667,7 @@ class SvgPlot(unittest.TestCase):
         markers = root.findall(".//s:g[@class='marker']", ns)
         self.assertEqual(len(markers), 11)
         texts = [t.text for t in root.iter("{http://www.w3.org/2000/svg}text")]
-        self.assertIn("Corrected mass flow (lb/min)", texts)
+        self.assertIn("Corrected mass flow (lb/min at 545.0 R, 13.95 psia)", texts)
         self.assertIn("Pressure ratio (outlet / inlet)", texts)
         # Markers move right with speed and sit on one pressure ratio.
         xs = [float(m.find("s:circle", ns).get("cx")) for m in markers]
