@@ -1,7 +1,7 @@
 #include "rows/turbine_row.h"
 
 #include "model/turbine.h"
-#include "model/turbine_map.h"
+#include "model/turbine_balance.h"
 
 #include <cmath>
 

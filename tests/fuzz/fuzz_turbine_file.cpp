@@ -4,6 +4,7 @@
 // curves of two points or more, ratios above 1 in order, and its balance against a compressor gives
 // an answer or says short, and whether it drives, asked alone, is that answer.
 #include "map_files/turbine_file.h"
+#include "model/turbine_balance.h"
 #include "text_and_files/text.h"
 
 #include "fuzz_args.h"

@@ -1,5 +1,6 @@
 // A variable-vane table read between its positions, on hand-made maps whose answers are
 // plain to see: each position one line, its flow and efficiency set by the position.
+#include "model/turbine_balance.h"
 #include "model/vane_maps.h"
 
 #include <gtest/gtest.h>
