@@ -100,6 +100,51 @@ MapReadingKind between(MapReadingKind a, MapReadingKind b) {
     return MapReadingKind::interpolated;
 }
 
+TurbineReading readLines(const TurbineMap& map, double speed, double ratio) {
+    if (map.lines.size() == 1 && !std::isfinite(speed))
+        return alongLine(map, map.lines.front(), ratio);
+    if (!std::isfinite(speed)) // every point as one curve, of no known speed
+        return alongLine(map, map.merged, ratio);
+    if (!std::isfinite(map.lines.front().speed)) // a flow curve for every speed
+        return alongLine(map, map.lines.front(), ratio);
+    for (const TurbineLine& line : map.lines)
+        if (line.speed == speed)
+            return alongLine(map, line, ratio);
+    // The two lines around the speed; beyond them, the nearest moved to the speed.
+    size_t upper = 0;
+    while (upper < map.lines.size() && map.lines[upper].speed < speed)
+        ++upper;
+    if (upper == 0 || upper == map.lines.size())
+        return movedLine(map, map.lines[upper == 0 ? 0 : upper - 1], speed, ratio);
+    const TurbineLine& a = map.lines[upper - 1];
+    const TurbineLine& b = map.lines[upper];
+    const double t = (speed - a.speed) / (b.speed - a.speed);
+    // The flow straight between the lines at the same ratio.
+    const TurbineReading ra = alongLine(map, a, ratio), rb = alongLine(map, b, ratio);
+    // The region the two lines' measured ratios span at this speed, and how far along it
+    // the ratio lies (0 at its low edge, 1 at its high one).
+    auto spanOf = [](const TurbineLine& line, double share) {
+        return line.points.front().ratio +
+               share * (line.points.back().ratio - line.points.front().ratio);
+    };
+    auto atSpeed = [t](double x, double y) { return x + t * (y - x); };
+    const double lowest = atSpeed(a.points.front().ratio, b.points.front().ratio);
+    const double highest = atSpeed(a.points.back().ratio, b.points.back().ratio);
+    const double along = highest > lowest ? (ratio - lowest) / (highest - lowest) : 0;
+    // The efficiency straight between the lines at the same share of their spans: a
+    // line's efficiency takes its shape from where along it a point lies.
+    const double efficiency = atSpeed(alongLine(map, a, spanOf(a, along)).efficiencyPct,
+                                      alongLine(map, b, spanOf(b, along)).efficiencyPct);
+    TurbineZone zone = TurbineZone::ok;
+    if (ratio < lowest)
+        zone = TurbineZone::belowMap;
+    else if (ratio > highest && (t < 0.5 ? a : b).choked)
+        zone = TurbineZone::choke;
+    return {atSpeed(ra.correctedFlow, rb.correctedFlow), efficiency, zone,
+            ratio < lowest || ratio > highest ? MapReadingKind::extrapolated
+                                              : MapReadingKind::interpolated};
+}
+
 } // namespace
 
 void sortTurbineMap(TurbineMap& map) {
@@ -144,67 +189,12 @@ double efficiencyOnCurve(const std::vector<TurbinePoint>& curve, double ratio) {
            (ratio - a.ratio) / (b.ratio - a.ratio) * (b.efficiencyPct - a.efficiencyPct);
 }
 
-namespace {
-
-TurbineReading readLines(const TurbineMap& map, double speed, double ratio);
-
-} // namespace
-
 TurbineReading readTurbine(const TurbineMap& map, double speed, double ratio) {
     TurbineReading r = readLines(map, speed, ratio);
     if (!map.efficiencyCurve.empty())
         r.efficiencyPct = efficiencyOnCurve(map.efficiencyCurve, ratio);
     return r;
 }
-
-namespace {
-
-TurbineReading readLines(const TurbineMap& map, double speed, double ratio) {
-    if (map.lines.size() == 1 && !std::isfinite(speed))
-        return alongLine(map, map.lines.front(), ratio);
-    if (!std::isfinite(speed)) // every point as one curve, of no known speed
-        return alongLine(map, map.merged, ratio);
-    if (!std::isfinite(map.lines.front().speed)) // a flow curve for every speed
-        return alongLine(map, map.lines.front(), ratio);
-    for (const TurbineLine& line : map.lines)
-        if (line.speed == speed)
-            return alongLine(map, line, ratio);
-    // The two lines around the speed; beyond them, the nearest moved to the speed.
-    size_t upper = 0;
-    while (upper < map.lines.size() && map.lines[upper].speed < speed)
-        ++upper;
-    if (upper == 0 || upper == map.lines.size())
-        return movedLine(map, map.lines[upper == 0 ? 0 : upper - 1], speed, ratio);
-    const TurbineLine& a = map.lines[upper - 1];
-    const TurbineLine& b = map.lines[upper];
-    const double t = (speed - a.speed) / (b.speed - a.speed);
-    // The flow straight between the lines at the same ratio.
-    const TurbineReading ra = alongLine(map, a, ratio), rb = alongLine(map, b, ratio);
-    // The region the two lines' measured ratios span at this speed, and how far along it
-    // the ratio lies (0 at its low edge, 1 at its high one).
-    auto spanOf = [](const TurbineLine& line, double share) {
-        return line.points.front().ratio +
-               share * (line.points.back().ratio - line.points.front().ratio);
-    };
-    auto between = [t](double x, double y) { return x + t * (y - x); };
-    const double lowest = between(a.points.front().ratio, b.points.front().ratio);
-    const double highest = between(a.points.back().ratio, b.points.back().ratio);
-    const double along = highest > lowest ? (ratio - lowest) / (highest - lowest) : 0;
-    // The efficiency straight between the lines at the same share of their spans: a
-    // line's efficiency takes its shape from where along it a point lies.
-    const double efficiency = between(alongLine(map, a, spanOf(a, along)).efficiencyPct,
-                                      alongLine(map, b, spanOf(b, along)).efficiencyPct);
-    TurbineZone zone = TurbineZone::ok;
-    if (ratio < lowest)
-        zone = TurbineZone::belowMap;
-    else if (ratio > highest && (t < 0.5 ? a : b).choked)
-        zone = TurbineZone::choke;
-    return {between(ra.correctedFlow, rb.correctedFlow), efficiency, zone,
-            ratio < lowest || ratio > highest ? MapReadingKind::extrapolated
-                                              : MapReadingKind::interpolated};
-}
-
-} // namespace
 
 TurbineReading readTurbine(const TurbineAtVane& at, double speed, double ratio) {
     const TurbineReading a = readTurbine(*at.lower, speed, ratio);

@@ -87,8 +87,27 @@ std::string logPointsLine(const MeasuredLog& log) {
                                         "so every row with boost is taken");
 }
 
+namespace {
+
 // Below this share of the ambient no absolute exhaust pressure reads.
 const double absoluteExhaustShare = 0.9;
+
+// An exhaust manifold's pressure never falls below the ambient (its gas flows out into
+// it): a channel that says nothing of gauge but whose lowest tenth of readings reaches
+// below 90 % of the ambient is gauge.
+bool readsBelowAnyAbsolute(const LogData& data, double ambientPsia) {
+    std::vector<double> readings;
+    for (size_t i = 0; i < data.lines.size(); ++i)
+        if (std::isfinite(valueAt(data, LogKind::emap, i)))
+            readings.push_back(valueAt(data, LogKind::emap, i));
+    if (readings.empty())
+        return false;
+    const auto low = readings.begin() + long(readings.size() / 10);
+    std::nth_element(readings.begin(), low, readings.end());
+    return *low < absoluteExhaustShare * ambientPsia;
+}
+
+} // namespace
 
 OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogReader& read,
                     MeasuredLog& log) {
@@ -101,24 +120,12 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
         return {optionName(Option::log), "", file.fault, false};
     const LogData& data = file.data;
     log.channels = data.channels;
-    // An exhaust manifold's pressure never falls below the ambient (its gas flows out into
-    // it): a channel that says nothing of gauge but whose lowest tenth of readings reaches
-    // below 90 % of the ambient is gauge.
-    bool exhaustGauge = false;
-    for (LogChannel& c : log.channels) {
-        if (c.kind != LogKind::emap || c.gauge) {
-            exhaustGauge = exhaustGauge || c.kind == LogKind::emap;
-            continue;
-        }
-        std::vector<double> readings;
-        for (size_t i = 0; i < data.lines.size(); ++i)
-            if (std::isfinite(valueAt(data, LogKind::emap, i)))
-                readings.push_back(valueAt(data, LogKind::emap, i));
-        const auto low = readings.begin() + long(readings.size() / 10);
-        std::nth_element(readings.begin(), low, readings.end());
-        c.gauge = !readings.empty() && *low < absoluteExhaustShare * r.ambientPsia;
-        exhaustGauge = c.gauge;
-    }
+    for (LogChannel& c : log.channels)
+        if (c.kind == LogKind::emap && !c.gauge)
+            c.gauge = readsBelowAnyAbsolute(data, r.ambientPsia);
+    const bool exhaustGauge =
+        std::any_of(log.channels.begin(), log.channels.end(),
+                    [](const LogChannel& c) { return c.kind == LogKind::emap && c.gauge; });
     const std::string shown = printableText(r.log.path);
     const LogChannel* time = data.channel(LogKind::time);
     if (r.log.timeWindow && !time)
