@@ -17,6 +17,13 @@ double ellipseLaw(double ratio) {
 // A line whose last two points differ by less than this share of flow shows choke.
 const double chokeFlowShare = 0.01;
 
+// A line shows choke where its last two points differ by less than chokeFlowShare in flow.
+void markChoke(TurbineLine& line) {
+    const size_t n = line.points.size();
+    line.choked = n >= 2 && std::abs(line.points[n - 1].flow - line.points[n - 2].flow) <
+                                chokeFlowShare * line.points[n - 1].flow;
+}
+
 // The blade speed ratio's stand-in at a corrected speed and ratio: the speed over the
 // isentropic spouting velocity's ratio term, sqrt(1 - ER^-(g-1)/g).
 double bladeX(double speed, double ratio) {
@@ -155,15 +162,14 @@ void sortTurbineMap(TurbineMap& map) {
     map.hasEfficiency = !map.lines.empty();
     for (TurbineLine& line : map.lines) {
         std::stable_sort(line.points.begin(), line.points.end(), byRatio);
-        const size_t n = line.points.size();
-        line.choked = n >= 2 && std::abs(line.points[n - 1].flow - line.points[n - 2].flow) <
-                                    chokeFlowShare * line.points[n - 1].flow;
+        markChoke(line);
         for (const TurbinePoint& p : line.points) {
             map.merged.points.push_back(p);
             map.hasEfficiency = map.hasEfficiency && std::isfinite(p.efficiencyPct);
         }
     }
     std::stable_sort(map.merged.points.begin(), map.merged.points.end(), byRatio);
+    markChoke(map.merged);
     fitEfficiencyLaw(map);
 }
 

@@ -81,6 +81,10 @@ TEST(VaneMaps, ChokeOnlyWhereTheLastTwoPointsShowIt) {
         sortTurbineMap(map);
         EXPECT_EQ(readTurbine(map, 100000, 3.6).zone, c.beyond) << c.lastFlow;
         EXPECT_EQ(readTurbine(map, 100000, 3.4).zone, TurbineZone::ok) << c.lastFlow;
+        // Without a known speed every point is one curve: the same rule at its end.
+        map.lines.push_back({50000, {{1.2, 5, 60}, {1.4, 7, 62}}});
+        sortTurbineMap(map);
+        EXPECT_EQ(readTurbine(map, NAN, 3.6).zone, c.beyond) << c.lastFlow;
     }
 }
 
