@@ -68,11 +68,15 @@ struct Wheel {
 
 } // namespace
 
-bool turbineDrives(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm) {
+double shutSurplusHp(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm) {
     const Wheel wheel(in, at, shaftRpm);
     const double exhaust = exhaustFlowLbMin(in.airFlowLbMin, in.afr);
-    return wheel.power(wheel.shutRatio(exhaust), exhaust) >=
+    return wheel.power(wheel.shutRatio(exhaust), exhaust) -
            compressorPowerHp(in.airFlowLbMin, in.compressorInletF, in.compressorOutletF);
+}
+
+bool turbineDrives(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm) {
+    return shutSurplusHp(in, at, shaftRpm) >= 0;
 }
 
 MapReadingKind shutReading(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm) {

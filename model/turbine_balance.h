@@ -21,8 +21,10 @@ struct MappedTurbineBalance {
 // share its reference.
 MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane& at,
                                     double shaftRpm);
-// Whether the wheel with its gate shut drives the compressor: balanceWithMap's zone is
-// other than short of power, told without opening the gate to the balance.
+// The power the wheel with its gate shut gives beyond what the compressor takes, hp.
+double shutSurplusHp(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm);
+// Whether the wheel with its gate shut drives the compressor (its surplus is 0 or more):
+// balanceWithMap's zone is other than short of power, told without opening the gate.
 bool turbineDrives(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm);
 // How the map is read with the gate shut: at the ratio the whole exhaust sets.
 MapReadingKind shutReading(const TurbineInputs& in, const TurbineAtVane& at, double shaftRpm);

@@ -236,6 +236,25 @@ std::string shownText(const SweepRow& row, const ShownColumn& column) {
     return (cell.kind == Cell::missing ? cell.word : cellText(cell)) + cell.tableMark;
 }
 
+// Each row whose shut turbine drives the compressor again above its gate-shut boost, in
+// the table's units.
+std::string bandsAboveGateShut(const SweepTable& table, size_t fromRow, size_t toRow, Units units) {
+    const bool metric = units == Units::metric;
+    auto boost = [metric](double psi) {
+        return metric ? fixedNumber(psi / psiPerBar, 2) : fixedNumber(psi, 2);
+    };
+    std::string out;
+    for (size_t r = fromRow; r < toRow; ++r) {
+        const TurbineAtRow& t = table.rows[r].turbine;
+        if (std::isfinite(t.againFromPsi))
+            out += "at " + fixedNumber(table.rows[r].inputs.rpm, 0) +
+                   " rpm the turbine with its gate shut drives the compressor again from " +
+                   boost(t.againFromPsi) + " to " + boost(t.againToPsi) +
+                   (metric ? " bar\n" : " psi\n");
+    }
+    return out;
+}
+
 std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
     const std::vector<ShownColumn> shown = shownColumns(table, allColumns, units);
     std::vector<std::string> header;
@@ -257,6 +276,7 @@ std::string renderTable(const SweepTable& table, bool allColumns, Units units) {
             out << (b ? "\n" : "") << "map " << table.rows[b * perBlock].mapName << ":\n";
         out << alignedColumns(header, rows);
         out << footnotes(table, b * perBlock, (b + 1) * perBlock);
+        out << bandsAboveGateShut(table, b * perBlock, (b + 1) * perBlock, units);
         if (b < table.boostThresholds.size())
             out << thresholdLine(table.boostBands[b], table.rows[b * perBlock].inputs.rpm,
                                  table.rows[(b + 1) * perBlock - 1].inputs.rpm)

@@ -348,6 +348,16 @@ const std::vector<RowColumn>& rowColumns() {
          [](const SweepRow& r) { return finiteCell(r.turbine.gateShutShaftRpm); }},
         {"gate_shut_limit", sixDigits, G::turbine, U::blank,
          [](const SweepRow& r) { return word(limitName(r.turbine.gateShutLimit)); }},
+        {"gate_shut_reading", sixDigits, G::turbine, U::blank,
+         [](const SweepRow& r) {
+             return std::isfinite(r.turbine.gateShutPsi)
+                        ? word(readingName(r.turbine.gateShutReading))
+                        : Cell{Cell::missing, 0, "", ""};
+         }},
+        {"gate_shut_again_from_psi", 2, G::turbine, U::blank,
+         [](const SweepRow& r) { return finiteCell(r.turbine.againFromPsi); }},
+        {"gate_shut_again_to_psi", 2, G::turbine, U::blank,
+         [](const SweepRow& r) { return finiteCell(r.turbine.againToPsi); }},
         {"limit",
          sixDigits,
          G::limit,

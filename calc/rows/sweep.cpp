@@ -190,13 +190,14 @@ Pass sweepPass(const SweepRequest& r, const LoadedMaps& maps, size_t pass, doubl
                                      r.turboEffFromMap && m.standIn == MapMatch::nearestLine,
                                      map && m.reading.kind == MapReadingKind::outside,
                                      map ? map->speedLimitRpm : 0,
-                                     m.reading.kind};
+                                     m.reading.kind,
+                                     m.efficiencyUsed};
             };
             // The row's air at another boost, as the row was computed.
             const ChargeAirInputs rowInputs = in;
             // A search's match starts from the row's efficiency (its boosts lie near),
             // so that what it finds at a boost is the same whatever it asked before.
-            const AirAtBoost airAt = [&](double boostPsi, AirDetail how) {
+            const AirAtBoost airAt = [&](double boostPsi, AirDetail how, double guessPct) {
                 ChargeAirInputs at = rowInputs;
                 at.boostUnit = BoostUnit::psi;
                 at.boost = boostPsi;
@@ -208,7 +209,9 @@ Pass sweepPass(const SweepRequest& r, const LoadedMaps& maps, size_t pass, doubl
                     return CompressedAir{
                         air, NAN, zoneLimit(zoneAt(*map, {air.correctedFlow, air.pressureRatio}))};
                 }
-                const double guess = how == AirDetail::likeTheRow ? NAN : match.efficiencyUsed;
+                const double guess = how == AirDetail::likeTheRow ? NAN
+                                     : std::isfinite(guessPct)    ? guessPct
+                                                                  : match.efficiencyUsed;
                 if (how == AirDetail::placeOnMap) {
                     const MapMatch m =
                         matchOnMap(at, *map, r.turboEffFromMap, 0, guess, mostMatchRounds, false);

@@ -42,6 +42,9 @@ struct TurbineAtRow {
     // compressor outlet), its shaft speed and what stops it there.
     double gateShutPsi = NAN, gateShutShaftRpm = NAN;
     Limit gateShutLimit = Limit::none;
+    // Above the gate-shut boost, the first band where the shut turbine drives the
+    // compressor again (psi at the compressor outlet, on the scan's steps; NaN where none).
+    double againFromPsi = NAN, againToPsi = NAN;
     // How the maps behind the reachable and the gate-shut boost were read: extrapolated
     // where the turbine's reading there (or the compressor's, at the gate-shut boost) is.
     MapReadingKind reachableReading = MapReadingKind::outside;

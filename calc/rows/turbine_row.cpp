@@ -181,6 +181,119 @@ void recordEdge(EdgeStart& edge, double psi) {
     edge.change = std::isfinite(edge.psi) && std::isfinite(psi) ? psi - edge.psi : NAN;
     edge.psi = psi;
 }
+
+// The gate-shut boost is looked for up steps of this from the lowest boost the compressor
+// map reads.
+const double shutScanStepPsi = 0.25;
+// Where the shut turbine's surplus lies far from 0 for the way it moves, the scan strides
+// over steps: at most this many, and no more than would take the surplus, moving on as it
+// moved over the last stride, this share of its way to 0. A stride that ends across 0 (or
+// beyond the map) is walked again step by step.
+const int longestStride = 8;
+const double strideShare = 0.5;
+
+// One step of the scan: the shut turbine's surplus over the compressor (hp, NaN outside
+// the compressor map) and the compressor's efficiency there.
+struct ScanStep {
+    int step;
+    double surplusHp, efficiencyPct;
+    bool outside() const { return std::isnan(surplusHp); }
+    bool drives() const { return surplusHp >= 0; }
+};
+
+int strideAfter(const ScanStep& before, const ScanStep& here) {
+    if (before.step == here.step)
+        return 1;
+    const double slope = (here.surplusHp - before.surplusHp) / (here.step - before.step);
+    if (here.drives() ? slope >= 0 : slope <= 0)
+        return longestStride; // moving away from 0
+    const double steps = strideShare * std::fabs(here.surplusHp / slope);
+    return steps >= longestStride ? longestStride : std::max(1, static_cast<int>(steps));
+}
+
+// What the scan up the steps finds with the wastegate shut.
+struct ShutScan {
+    double shutPsi = NAN;      // NaN where the compressor map reads at no step
+    bool mapEndsFirst = false; // the turbine drives every boost the map reads
+    double againFromPsi = NAN, againToPsi = NAN;
+};
+
+// Each step's match starts from the step below's efficiency (the first from scratch), so
+// that what the scan finds depends on the speed alone, never on the asked boost.
+ShutScan scanGateShut(double topPsi, const AirAtBoost& airAt,
+                      const std::function<double(const CompressedAir&)>& surplusOf) {
+    auto at = [&](int step, double guessPct) {
+        const AirDetail how = std::isnan(guessPct) ? AirDetail::likeTheRow : AirDetail::matched;
+        const CompressedAir air = airAt(step * shutScanStepPsi, how, guessPct);
+        return ScanStep{step, air.outside ? NAN : surplusOf(air), air.efficiencyPct};
+    };
+    const int lastStep = static_cast<int>(std::floor(topPsi / shutScanStepPsi));
+    ShutScan scan;
+    ScanStep here{};
+    for (int step = 1; step <= lastStep && (here.step == 0 || here.outside()); ++step)
+        here = at(step, NAN); // up to where the map reads
+    if (here.step == 0 || here.outside())
+        return scan;
+    // The last step driven before the first short one, and the first outside the map.
+    ScanStep driven{}, before = here;
+    int shortStep = 0, outsideStep = 0;
+    enum { driving, falling, again, done } phase = driving;
+    auto take = [&](const ScanStep& next) { // the next step up, or one a stride deems so
+        if (next.outside()) {
+            outsideStep = next.step;
+            phase = done;
+            return;
+        }
+        const double psi = next.step * shutScanStepPsi;
+        if (phase == driving && next.drives())
+            driven = next;
+        else if (phase == driving)
+            shortStep = next.step, phase = falling;
+        else if (phase == falling && next.drives())
+            scan.againFromPsi = scan.againToPsi = psi, phase = again;
+        else if (phase == again && next.drives())
+            scan.againToPsi = psi;
+        else if (phase == again)
+            phase = done; // the first band above is told
+        if (phase != done || !next.outside())
+            before = here, here = next;
+    };
+    take(here);
+    while (phase != done && here.step < lastStep) {
+        const int stride = std::min(strideAfter(before, here), lastStep - here.step);
+        const ScanStep probe = at(here.step + stride, here.efficiencyPct);
+        if (stride > 1 && (probe.outside() || probe.drives() != here.drives())) {
+            const int to = probe.step;
+            while (phase != done && here.step < to)
+                take(at(here.step + 1, here.efficiencyPct));
+        } else {
+            take(probe);
+        }
+    }
+    // The edge to 0.01 psi between the step that holds and the next that does not, each
+    // match started from the efficiency there (matched afresh, so that the edge does not
+    // hang on the way the scan came).
+    auto edgeAbove = [&](const ScanStep& from, int toStep, bool turbineToo) {
+        const double fromPsi = from.step * shutScanStepPsi;
+        const double guessPct = airAt(fromPsi, AirDetail::likeTheRow, NAN).efficiencyPct;
+        auto holds = [&](double boost) {
+            const CompressedAir air = airAt(boost, AirDetail::matched, guessPct);
+            return !air.outside && (!turbineToo || surplusOf(air) >= 0);
+        };
+        return highestHolding(fromPsi, toStep * shutScanStepPsi, holds);
+    };
+    if (shortStep == 0) {
+        scan.mapEndsFirst = true;
+        scan.shutPsi =
+            outsideStep == 0 ? here.step * shutScanStepPsi : edgeAbove(here, outsideStep, false);
+    } else if (driven.step == 0) {
+        scan.shutPsi = 0; // short of power at every boost the map reads
+    } else {
+        scan.shutPsi = edgeAbove(driven, shortStep, true);
+    }
+    return scan;
+}
+
 // The compressor's ok zone may be a narrow band of boost: it is looked for in steps of
 // at most this.
 const double compressorStepPsi = 0.5;
@@ -193,7 +306,7 @@ const double speedLimitShare = 0.999;
 
 TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* turbineMap,
-                          const VaneMaps* vanes, const AirAtBoost& airAt, SearchStart& start) {
+                          const VaneMaps* vanes, const AirAtBoost& airAtBoost, SearchStart& start) {
     const ChargeAir& air = row.air;
     // The map at the row's vane position: the scheduled one, or where it is solved the
     // most closed for what the turbo makes at most.
@@ -207,16 +320,61 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
     auto driven = [&](const CompressedAir& at) {
         return drives(turbineInputs(r, in, at.air), map, at.shaftRpm);
     };
+    auto airAt = [&](double boostPsi, AirDetail how) { return airAtBoost(boostPsi, how, NAN); };
     // Searches take the quicker air; a figure given is the air as a row at that boost has it.
     auto drivenAt = [&](double boostPsi) { return driven(airAt(boostPsi, AirDetail::matched)); };
     auto compressorOkAt = [&](double boostPsi) {
         return airAt(boostPsi, AirDetail::placeOnMap).limit == Limit::none;
     };
     TurbineAtRow reading;
-    // The boost the turbine drives up to the asked one, then the highest of it with the
-    // compressor in its ok zone.
+    // The boost where the gate-shut boost and its band above are given: at the manifold,
+    // after the intercooler's loss, where asked.
+    const double toManifoldPsi = r.boostAtManifold ? r.dropPsi : 0;
+    if (map) {
+        // The wastegate shut: the turbo's own boost, no higher than the compressor map
+        // tells, itself no higher than the highest ratio of any map.
+        const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
+        const ShutScan scan = scanGateShut(top, airAtBoost, [&](const CompressedAir& at) {
+            return shutSurplusHp(turbineInputs(r, in, at.air), *map, at.shaftRpm);
+        });
+        double shut = scan.shutPsi;
+        Limit stop = Limit::map;
+        if (std::isfinite(shut)) {
+            CompressedAir at = airAt(shut, AirDetail::likeTheRow);
+            // Matched afresh, a boost on the map's edge may fall just beyond it: the step
+            // below is then the last the map tells.
+            for (int step = 0; scan.mapEndsFirst && at.outside && shut > 0 && step < edgeSteps;
+                 ++step)
+                at = airAt(shut = roundedDown(shut - 1 / reachableStepsPerPsi),
+                           AirDetail::likeTheRow);
+            reading.gateShutShaftRpm = at.shaftRpm;
+            reading.gateShutReading =
+                at.reading == MapReadingKind::extrapolated
+                    ? MapReadingKind::extrapolated
+                    : shutReading(turbineInputs(r, in, at.air), *map, at.shaftRpm);
+            if (scan.mapEndsFirst)
+                stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
+                           ? Limit::overspeed
+                           : Limit::map;
+            else if (shut > 0)
+                stop = at.limit != Limit::none ? at.limit : Limit::turbine;
+            else
+                stop = Limit::turbine; // short at the lowest boost the map reads
+        }
+        reading.gateShutPsi = shut - toManifoldPsi;
+        reading.gateShutLimit = stop;
+        reading.againFromPsi = scan.againFromPsi - toManifoldPsi;
+        reading.againToPsi = scan.againToPsi - toManifoldPsi;
+    }
+    // The boost the turbine drives up to the asked one: with a map, up to the gate-shut
+    // boost; without, the highest it drives, looked for from where the row before found
+    // it. Then the highest of it with the compressor in its ok zone.
     double reach = air.boostPsi;
-    if (!driven(row)) { // from where the row before found the turbine's edge
+    if (map) {
+        const double shut = reading.gateShutPsi + toManifoldPsi;
+        if (shut < reach)
+            reach = shut;
+    } else if (!driven(row)) {
         reach = edgeNear(startOf(start.driven, air.boostPsi), air.boostPsi,
                          stepOf(start.driven, firstStepPsi), drivenAt);
         recordEdge(start.driven, reach);
@@ -251,57 +409,6 @@ TurbineAtRow turbineAtRow(const SweepRequest& r, const ChargeAirInputs& in,
         if (map && reach > 0) // the turbine's balance there, the gate shut at the edge
             reading.reachableReading =
                 balanceWithMap(turbineInputs(r, in, at.air), *map, at.shaftRpm).kind;
-    }
-    if (map) {
-        // The wastegate shut: the turbo's own boost, no higher than the compressor map
-        // tells (found first, so that the search never reads a stand-in efficiency),
-        // itself no higher than the highest ratio of any map.
-        auto reads = [&](double boostPsi) {
-            return !airAt(boostPsi, AirDetail::placeOnMap).outside;
-        };
-        const double top = air.inletPsia * highestPressureRatio - in.ambientPsia;
-        // Each search starts where the row before found its edge, else at the asked boost.
-        const double ceiling = edgeNear(startOf(start.ceiling, air.boostPsi), top,
-                                        stepOf(start.ceiling, firstStepPsi), reads);
-        recordEdge(start.ceiling, ceiling);
-        double shut = NAN;
-        const bool mapEndsFirst = std::isfinite(ceiling) && drivenAt(ceiling);
-        if (mapEndsFirst) {
-            shut = ceiling;
-        } else if (std::isfinite(ceiling)) { // the turbine's power ends first
-            const double from = std::isfinite(start.gateShut.psi) && start.gateShut.psi > 0
-                                    ? startOf(start.gateShut, air.boostPsi)
-                                    : air.boostPsi;
-            shut = edgeNear(std::min(from, ceiling), ceiling, stepOf(start.gateShut, firstStepPsi),
-                            drivenAt);
-            if (std::isnan(shut))
-                shut = 0; // short of power at any boost
-        }
-        shut = roundedDown(shut);
-        recordEdge(start.gateShut, shut);
-        Limit stop = Limit::map;
-        if (std::isfinite(shut)) {
-            CompressedAir at = airAt(shut, AirDetail::likeTheRow);
-            // Matched afresh, a boost on the map's edge may fall just beyond it: the step
-            // below is then the last the map tells.
-            for (int step = 0; mapEndsFirst && at.outside && shut > 0 && step < edgeSteps; ++step)
-                at = airAt(shut = roundedDown(shut - 1 / reachableStepsPerPsi),
-                           AirDetail::likeTheRow);
-            reading.gateShutShaftRpm = at.shaftRpm;
-            reading.gateShutReading =
-                at.reading == MapReadingKind::extrapolated
-                    ? MapReadingKind::extrapolated
-                    : shutReading(turbineInputs(r, in, at.air), *map, at.shaftRpm);
-            if (mapEndsFirst)
-                stop = at.speedLimitRpm > 0 && at.shaftRpm >= at.speedLimitRpm * speedLimitShare
-                           ? Limit::overspeed
-                           : Limit::map;
-            else
-                stop = at.limit != Limit::none ? at.limit : Limit::turbine;
-        }
-        // Given where the boost is: at the manifold, after the intercooler's loss.
-        reading.gateShutPsi = r.boostAtManifold ? shut - r.dropPsi : shut;
-        reading.gateShutLimit = stop;
     }
     reading.vane = r.turbine.vaneSolved ? NAN : vane;
     if (row.standIn) // outside a measured map: no turbine figures at the asked boost

@@ -22,16 +22,18 @@ struct CompressedAir {
     bool outside = false;                             // beyond what the compressor map tells
     double speedLimitRpm = 0;                         // the compressor map's, 0 when it states none
     MapReadingKind reading = MapReadingKind::outside; // how the compressor map was read
+    double efficiencyPct = NAN;                       // the compressor's, used
 };
 
 // How thoroughly the row's charge air is worked out again at another boost (psi at the
 // compressor outlet), with the map's efficiency where the row had it: like the row, from
-// scratch; matched within the map's tolerance, started from the row's efficiency; its
-// place on the map alone (the limit and whether the map tells anything there, no shaft
-// speed); or its zone in one round at the row's efficiency, enough to tell where the
-// point lies on the map away from its edges.
+// scratch; matched within the map's tolerance, started from the given efficiency (percent)
+// or else the row's; its place on the map alone (the limit and whether the map tells
+// anything there, no shaft speed); or its zone in one round at the row's efficiency,
+// enough to tell where the point lies on the map away from its edges.
 enum class AirDetail { likeTheRow, matched, placeOnMap, zoneInOneRound };
-using AirAtBoost = std::function<CompressedAir(double boostPsi, AirDetail how)>;
+using AirAtBoost =
+    std::function<CompressedAir(double boostPsi, AirDetail how, double efficiencyGuessPct)>;
 
 // Where the row before in a sweep found the edges of its boosts, for the next row's
 // searches to start from: the boosts found do not depend on it, only their cost.
@@ -40,9 +42,7 @@ struct EdgeStart {
     double change = NAN; // how far it moved from the row before that (up above 0)
 };
 struct SearchStart {
-    EdgeStart ceiling;      // the highest boost the compressor map tells
-    EdgeStart gateShut;     // the boost made with the wastegate shut
-    EdgeStart driven;       // the highest boost the turbine drives, on a row short of it
+    EdgeStart driven;       // without a turbine map, the highest boost the turbine drives
     EdgeStart compressorOk; // the top of the compressor's ok band, on a row beyond it
 };
 
@@ -50,10 +50,11 @@ struct SearchStart {
 // map of the row's pass (or none) and, for a variable-vane table, the maps of its
 // positions (or none): the balance at the asked boost, the boost the turbo reaches with
 // the compressor in its ok zone and where that lies on the compressor map, and with a
-// turbine map the boost it makes with the wastegate shut.
+// turbine map the boost it makes with the wastegate shut: the first boost, up from the
+// lowest the compressor map reads, where the shut turbine falls short of the compressor.
 TurbineAtRow turbineAtRow(const SweepRequest& request, const ChargeAirInputs& in,
                           const CompressedAir& row, const TurbineMap* map, const VaneMaps* vanes,
-                          const AirAtBoost& airAt, SearchStart& start);
+                          const AirAtBoost& airAtBoost, SearchStart& start);
 
 // The bands of speeds that reach the asked boost, from the bottom; each row's limit
 // tells what stops the speed after a band.
