@@ -39,7 +39,9 @@ struct Wheel {
     double flowOf(const TurbineReading& t, double ratio) const {
         return t.correctedFlow * ratio * flowFactor;
     }
-    double wheelFlow(double ratio) const { return flowOf(reading(ratio), ratio); }
+    double wheelFlow(double ratio) const {
+        return turbineCorrectedFlow(at, speed, ratio) * ratio * flowFactor;
+    }
     double efficiencyOf(const TurbineReading& t) const {
         return std::isfinite(in.efficiencyPct) ? in.efficiencyPct
                                                : t.efficiencyPct * in.mapEfficiencyFactor;

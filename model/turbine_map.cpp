@@ -41,7 +41,9 @@ double movedEfficiency(const TurbineMap& map, double endPct, double endSpeed, do
     return endPct * efficiencyLawPct(map, speed, ratio) / from;
 }
 
-TurbineReading alongLine(const TurbineMap& map, const TurbineLine& line, double ratio) {
+// `withEfficiency` false: the flow alone (the efficiency NaN), for a solve on the flow.
+TurbineReading alongLine(const TurbineMap& map, const TurbineLine& line, double ratio,
+                         bool withEfficiency = true) {
     const std::vector<TurbinePoint>& points = line.points;
     const TurbinePoint& first = points.front();
     const TurbinePoint& last = points.back();
@@ -51,7 +53,9 @@ TurbineReading alongLine(const TurbineMap& map, const TurbineLine& line, double 
                                  : line.choked       ? TurbineZone::choke
                                                      : TurbineZone::ok;
         return {end.flow * ellipseLaw(ratio) / ellipseLaw(end.ratio),
-                movedEfficiency(map, end.efficiencyPct, line.speed, end.ratio, line.speed, ratio),
+                withEfficiency ? movedEfficiency(map, end.efficiencyPct, line.speed, end.ratio,
+                                                 line.speed, ratio)
+                               : NAN,
                 zone, MapReadingKind::extrapolated};
     }
     size_t i = 1;
@@ -68,10 +72,11 @@ TurbineReading alongLine(const TurbineMap& map, const TurbineLine& line, double 
 
 // A line read at another speed beyond the lines: its flow, its efficiency moved by the
 // law, extrapolated.
-TurbineReading movedLine(const TurbineMap& map, const TurbineLine& line, double speed,
-                         double ratio) {
-    TurbineReading r = alongLine(map, line, ratio);
-    r.efficiencyPct = movedEfficiency(map, r.efficiencyPct, line.speed, ratio, speed, ratio);
+TurbineReading movedLine(const TurbineMap& map, const TurbineLine& line, double speed, double ratio,
+                         bool withEfficiency) {
+    TurbineReading r = alongLine(map, line, ratio, withEfficiency);
+    if (withEfficiency)
+        r.efficiencyPct = movedEfficiency(map, r.efficiencyPct, line.speed, ratio, speed, ratio);
     r.kind = MapReadingKind::extrapolated;
     return r;
 }
@@ -107,27 +112,27 @@ MapReadingKind between(MapReadingKind a, MapReadingKind b) {
     return MapReadingKind::interpolated;
 }
 
-TurbineReading readLines(const TurbineMap& map, double speed, double ratio) {
+TurbineReading readLines(const TurbineMap& map, double speed, double ratio, bool withEfficiency) {
     if (map.lines.size() == 1 && !std::isfinite(speed))
-        return alongLine(map, map.lines.front(), ratio);
+        return alongLine(map, map.lines.front(), ratio, withEfficiency);
     if (!std::isfinite(speed)) // every point as one curve, of no known speed
-        return alongLine(map, map.merged, ratio);
+        return alongLine(map, map.merged, ratio, withEfficiency);
     if (!std::isfinite(map.lines.front().speed)) // a flow curve for every speed
-        return alongLine(map, map.lines.front(), ratio);
+        return alongLine(map, map.lines.front(), ratio, withEfficiency);
     for (const TurbineLine& line : map.lines)
         if (line.speed == speed)
-            return alongLine(map, line, ratio);
+            return alongLine(map, line, ratio, withEfficiency);
     // The two lines around the speed; beyond them, the nearest moved to the speed.
     size_t upper = 0;
     while (upper < map.lines.size() && map.lines[upper].speed < speed)
         ++upper;
     if (upper == 0 || upper == map.lines.size())
-        return movedLine(map, map.lines[upper == 0 ? 0 : upper - 1], speed, ratio);
+        return movedLine(map, map.lines[upper == 0 ? 0 : upper - 1], speed, ratio, withEfficiency);
     const TurbineLine& a = map.lines[upper - 1];
     const TurbineLine& b = map.lines[upper];
     const double t = (speed - a.speed) / (b.speed - a.speed);
     // The flow straight between the lines at the same ratio.
-    const TurbineReading ra = alongLine(map, a, ratio), rb = alongLine(map, b, ratio);
+    const TurbineReading ra = alongLine(map, a, ratio, false), rb = alongLine(map, b, ratio, false);
     // The region the two lines' measured ratios span at this speed, and how far along it
     // the ratio lies (0 at its low edge, 1 at its high one).
     auto spanOf = [](const TurbineLine& line, double share) {
@@ -140,8 +145,10 @@ TurbineReading readLines(const TurbineMap& map, double speed, double ratio) {
     const double along = highest > lowest ? (ratio - lowest) / (highest - lowest) : 0;
     // The efficiency straight between the lines at the same share of their spans: a
     // line's efficiency takes its shape from where along it a point lies.
-    const double efficiency = atSpeed(alongLine(map, a, spanOf(a, along)).efficiencyPct,
-                                      alongLine(map, b, spanOf(b, along)).efficiencyPct);
+    const double efficiency = withEfficiency
+                                  ? atSpeed(alongLine(map, a, spanOf(a, along)).efficiencyPct,
+                                            alongLine(map, b, spanOf(b, along)).efficiencyPct)
+                                  : NAN;
     TurbineZone zone = TurbineZone::ok;
     if (ratio < lowest)
         zone = TurbineZone::belowMap;
@@ -196,10 +203,18 @@ double efficiencyOnCurve(const std::vector<TurbinePoint>& curve, double ratio) {
 }
 
 TurbineReading readTurbine(const TurbineMap& map, double speed, double ratio) {
-    TurbineReading r = readLines(map, speed, ratio);
+    TurbineReading r = readLines(map, speed, ratio, true);
     if (!map.efficiencyCurve.empty())
         r.efficiencyPct = efficiencyOnCurve(map.efficiencyCurve, ratio);
     return r;
+}
+
+double turbineCorrectedFlow(const TurbineAtVane& at, double speed, double ratio) {
+    const double a = readLines(*at.lower, speed, ratio, false).correctedFlow;
+    if (at.upperShare == 0)
+        return a;
+    const double b = readLines(*at.upper, speed, ratio, false).correctedFlow;
+    return a + at.upperShare * (b - a);
 }
 
 TurbineReading readTurbine(const TurbineAtVane& at, double speed, double ratio) {

@@ -78,6 +78,8 @@ inline TurbineAtVane oneMap(const TurbineMap& map) {
     return {&map, &map, 0};
 }
 TurbineReading readTurbine(const TurbineAtVane& at, double correctedSpeed, double ratio);
+// The corrected flow alone, as readTurbine gives it: for a solve that needs no efficiency.
+double turbineCorrectedFlow(const TurbineAtVane& at, double correctedSpeed, double ratio);
 
 // The map's line at a corrected speed over the measured ratios of the lines around it and
 // of its own (a measured line extended over its neighbours' ratios), with at least

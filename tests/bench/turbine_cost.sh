@@ -1,7 +1,8 @@
 #!/bin/bash
 # Benchmark, not a test: brenvik-sweep over 1000 speeds with the compressor map's
 # efficiency and a turbine map, against the same sweep without the turbine (Debian's
-# hyperfine, installed when missing): with digitized maps, then with test benches' tables.
+# hyperfine, installed when missing): with digitized maps, with the example test benches'
+# tables, then with a real bench pair.
 # Usage: tests/bench/turbine_cost.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -22,3 +23,6 @@ echo "== digitized maps"
 compare "$root/examples/small-compressor.csv" --turbine "$root/examples/turbine.csv" --egt-f 1500
 echo "== test benches' tables"
 compare "$root/examples/bench-compressor.txt" --turbine "$root/examples/vnt-turbine.txt" --vane 0.8
+echo "== a real bench pair"
+real="$root/tests/real-tables"
+compare "$real/c316-compressor.txt" --turbine "$real/gt35-vnt-turbine.txt" --vane 60
