@@ -157,7 +157,7 @@ void readMoved(const CompressorMap& map, const SpeedLine& line, const Growth& g,
     reading.shaftRpm = rpm;
     if (isMeasured(map)) {
         reading.hasEfficiency = true;
-        reading.efficiencyPct = efficiencyAlong(line, flowOnLine);
+        reading.efficiencyPct = movedEfficiency(map, line, flowOnLine, rpm);
     }
 }
 
@@ -462,6 +462,7 @@ void sortMap(CompressorMap& map) {
             sorted.largestHead = std::max(sorted.largestHead, headOf(p.ratio));
         line = sorted;
     }
+    map.lowSpeedLoss = lowSpeedLossOf(map.speedLines);
     for (EfficiencyIsland& island : map.islands) {
         island.lowestFlow = island.lowestRatio = INFINITY;
         island.highestFlow = island.highestRatio = -INFINITY;

@@ -42,7 +42,7 @@ std::vector<LinePoint> alongLine(const CompressorMap& map, const SpeedLine& line
                               : MapReadingKind::interpolated;
         if (isMeasured(map)) {
             p.hasEfficiency = true;
-            p.efficiencyPct = efficiencyAlong(line, flow);
+            p.efficiencyPct = movedEfficiency(map, line, flow, rpm);
         } else {
             p.hasEfficiency = islandEfficiencyAt(map, p.point, p.efficiencyPct);
         }

@@ -44,7 +44,11 @@ struct CompressorMap {
     std::vector<EfficiencyIsland> islands; // in rising efficiency
     std::vector<SpeedLine> speedLines;     // in rising shaft speed
     double speedLimitRpm = 0;              // the maker's, 0 when not stated
-    double inertiaKgM2 = NAN;              // the rotor's polar inertia, NaN when not stated
+    // Below the lowest line a loss that does not fall with speed as the work does (heat
+    // taken in, fixed losses): 1/eta gains lowSpeedLoss x (1/n^2 - 1/n_line^2), n in
+    // rpm, eta a fraction; fitted by sortMap to the two lowest lines' peaks, 0 for none.
+    double lowSpeedLoss = 0;
+    double inertiaKgM2 = NAN; // the rotor's polar inertia, NaN when not stated
     // The reference the file's corrected flows were at before they were brought to ours.
     double fileReferenceRankine = referenceRankine, fileReferencePsia = referencePsia;
     // The map's extent, so that distances weigh flow and ratio alike as on paper.

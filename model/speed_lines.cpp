@@ -2,6 +2,7 @@
 
 #include "model/units.h"
 
+#include <algorithm>
 #include <cmath>
 
 LineRatio lineRatioAt(const SpeedLine& line, double flow) {
@@ -72,4 +73,26 @@ Moved movedTo(const SpeedLine& line, const Growth& g, double rpm, double flow) {
     const LineRatio at = lineRatioAt(line, back);
     return {std::isnan(at.ratio) ? 0 : std::exp(g.head * logScale) * headOf(at.ratio), back,
             at.extended};
+}
+
+double lowSpeedLossOf(const std::vector<SpeedLine>& lines) {
+    if (lines.size() < 2 || lines[0].efficiencyPct.empty() || lines[1].efficiencyPct.empty())
+        return 0;
+    auto peak = [](const SpeedLine& line) {
+        return *std::max_element(line.efficiencyPct.begin(), line.efficiencyPct.end()) / 100;
+    };
+    const double low = lines[0].shaftRpm, high = lines[1].shaftRpm;
+    const double loss =
+        (1 / peak(lines[0]) - 1 / peak(lines[1])) / (1 / (low * low) - 1 / (high * high));
+    return std::isfinite(loss) && loss > 0 ? loss : 0;
+}
+
+double movedEfficiency(const CompressorMap& map, const SpeedLine& line, double flowOnLine,
+                       double rpm) {
+    const double along = efficiencyAlong(line, flowOnLine);
+    if (!(rpm < line.shaftRpm))
+        return along;
+    const double gained =
+        map.lowSpeedLoss * (1 / (rpm * rpm) - 1 / (line.shaftRpm * line.shaftRpm));
+    return 100 / (100 / along + gained);
 }

@@ -21,6 +21,15 @@ LineRatio lineRatioAt(const SpeedLine& line, double flow);
 // Along a measured line by flow, straight between its points, held beyond its ends.
 double efficiencyAlong(const SpeedLine& line, double flow);
 
+// The loss below the lowest line from the two lowest lines' peak efficiencies, where the
+// lower line's peak lies below the upper's: 1/eta_peak = 1/eta_0 + loss / n^2 through
+// both (eta a fraction, n in rpm); 0 where it does not.
+double lowSpeedLossOf(const std::vector<SpeedLine>& lines);
+// A measured line's efficiency at a flow on it, the line moved to `rpm`: below the
+// line's speed, less by the map's low-speed loss; at or above it, the line's.
+double movedEfficiency(const CompressorMap& map, const SpeedLine& line, double flowOnLine,
+                       double rpm);
+
 // The pressure rise of similarity, PR^((γ − 1)/γ) − 1, and the ratio of a rise.
 double headOf(double ratio);
 double ratioOfHead(double head);

@@ -105,6 +105,27 @@ def moved(points, speed, grow, rpm, flow):
     return (scale ** grow[1] * head(r) if r is not None else 0), back, extended
 
 
+def low_speed_loss(lines):
+    """Below the lowest line 1/eta (a fraction) gains loss x (1/n^2 - 1/n_line^2): a loss
+    that stays while the work falls with n^2, through the two lowest lines' peaks; 0 where
+    the lower line's peak is not below the upper's."""
+    speeds = sorted(lines)
+    if len(speeds) < 2:
+        return 0
+    peak = [max(e for _, _, e in lines[s]) / 100 for s in speeds[:2]]
+    loss = (1 / peak[0] - 1 / peak[1]) / (speeds[0] ** -2 - speeds[1] ** -2)
+    return max(loss, 0)
+
+
+def eff_moved(lines, speed, on_line, rpm):
+    """A line's efficiency at a flow on it, the line moved to rpm: less by the low-speed
+    loss below the line's speed."""
+    eff = eff_along(lines[speed], on_line)
+    if rpm >= speed:
+        return eff
+    return 100 / (100 / eff + low_speed_loss(lines) * (rpm ** -2 - speed ** -2))
+
+
 def speed_for(low, high, want, head_at):
     """The speed in [low, high] where head_at (rising with it) meets want; None if not."""
     if not (head_at(low) <= want * (1 + 1e-9) and head_at(high) >= want * (1 - 1e-9)):
@@ -162,7 +183,7 @@ def reading(lines, flow, ratio, limit=None):
         surge_flow = points[0][0] * scale
         zone = "surge" if on_line < points[0][0] else "choke" if on_line > points[-1][0] else "ok"
         return {"map_zone": zone, "surge_margin_pct": (flow - surge_flow) / surge_flow * 100,
-                "map_eff_pct": eff_along(points, on_line), "turbo_speed_rpm": rpm,
+                "map_eff_pct": eff_moved(lines, speed, on_line, rpm), "turbo_speed_rpm": rpm,
                 "map_reading": "extrapolated"}
     if not above and (not below or below[-1] != top):
         zone, margin = zone_by_lines(lines, flow, ratio)
@@ -535,6 +556,34 @@ class BenchTables(unittest.TestCase):
                                                               want))
                 self.assertTrue(math.isclose(float(row["map_corrected_flow_kg_s"]),
                                              want * 0.45359237 / 60, rel_tol=1e-12))
+
+    def test_readings_run_on_smoothly_across_the_measured_edge(self):
+        """Rows 100 rpm apart that cross between a reading inside the measured lines and
+        one by the extension rules (past a line's choke end, above the top line): no step
+        of efficiency, compressor outlet temperature or EMAP across the edge is more than
+        twice the larger of the steps beside it."""
+        real = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real-tables",
+                            "c316-compressor.txt")
+        crossings = 0
+        for compressor, cc in ((COMPRESSOR, "2000"), (COMPRESSOR, "2500"), (real, "2000"),
+                               (real, "3000")):
+            args = engine_on_map()
+            args[args.index("--rpm") + 1] = "2000:7000:100"
+            args[args.index("--cc") + 1] = cc
+            rows = sweep(*args, "--map", compressor, "--turbine", VNT, "--vane", "0.8")
+            kinds = [r["map_reading"] for r in rows]
+            for column in ("map_eff_pct", "before_inter_temp_f", "emap_psi"):
+                values = [float(r[column]) if r[column] else None for r in rows]
+                for i in range(1, len(rows) - 2):
+                    if kinds[i] == kinds[i + 1] or "outside" in kinds[i:i + 2] or \
+                            None in values[i - 1:i + 3]:
+                        continue
+                    crossings += 1
+                    steps = [abs(values[j + 1] - values[j]) for j in (i - 1, i, i + 1)]
+                    with self.subTest(map=os.path.basename(compressor), cc=cc, column=column,
+                                      rpm=rows[i]["rpm"]):
+                        self.assertLessEqual(steps[1], 2 * max(steps[0], steps[2]), steps)
+        self.assertGreaterEqual(crossings, 6)
 
     def test_the_ranking_shows_the_speed_limit_beside_the_highest_shaft_speed(self):
         lines, limit = read_compressor(COMPRESSOR)

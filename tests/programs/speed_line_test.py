@@ -19,8 +19,11 @@ SWEEP = os.path.abspath(os.environ["SWEEP"])
 # The example table's reference: 298 K and 1 bar (100 kPa), in R and psia.
 TABLE_RANKINE = 298 * 1.8
 TABLE_PSIA = 100000 * 0.0254 ** 2 / (0.45359237 * 9.80665)
-# Aims for a line predicted from the others: ratio within 2 %, efficiency within 3 points.
-RATIO_AIM_PCT, EFFICIENCY_AIM_PTS = 2, 3
+# Aims for a line predicted from the others: ratio within 2 %, efficiency within 3 points;
+# on the real table's lines between others, ratio within 2.5 %.
+RATIO_AIM_PCT, EFFICIENCY_AIM_PTS, REAL_RATIO_AIM_PCT = 2, 3, 2.5
+REAL_COMPRESSOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real-tables",
+                               "c316-compressor.txt")
 
 
 def speed_line(*args):
@@ -92,11 +95,14 @@ class CompressorLine(unittest.TestCase):
         self.assertEqual(done.stdout, "")
         self.assertIn("the map says nothing at this speed", done.stderr)
 
-    def test_a_line_held_out_is_predicted_from_the_others(self):
-        with open(COMPRESSOR) as f:
+    @staticmethod
+    def held_out(table):
+        """Each line of a table held out and predicted from the others: {speed: (worst
+        ratio error %, worst efficiency error in points, measured flows compared)}."""
+        with open(table) as f:
             text = f.read().splitlines()
         header = [line for line in text if line.startswith("%")]
-        rows = table_rows(COMPRESSOR)
+        rows = table_rows(table)
         errors = {}
         with tempfile.TemporaryDirectory() as folder:
             for speed in sorted({float(r[0]) for r in rows}):
@@ -104,6 +110,10 @@ class CompressorLine(unittest.TestCase):
                 with open(path, "w") as f:
                     f.write("\n".join(header + ["\t".join(r) for r in rows
                                                 if float(r[0]) != speed]) + "\n")
+                done = subprocess.run([SWEEP, "--map", path, "--speed-line", repr(speed),
+                                       "--csv"], capture_output=True, text=True, timeout=60)
+                if "the map says nothing at this speed" in done.stderr:
+                    continue  # a top line held out of a table that states no speed limit
                 line = [(float(p["corrected_flow_kg_s"]), float(p["pressure_ratio"]),
                          float(p["efficiency_pct"]))
                         for p in speed_line("--map", path, "--speed-line", repr(speed))]
@@ -123,14 +133,33 @@ class CompressorLine(unittest.TestCase):
                             compared += 1
                             break
                 errors[speed] = (ratio_error, efficiency_error, compared)
-        for speed, (ratio_error, efficiency_error, compared) in errors.items():
-            if "-v" in sys.argv:
-                print("held out %6d rpm: ratio within %.2f %%, efficiency within %.2f points "
-                      "at %d of its measured flows" % (speed, ratio_error, efficiency_error,
-                                                        compared), file=sys.stderr)
+                if "-v" in sys.argv:
+                    print("%s held out %6d rpm: ratio within %.2f %%, efficiency within %.2f "
+                          "points at %d of its measured flows" % (
+                              os.path.basename(table), speed, ratio_error, efficiency_error,
+                              compared), file=sys.stderr)
+        return errors
+
+    def test_a_line_held_out_is_predicted_from_the_others(self):
+        for speed, (ratio_error, efficiency_error, compared) in self.held_out(COMPRESSOR).items():
             with self.subTest(speed=speed):
                 self.assertGreaterEqual(compared, 4)
                 self.assertLessEqual(ratio_error, RATIO_AIM_PCT)
+                self.assertLessEqual(efficiency_error, EFFICIENCY_AIM_PTS)
+
+    def test_a_real_tables_lines_held_out(self):
+        """The real table: its lowest line, read below the others by the low-speed loss,
+        within the aims; the lines between within 2.5 % and 3 points. The line next to the
+        top is printed with -v: at its choke end the lines around it say little."""
+        errors = self.held_out(REAL_COMPRESSOR)
+        speeds = sorted(errors)
+        self.assertEqual(len(speeds), 6)  # all but the top line, above which it says nothing
+        for speed in speeds[:-1]:
+            ratio_error, efficiency_error, compared = errors[speed]
+            with self.subTest(speed=speed):
+                self.assertGreaterEqual(compared, 4)
+                self.assertLessEqual(ratio_error,
+                                     RATIO_AIM_PCT if speed == speeds[0] else REAL_RATIO_AIM_PCT)
                 self.assertLessEqual(efficiency_error, EFFICIENCY_AIM_PTS)
 
 
