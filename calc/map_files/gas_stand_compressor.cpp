@@ -61,6 +61,7 @@ MapLoad parseGasStandCompressor(const std::string& text, const std::string& name
             return load;
         }
         load.fault = outsideMapRange(n[speedColumn] * speedScale, n[ratioColumn], "pressure ratio",
+                                     highestMapRatio,
                                      n[flowColumn] * flowToLbMin(unitOf(table, place[flowColumn])));
         if (!load.fault.empty()) {
             load.fault = atLine(name, row.line) + load.fault;

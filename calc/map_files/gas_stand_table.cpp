@@ -33,6 +33,28 @@ std::vector<std::string> split(const std::string& line) {
     return cells;
 }
 
+// A gridded map's header, its cells split at tabs, each a name and its unit in brackets:
+// "RPM corr [1/min]\tER [ - ]\tM corr [kg/s]"; false for a header of another kind.
+bool bracketedHeader(const std::string& line, std::vector<std::string>& names,
+                     std::vector<std::string>& units) {
+    if (line.find('[') == std::string::npos || line.find('\t') == std::string::npos)
+        return false;
+    names.clear(), units.clear();
+    std::istringstream cells(line);
+    std::string cell;
+    while (std::getline(cells, cell, '\t')) {
+        const size_t open = cell.find('['), close = cell.find(']', open);
+        const std::string name = trimmed(cell.substr(0, open));
+        if (name.empty())
+            return false;
+        names.push_back(name);
+        units.push_back(open == std::string::npos || close == std::string::npos
+                            ? ""
+                            : trimmed(cell.substr(open + 1, close - open - 1)));
+    }
+    return !names.empty();
+}
+
 // "P reference: 100000Pa - T reference: 298 K", either order, Pa, kPa, bar or psia
 // and K.
 bool readReference(const std::string& text, double& rankine, double& psia) {
@@ -157,7 +179,7 @@ bool isGasStandTable(const std::string& text) {
             return true;
         for (const std::string& cell : split(t)) {
             const std::string u = upper(cell);
-            if (u.rfind("PRT", 0) == 0 || u.rfind("PRC", 0) == 0)
+            if (u.rfind("PRT", 0) == 0 || u.rfind("PRC", 0) == 0 || u == "ER")
                 return true;
         }
         return false;
@@ -201,7 +223,8 @@ GasStandTable readGasStandTable(const std::string& text, const std::string& name
             continue;
         double first;
         if (table.header.empty() && table.rows.empty() && !parseNumber(cells.front(), first)) {
-            table.header = cells; // a plain header row
+            if (!bracketedHeader(t, table.header, table.units))
+                table.header = cells; // a plain header row
             table.headerLine = number;
             continue;
         }

@@ -14,12 +14,13 @@ namespace {
 
 enum Field { vaneColumn, speedColumn, ratioColumn, flowColumn, efficiencyColumn };
 
-// As benches and tools name them: "VNT NT* PRT WT* ETAT" or "Nozzle RPM PRT Q EtaT".
-const std::vector<TableField> fields = {{{"VNT", "NOZZLE"}, false},
-                                        {{"NT", "RPM"}, true},
-                                        {{"PRT"}, true},
-                                        {{"WT", "Q"}, true},
-                                        {{"ETATM", "ETAT"}, false}};
+// As benches and tools name them: "VNT NT* PRT WT* ETAT", "Nozzle RPM PRT Q EtaT", or a
+// gridded map's "Vane, RPM corr [1/min], ER [ - ], M corr [kg/s], eta [fraction]".
+const std::vector<TableField> fields = {{{"VNT", "NOZZLE", "VANE"}, false},
+                                        {{"NT", "RPM", "RPM CORR"}, true},
+                                        {{"PRT", "ER"}, true},
+                                        {{"WT", "Q", "M CORR"}, true},
+                                        {{"ETATM", "ETAT", "ETA"}, false}};
 
 } // namespace
 
@@ -45,9 +46,9 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
     std::vector<int> place;
     if (!placeFields(table, fields, place)) {
         load.fault = atLine(name, table.headerLine) +
-                     "a turbine table needs the columns NT or RPM (speed), PRT (expansion ratio) "
-                     "and WT or Q (flow); ETAT (efficiency) and VNT or Nozzle (vane position) "
-                     "may stand beside them";
+                     "a turbine table needs the columns NT or RPM (speed), PRT or ER (expansion "
+                     "ratio) and WT or Q (flow); ETAT (efficiency) and VNT, Nozzle or Vane (vane "
+                     "position) may stand beside them";
         return load;
     }
     const double flowScale = flowToLbMin(unitOf(table, place[flowColumn]));
@@ -71,7 +72,8 @@ TurbineMapLoad parseEveryVanePosition(const std::string& text, const std::string
                          "a point needs a speed above 0, a ratio above 1 and a flow of 0 or more";
             return load;
         }
-        load.fault = outsideMapRange(p.speed, p.ratio, "expansion ratio", p.flow * flowScale);
+        load.fault = outsideMapRange(p.speed, p.ratio, "expansion ratio", highestTurbineMapRatio,
+                                     p.flow * flowScale);
         if (!load.fault.empty()) {
             load.fault = atLine(name, row.line) + load.fault;
             return load;

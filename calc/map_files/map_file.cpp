@@ -103,8 +103,8 @@ class Reader {
         double speed = NAN;
         if (key.rfind("speed ", 0) == 0)
             parseNumber(key.substr(6), speed);
-        const std::string outside =
-            outsideMapRange(speed, ratio, "pressure ratio", flow * (kgPerS_ ? lbMinPerKgS : 1));
+        const std::string outside = outsideMapRange(speed, ratio, "pressure ratio", highestMapRatio,
+                                                    flow * (kgPerS_ ? lbMinPerKgS : 1));
         if (!outside.empty())
             return fail(line.number, outside);
         auto found = std::find_if(curves_.begin(), curves_.end(),

@@ -10,7 +10,7 @@ TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaul
     return map;
 }
 
-std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName,
+std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName, double mostRatio,
                             double flowLbMin) {
     if (flowLbMin > highestMapFlowLbMin)
         return "the flow " + formatNumber(flowLbMin) + " lb/min is out of range (at most " +
@@ -18,8 +18,8 @@ std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName
     if (speedRpm > highestMapSpeedRpm)
         return "the speed " + formatNumber(speedRpm) + " rpm is out of range (at most " +
                formatNumber(highestMapSpeedRpm) + " rpm)";
-    if (ratio > highestMapRatio)
+    if (ratio > mostRatio)
         return std::string("the ") + ratioName + " " + formatNumber(ratio) +
-               " is out of range (at most " + formatNumber(highestMapRatio) + ")";
+               " is out of range (at most " + formatNumber(mostRatio) + ")";
     return "";
 }

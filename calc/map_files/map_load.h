@@ -46,15 +46,18 @@ struct TurbineMapLoad {
 };
 
 // What any turbo's map may hold: a corrected shaft speed up to 400 000 rpm, a pressure
-// or expansion ratio up to 10, a corrected flow up to 1000 lb/min (7.6 kg/s, twice the
-// largest automotive and truck stages). A file's number beyond these is refused where it
-// stands.
+// ratio up to 10, a corrected flow up to 1000 lb/min (7.6 kg/s, twice the largest
+// automotive and truck stages); an expansion ratio up to 20, as a maker's tool extends
+// a gridded turbine map's lines (to 16 in a real export), though the balance reads no
+// stage beyond 10. A file's number beyond these is refused where it stands.
 const double highestMapSpeedRpm = 400000;
 const double highestMapRatio = 10;
+const double highestTurbineMapRatio = 20;
 const double highestMapFlowLbMin = 1000;
-// "" where a point's corrected speed (NaN: none), ratio and flow (lb/min) lie within
-// them, else why.
-std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName, double flowLbMin);
+// "" where a point's corrected speed (NaN: none), ratio (at most `mostRatio`) and flow
+// (lb/min) lie within them, else why.
+std::string outsideMapRange(double speedRpm, double ratio, const char* ratioName, double mostRatio,
+                            double flowLbMin);
 
 // An empty map of this name at the defaults' reference, for a reader to fill.
 TurbineMap turbineMapAtDefaults(const std::string& name, const TurbineFileDefaults& defaults);

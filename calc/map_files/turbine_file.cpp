@@ -69,7 +69,8 @@ class TurbineReader {
             return fail(line, "the efficiency " + quotedForMessage(effText) +
                                   " is not a percentage above 0");
         const std::string outside =
-            outsideMapRange(speed, ratio, "expansion ratio", flow * (kgPerS_ ? lbMinPerKgS : 1));
+            outsideMapRange(speed, ratio, "expansion ratio", highestTurbineMapRatio,
+                            flow * (kgPerS_ ? lbMinPerKgS : 1));
         if (!outside.empty())
             return fail(line, outside);
         if (kgPerS_)

@@ -606,6 +606,72 @@ class BenchTables(unittest.TestCase):
         self.assertEqual(float(bench["max_shaft_rpm"]), max(shafts))
 
 
+REAL_TABLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "real-tables")
+# The compressor table's own reference, which the turbine files from its maker lack.
+REAL_REFERENCE = "298 K, 100000Pa"
+
+
+class RealTurbineFiles(unittest.TestCase):
+    """Turbine maps as makers' tools export them: a gridded map with bracketed units in a
+    tab header, and a plain-header sample whose lines the tool extended to a ratio of 16."""
+    @staticmethod
+    def file_line(path, vane, speed):
+        """The file's own points of one line: (ratio, flow kg/s, efficiency fraction)."""
+        with open(path) as f:
+            next(f)
+            cells = [line.split("\t") for line in f if line.strip()]
+        return [(float(c[2]), float(c[3]), float(c[4])) for c in cells
+                if float(c[0]) == vane and float(c[1]) == speed]
+
+    def speed_line(self, path, vane, speed):
+        done = subprocess.run([SWEEP, "--turbine", path, "--vane", repr(vane),
+                               "--turbine-reference", REAL_REFERENCE, "--speed-line",
+                               repr(speed), "--csv"], capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return [line.split(",") for line in done.stdout.splitlines()[1:]]
+
+    def test_each_line_gives_back_the_files_own_points(self):
+        for name, vane, speed in (("t322-grid-turbine.txt", 0.4, 62210.5),
+                                  ("t322-grid-turbine.txt", 1.0, 75000.0),
+                                  ("sample-vnt-turbine-plain.txt", 0.4, 9000.0)):
+            path = os.path.join(REAL_TABLES, name)
+            own = self.file_line(path, vane, speed)
+            printed = {float(p[1]): p for p in self.speed_line(path, vane, speed)}
+            self.assertGreater(len(own), 10)
+            for ratio, flow, efficiency in own:
+                with self.subTest(name=name, vane=vane, ratio=ratio):
+                    p = printed[ratio]
+                    self.assertEqual(p[5], "measured")
+                    self.assertTrue(math.isclose(float(p[3]), flow, rel_tol=1e-12))
+                    self.assertTrue(math.isclose(float(p[4]), efficiency * 100, rel_tol=1e-12))
+        # The sample's tool carried its lines to an expansion ratio of 16: read as given.
+        self.assertIn(16.0, {r for r, _, _ in self.file_line(
+            os.path.join(REAL_TABLES, "sample-vnt-turbine-plain.txt"), 0.4, 9000.0)})
+
+    def test_a_file_without_a_reference_or_a_vane_says_what_it_needs(self):
+        path = os.path.join(REAL_TABLES, "t322-grid-turbine.txt")
+        for more, said in (([], ": states no reference of its corrected flow"),
+                           (["--turbine-reference", REAL_REFERENCE],
+                            ": the table holds the vane positions 0, 0.2, 0.4, 0.6, 0.8, 1: "
+                            "pick one with --vane")):
+            done = subprocess.run([SWEEP, *engine_on_map(), "--map", os.path.join(
+                REAL_TABLES, "c316-compressor.txt"), "--turbine", path, *more],
+                capture_output=True, text=True, timeout=60)
+            self.assertEqual(done.returncode, 2)
+            self.assertIn(path + said, done.stderr)
+
+    def test_the_gridded_turbine_drives_its_own_compressor(self):
+        rows = sweep(*engine_on_map(), "--map", os.path.join(REAL_TABLES, "c316-compressor.txt"),
+                     "--turbine", os.path.join(REAL_TABLES, "t322-grid-turbine.txt"),
+                     "--vane", "0.4", "--turbine-reference", REAL_REFERENCE)
+        balanced = [r for r in rows if r["emap_psi"]]
+        self.assertGreater(len(balanced), len(rows) // 2)
+        for row in balanced:
+            with self.subTest(rpm=row["rpm"]):
+                self.assertGreater(float(row["emap_psi"]), 0)
+                self.assertTrue(row["gate_shut_psi"])
+
+
 class Picture(unittest.TestCase):
     # Each turbine zone's colour, of the Okabe-Ito palette, and its marker: a circle (0)
     # or a polygon of so many corners, so that a grey print still tells them apart.

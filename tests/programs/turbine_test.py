@@ -700,8 +700,8 @@ class Faults(unittest.TestCase):
              "P UNIT\" or give --turbine-reference"),
             (head + "flow,1.5,10\n", ": the curve flow has fewer than 2 points"),
             # Beyond what any turbine's map holds.
-            (head + "flow,1.5,10\nflow,12.5,20\n",
-             ":5: the expansion ratio 12.5 is out of range (at most 10)"),
+            (head + "flow,1.5,10\nflow,25,20\n",
+             ":5: the expansion ratio 25 is out of range (at most 20)"),
             (head + "speed 5e5,1.5,10\n",
              ":4: the speed 500000 rpm is out of range (at most 400000 rpm)"),
             (head + "flow,1.5,10\nflow,2,1e300\n",
