@@ -32,13 +32,15 @@ double bladeX(double speed, double ratio) {
 }
 
 // The efficiency at a ratio off a line's end (or at another speed): the end's, times the
-// law's change from there; the end's held where there is no law to move it by.
+// law's change from there; the end's held where there is no law to move it by. An end
+// far down the law's slope would be scaled up without bound: no moved efficiency rises
+// above the highest the map measured.
 double movedEfficiency(const TurbineMap& map, double endPct, double endSpeed, double endRatio,
                        double speed, double ratio) {
     const double from = efficiencyLawPct(map, endSpeed, endRatio);
     if (!(from > 0) || !std::isfinite(speed) || !std::isfinite(endSpeed))
         return endPct;
-    return endPct * efficiencyLawPct(map, speed, ratio) / from;
+    return std::min(endPct * efficiencyLawPct(map, speed, ratio) / from, map.highestEfficiencyPct);
 }
 
 // `withEfficiency` false: the flow alone (the efficiency NaN), for a solve on the flow.
@@ -167,12 +169,15 @@ void sortTurbineMap(TurbineMap& map) {
               [](const TurbineLine& a, const TurbineLine& b) { return a.speed < b.speed; });
     map.merged = {NAN, {}};
     map.hasEfficiency = !map.lines.empty();
+    map.highestEfficiencyPct = NAN;
     for (TurbineLine& line : map.lines) {
         std::stable_sort(line.points.begin(), line.points.end(), byRatio);
         markChoke(line);
         for (const TurbinePoint& p : line.points) {
             map.merged.points.push_back(p);
             map.hasEfficiency = map.hasEfficiency && std::isfinite(p.efficiencyPct);
+            if (!(p.efficiencyPct <= map.highestEfficiencyPct))
+                map.highestEfficiencyPct = p.efficiencyPct;
         }
     }
     std::stable_sort(map.merged.points.begin(), map.merged.points.end(), byRatio);

@@ -33,6 +33,9 @@ struct TurbineMap {
     // eta = peak (2s - s^2), s = x / peakX, x = N / sqrt(1 - ER^-(g-1)/g) in corrected rpm.
     // NaN where the points show no peak (or the map has no speeds or no efficiency).
     double peakEfficiencyPct = NAN, peakX = NAN;
+    // The highest efficiency among the measured points: no efficiency moved by the law
+    // rises above it (NaN without efficiencies).
+    double highestEfficiencyPct = NAN;
     // Where the map gives its efficiency as one curve against the ratio (flows unused),
     // every reading takes it from there, the nearest end's outside it.
     std::vector<TurbinePoint> efficiencyCurve;

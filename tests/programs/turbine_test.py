@@ -240,7 +240,8 @@ def fit_law(lines):
     if det <= 0:
         return None
     a, b = (sex * sx4 - sexx * sx3) / det, (sxx * sexx - sx3 * sex) / det
-    return (-a * a / (4 * b), -a / (2 * b)) if a > 0 and b < 0 else None
+    highest = max(e for _, e in pts)
+    return (-a * a / (4 * b), -a / (2 * b), highest) if a > 0 and b < 0 else None
 
 
 def law(fit, speed, ratio):
@@ -249,10 +250,11 @@ def law(fit, speed, ratio):
 
 
 def moved(fit, eff, end_speed, end_ratio, speed, ratio):
-    """An end's efficiency moved by the law to another ratio or speed; held without one."""
+    """An end's efficiency moved by the law to another ratio or speed, never above the
+    highest the map measured (fit[2]); held without one."""
     if fit is None or speed is None or end_speed is None or law(fit, end_speed, end_ratio) <= 0:
         return eff
-    return eff * law(fit, speed, ratio) / law(fit, end_speed, end_ratio)
+    return min(eff * law(fit, speed, ratio) / law(fit, end_speed, end_ratio), fit[2])
 
 
 def along(points, ratio, speed=None, fit=None):
