@@ -22,6 +22,30 @@ double flowScale(const SweepRequest& request) {
     return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
 }
 
+// The compressor charts' reference of the corrected flow: the maps' own where they all
+// share one, so that a flow reads as on the maker's chart; ours otherwise.
+struct FlowReference {
+    double rankine, psia;
+};
+FlowReference chartReference(const LoadedMaps& loaded) {
+    if (loaded.compressors.empty())
+        return {referenceRankine, referencePsia};
+    const CompressorMap& first = loaded.compressors.front();
+    for (const CompressorMap& map : loaded.compressors)
+        if (map.fileReferenceRankine != first.fileReferenceRankine ||
+            map.fileReferencePsia != first.fileReferencePsia)
+            return {referenceRankine, referencePsia};
+    return {first.fileReferenceRankine, first.fileReferencePsia};
+}
+
+// A flow corrected to our reference, in the compressor charts' unit at their reference:
+// W_c = W sqrt(T / T_ref) / (p / p_ref).
+double compressorFlowScale(const SweepRequest& request, const LoadedMaps& loaded) {
+    const FlowReference at = chartReference(loaded);
+    return flowScale(request) * std::sqrt(referenceRankine / at.rankine) *
+           (at.psia / referencePsia);
+}
+
 // "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C".
 std::string engineCaption(const SweepRequest& r) {
     const bool metric = r.units == Units::metric;
@@ -55,13 +79,13 @@ std::string engineCaption(const SweepRequest& r) {
     return out;
 }
 
-std::string flowAxisLabel(const SweepRequest& request) {
+std::string flowAxisLabel(const SweepRequest& request, const LoadedMaps& loaded) {
+    const FlowReference at = chartReference(loaded);
     if (request.units != Units::metric)
-        return "Corrected mass flow (lb/min at " + fixedNumber(referenceRankine, 1) + " R, " +
-               fixedNumber(referencePsia, 2) + " psia)";
-    return "Corrected mass flow (kg/s at " +
-           fixedNumber(referenceRankine / fahrenheitPerCelsius, 1) + " K, " +
-           fixedNumber(referencePsia / psiPerKpa, 2) + " kPa)";
+        return "Corrected mass flow (lb/min at " + fixedNumber(at.rankine, 1) + " R, " +
+               fixedNumber(at.psia, 2) + " psia)";
+    return "Corrected mass flow (kg/s at " + fixedNumber(at.rankine / fahrenheitPerCelsius, 1) +
+           " K, " + fixedNumber(at.psia / psiPerKpa, 2) + " kPa)";
 }
 
 // The turbine's flow axis: its map's own reference.
@@ -95,7 +119,8 @@ size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
 }
 
 // The log's points the picture shows: none unless a log with points was read.
-std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log);
+std::optional<PictureLog> shownLog(const SweepRequest& request, const LoadedMaps& loaded,
+                                   const MeasuredLog* log);
 
 // A line's compressor chart: several maps share one frame's axes, overlaid or side by
 // side; each chart's plot narrowed where its legend needs room beside it.
@@ -111,9 +136,9 @@ PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
 
 } // namespace
 
-std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
-                                                        const SweepTable& table) {
-    const double scale = flowScale(request);
+std::vector<std::vector<OperatingPoint>>
+operatingLines(const SweepRequest& request, const LoadedMaps& loaded, const SweepTable& table) {
+    const double scale = compressorFlowScale(request, loaded);
     std::vector<std::vector<OperatingPoint>> out(lineCount(table));
     for (const SweepRow& row : table.rows) {
         // A power target out of reach has no operating point.
@@ -133,10 +158,11 @@ std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& requ
     return out;
 }
 
-PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log) {
+PictureLog pictureLog(const SweepRequest& request, const LoadedMaps& loaded,
+                      const MeasuredLog& log) {
     PictureLog out;
     out.legend = "log " + logName(log) + ": " + std::to_string(log.points.size()) + " points";
-    const double scale = flowScale(request);
+    const double scale = compressorFlowScale(request, loaded);
     out.points.resize(log.passes());
     for (size_t pass = 0; pass < log.passes(); ++pass)
         for (size_t k = 0; k < log.points.size(); ++k) {
@@ -206,10 +232,10 @@ std::string pictureSizeFault(const SweepRequest& request, const LoadedMaps& load
 
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                      const SweepTable& table, const MeasuredLog* log) {
-    const auto lines = operatingLines(request, table);
+    const auto lines = operatingLines(request, loaded, table);
     const std::vector<CompressorMap> maps = pictureMaps(request, loaded);
     const PictureLayout layout = pictureLayout(request, loaded);
-    const std::optional<PictureLog> measured = shownLog(request, log);
+    const std::optional<PictureLog> measured = shownLog(request, loaded, log);
     std::vector<PlotFrame> frames;
     for (size_t line = 0; line < lines.size(); ++line)
         frames.push_back(compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
@@ -220,7 +246,7 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                      const SweepTable& table,
                                      const std::vector<PlotFrame>& frames) {
-    const auto lines = operatingLines(request, table);
+    const auto lines = operatingLines(request, loaded, table);
     const PictureLayout layout = pictureLayout(request, loaded);
     std::vector<PanelPlace> out;
     for (size_t line = 0; line < lines.size() && !frames.empty(); ++line) {
@@ -269,10 +295,11 @@ std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const Swee
 
 namespace {
 
-std::optional<PictureLog> shownLog(const SweepRequest& request, const MeasuredLog* log) {
+std::optional<PictureLog> shownLog(const SweepRequest& request, const LoadedMaps& loaded,
+                                   const MeasuredLog* log) {
     if (!log || log->path.empty() || log->points.empty())
         return std::nullopt;
-    return pictureLog(request, *log);
+    return pictureLog(request, loaded, *log);
 }
 
 } // namespace
@@ -281,12 +308,12 @@ namespace {
 
 std::string mapsPicture(const SweepRequest& request, const LoadedMaps& loaded,
                         const SweepTable& table, PictureParts* parts, const MeasuredLog* log) {
-    const auto lines = operatingLines(request, table);
+    const auto lines = operatingLines(request, loaded, table);
     const std::vector<CompressorMap> maps = pictureMaps(request, loaded);
     const PictureLayout layout = pictureLayout(request, loaded);
-    const std::string label = flowAxisLabel(request);
+    const std::string label = flowAxisLabel(request, loaded);
     const std::string engine = engineCaption(request);
-    const std::optional<PictureLog> measured = shownLog(request, log);
+    const std::optional<PictureLog> measured = shownLog(request, loaded, log);
     const PictureLog* logShown = measured ? &*measured : nullptr;
     std::string names;
     for (const CompressorMap& map : maps)
@@ -411,9 +438,9 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps&
                                   const SweepTable& table, const SpoolRuns& spool,
                                   const MeasuredLog* log) {
     const PictureLayout layout = pictureLayout(request, loaded);
-    const auto lines = operatingLines(request, table);
+    const auto lines = operatingLines(request, loaded, table);
     const std::vector<CompressorMap> mapsShown = pictureMaps(request, loaded);
-    const std::optional<PictureLog> measured = shownLog(request, log);
+    const std::optional<PictureLog> measured = shownLog(request, loaded, log);
     const bool overlaid = mapsShown.size() > 1 && request.overlay;
     std::vector<DrawnLine> paths;
     for (size_t m = 0; m < spool.runs.size() && m < lines.size(); ++m) {
@@ -425,7 +452,8 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps&
             std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
         DrawnLine path{overlayInk(m), {}, false, spoolPathWidth};
         for (size_t i = 0; i < steps.size(); i += every) {
-            const double x = f.px(steps[i].correctedFlowLbMin * flowScale(request));
+            const double x =
+                f.px(steps[i].correctedFlowLbMin * compressorFlowScale(request, loaded));
             const double y = f.py(steps[i].pressureRatio);
             if (x >= chartLeft && x <= chartLeft + f.plotW && y >= chartTop &&
                 y <= chartTop + f.plotH)
@@ -465,7 +493,7 @@ std::string sweepPicture(const SweepRequest& request, const LoadedMaps& loaded,
 }
 
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request, const LoadedMaps& loaded) {
-    const double scale = flowScale(request);
+    const double scale = compressorFlowScale(request, loaded);
     std::vector<CompressorMap> maps = loaded.compressors;
     if (scale == 1)
         return maps;

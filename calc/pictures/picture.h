@@ -12,9 +12,9 @@
 
 // One compressor's operating line for each map (or the one line without a map):
 // corrected flow against pressure ratio, the zone colouring its markers; flows in the
-// picture's unit.
-std::vector<std::vector<OperatingPoint>> operatingLines(const SweepRequest& request,
-                                                        const SweepTable& table);
+// picture's unit, at the maps' own reference where they all share one (else ours).
+std::vector<std::vector<OperatingPoint>>
+operatingLines(const SweepRequest& request, const LoadedMaps& loaded, const SweepTable& table);
 
 // With turbine maps, each line's turbine operating points, flows in the picture's unit.
 std::vector<std::vector<TurbineOperatingPoint>> turbineOperatingLines(const SweepRequest& request,
@@ -64,15 +64,17 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
 std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                             const SweepTable& table);
 
-// The request's maps with their flows in the picture's unit.
+// The request's maps with their flows in the picture's unit and reference.
 std::vector<CompressorMap> pictureMaps(const SweepRequest& request, const LoadedMaps& loaded);
 
 // The SVG picture --svg writes: on the map when there is one, maps side by side.
 // With parts, the picture of the maps alone, and the lines in the parts.
 // A log's measured points lie under the calculated line.
 struct MeasuredLog;
-// The log's points in the picture's unit, for each map's panel, and its legend.
-PictureLog pictureLog(const SweepRequest& request, const MeasuredLog& log);
+// The log's points in the picture's unit and reference, for each map's panel, and its
+// legend.
+PictureLog pictureLog(const SweepRequest& request, const LoadedMaps& loaded,
+                      const MeasuredLog& log);
 // With spool runs, their chart under the maps', as wide as the picture.
 struct SpoolRuns;
 // Each spool run's path over its compressor map, in the picture's pixels, within the plot.

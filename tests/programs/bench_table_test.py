@@ -688,6 +688,39 @@ class Picture(unittest.TestCase):
                            timeout=60)
             return ET.parse(path).getroot().findall("{http://www.w3.org/2000/svg}svg")
 
+    def test_the_flow_axis_is_at_the_tables_own_reference(self):
+        """A bench table at 298 K and 100 kPa, alone: its chart reads flows at that
+        reference, as the maker's chart does, so each measured point of its lowest line
+        stands at the table's own flow (its kg/s in lb/min) on the axis."""
+        svg = "{http://www.w3.org/2000/svg}"
+        import xml.etree.ElementTree as ET
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "p.svg")
+            subprocess.run([SWEEP, *engine_on_map(), "--map", COMPRESSOR, "--svg", path],
+                           check=True, capture_output=True, timeout=60)
+            chart = ET.parse(path).getroot()
+        texts = list(chart.iter(svg + "text"))
+        labels = [t for t in texts if (t.text or "").startswith("Corrected")]
+        self.assertEqual([t.text for t in labels],
+                         ["Corrected mass flow (lb/min at %.1f R, %.2f psia)" %
+                          (298 * 1.8, 100000 / PASCALS_PER_PSI)])
+        # The flow ticks: numbers centred along the plot's foot.
+        ticks = [(float(t.text), float(t.get("x")), float(t.get("y"))) for t in texts
+                 if t.get("text-anchor") == "middle" and re.fullmatch(r"[0-9.]+", t.text or "")]
+        foot = max(y for _, _, y in ticks)
+        ticks = [(v, x) for v, x, y in ticks if y == foot]
+        (v0, x0), (v1, x1) = ticks[0], ticks[-1]
+        lowest = next(g for g in chart.iter(svg + "g") if g.get("class") == "speed-line")
+        drawn = [v0 + (float(c.get("cx")) - x0) * (v1 - v0) / (x1 - x0)
+                 for c in lowest.iter(svg + "circle")]
+        with open(COMPRESSOR) as f:
+            rows = [line.split() for line in f if line.strip() and not line.startswith("%")]
+        first = min(float(r[0]) for r in rows)
+        own = sorted(float(r[1]) * LB_MIN_PER_KG_S for r in rows if float(r[0]) == first)
+        self.assertEqual(len(drawn), len(own))
+        for got, want in zip(sorted(drawn), own):
+            self.assertAlmostEqual(got, want, delta=0.01)
+
     def test_a_legend_names_the_zones_its_markers_show_and_no_other(self):
         """A small chart keeps its legend small: each compressor's and turbine's legend
         lists a zone (its coloured marker) exactly where an operating point shows it."""
