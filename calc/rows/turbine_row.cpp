@@ -2,13 +2,12 @@
 
 #include "model/turbine.h"
 #include "model/turbine_balance.h"
+#include "rows/boost_edges.h"
+#include "rows/gate_shut_scan.h"
 
 #include <cmath>
 
 namespace {
-
-// Boosts found are given on these steps.
-const double reachableStepsPerPsi = 100;
 
 TurbineInputs turbineInputs(const SweepRequest& r, const ChargeAirInputs& in,
                             const ChargeAir& air) {
@@ -77,83 +76,6 @@ double scheduledVane(const SweepRequest& r, const VaneMaps& vanes, double rpm) {
     return r.turbine.defaults.hasVane ? r.turbine.defaults.vane : vanes.positions.front();
 }
 
-} // namespace
-
-namespace {
-
-// A boost found is given on the 0.01 psi step at or below it; a boost within a
-// millionth of a step under one is taken as on it (0.29 psi is 28.999... steps).
-const double stepSlack = 1e-6;
-double stepsBelow(double psi) {
-    return std::floor(psi * reachableStepsPerPsi + stepSlack);
-}
-double roundedDown(double psi) {
-    return stepsBelow(psi) / reachableStepsPerPsi;
-}
-
-// A guess at an edge narrows its bracket to this many steps around it where it can.
-const int guessSteps = 2;
-
-// The highest boost between low and high for which `holds` is true, where it holds at
-// low and not at high, on the 0.01 psi steps: the step at or below the edge, found by
-// halving to within a step and asking the one step above. A guess within the bracket
-// (where the edge lies in the row before's way) is asked first, and a few steps beside it.
-template <class Holds>
-double highestHolding(double low, double high, Holds holds, double guess = NAN) {
-    const double step = 1 / reachableStepsPerPsi, beside = guessSteps * step;
-    const double at = roundedDown(guess);
-    if (at > low && at < high && high - low > 2 * beside) {
-        if (holds(at)) {
-            low = at;
-            if (at + beside < high)
-                (holds(at + beside) ? low : high) = at + beside;
-        } else {
-            high = at;
-            if (at - beside > low)
-                (holds(at - beside) ? low : high) = at - beside;
-        }
-    }
-    while (high - low > step) {
-        const double middle = (low + high) / 2;
-        (holds(middle) ? low : high) = middle;
-    }
-    const double steps = stepsBelow(low);
-    const double above = (steps + 1) / reachableStepsPerPsi;
-    return above < high && holds(above) ? above : steps / reachableStepsPerPsi;
-}
-
-// The highest boost from a step up to `top` for which `holds` is true (it holds below
-// an edge and not above it), looked for outward from `start` in steps that double from
-// `firstStep` up to `largestStep`; NaN where it holds nowhere, `top` where it holds there.
-template <class Holds>
-double edgeNear(double start, double top, double firstStep, Holds holds,
-                double largestStep = INFINITY, double guess = NAN) {
-    const double lowest = 1 / reachableStepsPerPsi;
-    double low = std::clamp(start, lowest, top), high = top;
-    if (holds(low)) {
-        for (double step = firstStep;; step = std::min(2 * step, largestStep)) {
-            if (low >= top)
-                return top;
-            const double next = std::min(top, low + step);
-            if (!holds(next)) {
-                high = next;
-                break;
-            }
-            low = next;
-        }
-    } else {
-        for (double step = firstStep;; step = std::min(2 * step, largestStep)) {
-            high = low;
-            if (high <= lowest)
-                return NAN;
-            low = std::max(lowest, high - step);
-            if (holds(low))
-                break;
-        }
-    }
-    return highestHolding(low, high, holds, guess);
-}
-
 // A boost found on the map's edge is stepped down this many steps at most to where the
 // map tells afresh.
 const int edgeSteps = 3;
@@ -180,118 +102,6 @@ double stepOf(const EdgeStart& edge, double otherwise) {
 void recordEdge(EdgeStart& edge, double psi) {
     edge.change = std::isfinite(edge.psi) && std::isfinite(psi) ? psi - edge.psi : NAN;
     edge.psi = psi;
-}
-
-// The gate-shut boost is looked for up steps of this from the lowest boost the compressor
-// map reads.
-const double shutScanStepPsi = 0.25;
-// Where the shut turbine's surplus lies far from 0 for the way it moves, the scan strides
-// over steps: at most this many, and no more than would take the surplus, moving on as it
-// moved over the last stride, this share of its way to 0. A stride that ends across 0 (or
-// beyond the map) is walked again step by step.
-const int longestStride = 8;
-const double strideShare = 0.5;
-
-// One step of the scan: the shut turbine's surplus over the compressor (hp, NaN outside
-// the compressor map) and the compressor's efficiency there.
-struct ScanStep {
-    int step;
-    double surplusHp, efficiencyPct;
-    bool outside() const { return std::isnan(surplusHp); }
-    bool drives() const { return surplusHp >= 0; }
-};
-
-int strideAfter(const ScanStep& before, const ScanStep& here) {
-    if (before.step == here.step)
-        return 1;
-    const double slope = (here.surplusHp - before.surplusHp) / (here.step - before.step);
-    if (here.drives() ? slope >= 0 : slope <= 0)
-        return longestStride; // moving away from 0
-    const double steps = strideShare * std::fabs(here.surplusHp / slope);
-    return steps >= longestStride ? longestStride : std::max(1, static_cast<int>(steps));
-}
-
-// What the scan up the steps finds with the wastegate shut.
-struct ShutScan {
-    double shutPsi = NAN;      // NaN where the compressor map reads at no step
-    bool mapEndsFirst = false; // the turbine drives every boost the map reads
-    double againFromPsi = NAN, againToPsi = NAN;
-};
-
-// Each step's match starts from the step below's efficiency (the first from scratch), so
-// that what the scan finds depends on the speed alone, never on the asked boost.
-ShutScan scanGateShut(double topPsi, const AirAtBoost& airAt,
-                      const std::function<double(const CompressedAir&)>& surplusOf) {
-    auto at = [&](int step, double guessPct) {
-        const AirDetail how = std::isnan(guessPct) ? AirDetail::likeTheRow : AirDetail::matched;
-        const CompressedAir air = airAt(step * shutScanStepPsi, how, guessPct);
-        return ScanStep{step, air.outside ? NAN : surplusOf(air), air.efficiencyPct};
-    };
-    const int lastStep = static_cast<int>(std::floor(topPsi / shutScanStepPsi));
-    ShutScan scan;
-    ScanStep here{};
-    for (int step = 1; step <= lastStep && (here.step == 0 || here.outside()); ++step)
-        here = at(step, NAN); // up to where the map reads
-    if (here.step == 0 || here.outside())
-        return scan;
-    // The last step driven before the first short one, and the first outside the map.
-    ScanStep driven{}, before = here;
-    int shortStep = 0, outsideStep = 0;
-    enum { driving, falling, again, done } phase = driving;
-    auto take = [&](const ScanStep& next) { // the next step up, or one a stride deems so
-        if (next.outside()) {
-            outsideStep = next.step;
-            phase = done;
-            return;
-        }
-        const double psi = next.step * shutScanStepPsi;
-        if (phase == driving && next.drives())
-            driven = next;
-        else if (phase == driving)
-            shortStep = next.step, phase = falling;
-        else if (phase == falling && next.drives())
-            scan.againFromPsi = scan.againToPsi = psi, phase = again;
-        else if (phase == again && next.drives())
-            scan.againToPsi = psi;
-        else if (phase == again)
-            phase = done; // the first band above is told
-        if (phase != done || !next.outside())
-            before = here, here = next;
-    };
-    take(here);
-    while (phase != done && here.step < lastStep) {
-        const int stride = std::min(strideAfter(before, here), lastStep - here.step);
-        const ScanStep probe = at(here.step + stride, here.efficiencyPct);
-        if (stride > 1 && (probe.outside() || probe.drives() != here.drives())) {
-            const int to = probe.step;
-            while (phase != done && here.step < to)
-                take(at(here.step + 1, here.efficiencyPct));
-        } else {
-            take(probe);
-        }
-    }
-    // The edge to 0.01 psi between the step that holds and the next that does not, each
-    // match started from the efficiency there (matched afresh, so that the edge does not
-    // hang on the way the scan came).
-    auto edgeAbove = [&](const ScanStep& from, int toStep, bool turbineToo) {
-        const double fromPsi = from.step * shutScanStepPsi;
-        const double guessPct = airAt(fromPsi, AirDetail::likeTheRow, NAN).efficiencyPct;
-        auto holds = [&](double boost) {
-            const CompressedAir air = airAt(boost, AirDetail::matched, guessPct);
-            return !air.outside && (!turbineToo || surplusOf(air) >= 0);
-        };
-        return highestHolding(fromPsi, toStep * shutScanStepPsi, holds);
-    };
-    if (shortStep == 0) {
-        scan.mapEndsFirst = true;
-        scan.shutPsi =
-            outsideStep == 0 ? here.step * shutScanStepPsi : edgeAbove(here, outsideStep, false);
-    } else if (driven.step == 0) {
-        scan.shutPsi = 0; // short of power at every boost the map reads
-    } else {
-        scan.shutPsi = edgeAbove(driven, shortStep, true);
-    }
-    return scan;
 }
 
 // The compressor's ok zone may be a narrow band of boost: it is looked for in steps of
