@@ -182,5 +182,19 @@ class MarkedWhereExtrapolated(unittest.TestCase):
         self.assertIn("map", {r["gate_shut_limit"] for r in rows})
 
 
+class MarksExplained(unittest.TestCase):
+    def test_a_table_whose_turbine_figures_alone_carry_the_mark_explains_it(self):
+        """The maker's gridded turbine map (no reference of its own: the compressor's) at
+        3.0 litres: the compressor reads between its lines, the gate-shut boost beyond the
+        turbine's; the mark is explained under the rows."""
+        args = real("3000", "15", "0.4", "2000:3000:500")
+        args[args.index(REAL_TURBINE)] = os.path.join(REAL_TABLES, "t322-grid-turbine.txt")
+        table = run(args + ["--turbine-reference", "298 K, 100000Pa"]).splitlines()
+        rows = [line for line in table[1:] if line[:1].isdigit()]
+        self.assertTrue(any("~" in line for line in rows))
+        self.assertIn("~ read beyond the measured speed lines by the map's extension rules",
+                      table)
+
+
 if __name__ == "__main__":
     unittest.main()
