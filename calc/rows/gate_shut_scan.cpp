@@ -72,8 +72,7 @@ ShutScan scanGateShut(double topPsi, const AirAtBoost& airAt,
             scan.againToPsi = psi;
         else if (phase == again)
             phase = done; // the first band above is told
-        if (phase != done || !next.outside())
-            before = here, here = next;
+        before = here, here = next;
     };
     take(here);
     while (phase != done && here.step < lastStep) {
