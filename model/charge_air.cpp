@@ -104,6 +104,10 @@ double correctedFlowLbMin(double massFlowLbMin, double inletRankine, double inle
     return massFlowLbMin * std::sqrt(inletRankine / referenceRankine) / (inletPsia / referencePsia);
 }
 
+double toReferenceFactor(double rankine, double psia) {
+    return 1 / (std::sqrt(rankine / referenceRankine) * (referencePsia / psia));
+}
+
 double speedDensityLbMin(double cfm, double psia, double rankine) {
     return cfm * psia * squareInchesPerSquareFoot / (airGasConstant * rankine);
 }

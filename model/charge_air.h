@@ -52,6 +52,8 @@ ChargeAir computeChargeAir(const ChargeAirInputs& in);
 
 // Mass flow corrected to 545 R and 13.95 psia at the compressor inlet.
 double correctedFlowLbMin(double massFlowLbMin, double inletRankine, double inletPsia);
+// A flow corrected to ours times this is the flow corrected to another reference (°R, psia).
+double toReferenceFactor(double rankine, double psia);
 
 // The air mass an engine takes in, lb/min: its volume flow (ft³/min) at the density
 // of air at an absolute pressure and a temperature in °R.

@@ -36,11 +36,11 @@ struct Wheel {
     TurbineReading reading(double ratio) const { return readTurbine(at, speed, ratio); }
     // The flow the wheel passes at a ratio (the map's, at the turbine's inlet), from the
     // map's reading there.
-    double flowOf(const TurbineReading& t, double ratio) const {
-        return t.correctedFlow * ratio * flowFactor;
+    double flowOf(double correctedFlow, double ratio) const {
+        return correctedFlow * ratio * flowFactor;
     }
     double wheelFlow(double ratio) const {
-        return turbineCorrectedFlow(at, speed, ratio) * ratio * flowFactor;
+        return flowOf(turbineCorrectedFlow(at, speed, ratio), ratio);
     }
     double efficiencyOf(const TurbineReading& t) const {
         return std::isfinite(in.efficiencyPct) ? in.efficiencyPct
@@ -53,7 +53,7 @@ struct Wheel {
     }
     double wheelPower(double ratio) const {
         const TurbineReading t = reading(ratio);
-        return turbinePowerHp(efficiencyOf(t), flowOf(t, ratio), in.inletF, ratio);
+        return turbinePowerHp(efficiencyOf(t), flowOf(t.correctedFlow, ratio), in.inletF, ratio);
     }
     // The gate shut: the whole exhaust through the wheel. Its flow rises with the ratio
     // without end (the inlet pressure does), so a ratio passes it. Beyond the highest
@@ -110,9 +110,10 @@ MappedTurbineBalance balanceWithMap(const TurbineInputs& in, const TurbineAtVane
     b.inletPsia = ratio * wheel.outletPsia();
     b.emapPsi = b.inletPsia - in.ambientPsia;
     b.driveRatio = b.inletPsia / in.compressorOutletPsia;
-    out.wastegatePct = b.zone == TurbineZone::shortOfPower
-                           ? 0
-                           : 100 * (1 - wheel.flowOf(there, ratio) / b.exhaustFlowLbMin);
+    out.wastegatePct =
+        b.zone == TurbineZone::shortOfPower
+            ? 0
+            : 100 * (1 - wheel.flowOf(there.correctedFlow, ratio) / b.exhaustFlowLbMin);
     out.efficiencyPct = wheel.efficiencyOf(there);
     out.correctedFlow = there.correctedFlow;
     out.kind = there.kind;

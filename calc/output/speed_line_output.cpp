@@ -1,5 +1,6 @@
 #include "output/speed_line_output.h"
 
+#include "model/charge_air.h"
 #include "model/units.h"
 #include "rows/limits.h"
 #include "text_and_files/text.h"
@@ -48,8 +49,7 @@ const std::vector<LineColumn>& columnsOf(const CellTable& table) {
 CellTable compressorSpeedLine(const CompressorMap& map, double rpm) {
     CellTable table{namesOf(compressorColumns), {}};
     // Our corrected flow back to the file's reference.
-    const double toFile = 1 / (std::sqrt(map.fileReferenceRankine / referenceRankine) *
-                               (referencePsia / map.fileReferencePsia));
+    const double toFile = toReferenceFactor(map.fileReferenceRankine, map.fileReferencePsia);
     for (const LinePoint& p : speedLineAt(map, rpm, speedLinePoints)) {
         const double flow = p.point.flow * toFile;
         table.rows.push_back({number(rpm), number(flow), number(flow / lbMinPerKgS),

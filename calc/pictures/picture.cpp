@@ -1,6 +1,7 @@
 #include "pictures/picture.h"
 
 #include "logged_points/log_points.h"
+#include "model/charge_air.h"
 #include "model/units.h"
 #include "pictures/spool_plot.h"
 #include "pictures/svg_parts.h"
@@ -38,12 +39,10 @@ FlowReference chartReference(const LoadedMaps& loaded) {
     return {first.fileReferenceRankine, first.fileReferencePsia};
 }
 
-// A flow corrected to our reference, in the compressor charts' unit at their reference:
-// W_c = W sqrt(T / T_ref) / (p / p_ref).
+// A flow corrected to our reference, in the compressor charts' unit at their reference.
 double compressorFlowScale(const SweepRequest& request, const LoadedMaps& loaded) {
     const FlowReference at = chartReference(loaded);
-    return flowScale(request) * std::sqrt(referenceRankine / at.rankine) *
-           (at.psia / referencePsia);
+    return flowScale(request) * toReferenceFactor(at.rankine, at.psia);
 }
 
 // "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C".

@@ -167,8 +167,8 @@ Pass sweepPass(const SweepRequest& r, const LoadedMaps& maps, size_t pass, doubl
         MapMatch& match = row.match;
         if (map) {
             row.mapName = map->name;
-            row.mapReferenceFactor = 1 / (std::sqrt(map->fileReferenceRankine / referenceRankine) *
-                                          (referencePsia / map->fileReferencePsia));
+            row.mapReferenceFactor =
+                toReferenceFactor(map->fileReferenceRankine, map->fileReferencePsia);
             match = matchOnMap(in, *map, r.turboEffFromMap, targetFlow);
             in.turboEff = match.efficiencyUsed;
         } else if (r.target) {

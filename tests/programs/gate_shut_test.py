@@ -71,17 +71,21 @@ class WhateverIsAsked(unittest.TestCase):
 
 
 class FirstBoostItCannotDrive(unittest.TestCase):
+    def restated_zone(self, args, rpm, psi, vane):
+        """The turbine's zone with the row asked at another boost, by turbine_test's
+        restatement of the balance."""
+        there = asked_at(args, rpm, psi)
+        self.assertNotEqual(there["map_reading"], "outside", psi)
+        return expected_on_map(there, REAL_TURBINE, AFR, float(there["turbine_inlet_f"]), 0,
+                               read_table(REAL_TURBINE, vane))["turbine_zone"]
+
     def check_row(self, args, row, vane):
         """Below the gate-shut boost the shut turbine drives every boost asked (restated
         at a quarter of the scan's steps and the last one); 0.02 psi above it, not."""
-        turbine = read_table(REAL_TURBINE, vane)
         shut = float(row["gate_shut_psi"])
 
         def zone(psi):
-            there = asked_at(args, row["rpm"], psi)
-            self.assertNotEqual(there["map_reading"], "outside", psi)
-            return expected_on_map(there, REAL_TURBINE, AFR, float(there["turbine_inlet_f"]), 0,
-                                   turbine)["turbine_zone"]
+            return self.restated_zone(args, row["rpm"], psi, vane)
         below = [k * 0.25 for k in range(1, int(shut / 0.25) + 1) if k * 0.25 < shut]
         for psi in below[1::4] + below[-1:]:
             with self.subTest(rpm=row["rpm"], psi=psi):
@@ -101,15 +105,12 @@ class FirstBoostItCannotDrive(unittest.TestCase):
         args = real("2000", "20", "40", "3000")
         row = rows_of(args)[0]
         self.check_row(args, row, 40.0)
-        turbine = read_table(REAL_TURBINE, 40.0)
         low, high = float(row["gate_shut_again_from_psi"]), float(row["gate_shut_again_to_psi"])
         self.assertLess(float(row["gate_shut_psi"]), low)
         self.assertLess(low, high)
 
         def short(psi):
-            there = asked_at(args, "3000", psi)
-            return expected_on_map(there, REAL_TURBINE, AFR, float(there["turbine_inlet_f"]), 0,
-                                   turbine)["turbine_zone"] == "short"
+            return self.restated_zone(args, "3000", psi, 40.0) == "short"
         self.assertFalse(short(low))
         self.assertFalse(short(high))
         self.assertTrue(short(low - 0.25))  # the step below the band

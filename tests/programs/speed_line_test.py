@@ -95,8 +95,7 @@ class CompressorLine(unittest.TestCase):
         self.assertEqual(done.stdout, "")
         self.assertIn("the map says nothing at this speed", done.stderr)
 
-    @staticmethod
-    def held_out(table):
+    def held_out(self, table):
         """Each line of a table held out and predicted from the others: {speed: (worst
         ratio error %, worst efficiency error in points, measured flows compared)}."""
         with open(table) as f:
@@ -114,9 +113,10 @@ class CompressorLine(unittest.TestCase):
                                        "--csv"], capture_output=True, text=True, timeout=60)
                 if "the map says nothing at this speed" in done.stderr:
                     continue  # a top line held out of a table that states no speed limit
+                self.assertEqual(done.returncode, 0, done.stderr)
                 line = [(float(p["corrected_flow_kg_s"]), float(p["pressure_ratio"]),
                          float(p["efficiency_pct"]))
-                        for p in speed_line("--map", path, "--speed-line", repr(speed))]
+                        for p in csv.DictReader(io.StringIO(done.stdout, newline=""))]
                 ratio_error = efficiency_error = 0
                 compared = 0
                 for r in rows:
