@@ -1,13 +1,13 @@
 #include "model/spool.h"
 
-#include "model/false_position.h"
-#include "model/map_line.h"
-#include "model/traced_compressor.h"
+#include "model/spool_parts.h"
+#include "model/spool_start.h"
 #include "model/turbine.h"
 #include "model/units.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -23,159 +23,39 @@ const double speedLimitMargin = 0.0002;
 // Within this share of the speed limit the controller watches the shaft's speed.
 const double nearSpeedLimitShare = 0.9;
 
-// A steady shaft speed is one at which the compressor passes the engine's flow within
-// this share of it, found in at most this many steps.
-const double steadyFlowShare = 1e-12;
-const int steadySpeedSteps = 200;
-// A ratio is looked for first within this factor of the step before's.
-const double nearRatioShare = 1.02;
 // Along a ramp, the steady speed at the asked boost is found every this many rpm of the
 // engine and taken straight between.
 const double holdStepRpm = 50;
 
-double radiansPerS(double rpm) {
-    return rpm * radiansPerRevolution / secondsPerMinute;
+// The slope of a flow with its volume's pressure is read over this share of the pressure.
+const double slopeShare = 1e-4;
+
+// The model's own step is at most this long, s: a step the record keeps longer is taken in
+// as many sub-steps. The shaft's and the charge air's time constants at the least inertia
+// and volumes a run takes are some milliseconds.
+const double maxSubStepS = 0.001;
+
+// A run has settled where its boost and its wall each moved by less than this share in
+// the last second (the boost of at least settledLeastPsi).
+const double settledShare = 0.001;
+const double settledLeastPsi = 1;
+
+// A volume's pressure over one step of dt: dp/dt = f − λ·(p − p₀) taken as exact for f and
+// λ held over the step (the exponential step), so that a volume whose time constant 1/λ
+// is shorter than the step settles at its balance instead of swinging about it.
+double pressureStep(double rate, double lambda, double dt) {
+    return lambda > 0 ? rate / lambda * -std::expm1(-lambda * dt) : rate * dt;
 }
 
-// psi per second that a net mass flow (lb/min) into a volume (L) of gas at T (°R) gives.
-double pressureRisePsiPerS(double netLbMin, double rankine, double litres) {
-    return airGasConstant * rankine * (netLbMin / secondsPerMinute) /
-           (litres / litresPerCubicFoot) / squareInchesPerSquareFoot;
+std::string figure(double x, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    return text;
 }
 
-// The compressor's flow (lb/min) at a shaft speed with the engine's inputs at a boost,
-// less the engine's: the efficiency the map gives there heats the charge.
-struct Compressed {
-    CompressorReading reading;
-    ChargeAir air;
-    double compressorFlowLbMin, engineFlowLbMin;
-};
-
-Compressed compressedAt(TracedMap& lines, ChargeAirInputs in, double shaftRpm, double boostPsi,
-                        double lastEfficiencyPct) {
-    in.boostUnit = BoostUnit::psi;
-    in.boost = boostPsi;
-    const double inletPsia = in.ambientPsia - in.inletLossPsi;
-    const CompressorReading c =
-        readTraced(lines, shaftRpm, (in.ambientPsia + boostPsi) / inletPsia);
-    in.turboEff =
-        std::isfinite(c.efficiencyPct) && c.efficiencyPct > 0 ? c.efficiencyPct : lastEfficiencyPct;
-    const ChargeAir air = computeChargeAir(in);
-    const double flow = c.correctedFlow * (inletPsia / referencePsia) /
-                        std::sqrt(air.model.temp_air.r / referenceRankine);
-    return {c, air, flow, air.engineMassFlow / std::max(1, in.compressors)};
-}
-
-// The shaft speed at which the compressor passes what the engine takes at a boost: where
-// the shaft turns steadily with the charge air's pressure held. NaN above the map's top.
-double steadyShaftRpm(TracedMap& lines, const ChargeAirInputs& in, double boostPsi) {
-    const double standIn = lines.standInPct;
-    double engineFlow = 0; // at the speed last looked at
-    auto excess = [&](double rpm) {
-        const Compressed c = compressedAt(lines, in, rpm, boostPsi, standIn);
-        engineFlow = c.engineFlowLbMin;
-        return c.compressorFlowLbMin - c.engineFlowLbMin;
-    };
-    // The two traced speeds around it first, so that few lines are traced; then halved.
-    auto speedOf = [&](long i) {
-        return i < 0 ? 0.0 : lines.topRpm * double(i + 1) / double(tracedSpeeds);
-    };
-    long below = -1, above = long(tracedSpeeds) - 1;
-    if (!(excess(speedOf(above)) >= 0))
-        return NAN;
-    while (above - below > 1) {
-        const long middle = (below + above) / 2;
-        (excess(speedOf(middle)) < 0 ? below : above) = middle;
-    }
-    // Between two traced lines the excess is smooth: false position, to a flow met within
-    // a share of the engine's that no printed figure shows.
-    const double low = speedOf(below), high = speedOf(above);
-    const double lowExcess = excess(low), highExcess = excess(high);
-    if (!(lowExcess < 0)) // an engine that takes nothing
-        return low;
-    const Crossing c =
-        falsePosition(low, high, lowExcess, highExcess, steadySpeedSteps, excess,
-                      [&](double e) { return std::fabs(e) <= steadyFlowShare * engineFlow; });
-    return c.met ? c.last : c.high;
-}
-
-struct Wheel {
-    double flowLbMin, efficiencyPct, powerW;
-    TurbineZone zone;
-};
-
-// The turbine's wheel at an expansion ratio, as the steady balance reads its map.
-Wheel wheelAt(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, double ratio) {
-    const TurbineMap& map = *at.turbine.lower;
-    if (!(ratio > 1))
-        return {0, NAN, 0, TurbineZone::belowMap};
-    const double inletRankine = at.turbineInletF + rankineOffset;
-    const double outletPsia = at.in.ambientPsia + s.backPsi;
-    const double speed = shaftRpm * std::sqrt(map.referenceRankine / inletRankine);
-    const TurbineReading t = readTurbine(at.turbine, speed, ratio);
-    const double flow = t.correctedFlow * ratio * outletPsia / map.referencePsia /
-                        std::sqrt(inletRankine / map.referenceRankine);
-    const double efficiency = std::isfinite(at.turbineEfficiencyPct)
-                                  ? at.turbineEfficiencyPct
-                                  : t.efficiencyPct * s.mapEfficiencyFactor;
-    return {flow, efficiency,
-            turbinePowerHp(efficiency, flow, at.turbineInletF, ratio) * wattsPerHp, t.zone};
-}
-
-// A ratio's search by secant takes at most this many steps before it falls back on a bracket.
-const int secantSteps = 8;
-
-// The ratio in (1, high] at which `f`, rising, reaches `value`; high where it stays below.
-// From `near` (the step before's) by the secant, its first step along `slope` (the last
-// search's, kept for the next where it saw one); where that strays or stalls, bracketed within 2 %
-// of `near`, where it mostly lies, else over the whole range. Each way stops where the value is met
-// within 1e-12 of it.
-template <class F>
-double ratioFor(double high, double value, F f, double near = NAN, double* slope = nullptr) {
-    double lastX = NAN, lastE = NAN, slopeSeen = NAN; // the secant through the last two asked
-    auto excess = [&](double r) {
-        const double e = f(r) - value;
-        if (std::isfinite(lastX) && r != lastX)
-            slopeSeen = (e - lastE) / (r - lastX);
-        lastX = r, lastE = e;
-        return e;
-    };
-    auto met = [&](double e) { return std::fabs(e) <= 1e-12 * value; };
-    auto answer = [&](double r) { // keeps the slope seen for the next search
-        if (slope && slopeSeen > 0 && std::isfinite(slopeSeen))
-            *slope = slopeSeen;
-        return r;
-    };
-    if (slope && *slope > 0 && std::isfinite(*slope) && near > 1 && near <= high) {
-        double x = near, e = excess(x), s = *slope;
-        if (met(e))
-            return answer(x);
-        for (int i = 0; i < secantSteps && s > 0 && std::isfinite(s); ++i) {
-            x -= e / s;
-            if (!(x > 1 && x <= high))
-                break;
-            e = excess(x);
-            if (met(e))
-                return answer(x);
-            s = slopeSeen;
-        }
-    }
-    if (std::isfinite(near)) {
-        const double a = std::max(1.0, near / nearRatioShare),
-                     b = std::min(high, near * nearRatioShare);
-        const double below = excess(a), above = excess(b);
-        if (below < 0 && above > 0) {
-            const Crossing c = falsePosition(a, b, below, above, 200, excess, met);
-            return answer(c.met ? c.last : c.high);
-        }
-    }
-    const double below = excess(1), above = excess(high);
-    if (!(above > 0))
-        return answer(high);
-    if (!(below < 0))
-        return answer(1);
-    const Crossing c = falsePosition(1.0, high, below, above, 200, excess, met);
-    return answer(c.met ? c.last : c.high);
+// Where a run's states leave what is physical: when, and what.
+std::string stateFault(double t, const std::string& what) {
+    return "the run left its physical states at " + figure(t, 3) + " s: " + what;
 }
 
 } // namespace
@@ -201,7 +81,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     }
     const double J = s.inertiaKgM2;
     const double dt = s.stepS;
-    const double stepsAsked = std::ceil(s.durationS / dt - 1e-9);
+    // The engine's speed stops moving here; the run may end where it has settled after it.
+    const double speedHeldS = s.rpmPerS > 0 ? (s.toRpm - s.fromRpm) / s.rpmPerS : 0;
+    const double lengthS = speedHeldS + s.durationS;
+    const double stepsAsked = std::ceil(speedHeldS / dt - 1e-9) + 1;
     if (!(stepsAsked <= double(mostSpoolSteps))) {
         trace.fault = "the run would take " +
                       std::to_string(static_cast<long long>(std::min(stepsAsked, 1e18))) +
@@ -209,7 +92,11 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                       ": a longer step or a shorter run";
         return trace;
     }
-    const size_t steps = size_t(stepsAsked);
+    const size_t steps = size_t(std::min(double(mostSpoolSteps), std::ceil(lengthS / dt - 1e-9)));
+    // Each step in sub-steps of at most maxSubStepS: the shaft and the volumes' pull on
+    // each other are then followed alike whatever step the record keeps.
+    const size_t subSteps = size_t(std::ceil(dt / maxSubStepS - 1e-9));
+    const double h = dt / double(subSteps);
     auto engineRpmAt = [&](double t) {
         return s.rpmPerS > 0 ? std::min(s.toRpm, s.fromRpm + s.rpmPerS * t) : s.fromRpm;
     };
@@ -218,16 +105,14 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         trace.fault = "the run needs a turbine map";
         return trace;
     }
-    const double dropPsi =
-        at.in.dropUnit == PressureUnit::psi ? at.in.drop : at.in.drop * calculatorPsiPerBar;
-    // The shaft turns steadily with the manifold at ambient pressure: the compressor makes
-    // the intercooler's loss.
-    trace.startShaftRpm = steadyShaftRpm(lines, at.in, dropPsi);
-    if (!(trace.startShaftRpm > 0)) {
-        trace.fault = "the compressor map gives no shaft speed with the manifold at ambient "
-                      "pressure";
+    const SpoolStart start = spoolStart(s, lines, at);
+    if (!start.fault.empty()) {
+        trace.fault = start.fault;
+        trace.leftState = std::isfinite(s.fromPsi) ? SpoolState::start : SpoolState::none;
         return trace;
     }
+    trace.startShaftRpm = start.shaftRpm;
+    const double dropPsi = dropPsiOf(at.in);
     // The speed that holds the asked boost: for a step once, along a ramp every holdStepRpm.
     std::vector<double> holdRpm, holdShaftRpm;
     for (double rpm = s.fromRpm;; rpm = std::min(s.toRpm, rpm + holdStepRpm)) {
@@ -246,9 +131,14 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         const double share = (rpm - holdRpm[k - 1]) / (holdRpm[k] - holdRpm[k - 1]);
         return holdShaftRpm[k - 1] + std::min(1.0, share) * (holdShaftRpm[k] - holdShaftRpm[k - 1]);
     };
-    double energy = 0.5 * J * std::pow(radiansPerS(trace.startShaftRpm), 2);
-    double manifoldPsia = at.in.ambientPsia;
-    double exhaustPsia = NAN; // set once the first step knows the exhaust flow
+    // The states: the shaft's energy, the two volumes' pressures and the wall's temperature.
+    double energy = 0.5 * J * std::pow(radiansPerS(start.shaftRpm), 2);
+    double manifoldPsia = start.manifoldPsia;
+    double exhaustPsia = start.exhaustPsia; // NaN: set once the first step knows the flow
+    double wallK = start.wallK;             // NaN: at its steady temperature at the first step
+    double steadyK = NAN;                   // the wall's steady temperature, the last found
+    const bool hasWall = s.wall.massKg > 0;
+    const double wallCapacity = wallHeatCapacity(s.wall);
     trace.steps.reserve(steps + 1);
     double efficiencyPct = lines.nearest(long(tracedSpeeds) - 1, -1)->efficiencyPct.front();
     bool holding = false; // the asked boost reached: the gate holds it from then on
@@ -258,11 +148,23 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         (s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm) *
         (1 - speedLimitMargin);
     double heldRatio = NAN, heldSlope = NAN; // W per unit of ratio there
-    for (size_t i = 0; i <= steps; ++i) {
-        const double t = double(i) * dt;
+    double lastShort90 = NAN;                // the sub-step before's boost less 90 % of its ask
+    const double tooFastRpm = shaftOverspeedShare * lines.topRpm;
+    // The boost and the wall a whole second before, for settling, from when the speed holds.
+    double secondBoostPsi = NAN, secondWallK = NAN, nextCheckS = speedHeldS;
+
+    // The turbo at time t with the states as they stand: its step's record, and the rates
+    // of the states with their slopes.
+    struct Rates {
+        SpoolStep step;
+        double shaftW;                     // the shaft's net power
+        double chargeRate, chargeLambda;   // psi/s, 1/s
+        double exhaustRate, exhaustLambda; // psi/s, 1/s
+        double wallRate, wallLambda;       // K/s, 1/s
+    };
+    auto ratesAt = [&](double t, bool first) {
         const double engineRpm = engineRpmAt(t);
-        const bool wasHolding = holding;
-        if (i > 0)
+        if (!first)
             at = s.targetAt(engineRpm);
         const double shaftRpm = shaftRpmOfEnergy(energy, J);
         const double omega = radiansPerS(shaftRpm);
@@ -271,27 +173,41 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         const Compressed c = compressedAt(lines, at.in, shaftRpm, boostPsi, efficiencyPct);
         efficiencyPct = c.air.model.turbo_eff;
         const ChargeAir& air = c.air;
-        const int turbos = std::max(1, at.in.compressors);
+        const ChargeAirInputs& in = at.in;
+        const int turbos = std::max(1, in.compressors);
         const double compressorFlow = c.compressorFlowLbMin, engineFlow = c.engineFlowLbMin;
         const double compressorW =
             std::max(0.0, compressorPowerHp(compressorFlow, air.model.temp_air.f,
                                             air.model.temp_before_intercooler.f)) *
             wattsPerHp;
         const double frictionW = s.frictionW * std::pow(shaftRpm / lines.topRpm, 2);
-        const ChargeAirInputs& in = at.in;
         // The exhaust: the air and its fuel, into the manifold; through the wheel and the gate.
         const double exhaustIn = exhaustFlowLbMin(engineFlow, s.afr);
+        const double exhaustKgS = exhaustIn * turbos / lbMinPerKgS;
+        // The wall takes from the gas what it takes beyond its steady loss: the gas reaches
+        // the wheel that much cooler (warmer, from a wall hotter than its steady state).
+        const double gasK = kelvinOfF(at.turbineInletF);
+        const double ambientK = kelvinOfF(air.model.temp_air.f);
+        double inletF = at.turbineInletF, wallW = 0, wallRate = 0, wallLambda = 0;
+        if (hasWall) {
+            steadyK = steadyWallK(s.wall, exhaustKgS, gasK, ambientK, steadyK);
+            if (std::isnan(wallK))
+                wallK = steadyK;
+            const double g = gasToWallWPerK(s.wall, exhaustKgS, gasK);
+            wallW = g * (gasK - wallK);
+            const double capacityWPerK =
+                exhaustKgS * exhaustSpecificHeat * joulesPerKgKelvinPerBtuPerLbF;
+            if (capacityWPerK > 0)
+                inletF -= g * (steadyK - wallK) / capacityWPerK * fahrenheitPerCelsius;
+            wallRate = (wallW - wallLossW(s.wall, wallK, ambientK)) / wallCapacity;
+            wallLambda = (g + wallLossSlope(s.wall, wallK)) / wallCapacity;
+        }
         const double turbineOutletPsia = in.ambientPsia + s.backPsi;
         if (std::isnan(exhaustPsia)) { // at the start, the wheel passes the whole exhaust
-            double high = 2;
-            while (wheelAt(s, at, shaftRpm, high).flowLbMin < exhaustIn && high < 1e6)
-                high *= 2;
-            exhaustPsia = turbineOutletPsia * ratioFor(high, exhaustIn, [&](double r) {
-                              return wheelAt(s, at, shaftRpm, r).flowLbMin;
-                          });
+            exhaustPsia = turbineOutletPsia * wheelRatioFor(s, at, shaftRpm, exhaustIn, inletF);
         }
         const double ratio = exhaustPsia / turbineOutletPsia;
-        const Wheel wheel = wheelAt(s, at, shaftRpm, ratio);
+        const Wheel wheel = wheelAt(s, at, shaftRpm, ratio, inletF);
         double gateFlow = 0;
         // The controller: from the asked boost on, the gate opens so far that the exhaust
         // manifold's pressure falls toward where the wheel gives what brings the shaft to
@@ -310,28 +226,28 @@ SpoolTrace runSpool(const SpoolSetup& s) {
             // The gate passes what the wheel would not at the ratio that gives that power.
             // The wheel last read in the search is mostly the one at the ratio it gives.
             // While the engine's speed moves, so does that ratio at every step: the secant
-            // from the step before's finds it in fewer readings. Held, the bracket's answer
-            // settles bit for bit, and the steps left are copied.
+            // from the step before's finds it in fewer readings.
             const bool speedMoves = s.rpmPerS > 0 && engineRpm < s.toRpm;
             Wheel lastRead{};
             double lastRatio = NAN;
             heldRatio = ratioFor(
                 highestExpansionRatio, wanted,
                 [&](double r) {
-                    lastRead = wheelAt(s, at, shaftRpm, r);
+                    lastRead = wheelAt(s, at, shaftRpm, r, inletF);
                     lastRatio = r;
                     return lastRead.powerW;
                 },
-                heldRatio, speedMoves ? &heldSlope : nullptr);
+                heldRatio, speedMoves || hasWall ? &heldSlope : nullptr);
             const Wheel held =
-                lastRatio == heldRatio ? lastRead : wheelAt(s, at, shaftRpm, heldRatio);
+                lastRatio == heldRatio ? lastRead : wheelAt(s, at, shaftRpm, heldRatio, inletF);
             gateFlow = std::max(0.0, exhaustIn - held.flowLbMin);
         }
         if (springGate) // its share of the exhaust rises with the boost over the spring's
             gateFlow = std::max(
                 gateFlow,
                 exhaustIn * std::clamp((boostPsi - s.gateSpringPsi) / gateStrokePsi, 0.0, 1.0));
-        SpoolStep step;
+        Rates r;
+        SpoolStep& step = r.step;
         step.timeS = t;
         step.engineRpm = engineRpm;
         step.shaftRpm = shaftRpm;
@@ -349,43 +265,132 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         step.targetPsi = at.boostPsi;
         step.correctedFlowLbMin = c.reading.correctedFlow;
         step.pressureRatio = air.pressureRatio;
-        trace.steps.push_back(step);
-        // A surging compressor's boost is no answer: 90 % counts out of surge, from the
-        // last step that surges on (a run riding the surge line is in and out of it).
-        const bool surge = c.reading.zone == MapZone::surge;
-        if (surge) {
+        step.wallC = hasWall ? wallK - kelvinAtZeroCelsius : NAN;
+        step.wallHeatKw = wallW / 1000;
+        step.turbineInletF = inletF;
+        r.shaftW = wheel.powerW - compressorW - frictionW;
+        // Each volume's rate and the slopes of its flows with its own pressure: the engine
+        // takes in proportion to the charge's pressure, the compressor passes less as it
+        // rises, the wheel more as the exhaust's does.
+        const double chargeRankine = air.model.temp_after_intercooler.r;
+        const double chargeDp = slopeShare * manifoldPsia;
+        const double compressorSlope =
+            (compressorFlowAt(lines, in, air, shaftRpm, boostPsi + chargeDp) - compressorFlow) /
+            chargeDp;
+        r.chargeRate = pressureRisePsiPerS((compressorFlow - engineFlow) * turbos, chargeRankine,
+                                           s.chargeVolumeL);
+        r.chargeLambda = pressureRisePsiPerS(
+            (engineFlow / manifoldPsia - std::min(0.0, compressorSlope)) * turbos, chargeRankine,
+            s.chargeVolumeL);
+        const double exhaustRankine = inletF + rankineOffset;
+        const double exhaustDp = slopeShare * exhaustPsia;
+        const double wheelSlope = std::max(
+            0.0,
+            (wheelFlowAt(s, at, shaftRpm, (exhaustPsia + exhaustDp) / turbineOutletPsia, inletF) -
+             wheel.flowLbMin) /
+                exhaustDp);
+        r.exhaustRate = pressureRisePsiPerS((exhaustIn - wheel.flowLbMin - gateFlow) * turbos,
+                                            exhaustRankine, s.exhaustVolumeL);
+        r.exhaustLambda =
+            pressureRisePsiPerS(wheelSlope * turbos, exhaustRankine, s.exhaustVolumeL);
+        r.wallRate = wallRate, r.wallLambda = wallLambda;
+        return r;
+    };
+
+    // A surging compressor's boost is no answer: 90 % counts out of surge, from the last
+    // sub-step that surges on (a run riding the surge line is in and out of it).
+    auto watch = [&](const SpoolStep& step) {
+        const double t = step.timeS;
+        if (step.compressorZone == MapZone::surge) {
             if (std::isnan(trace.surgeFromS))
                 trace.surgeFromS = t;
             trace.surgeToS = t;
             trace.timeTo90S = trace.rpmAt90 = NAN;
-        } else if (std::isnan(trace.timeTo90S) && at.boostPsi > 0 &&
-                   boostPsi >= 0.9 * at.boostPsi) {
-            trace.timeTo90S = t;
-            trace.rpmAt90 = engineRpm;
+        } else if (std::isnan(trace.timeTo90S) && step.targetPsi > 0 &&
+                   step.boostPsi >= 0.9 * step.targetPsi) {
+            // Between this sub-step and the one before, where the boost crossed 90 % of the ask.
+            const double short90 = step.boostPsi - 0.9 * step.targetPsi;
+            const double share = lastShort90 < 0 ? -lastShort90 / (short90 - lastShort90) : 1;
+            trace.timeTo90S = t > 0 ? t - h * (1 - share) : t;
+            trace.rpmAt90 = engineRpmAt(trace.timeTo90S);
         }
-        if (i == steps)
+        lastShort90 = step.boostPsi - 0.9 * step.targetPsi;
+    };
+
+    for (size_t i = 0;; ++i) {
+        const double t = double(i) * dt;
+        Rates r = ratesAt(t, i == 0);
+        trace.steps.push_back(r.step);
+        if (i == steps) {
+            watch(r.step);
             break;
-        const double before[] = {energy, manifoldPsia, exhaustPsia, efficiencyPct, heldRatio};
-        // The step: the shaft's energy, then each volume's mass.
-        energy += dt * (wheel.powerW - compressorW - frictionW);
-        manifoldPsia +=
-            dt * pressureRisePsiPerS((compressorFlow - engineFlow) * turbos,
-                                     air.model.temp_after_intercooler.r, s.chargeVolumeL);
-        exhaustPsia += dt * pressureRisePsiPerS((exhaustIn - wheel.flowLbMin - gateFlow) * turbos,
-                                                at.turbineInletF + rankineOffset, s.exhaustVolumeL);
-        // Settled: the engine's speed held and every state as it was a step before, bit for
-        // bit, so that every step left is this one again: copied, not worked out again (the
-        // secant's slope plays no part with the speed held).
-        const double after[] = {energy, manifoldPsia, exhaustPsia, efficiencyPct, heldRatio};
-        const bool speedHeld = !(s.rpmPerS > 0) || engineRpm >= s.toRpm;
-        if (speedHeld && holding == wasHolding && std::memcmp(before, after, sizeof before) == 0) {
-            for (size_t k = i + 1; k <= steps; ++k) {
-                trace.steps.push_back(step);
-                trace.steps.back().timeS = double(k) * dt;
+        }
+        // The step's sub-steps: the record keeps the first's state and their mean powers,
+        // which the shaft's energy gains exactly.
+        double turbineJ = 0, compressorJ = 0, frictionJ = 0;
+        const double before[] = {energy, manifoldPsia,  exhaustPsia,
+                                 wallK,  efficiencyPct, heldRatio};
+        for (size_t k = 0; k < subSteps; ++k) {
+            if (k > 0)
+                r = ratesAt(t + double(k) * h, false);
+            watch(r.step);
+            turbineJ += h * r.step.turbineKw * 1000;
+            compressorJ += h * r.step.compressorKw * 1000;
+            frictionJ += h * r.step.frictionKw * 1000;
+            energy += h * r.shaftW;
+            manifoldPsia += pressureStep(r.chargeRate, r.chargeLambda, h);
+            exhaustPsia += pressureStep(r.exhaustRate, r.exhaustLambda, h);
+            if (hasWall)
+                wallK += pressureStep(r.wallRate, r.wallLambda, h);
+            // States no turbo reaches stop the run: never a figure from them.
+            const double nextShaftRpm = shaftRpmOfEnergy(energy, J);
+            const SpoolState left = !(manifoldPsia > 0)             ? SpoolState::charge
+                                    : !(exhaustPsia > 0)            ? SpoolState::exhaust
+                                    : !(nextShaftRpm <= tooFastRpm) ? SpoolState::shaft
+                                                                    : SpoolState::none;
+            if (left != SpoolState::none) {
+                trace.leftState = left;
+                trace.fault = stateFault(
+                    t + double(k + 1) * h,
+                    left == SpoolState::charge
+                        ? "the charge air's pressure fell to " + figure(manifoldPsia, 1) + " psia"
+                    : left == SpoolState::exhaust ? "the exhaust manifold's pressure fell to " +
+                                                        figure(exhaustPsia, 1) + " psia"
+                                                  : "the shaft reached " + figure(nextShaftRpm, 0) +
+                                                        " rpm, past 1.5 times the map's top speed");
+                trace.steps.clear();
+                return trace;
             }
-            if (surge)
-                trace.surgeToS = trace.steps.back().timeS;
+        }
+        SpoolStep& recorded = trace.steps.back();
+        recorded.turbineKw = turbineJ / dt / 1000;
+        recorded.compressorKw = compressorJ / dt / 1000;
+        recorded.frictionKw = frictionJ / dt / 1000;
+        // Settled: the engine's speed held and every state as it was a step before, bit for
+        // bit, or the boost and the wall moving by less than settledShare a second.
+        const double after[] = {energy, manifoldPsia, exhaustPsia, wallK, efficiencyPct, heldRatio};
+        const double next = t + dt;
+        if (next < speedHeldS)
+            continue;
+        if (std::memcmp(before, after, sizeof before) == 0) {
+            trace.settled = true;
+            trace.steps.push_back(ratesAt(next, false).step);
+            trace.steps.back().timeS = next;
             break;
+        }
+        if (next >= nextCheckS) {
+            const double boostPsi = manifoldPsia + dropPsi - at.in.ambientPsia;
+            const bool boostStill = std::fabs(boostPsi - secondBoostPsi) <=
+                                    settledShare * std::max(settledLeastPsi, std::fabs(boostPsi));
+            const bool wallStill =
+                !hasWall || std::fabs(wallK - secondWallK) <= settledShare * wallK;
+            if (boostStill && wallStill) {
+                trace.settled = true;
+                trace.steps.push_back(ratesAt(next, false).step);
+                break;
+            }
+            secondBoostPsi = boostPsi, secondWallK = wallK;
+            nextCheckS += 1;
         }
     }
     trace.endShaftRpm = trace.steps.back().shaftRpm;

@@ -59,6 +59,11 @@ constexpr double airSpecificHeat = 0.24;     // BTU/(lb·°F)
 constexpr double exhaustSpecificHeat = 0.27; // BTU/(lb·°F)
 constexpr double exhaustGamma = 1.33;
 constexpr double btuPerMinutePerHp = 42.4072; // (BTU/min)/hp
+// A specific heat of 1 BTU/(lb·°F) in J/(kg·K), from the international table BTU.
+constexpr double joulesPerKgKelvinPerBtuPerLbF = 4186.8;
+
+// Heat: radiation.
+constexpr double stefanBoltzmann = 5.670374419e-8; // W/(m²·K⁴)
 
 // The standard atmosphere: p = standardPsia × (1 − altitudeLapse × ft)^altitudeExponent.
 constexpr double altitudeLapse = 6.87535e-6; // 1/ft

@@ -32,6 +32,9 @@ const std::vector<SpoolColumn>& spoolColumns() {
         {"compressor_zone", nullptr, [](const SpoolStep& s) { return zoneName(s.compressorZone); }},
         {"turbine_zone", nullptr,
          [](const SpoolStep& s) { return turbineZoneName(s.turbineZone); }},
+        {"wall_c", [](const SpoolStep& s) { return s.wallC; }, nullptr},
+        {"wall_heat_kw", [](const SpoolStep& s) { return s.wallHeatKw; }, nullptr},
+        {"turbine_inlet_f", [](const SpoolStep& s) { return s.turbineInletF; }, nullptr},
     };
     return columns;
 }
@@ -73,29 +76,49 @@ std::string surgeText(const SpoolTrace& t) {
            fixedNumber(t.surgeToS, 2) + " s";
 }
 
+// " from -7.0 psi, exhaust 1100 °F" where the run starts at part load or with the
+// exhaust at a temperature of its own.
+std::string startText(const SpoolRequest& s, const SweepRequest& r) {
+    const BoostUnitText u = boostUnitOf(r);
+    std::string parts;
+    if (std::isfinite(s.fromPsi))
+        parts = boostText(s.fromPsi, u) + " " + u.unit;
+    if (std::isfinite(s.fromExhaustF))
+        parts += (parts.empty() ? "" : ", ") + std::string("exhaust ") +
+                 (r.units == Units::metric
+                      ? fixedNumber((s.fromExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, 0) +
+                            " \u00b0C"
+                      : fixedNumber(s.fromExhaustF, 0) + " \u00b0F");
+    return parts.empty() ? "" : " from " + parts;
+}
+
 std::string runLine(const SpoolRun& run, const SweepRequest& r) {
     const SpoolRequest& s = r.spool;
     const SpoolTrace& t = run.trace;
     const BoostUnitText u = boostUnitOf(r);
     const std::string shafts = "shaft " + shaftText(t.startShaftRpm) + " \u2192 " +
                                shaftText(t.endShaftRpm) + " rpm" + surgeText(t);
+    const std::string lengthS =
+        t.steps.empty() ? "0"
+                        : fixedNumber(t.steps.back().timeS, t.steps.back().timeS < 10 ? 1 : 0);
     if (!s.ramp) {
         const std::string asked = boostText(run.askedPsi.front(), u) + " " + u.unit;
-        const std::string head = "spool at " + formatNumber(s.atRpm) + " rpm: ";
+        const std::string head =
+            "spool at " + formatNumber(s.atRpm) + " rpm" + startText(s, r) + ": ";
         if (std::isfinite(t.timeTo90S))
             return head + "90 % of " + asked + " after " + fixedNumber(t.timeTo90S, 2) + " s (" +
                    shafts + ")";
         // Never surging, the turbine is what falls short: it settles below the ask.
         if (std::isnan(t.surgeFromS))
-            return head + "never 90 % of " + asked + " in " + formatNumber(spoolStepSeconds) +
-                   " s: the turbine with its gate shut settles at " +
-                   boostText(t.endBoostPsi, u) + " " + u.unit + " (" + shafts + ")";
-        return head + "never 90 % of " + asked + " out of surge in " +
-               formatNumber(spoolStepSeconds) + " s; it ends at " + boostText(t.endBoostPsi, u) +
-               " " + u.unit + " (" + shafts + ")";
+            return head + "never 90 % of " + asked + " in " + lengthS +
+                   " s: the turbine with its gate shut settles at " + boostText(t.endBoostPsi, u) +
+                   " " + u.unit + " (" + shafts + ")";
+        return head + "never 90 % of " + asked + " out of surge in " + lengthS + " s; it ends at " +
+               boostText(t.endBoostPsi, u) + " " + u.unit + " (" + shafts + ")";
     }
     const std::string head = "ramp " + formatNumber(s.fromRpm) + "\u2013" + formatNumber(s.toRpm) +
-                             " rpm at " + formatNumber(s.rpmPerS) + " rpm/s: ";
+                             " rpm at " + formatNumber(s.rpmPerS) + " rpm/s" + startText(s, r) +
+                             ": ";
     if (std::isfinite(t.rpmAt90))
         return head + "90 % of the asked boost from " + fixedNumber(t.rpmAt90, 0) + " rpm (" +
                fixedNumber(t.timeTo90S, 1) + " s; " + shafts + ")";

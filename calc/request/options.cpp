@@ -31,10 +31,15 @@ const double hottestExhaustF = 2000;
 const double lowestBsfc = 0.2, highestBsfc = 1.5;
 const double mostTurbos = 8;
 const double largestEfficiencyFactor = 1.5;
-const double largestInertiaKgM2 = 0.01;
+// A rotor, from a motorcycle's turbo to a truck's, kg·m².
+const double smallestInertiaKgM2 = 1e-6, largestInertiaKgM2 = 0.01;
 const double highestRampRpmPerS = 100000;
 const double longestSpoolStepMs = 10;
-const double largestVolumeL = 1000;
+// The charge air's and the exhaust's volumes, from a motorcycle's to a truck's, L.
+const double smallestChargeVolumeL = 0.1, smallestExhaustVolumeL = 0.05, largestVolumeL = 200;
+const double largestWallKg = 500;
+// A part-load start: from a closed throttle's vacuum to a boost below any ask, psi.
+const double lowestFromPsi = -13, highestFromPsi = 60;
 const double largestFrictionW = 10000;
 const double largestGateSpringPsi = 100;
 
@@ -82,6 +87,9 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::exhaustVolume, "exhaust manifold's volume", false},
         {Quantity::friction, "bearing friction", false},
         {Quantity::gateSpring, "wastegate spring", false},
+        {Quantity::exhaustWall, "exhaust wall's mass", false},
+        {Quantity::spoolFrom, "spool run's start pressure", false},
+        {Quantity::spoolFromEgt, "spool run's start exhaust temperature", false},
         {Quantity::spoolCsv, "spool run's CSV", false},
         {Quantity::logCsv, "log CSV file", false},
         {Quantity::optionsFile, "options file", false},
@@ -532,8 +540,8 @@ std::vector<OptionEntry> makeOptions() {
          "the measured points as CSV, one a used row, in the log's order", nullptr,
          needs(oneOf({Option::log}))},
 
-        {Option::inertia, "--inertia", Q::inertia, G::spool, K::number, "KG_M2", "kg m2", 0,
-         largestInertiaKgM2, LowEnd::out, Numbers::any,
+        {Option::inertia, "--inertia", Q::inertia, G::spool, K::number, "KG_M2", "kg m2",
+         smallestInertiaKgM2, largestInertiaKgM2, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.spool.inertiaKgM2 = v.number; },
          "the rotor's polar moment of inertia, compressor and turbine wheels and shaft (1e-5 to "
          "1e-4 for car turbos); default: the compressor table's \"Polar inertia\"",
@@ -568,14 +576,14 @@ std::vector<OptionEntry> makeOptions() {
          [](R& r, const V& v) { r.spool.stepMs = v.number; },
          built("the spool run's time step (default " + number(defaultSpoolStepMs) + " ms)"),
          nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
-        {Option::chargeVolume, "--charge-volume", Q::chargeVolume, G::spool, K::number, "L", "L", 0,
-         largestVolumeL, LowEnd::out, Numbers::any,
+        {Option::chargeVolume, "--charge-volume", Q::chargeVolume, G::spool, K::number, "L", "L",
+         smallestChargeVolumeL, largestVolumeL, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.spool.chargeVolumeL = v.number; },
          built("the charge air's volume from compressor to valves (default " +
                number(defaultChargeVolumes) + " times the displacement)"),
          nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
         {Option::exhaustVolume, "--exhaust-volume", Q::exhaustVolume, G::spool, K::number, "L", "L",
-         0, largestVolumeL, LowEnd::out, Numbers::any,
+         smallestExhaustVolumeL, largestVolumeL, LowEnd::in, Numbers::any,
          [](R& r, const V& v) { r.spool.exhaustVolumeL = v.number; },
          built("the exhaust manifold's volume from valves to turbine (default " +
                number(defaultExhaustVolumes) + " times the displacement)"),
@@ -593,6 +601,31 @@ std::vector<OptionEntry> makeOptions() {
                "this boost (at the compressor outlet) and passes all the exhaust " +
                number(gateStrokePsi) + " psi above it"),
          nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
+        {Option::exhaustWallKg, "--exhaust-wall-kg", Q::exhaustWall, G::spool, K::number, "X", "kg",
+         0, largestWallKg, LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { r.spool.exhaustWallKg = v.number; },
+         built("the mass of the metal between the valves and the turbine's wheel (manifold and "
+               "turbine housing), which the exhaust heats; 0: none (default " +
+               number(wallKgPerLitre) + " kg a litre of displacement)"),
+         nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
+        {Option::spoolFromPsi, "--spool-from-psi", Q::spoolFrom, G::spool, K::number, "X", "psi",
+         lowestFromPsi, highestFromPsi, LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { r.spool.fromPsi = v.number; },
+         "the manifold's gauge pressure before the step, a part-open throttle holding it "
+         "(negative for vacuum), the shaft where the turbine's power meets the compressor's; "
+         "the throttle opens fully at t = 0 (default: the manifold at ambient, the compressor "
+         "making the intercooler's loss)",
+         nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
+        {Option::spoolFromEgtF, "--spool-from-egt-f", Q::spoolFromEgt, G::spool, K::number, "X",
+         "F", fahrenheit(coldestC), hottestExhaustF, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.spool.fromExhaustF = v.number; },
+         "the exhaust's temperature before the step: the wall starts at its steady temperature "
+         "for it (default: the exhaust's at full load)",
+         nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
+        {Option::spoolFromEgtC, "--spool-from-egt-c", Q::spoolFromEgt, G::spool, K::number, "X",
+         "C", coldestC, (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, LowEnd::out,
+         Numbers::any, [](R& r, const V& v) { r.spool.fromExhaustF = fahrenheit(v.number); },
+         "the same in Celsius", nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
         {Option::spoolCsv, "--spool-csv", Q::spoolCsv, G::spool, K::path, "FILE", "", none, none,
          LowEnd::in, Numbers::any, [](R& r, const V& v) { r.spool.csvPath = v.text; },
          "the spool run as CSV, one row a time step", nullptr,

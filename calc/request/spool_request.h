@@ -9,8 +9,9 @@
 // The charge air's and the exhaust manifold's volumes, in displacements, where none is given.
 const double defaultChargeVolumes = 3, defaultExhaustVolumes = 1;
 const double defaultSpoolStepMs = 1;
-// A step runs this long; a ramp this long after it reaches its top speed.
-const double spoolStepSeconds = 10, rampSettleSeconds = 2;
+// A run ends where it has settled after the engine's speed stops moving (a step's at
+// once, a ramp's at its top), at the latest this long after, s.
+const double longestSettleSeconds = 60;
 
 struct SpoolRequest {
     double atRpm = NAN; // --spool-at; NaN: no step
@@ -21,6 +22,9 @@ struct SpoolRequest {
     double stepMs = defaultSpoolStepMs;
     double frictionW = 0;       // at the compressor's top speed
     double gateSpringPsi = NAN; // a spring-only wastegate's opening boost; NaN: an ideal controller
+    double exhaustWallKg = NAN; // NaN: wallKgPerLitre of displacement
+    double fromPsi = NAN;       // the manifold before the step, gauge; NaN: at ambient
+    double fromExhaustF = NAN;  // the exhaust before the step; NaN: at full load
     std::string csvPath;
     bool asked() const { return std::isfinite(atRpm) || ramp; }
 };

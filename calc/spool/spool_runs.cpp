@@ -45,6 +45,22 @@ double displacementLitres(const SweepRequest& r) {
            ccPerLitre;
 }
 
+// A run that stopped, put to the option that would let it through: the volume or the
+// rotor whose state left the physical, or the step that stepped over it.
+OptionFault runFault(const SpoolRequest& s, const std::string& mapName, const SpoolTrace& trace) {
+    const Option blamed = trace.leftState == SpoolState::charge    ? Option::chargeVolume
+                          : trace.leftState == SpoolState::exhaust ? Option::exhaustVolume
+                          : trace.leftState == SpoolState::shaft   ? Option::inertia
+                          : trace.leftState == SpoolState::start   ? Option::spoolFromPsi
+                          : s.ramp                                 ? Option::ramp
+                                                                   : Option::spoolAt;
+    std::string reason = quotedForMessage(mapName) + ": " + trace.fault;
+    if (trace.leftState != SpoolState::none && trace.leftState != SpoolState::start)
+        reason += std::string(": a larger ") + optionName(blamed) + " or a shorter " +
+                  optionName(Option::spoolStepMs);
+    return {optionName(blamed), "", reason, false};
+}
+
 } // namespace
 
 SweepRequest steadyRequest(const SweepRequest& request) {
@@ -106,8 +122,12 @@ SpoolRuns runSpools(const SweepRequest& request, const LoadedMaps& maps, const S
         setup.fromRpm = s.ramp ? s.fromRpm : s.atRpm;
         setup.toRpm = s.ramp ? s.toRpm : s.atRpm;
         setup.rpmPerS = s.ramp ? s.rpmPerS : 0;
-        setup.durationS =
-            s.ramp ? (s.toRpm - s.fromRpm) / s.rpmPerS + rampSettleSeconds : spoolStepSeconds;
+        setup.durationS = longestSettleSeconds;
+        setup.wall = exhaustWallOf(litres, setup.exhaustVolumeL,
+                                   std::isfinite(s.exhaustWallKg) ? s.exhaustWallKg
+                                                                  : wallKgPerLitre * litres);
+        setup.fromPsi = s.fromPsi;
+        setup.fromExhaustF = s.fromExhaustF;
         const bool turbineFromMap =
             request.turbine.efficiencyFromMap || request.turbine.efficiency.points.empty();
         const std::vector<double>& speeds = run.steadyRpm;
@@ -129,8 +149,7 @@ SpoolRuns runSpools(const SweepRequest& request, const LoadedMaps& maps, const S
         };
         run.trace = runSpool(setup);
         if (!run.trace.fault.empty()) {
-            out.fault = {optionName(s.ramp ? Option::ramp : Option::spoolAt), "",
-                         quotedForMessage(map.name) + ": " + run.trace.fault, false};
+            out.fault = runFault(s, map.name, run.trace);
             return out;
         }
         out.runs.push_back(std::move(run));

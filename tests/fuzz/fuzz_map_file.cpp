@@ -47,7 +47,8 @@ void spoolOn(const CompressorMap& map) {
         return at;
     };
     const SpoolTrace trace = runSpool(setup);
-    if (trace.fault.empty() && trace.steps.size() != 51)
+    // At most its 51 steps of 1 ms; fewer where it settles to the last bit before.
+    if (trace.fault.empty() && (trace.steps.empty() || trace.steps.size() > 51))
         std::abort();
 }
 

@@ -149,7 +149,9 @@ class GateHeldShut(unittest.TestCase):
             self.assertEqual(row["gate_shut_limit"], "turbine")
             with tempfile.TemporaryDirectory() as d:
                 path = os.path.join(d, "spool.csv")
-                run(args + ["--spool-at", rpm, "--gate-spring-psi", "60", "--spool-csv", path])
+                # The exhaust's wall left out: its lag would hold the end short of the row.
+                run(args + ["--spool-at", rpm, "--gate-spring-psi", "60", "--spool-csv", path,
+                            "--exhaust-wall-kg", "0"])
                 with open(path, newline="") as f:
                     steps = list(csv.DictReader(f))
             with self.subTest(cc=cc, vane=vane):

@@ -137,15 +137,19 @@ class SteadyEnd(unittest.TestCase):
     def test_the_asked_boost_out_of_reach_ends_at_the_gate_shut_boost(self):
         row = next(csv.DictReader(io.StringIO(run(WEAK + ["--rpm", "3500", "--csv"]).stdout)))
         self.assertEqual(row["gate_shut_limit"], "turbine")
-        steps = steps_of(WEAK + ["--rpm", "3500", "--spool-at", "3500"])
+        # The exhaust's wall left out: its lag would hold the end short of the steady row.
+        steps = steps_of(WEAK + ["--rpm", "3500", "--spool-at", "3500", "--exhaust-wall-kg", "0"])
         self.assertAlmostEqual(float(steps[-1]["boost_psi"]) / float(row["gate_shut_psi"]), 1,
                                delta=0.01)
         self.assertEqual(steps[-1]["wastegate_pct"], "0")
         # Never surging, the line names the turbine, and where it settles.
-        line = run(WEAK + ["--rpm", "3500", "--spool-at", "3500"]).stdout.splitlines()[-1]
+        line = run(WEAK + ["--rpm", "3500", "--spool-at", "3500", "--exhaust-wall-kg", "0"]
+                   ).stdout.splitlines()[-1]
         self.assertTrue(all(s["compressor_zone"] != "surge" for s in steps))
-        self.assertIn("never 90 %% of 25.0 psi in 10 s: the turbine with its gate shut settles "
-                      "at %.1f psi (" % float(steps[-1]["boost_psi"]), line)
+        length = float(steps[-1]["time_s"])
+        self.assertIn("never 90 %% of 25.0 psi in %s s: the turbine with its gate shut settles "
+                      "at %.1f psi (" % ("%.1f" % length if length < 10 else "%.0f" % length,
+                                         float(steps[-1]["boost_psi"])), line)
         self.assertNotIn("surge", line)
         ramp = run(WEAK + ["--rpm", "3500", "--ramp", "3000:4000:500"]).stdout
         self.assertIn("never 90 % of the asked boost: the turbine with its gate shut cannot "
@@ -238,7 +242,8 @@ class Directions(unittest.TestCase):
         self.assertGreaterEqual(len(rows), 4)
 
         def misses(rate):
-            steps = steps_of(WEAK + ["--rpm", "3000", "--ramp", "3000:4000:" + rate])
+            steps = steps_of(WEAK + ["--rpm", "3000", "--ramp", "3000:4000:" + rate,
+                                     "--exhaust-wall-kg", "0"])
             out = []
             for r in rows:
                 near = min(steps, key=lambda s: abs(float(s["engine_rpm"]) - float(r["rpm"])))
@@ -273,7 +278,12 @@ class Inputs(unittest.TestCase):
             (ENGINE + ["--rpm", "3500", "--ramp", "3000:4000"], "--ramp", "FROM:TO:RATE"),
             (ENGINE + ["--rpm", "3500", "--ramp", "3000:4000:0"], "--ramp", "above 0"),
             (ENGINE + step + ["--ramp", "3000:4000:100"], "--ramp", "already gives"),
-            (ENGINE + step + ["--inertia", "0"], "--inertia", "above 0"),
+            (ENGINE + step + ["--inertia", "0"], "--inertia", "from 1e-06"),
+            # Below the stated physical bounds.
+            (ENGINE + step + ["--inertia", "1e-9"], "--inertia", "from 1e-06"),
+            (ENGINE + step + ["--charge-volume", "0.05"], "--charge-volume", "from 0.1"),
+            (ENGINE + step + ["--exhaust-volume", "1e-6"], "--exhaust-volume", "from 0.05"),
+            (ENGINE + step + ["--spool-from-psi", "-14"], "--spool-from-psi", "from -13"),
             (ENGINE + ["--rpm", "3500", "--gate-spring-psi", "10"], "--gate-spring-psi",
              "needs --spool-at"),
             (ENGINE + step + ["--gate-spring-psi", "-1"], "--gate-spring-psi", "above 0"),
