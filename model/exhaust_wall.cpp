@@ -14,9 +14,12 @@ const double exhaustCp = exhaustSpecificHeat * joulesPerKgKelvinPerBtuPerLbF; //
 const double pi = radiansPerRevolution / 2;
 
 double sutherland(double atZero, double constantK, double kelvin) {
-    return atZero * std::pow(kelvin / kelvinAtZeroCelsius, 1.5) *
-           (kelvinAtZeroCelsius + constantK) / (kelvin + constantK);
+    const double share = kelvin / kelvinAtZeroCelsius;
+    return atZero * share * std::sqrt(share) * (kelvinAtZeroCelsius + constantK) /
+           (kelvin + constantK);
 }
+
+const double prandtlTerm = std::pow(exhaustPrandtl, 0.3);
 
 } // namespace
 
@@ -52,7 +55,8 @@ double gasToWallWPerK(const ExhaustWall& wall, double flowKgS, double gasK) {
 double wallLossW(const ExhaustWall& wall, double wallK, double ambientK) {
     const double a = wall.outerAreaM2;
     return wallOutsideConvection * a * (wallK - ambientK) +
-           wall.emissivity * stefanBoltzmann * a * (std::pow(wallK, 4) - std::pow(ambientK, 4));
+           wall.emissivity * stefanBoltzmann * a *
+               (wallK * wallK * wallK * wallK - ambientK * ambientK * ambientK * ambientK);
 }
 
 double wallLossSlope(const ExhaustWall& wall, double wallK) {
@@ -61,9 +65,7 @@ double wallLossSlope(const ExhaustWall& wall, double wallK) {
            4 * wall.emissivity * stefanBoltzmann * a * std::pow(wallK, 3);
 }
 
-double steadyWallK(const ExhaustWall& wall, double flowKgS, double gasK, double ambientK,
-                   double nearK) {
-    const double g = gasToWallWPerK(wall, flowKgS, gasK);
+double steadyWallK(const ExhaustWall& wall, double g, double gasK, double ambientK, double nearK) {
     // What the gas gives less the loss falls as the wall warms, between ambient and the
     // gas: Newton's steps from `nearK`, the bracket halved where one leaves it.
     auto surplus = [&](double k) { return g * (gasK - k) - wallLossW(wall, k, ambientK); };
@@ -85,4 +87,14 @@ double steadyWallK(const ExhaustWall& wall, double flowKgS, double gasK, double 
 
 double wallHeatCapacity(const ExhaustWall& wall) {
     return wall.massKg * wallSpecificHeat;
+}
+
+double wallAfterK(const ExhaustWall& wall, double wallK, double g, double gasK, double ambientK,
+                  double dt) {
+    const double capacity = wallHeatCapacity(wall);
+    if (!(capacity > 0))
+        return wallK;
+    const double rate = (g * (gasK - wallK) - wallLossW(wall, wallK, ambientK)) / capacity;
+    const double lambda = (g + wallLossSlope(wall, wallK)) / capacity;
+    return wallK + (lambda > 0 ? rate / lambda * -std::expm1(-lambda * dt) : rate * dt);
 }

@@ -46,11 +46,17 @@ double gasToWallWPerK(const ExhaustWall& wall, double flowKgS, double gasK);
 double wallLossW(const ExhaustWall& wall, double wallK, double ambientK);
 // How fast that loss rises with the wall's temperature, W/K.
 double wallLossSlope(const ExhaustWall& wall, double wallK);
-// The wall's temperature, K, at which what the gas gives it equals its loss, looked for
-// from `nearK` (the last one found, where it is known).
-double steadyWallK(const ExhaustWall& wall, double flowKgS, double gasK, double ambientK,
+// The wall's temperature, K, at which what the gas gives it (G, W/K, as above) equals
+// its loss, looked for from `nearK` (the last one found, where it is known).
+double steadyWallK(const ExhaustWall& wall, double gasToWall, double gasK, double ambientK,
                    double nearK = 0);
 // The wall's heat capacity, J/K.
 double wallHeatCapacity(const ExhaustWall& wall);
+// The wall's temperature, K, dt seconds on, the gas's flow and temperature held (its
+// G, W/K, as above): M·c·dTw/dt = G·(Tg − Tw) − Qout(Tw), by the exponential step over
+// the slope of its right side with Tw: exact where the loss is straight in Tw (no
+// radiation).
+double wallAfterK(const ExhaustWall& wall, double wallK, double gasToWall, double gasK,
+                  double ambientK, double dt);
 
 #endif

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -45,6 +46,18 @@ const double settledLeastPsi = 1;
 // is shorter than the step settles at its balance instead of swinging about it.
 double pressureStep(double rate, double lambda, double dt) {
     return lambda > 0 ? rate / lambda * -std::expm1(-lambda * dt) : rate * dt;
+}
+
+// Backward Euler's p' = p + h·rate(p'), the rate falling as p' rises and at or above 0 at
+// `floor`, below p: looked for between them by false position, to 1e-12 of p.
+template <class Rate> double implicitStep(double p, double floor, double h, const Rate& rate) {
+    auto excess = [&](double x) { return x - p - h * rate(x); };
+    const double below = excess(floor), above = excess(p);
+    if (!(below < 0) || !(above > 0))
+        return !(below < 0) ? floor : p;
+    const Crossing c = falsePosition(floor, p, below, above, 200, excess,
+                                     [&](double e) { return std::fabs(e) <= 1e-12 * p; });
+    return c.met ? c.last : c.high;
 }
 
 std::string figure(double x, int decimals) {
@@ -138,7 +151,6 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     double wallK = start.wallK;             // NaN: at its steady temperature at the first step
     double steadyK = NAN;                   // the wall's steady temperature, the last found
     const bool hasWall = s.wall.massKg > 0;
-    const double wallCapacity = wallHeatCapacity(s.wall);
     trace.steps.reserve(steps + 1);
     double efficiencyPct = lines.nearest(long(tracedSpeeds) - 1, -1)->efficiencyPct.front();
     bool holding = false; // the asked boost reached: the gate holds it from then on
@@ -160,7 +172,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         double shaftW;                     // the shaft's net power
         double chargeRate, chargeLambda;   // psi/s, 1/s
         double exhaustRate, exhaustLambda; // psi/s, 1/s
-        double wallRate, wallLambda;       // K/s, 1/s
+        double gasToWall, gasK, ambientK;  // what the wall is heated by (W/K) and loses to
+        // The exhaust's rate at another pressure of its own, psi/s, all else held.
+        std::function<double(double)> exhaustRateAt;
+        double exhaustFloorPsia; // the turbine's outlet: no wheel passes gas below it
     };
     auto ratesAt = [&](double t, bool first) {
         const double engineRpm = engineRpmAt(t);
@@ -188,19 +203,17 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // the wheel that much cooler (warmer, from a wall hotter than its steady state).
         const double gasK = kelvinOfF(at.turbineInletF);
         const double ambientK = kelvinOfF(air.model.temp_air.f);
-        double inletF = at.turbineInletF, wallW = 0, wallRate = 0, wallLambda = 0;
+        double inletF = at.turbineInletF, wallW = 0, g = 0;
         if (hasWall) {
-            steadyK = steadyWallK(s.wall, exhaustKgS, gasK, ambientK, steadyK);
+            g = gasToWallWPerK(s.wall, exhaustKgS, gasK);
+            steadyK = steadyWallK(s.wall, g, gasK, ambientK, steadyK);
             if (std::isnan(wallK))
                 wallK = steadyK;
-            const double g = gasToWallWPerK(s.wall, exhaustKgS, gasK);
             wallW = g * (gasK - wallK);
             const double capacityWPerK =
                 exhaustKgS * exhaustSpecificHeat * joulesPerKgKelvinPerBtuPerLbF;
             if (capacityWPerK > 0)
                 inletF -= g * (steadyK - wallK) / capacityWPerK * fahrenheitPerCelsius;
-            wallRate = (wallW - wallLossW(s.wall, wallK, ambientK)) / wallCapacity;
-            wallLambda = (g + wallLossSlope(s.wall, wallK)) / wallCapacity;
         }
         const double turbineOutletPsia = in.ambientPsia + s.backPsi;
         if (std::isnan(exhaustPsia)) { // at the start, the wheel passes the whole exhaust
@@ -293,7 +306,15 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                                             exhaustRankine, s.exhaustVolumeL);
         r.exhaustLambda =
             pressureRisePsiPerS(wheelSlope * turbos, exhaustRankine, s.exhaustVolumeL);
-        r.wallRate = wallRate, r.wallLambda = wallLambda;
+        r.gasToWall = g, r.gasK = gasK, r.ambientK = ambientK;
+        const double perLbMin = pressureRisePsiPerS(turbos, exhaustRankine, s.exhaustVolumeL);
+        const double shutIn = exhaustIn - gateFlow;
+        r.exhaustRateAt = [&s, &at, perLbMin, shutIn, shaftRpm, inletF,
+                           turbineOutletPsia](double p) {
+            return perLbMin *
+                   (shutIn - wheelFlowAt(s, at, shaftRpm, p / turbineOutletPsia, inletF));
+        };
+        r.exhaustFloorPsia = turbineOutletPsia;
         return r;
     };
 
@@ -339,9 +360,15 @@ SpoolTrace runSpool(const SpoolSetup& s) {
             frictionJ += h * r.step.frictionKw * 1000;
             energy += h * r.shaftW;
             manifoldPsia += pressureStep(r.chargeRate, r.chargeLambda, h);
-            exhaustPsia += pressureStep(r.exhaustRate, r.exhaustLambda, h);
+            // Falling where the wheel's flow bends, the exponential step can pass the
+            // balance and the turbine's outlet: there, the implicit step, which cannot.
+            const double exhaustNext =
+                exhaustPsia + pressureStep(r.exhaustRate, r.exhaustLambda, h);
+            exhaustPsia = exhaustNext > r.exhaustFloorPsia || !(exhaustPsia > r.exhaustFloorPsia)
+                              ? exhaustNext
+                              : implicitStep(exhaustPsia, r.exhaustFloorPsia, h, r.exhaustRateAt);
             if (hasWall)
-                wallK += pressureStep(r.wallRate, r.wallLambda, h);
+                wallK = wallAfterK(s.wall, wallK, r.gasToWall, r.gasK, r.ambientK, h);
             // States no turbo reaches stop the run: never a figure from them.
             const double nextShaftRpm = shaftRpmOfEnergy(energy, J);
             const SpoolState left = !(manifoldPsia > 0)             ? SpoolState::charge

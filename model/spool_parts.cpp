@@ -24,14 +24,24 @@ double ratioOfBoost(const ChargeAirInputs& in, double boostPsi) {
 
 Compressed compressedAt(TracedMap& lines, ChargeAirInputs in, double shaftRpm, double boostPsi,
                         double lastEfficiencyPct) {
-    in.boostUnit = BoostUnit::psi;
-    in.boost = boostPsi;
     const CompressorReading c = readTraced(lines, shaftRpm, ratioOfBoost(in, boostPsi));
+    // At or below a ratio of 1 the compressor is a restriction that does no work: the
+    // charge as at a ratio of 1, no warmer than the inlet's air, the engine taking in
+    // proportion to the manifold's pressure (a restriction keeps an ideal gas's
+    // temperature).
+    const double noRise = -in.inletLossPsi;
+    in.boostUnit = BoostUnit::psi;
+    in.boost = std::max(boostPsi, noRise);
     in.turboEff =
         std::isfinite(c.efficiencyPct) && c.efficiencyPct > 0 ? c.efficiencyPct : lastEfficiencyPct;
     const ChargeAir air = computeChargeAir(in);
-    return {c, air, actualFlow(in, air, c.correctedFlow),
-            air.engineMassFlow / std::max(1, in.compressors)};
+    double engineFlow = air.engineMassFlow / std::max(1, in.compressors);
+    if (boostPsi < noRise) {
+        const double dropPsi = dropPsiOf(in);
+        engineFlow *= std::max(0.0, in.ambientPsia + boostPsi - dropPsi) /
+                      (in.ambientPsia + noRise - dropPsi);
+    }
+    return {c, air, actualFlow(in, air, c.correctedFlow), engineFlow};
 }
 
 double compressorFlowAt(TracedMap& lines, const ChargeAirInputs& in, const ChargeAir& air,

@@ -20,8 +20,11 @@ std::string psiText(double psi) {
     return text;
 }
 
-double exhaustKgS(double exhaustLbMin, const ChargeAirInputs& in) {
-    return exhaustLbMin * std::max(1, in.compressors) / lbMinPerKgS;
+// The wall's steady temperature, K, with every turbo's exhaust (lb/min each) through it.
+double steadyWallWith(const ExhaustWall& wall, double exhaustLbMin, const ChargeAirInputs& in,
+                      double gasK, double ambientK) {
+    const double kgS = exhaustLbMin * std::max(1, in.compressors) / lbMinPerKgS;
+    return steadyWallK(wall, gasToWallWPerK(wall, kgS, gasK), gasK, ambientK);
 }
 
 // The compressor at a shaft speed passing the engine's flow: its outlet's gauge boost and
@@ -79,9 +82,8 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
         start.manifoldPsia = in.ambientPsia;
         if (std::isfinite(s.fromExhaustF) && s.wall.massKg > 0) {
             const Compressed c = compressedAt(lines, in, start.shaftRpm, dropPsi, lines.standInPct);
-            start.wallK =
-                steadyWallK(s.wall, exhaustKgS(exhaustFlowLbMin(c.engineFlowLbMin, s.afr), in),
-                            kelvinOfF(gasF), ambientK);
+            start.wallK = steadyWallWith(s.wall, exhaustFlowLbMin(c.engineFlowLbMin, s.afr), in,
+                                         kelvinOfF(gasF), ambientK);
         }
         return start;
     }
@@ -89,7 +91,9 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
     const double engineFlow = open.engineFlowLbMin * manifoldPsia / in.ambientPsia;
     const double exhaustFlow = exhaustFlowLbMin(engineFlow, s.afr);
     // The shaft's speed where the wheel, passing the whole exhaust, gives what the compressor
-    // and the bearings take: the surplus falls as the shaft speeds up.
+    // and the bearings take: the surplus falls as the shaft speeds up. Where the wheel's map
+    // gives no power (below its ratios), the fastest at which the compressor still does
+    // no work: where it passes the engine's air without raising its pressure.
     auto surplus = [&](double rpm) {
         const double ratio = wheelRatioFor(s, at, rpm, exhaustFlow, gasF);
         const double turbineW = wheelAt(s, at, rpm, ratio, gasF).powerW;
@@ -106,7 +110,7 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
     }
     for (int i = 0; i < 100 && high - low > startSpeedShare * lines.topRpm; ++i) {
         const double middle = (low + high) / 2;
-        (surplus(middle) > 0 ? low : high) = middle;
+        (surplus(middle) >= 0 ? low : high) = middle;
     }
     start.shaftRpm = (low + high) / 2;
     const PartLoadCompressor c = compressorPassing(lines, in, open.air, start.shaftRpm, engineFlow);
@@ -126,6 +130,6 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
     start.exhaustPsia =
         (in.ambientPsia + s.backPsi) * wheelRatioFor(s, at, start.shaftRpm, exhaustFlow, gasF);
     if (s.wall.massKg > 0)
-        start.wallK = steadyWallK(s.wall, exhaustKgS(exhaustFlow, in), kelvinOfF(gasF), ambientK);
+        start.wallK = steadyWallWith(s.wall, exhaustFlow, in, kelvinOfF(gasF), ambientK);
     return start;
 }

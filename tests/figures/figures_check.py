@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import model_figures  # noqa: E402
 import sweep_figures  # noqa: E402
+import wall_figures  # noqa: E402
 
 
 def read(path):
@@ -92,6 +93,16 @@ class Figures(unittest.TestCase):
         self.assertGreater(checked, 10)
         # No figure of the file is left unchecked.
         self.assertEqual(len(re.findall(r"expectClose\(\w+\.[\w.]+, \d+\.\d+,", text)), checked)
+
+    def test_the_wall_tests_figures_are_the_restated_ones(self):
+        text = read("../model/exhaust_wall_test.cpp")
+        table = text[text.index("restated = {"):text.index("};", text.index("restated = {"))]
+        found = dict(re.findall(r'\{"(\w+)", ([-\d.e+]+)\}', table))
+        figures = wall_figures.case_figures()
+        self.assertEqual(set(found), set(figures))
+        for name, value in found.items():
+            with self.subTest(name=name):
+                self.assertEqual(float(value), figures[name])
 
 
 if __name__ == "__main__":
