@@ -18,9 +18,6 @@ namespace {
 // with this time constant: slower than the exhaust manifold, whose pressure the gate moves.
 const double gateResponseS = 0.05;
 
-// The controller aims this share under the speed limit: the exhaust manifold's lag lets
-// the shaft pass its aim by a little.
-const double speedLimitMargin = 0.0002;
 // Within this share of the speed limit the controller watches the shaft's speed.
 const double nearSpeedLimitShare = 0.9;
 
@@ -156,9 +153,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     bool holding = false; // the asked boost reached: the gate holds it from then on
     const bool springGate = std::isfinite(s.gateSpringPsi); // no controller holds the boost
     // The maker's speed limit, else the top of the traced map.
-    const double speedLimitRpm =
-        (s.compressor->speedLimitRpm > 0 ? s.compressor->speedLimitRpm : lines.topRpm) *
-        (1 - speedLimitMargin);
+    const double speedLimitRpm = controlledTopRpm(*s.compressor, lines);
     double heldRatio = NAN, heldSlope = NAN; // W per unit of ratio there
     double lastShort90 = NAN;                // the sub-step before's boost less 90 % of its ask
     const double tooFastRpm = shaftOverspeedShare * lines.topRpm;

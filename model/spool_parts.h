@@ -64,6 +64,15 @@ double wheelFlowAt(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, 
 double wheelRatioFor(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, double flowLbMin,
                      double inletF);
 
+// The controller aims this share under the speed limit: the exhaust manifold's lag lets
+// the shaft pass its aim by a little.
+const double speedLimitMargin = 0.0002;
+// The shaft speed the wastegate's controller keeps under: the maker's speed limit, else
+// the top of the traced map, less the margin.
+inline double controlledTopRpm(const CompressorMap& map, const TracedMap& lines) {
+    return (map.speedLimitRpm > 0 ? map.speedLimitRpm : lines.topRpm) * (1 - speedLimitMargin);
+}
+
 // The intercooler's loss in psi, whichever unit the inputs give it in.
 double dropPsiOf(const ChargeAirInputs& in);
 

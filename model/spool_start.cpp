@@ -101,18 +101,16 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
         return turbineW - compressorPassing(lines, in, open.air, rpm, engineFlow).powerW -
                frictionW;
     };
-    double low = startSpeedShare * lines.topRpm, high = lines.topRpm;
-    if (surplus(high) > 0) {
-        start.fault = "at " + psiText(s.fromPsi) +
-                      " psi in the manifold the turbine drives the shaft past the compressor "
-                      "map's top speed";
-        return start;
-    }
-    for (int i = 0; i < 100 && high - low > startSpeedShare * lines.topRpm; ++i) {
+    // Where the wheel would drive the shaft past the speed limit, the gate's controller
+    // keeps it there, the gate passing what the wheel does not need.
+    const double limitRpm = controlledTopRpm(*s.compressor, lines);
+    double low = startSpeedShare * lines.topRpm, high = limitRpm;
+    const bool atLimit = surplus(high) > 0;
+    for (int i = 0; !atLimit && i < 100 && high - low > startSpeedShare * lines.topRpm; ++i) {
         const double middle = (low + high) / 2;
         (surplus(middle) >= 0 ? low : high) = middle;
     }
-    start.shaftRpm = (low + high) / 2;
+    start.shaftRpm = atLimit ? limitRpm : (low + high) / 2;
     const PartLoadCompressor c = compressorPassing(lines, in, open.air, start.shaftRpm, engineFlow);
     start.compressorSidePsi = c.boostPsi;
     // The compressor's side, after its intercooler, must stand above the manifold's for the
@@ -127,8 +125,13 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
     // At t = 0 the throttle opens fully: the two sides' gas mixes at once.
     const double sidePsia = std::max(compressorSidePsia, manifoldPsia);
     start.manifoldPsia = compressorSideShare * sidePsia + (1 - compressorSideShare) * manifoldPsia;
-    start.exhaustPsia =
-        (in.ambientPsia + s.backPsi) * wheelRatioFor(s, at, start.shaftRpm, exhaustFlow, gasF);
+    double ratio = wheelRatioFor(s, at, start.shaftRpm, exhaustFlow, gasF);
+    if (atLimit) {
+        const double wanted = c.powerW + s.frictionW * std::pow(start.shaftRpm / lines.topRpm, 2);
+        ratio = ratioFor(ratio, wanted,
+                         [&](double r) { return wheelAt(s, at, start.shaftRpm, r, gasF).powerW; });
+    }
+    start.exhaustPsia = (in.ambientPsia + s.backPsi) * ratio;
     if (s.wall.massKg > 0)
         start.wallK = steadyWallWith(s.wall, exhaustFlow, in, kelvinOfF(gasF), ambientK);
     return start;
