@@ -25,6 +25,10 @@ const double nearSpeedLimitShare = 0.9;
 // engine and taken straight between.
 const double holdStepRpm = 50;
 
+// Moving vanes open at their full rate where the gate would pass this share of the exhaust,
+// in proportion below it.
+const double vaneBand = 0.1;
+
 // The slope of a flow with its volume's pressure is read over this share of the pressure.
 const double slopeShare = 1e-4;
 
@@ -111,6 +115,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         return s.rpmPerS > 0 ? std::min(s.toRpm, s.fromRpm + s.rpmPerS * t) : s.fromRpm;
     };
     SpoolTarget at = s.targetAt(engineRpmAt(0));
+    if (s.movingVanes && !s.movingVanes->maps.empty()) {
+        at.vane = mostClosedPosition(*s.movingVanes);
+        at.turbine = atVane(*s.movingVanes, at.vane);
+    }
     if (!at.turbine.lower) {
         trace.fault = "the run needs a turbine map";
         return trace;
@@ -151,6 +159,16 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     trace.steps.reserve(steps + 1);
     double efficiencyPct = lines.nearest(long(tracedSpeeds) - 1, -1)->efficiencyPct.front();
     bool holding = false; // the asked boost reached: the gate holds it from then on
+    // Moving vanes: from the most closed end; their speed in positions a second.
+    const double closedVane = s.movingVanes ? mostClosedPosition(*s.movingVanes) : NAN;
+    const double openVane = s.movingVanes ? mostOpenPosition(*s.movingVanes) : NAN;
+    const double closedToOpen = openVane > closedVane ? 1 : -1;
+    const double vaneSpeed = s.vaneTravelPerS * std::fabs(openVane - closedVane);
+    double vane = closedVane;
+    // The controller asks the shaft to close on its aim within this time: no sooner than
+    // moving vanes can travel end to end.
+    const double responseS =
+        s.movingVanes ? std::max(gateResponseS, 1 / s.vaneTravelPerS) : gateResponseS;
     const bool springGate = std::isfinite(s.gateSpringPsi); // no controller holds the boost
     // The maker's speed limit, else the top of the traced map.
     const double speedLimitRpm = controlledTopRpm(*s.compressor, lines);
@@ -165,6 +183,7 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     struct Rates {
         SpoolStep step;
         double shaftW;                     // the shaft's net power
+        double vaneRate;                   // toward the open end, positions a second
         double chargeRate, chargeLambda;   // psi/s, 1/s
         double exhaustRate, exhaustLambda; // psi/s, 1/s
         double gasToWall, gasK, ambientK;  // what the wall is heated by (W/K) and loses to
@@ -176,6 +195,10 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         const double engineRpm = engineRpmAt(t);
         if (!first)
             at = s.targetAt(engineRpm);
+        if (s.movingVanes) {
+            at.turbine = atVane(*s.movingVanes, vane);
+            at.vane = vane;
+        }
         const double shaftRpm = shaftRpmOfEnergy(energy, J);
         const double omega = radiansPerS(shaftRpm);
         // The compressor at its speed and the ratio the charge air's pressure sets.
@@ -216,21 +239,25 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         }
         const double ratio = exhaustPsia / turbineOutletPsia;
         const Wheel wheel = wheelAt(s, at, shaftRpm, ratio, inletF);
-        double gateFlow = 0;
+        double gateFlow = 0, vaneRate = 0;
         // The controller: from the asked boost on, the gate opens so far that the exhaust
         // manifold's pressure falls toward where the wheel gives what brings the shaft to
         // its steady speed there, within gateResponseS; and likewise near the compressor's
         // speed limit, at any boost. A spring-only gate holds nothing: only the limit.
         const double holdShaftRpm = holdAt(engineRpm);
         holding = !springGate && (holding || boostPsi >= at.boostPsi);
+        // Moving vanes are steered from the start: toward the shaft's hold speed they
+        // open as the power it still wants falls, so that they are on their way before
+        // the asked boost is reached.
+        const bool steering = holding || (s.movingVanes && !springGate);
         // Where the map cannot pass the engine's flow at the asked boost, the speed limit.
-        const double ceilingRpm = holding && std::isfinite(holdShaftRpm)
+        const double ceilingRpm = steering && std::isfinite(holdShaftRpm)
                                       ? std::min(holdShaftRpm, speedLimitRpm)
                                       : speedLimitRpm;
-        if (holding || shaftRpm >= speedLimitRpm * nearSpeedLimitShare) {
+        if (steering || shaftRpm >= speedLimitRpm * nearSpeedLimitShare) {
             const double wanted =
                 std::max(0.0, compressorW + frictionW +
-                                  J * omega * (radiansPerS(ceilingRpm) - omega) / gateResponseS);
+                                  J * omega * (radiansPerS(ceilingRpm) - omega) / responseS);
             // The gate passes what the wheel would not at the ratio that gives that power.
             // The wheel last read in the search is mostly the one at the ratio it gives.
             // While the engine's speed moves, so does that ratio at every step: the secant
@@ -248,7 +275,18 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                 heldRatio, speedMoves || hasWall ? &heldSlope : nullptr);
             const Wheel held =
                 lastRatio == heldRatio ? lastRead : wheelAt(s, at, shaftRpm, heldRatio, inletF);
-            gateFlow = std::max(0.0, exhaustIn - held.flowLbMin);
+            // Moving vanes take what the gate would pass first: they open while it would
+            // pass any, at the full rate where that is vaneBand of the exhaust, and close
+            // where the wheel is short; the gate opens only with the vanes fully open.
+            const double need = exhaustIn - held.flowLbMin;
+            if (s.movingVanes) {
+                vaneRate = vaneSpeed * std::clamp(need / (vaneBand * exhaustIn), -1.0, 1.0);
+                gateFlow = vane == openVane ? std::max(0.0, need) : 0;
+            } else {
+                gateFlow = std::max(0.0, need);
+            }
+        } else if (s.movingVanes) {
+            vaneRate = -vaneSpeed; // spooling: toward the most closed
         }
         if (springGate) // its share of the exhaust rises with the boost over the spring's
             gateFlow = std::max(
@@ -276,7 +314,9 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         step.wallC = hasWall ? wallK - kelvinAtZeroCelsius : NAN;
         step.wallHeatKw = wallW / 1000;
         step.turbineInletF = inletF;
+        step.vane = at.vane;
         r.shaftW = wheel.powerW - compressorW - frictionW;
+        r.vaneRate = vaneRate;
         // Each volume's rate and the slopes of its flows with its own pressure: the engine
         // takes in proportion to the charge's pressure, the compressor passes less as it
         // rises, the wheel more as the exhaust's does.
@@ -344,8 +384,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // The step's sub-steps: the record keeps the first's state and their mean powers,
         // which the shaft's energy gains exactly.
         double turbineJ = 0, compressorJ = 0, frictionJ = 0;
-        const double before[] = {energy, manifoldPsia,  exhaustPsia,
-                                 wallK,  efficiencyPct, heldRatio};
+        const double before[] = {energy,        manifoldPsia, exhaustPsia, wallK,
+                                 efficiencyPct, heldRatio,    vane};
         for (size_t k = 0; k < subSteps; ++k) {
             if (k > 0)
                 r = ratesAt(t + double(k) * h, false);
@@ -362,6 +402,9 @@ SpoolTrace runSpool(const SpoolSetup& s) {
             exhaustPsia = exhaustNext > r.exhaustFloorPsia || !(exhaustPsia > r.exhaustFloorPsia)
                               ? exhaustNext
                               : implicitStep(exhaustPsia, r.exhaustFloorPsia, h, r.exhaustRateAt);
+            if (s.movingVanes)
+                vane = std::clamp(vane + closedToOpen * r.vaneRate * h,
+                                  std::min(closedVane, openVane), std::max(closedVane, openVane));
             if (hasWall)
                 wallK = wallAfterK(s.wall, wallK, r.gasToWall, r.gasK, r.ambientK, h);
             // States no turbo reaches stop the run: never a figure from them.
@@ -390,7 +433,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         recorded.frictionKw = frictionJ / dt / 1000;
         // Settled: the engine's speed held and every state as it was a step before, bit for
         // bit, or the boost and the wall moving by less than settledShare a second.
-        const double after[] = {energy, manifoldPsia, exhaustPsia, wallK, efficiencyPct, heldRatio};
+        const double after[] = {energy,        manifoldPsia, exhaustPsia, wallK,
+                                efficiencyPct, heldRatio,    vane};
         const double next = t + dt;
         if (next < speedHeldS)
             continue;

@@ -40,6 +40,7 @@ struct SpoolStep {
     double wallC;         // the exhaust's wall; NaN where there is none
     double wallHeatKw;    // what the gas gives the wall, kW
     double turbineInletF; // the gas reaching the wheel
+    double vane;          // the turbine's vane position; NaN for a map without vanes
 };
 
 // The state a run left where it stopped short of a figure; start: the part-load start

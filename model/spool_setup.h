@@ -8,6 +8,7 @@
 #include "model/exhaust_wall.h"
 #include "model/traced_compressor.h"
 #include "model/turbine_map.h"
+#include "model/vane_maps.h"
 
 #include <cmath>
 #include <functional>
@@ -18,6 +19,7 @@ struct SpoolTarget {
     double boostPsi;       // the asked boost, gauge at the compressor outlet
     double turbineInletF;  // exhaust gas temperature
     TurbineAtVane turbine; // the turbine map (at the vane position asked at this speed)
+    double vane = NAN;     // that position; NaN for a map without vanes
     double turbineEfficiencyPct = NAN; // NaN: the turbine map's
 };
 
@@ -36,6 +38,11 @@ struct SpoolSetup {
     // passing a share of the exhaust that rises in proportion to the boost over it, all of
     // it gateStrokePsi above. NaN: an ideal controller holds the asked boost.
     double gateSpringPsi = NAN;
+    // Vanes that move: they start at their most closed position, and the controller opens
+    // them at this share of their full travel a second (at most) to hold the asked boost,
+    // the wastegate only once they are fully open. nullptr: the targets' vanes.
+    const VaneMaps* movingVanes = nullptr;
+    double vaneTravelPerS = 0;
     // The metal between the valves and the wheel; none where its mass is 0.
     ExhaustWall wall;
     // Before t = 0 a part-open throttle holds the manifold at this gauge pressure, psi, with

@@ -35,6 +35,7 @@ const std::vector<SpoolColumn>& spoolColumns() {
         {"wall_c", [](const SpoolStep& s) { return s.wallC; }, nullptr},
         {"wall_heat_kw", [](const SpoolStep& s) { return s.wallHeatKw; }, nullptr},
         {"turbine_inlet_f", [](const SpoolStep& s) { return s.turbineInletF; }, nullptr},
+        {"vane", [](const SpoolStep& s) { return s.vane; }, nullptr},
     };
     return columns;
 }

@@ -38,6 +38,8 @@ const double longestSpoolStepMs = 10;
 // The charge air's and the exhaust's volumes, from a motorcycle's to a truck's, L.
 const double smallestChargeVolumeL = 0.1, smallestExhaustVolumeL = 0.05, largestVolumeL = 200;
 const double largestWallKg = 500;
+// A vane actuator's full travels a second: from a slow pneumatic one's to an electric one's.
+const double slowestVaneTravel = 0.1, fastestVaneTravel = 50;
 // A part-load start: from a closed throttle's vacuum to a boost below any ask, psi.
 const double lowestFromPsi = -13, highestFromPsi = 60;
 const double largestFrictionW = 10000;
@@ -90,6 +92,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::exhaustWall, "exhaust wall's mass", false},
         {Quantity::spoolFrom, "spool run's start pressure", false},
         {Quantity::spoolFromEgt, "spool run's start exhaust temperature", false},
+        {Quantity::vaneRate, "vanes' actuator rate", false},
         {Quantity::spoolCsv, "spool run's CSV", false},
         {Quantity::logCsv, "log CSV file", false},
         {Quantity::optionsFile, "options file", false},
@@ -626,6 +629,14 @@ std::vector<OptionEntry> makeOptions() {
          "C", coldestC, (hottestExhaustF - fahrenheitAtZeroCelsius) * fiveNinths, LowEnd::out,
          Numbers::any, [](R& r, const V& v) { r.spool.fromExhaustF = fahrenheit(v.number); },
          "the same in Celsius", nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
+        {Option::vaneRate, "--vane-rate", Q::vaneRate, G::spool, K::number, "X", "1/s",
+         slowestVaneTravel, fastestVaneTravel, LowEnd::in, Numbers::any,
+         [](R& r, const V& v) { r.spool.vaneTravelPerS = v.number; },
+         built("with --vane solve, the vanes move in time: from their most closed position the "
+               "controller opens them to hold the asked boost, at most this many full travels a "
+               "second, the wastegate only once they are fully open (default " +
+               number(defaultVaneTravelPerS) + ")"),
+         nullptr, needs(oneOf({Option::spoolAt, Option::ramp}))},
         {Option::spoolCsv, "--spool-csv", Q::spoolCsv, G::spool, K::path, "FILE", "", none, none,
          LowEnd::in, Numbers::any, [](R& r, const V& v) { r.spool.csvPath = v.text; },
          "the spool run as CSV, one row a time step", nullptr,

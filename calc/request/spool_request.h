@@ -9,6 +9,9 @@
 // The charge air's and the exhaust manifold's volumes, in displacements, where none is given.
 const double defaultChargeVolumes = 3, defaultExhaustVolumes = 1;
 const double defaultSpoolStepMs = 1;
+// Moving vanes' actuator, full travels a second where none is given: an electric one's
+// quarter of a second from end to end.
+const double defaultVaneTravelPerS = 4;
 // A run ends where it has settled after the engine's speed stops moving (a step's at
 // once, a ramp's at its top), at the latest this long after, s.
 const double longestSettleSeconds = 60;
@@ -25,6 +28,7 @@ struct SpoolRequest {
     double exhaustWallKg = NAN; // NaN: wallKgPerLitre of displacement
     double fromPsi = NAN;       // the manifold before the step, gauge; NaN: at ambient
     double fromExhaustF = NAN;  // the exhaust before the step; NaN: at full load
+    double vaneTravelPerS = defaultVaneTravelPerS; // moving vanes' actuator
     std::string csvPath;
     bool asked() const { return std::isfinite(atRpm) || ramp; }
 };

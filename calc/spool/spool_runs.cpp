@@ -126,6 +126,10 @@ SpoolRuns runSpools(const SweepRequest& request, const LoadedMaps& maps, const S
         setup.wall = exhaustWallOf(litres, setup.exhaustVolumeL,
                                    std::isfinite(s.exhaustWallKg) ? s.exhaustWallKg
                                                                   : wallKgPerLitre * litres);
+        if (vanes && request.turbine.vaneSolved) {
+            setup.movingVanes = vanes;
+            setup.vaneTravelPerS = s.vaneTravelPerS;
+        }
         setup.fromPsi = s.fromPsi;
         setup.fromExhaustF = s.fromExhaustF;
         const bool turbineFromMap =
@@ -139,9 +143,9 @@ SpoolRuns runSpools(const SweepRequest& request, const LoadedMaps& maps, const S
             at.turbineEfficiencyPct = turbineFromMap ? NAN : request.turbine.efficiency.at(rpm);
             if (vanes) {
                 const SweepRow& nearest = targets.rows[m * perMap + nearestIndex(speeds, rpm)];
-                at.turbine =
-                    atVane(*vanes, std::isfinite(nearest.turbine.vane) ? nearest.turbine.vane
-                                                                       : vanes->positions.front());
+                at.vane = std::isfinite(nearest.turbine.vane) ? nearest.turbine.vane
+                                                              : vanes->positions.front();
+                at.turbine = atVane(*vanes, at.vane);
             } else {
                 at.turbine = oneMap(*turbine);
             }

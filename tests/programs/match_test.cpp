@@ -74,6 +74,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--spool-from-psi", "-7"},
     {"--spool-from-egt-f", "1100"},
     {"--spool-from-egt-c", "600"},
+    {"--vane-rate", "2"},
     {"--spool-csv", "spool.csv"},
     {"--svg", "line.svg"},
     {"--png", "line.png"},
