@@ -5,6 +5,7 @@
 
 #include "model/units.h"
 #include "output/output.h"
+#include "output/spool_output.h"
 #include "pictures/picture.h"
 #include "pictures/svg_render.h"
 #include "request/options_file.h"
@@ -109,12 +110,7 @@ std::string rankingLine(const SweepTable& table) {
                  : table.ranking.size() > 1 ? "Best first: "
                                             : "") +
                 std::to_string(i + 1) + ". " + m.map + ": " + std::to_string(m.surgePoints) +
-                " in surge" +
-                (table.spool ? ", 90 % boost " + (std::isfinite(m.spoolS)
-                                                      ? "after " + fixedNumber(m.spoolS, 2) + " s"
-                                                      : std::string("never"))
-                             : "") +
-                ", ok at " + figure(m.okSharePct, " %") + " of the speeds" +
+                " in surge" + ", ok at " + figure(m.okSharePct, " %") + " of the speeds" +
                 (table.boostThresholds.empty() ? "" : ", " + thresholdText(m.boostThresholdRpm)) +
                 ", average efficiency " + figure(m.averageEfficiencyPct, " %");
     }
@@ -236,6 +232,10 @@ void recompute(MatchWindow& w) {
     w.table->setRows(w.answers.table, w.good.used.units);
     w.charts.view->markRow(w.table->selectedRow());
     std::string fit = rankingLine(w.answers.table);
+    // The runs in time as the sweep's table says them.
+    const std::string runs = spoolRunLines(w.answers.spool, w.good.used);
+    if (!runs.empty())
+        fit += (fit.empty() ? "" : ".  ") + runs;
     if (!w.good.log.path.empty())
         fit = logPointsLine(w.good.log) + (fit.empty() ? "" : ".  ") + fit;
     showLiterally(w.ranking, fit);

@@ -3,8 +3,10 @@
 #include "colour.h"
 #include "pictures/svg_render.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <algorithm>
 #include <cmath>
 
 SpoolView::SpoolView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
@@ -18,7 +20,41 @@ void SpoolView::setPicture(const std::string& svg, const std::vector<DrawnLine>&
         image_.reset();
     }
     curves_ = curves;
+    if (!readout_.empty())
+        readAt(readoutX_, readoutY_);
     redraw();
+}
+
+void SpoolView::readAt(int px, int py) {
+    readoutX_ = px, readoutY_ = py;
+    readout_.clear();
+    double best = INFINITY;
+    for (const DrawnLine& curve : curves_) {
+        const DrawnMarker* nearest = nullptr;
+        for (const DrawnMarker& m : curve.markers)
+            if (!m.label.empty() && (!nearest || std::fabs(m.x - px) < std::fabs(nearest->x - px)))
+                nearest = &m;
+        if (nearest && std::fabs(nearest->y - py) < best) {
+            best = std::fabs(nearest->y - py);
+            readout_ = nearest->label;
+        }
+    }
+}
+
+int SpoolView::handle(int event) {
+    switch (event) {
+    case FL_ENTER:
+    case FL_MOVE:
+        readAt(Fl::event_x() - x(), Fl::event_y() - y());
+        redraw();
+        return 1;
+    case FL_LEAVE:
+        readout_.clear();
+        redraw();
+        return 1;
+    default:
+        return Fl_Widget::handle(event);
+    }
 }
 
 void SpoolView::resize(int x, int y, int w, int h) {
@@ -47,5 +83,18 @@ void SpoolView::draw() {
         fl_end_line();
     }
     fl_line_style(0);
+    if (!readout_.empty()) { // beside the pointer, kept within the view
+        fl_font(FL_HELVETICA, 12);
+        int tw = 0, th = 0;
+        fl_measure(readout_.c_str(), tw, th, 0);
+        const int bx = std::clamp(x() + readoutX_ + 14, x(), x() + w() - tw - 8);
+        const int by = std::clamp(y() + readoutY_ - th - 14, y(), y() + h() - th - 6);
+        fl_color(FL_WHITE);
+        fl_rectf(bx, by, tw + 8, th + 6);
+        fl_color(FL_DARK3);
+        fl_rect(bx, by, tw + 8, th + 6);
+        fl_color(FL_BLACK);
+        fl_draw(readout_.c_str(), bx + 4, by + 3 + th - fl_descent());
+    }
     fl_pop_clip();
 }

@@ -23,8 +23,18 @@ class SpoolView : public Fl_Widget {
     const std::vector<DrawnLine>& curves() const { return curves_; }
     void draw() override;
     void resize(int x, int y, int w, int h) override;
+    // The pointer over the chart reads out the nearest point of a run: its time, boost
+    // and shaft speed.
+    int handle(int event) override;
+    // What is read out at the pointer now; empty where nothing is.
+    const std::string& readout() const { return readout_; }
 
   private:
+    // The readout at a place in the view's pixels: the labelled point nearest in time on
+    // each run, the nearest of those to the pointer.
+    void readAt(int px, int py);
+    std::string readout_;
+    int readoutX_ = 0, readoutY_ = 0;
     std::string svg_;
     std::vector<DrawnLine> curves_;
     std::unique_ptr<Fl_RGB_Image> image_;

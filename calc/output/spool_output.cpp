@@ -42,16 +42,7 @@ const std::vector<SpoolColumn>& spoolColumns() {
 
 // A shaft speed to the hundred, its thousands set apart: "48 300".
 std::string shaftText(double rpm) {
-    if (!std::isfinite(rpm))
-        return "-";
-    const std::string digits = fixedNumber(std::round(rpm / 100) * 100, 0);
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            out += ' ';
-        out += digits[i];
-    }
-    return out;
+    return groupedRpm(rpm, 100);
 }
 
 struct BoostUnitText {
@@ -154,18 +145,28 @@ std::string rampTable(const SpoolRun& run, const SweepRequest& r) {
         {"rpm", "time s", "boost" + unit, "asked" + unit, "gate shut" + unit, "shaft rpm"}, rows);
 }
 
+// The run's line, named by its map where there are several.
+std::string namedRunLine(const SpoolRuns& runs, const SpoolRun& run, const SweepRequest& r) {
+    return (runs.runs.size() > 1 ? "map " + printableText(run.mapName) + ": " : "") +
+           runLine(run, r);
+}
+
 } // namespace
 
 std::string renderSpoolBlock(const SpoolRuns& runs, const SweepRequest& request) {
     std::string out;
     for (const SpoolRun& run : runs.runs) {
-        out += "\n";
-        if (runs.runs.size() > 1)
-            out += "map " + printableText(run.mapName) + ": ";
-        out += runLine(run, request) + "\n";
+        out += "\n" + namedRunLine(runs, run, request) + "\n";
         if (request.spool.ramp)
             out += rampTable(run, request);
     }
+    return out;
+}
+
+std::string spoolRunLines(const SpoolRuns& runs, const SweepRequest& request) {
+    std::string out;
+    for (const SpoolRun& run : runs.runs)
+        out += (out.empty() ? "" : "; ") + namedRunLine(runs, run, request);
     return out;
 }
 

@@ -12,6 +12,9 @@
 const double rampTableStepRpm = 500;
 
 std::string renderSpoolBlock(const SpoolRuns& runs, const SweepRequest& request);
+// The block's lines of the runs alone, one after another ("; "): what a window's status
+// line says.
+std::string spoolRunLines(const SpoolRuns& runs, const SweepRequest& request);
 
 // One row a step and map, every digit kept.
 CellTable spoolTable(const SpoolRuns& runs);

@@ -1,5 +1,7 @@
 #include "pictures/plot_labels.h"
 
+#include "text_and_files/text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -261,19 +263,6 @@ std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& marker
 }
 
 namespace {
-
-// A speed rounded to `step` rpm, its thousands set apart by a blank: "50 400".
-std::string groupedRpm(double rpm, double step) {
-    const long long rounded = std::llround(rpm / step) * static_cast<long long>(step);
-    const std::string digits = std::to_string(std::llabs(rounded));
-    std::string text;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            text += ' ';
-        text += digits[i];
-    }
-    return (rounded < 0 ? "-" : "") + text;
-}
 
 const double lineLabelStepRpm = 100, shortLabelStepRpm = 1000;
 

@@ -295,3 +295,17 @@ bool outOfRange(const std::string& text) {
 std::string whyNotANumber(const std::string& text) {
     return outOfRange(text) ? "out of range" : "not a number";
 }
+
+std::string groupedRpm(double rpm, double step) {
+    if (!std::isfinite(rpm) || !(std::fabs(rpm) < tooWideForTable))
+        return "-";
+    const long long rounded = std::llround(rpm / step) * static_cast<long long>(step);
+    const std::string digits = std::to_string(rounded < 0 ? -rounded : rounded);
+    std::string text;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ' ';
+        text += digits[i];
+    }
+    return (rounded < 0 ? "-" : "") + text;
+}

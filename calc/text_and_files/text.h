@@ -65,6 +65,10 @@ constexpr double tooWideForTable = tenToThe(tableDigits);
 // "-0"; '#' for a number too wide.
 std::string fixedNumber(double x, int decimals);
 
+// A speed rounded to `step` rpm, its thousands set apart by a blank: "50 400"; "-" for
+// none.
+std::string groupedRpm(double rpm, double step);
+
 // A whole decimal number: sign, digits with at most one point, optional exponent.
 bool parseNumber(const std::string& text, double& value);
 // Whether a text has a number's form but is too large for a double (1e309).

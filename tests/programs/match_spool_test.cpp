@@ -20,13 +20,12 @@ std::string lastChartName(const Fl_Choice& chart) {
     return chart.size() > 1 ? chart.menu()[chart.size() - 2].label() : "";
 }
 
-// The time to 90 % brenvik-sweep's table gives for the arguments: "after 0.33 s".
-std::string sweepSpoolTime(const std::vector<std::string>& args) {
+// The line brenvik-sweep's table gives the run for the arguments: "spool at 3500 rpm: ...".
+std::string sweepSpoolLine(const std::vector<std::string>& args) {
     const std::string out = sweepOutput(args);
     std::smatch m;
-    return std::regex_search(out, m, std::regex("90 % of [0-9.]+ psi after ([0-9.]+ s)"))
-               ? m[1].str()
-               : "no time in: " + out;
+    return std::regex_search(out, m, std::regex("(spool at|ramp) [^\n]*")) ? m[0].str()
+                                                                           : "no run in: " + out;
 }
 
 // Every point of the curves the view draws over its chart, in its pixels.
@@ -52,10 +51,9 @@ TEST_F(MatchTest, TheSpoolTabTypedKeyByKeyRunsTheTurboAsTheSweepDoes) {
     std::vector<std::string> args = withTurbine;
     args.insert(args.end(), {"--spool-at", "3500"});
     EXPECT_EQ(currentArguments(*w), args);
-    // The ranking gives the sweep's time to 90 %, and ranks by it after surge.
+    // The status line says what the sweep's table line says.
     const std::string ranking = w->ranking->label();
-    EXPECT_NE(ranking.find("90 % boost after " + sweepSpoolTime(args)), std::string::npos)
-        << ranking;
+    EXPECT_NE(ranking.find(sweepSpoolLine(args)), std::string::npos) << ranking;
     // At the usual size there is no room for both: the boost in time by itself.
     EXPECT_EQ(lastChartName(*w->charts.chart), spoolChartName);
     EXPECT_EQ(w->charts.chart->value(), w->charts.chart->size() - 2);
@@ -64,8 +62,9 @@ TEST_F(MatchTest, TheSpoolTabTypedKeyByKeyRunsTheTurboAsTheSweepDoes) {
     EXPECT_NE(w->charts.spool->picture().find("Time (s)"), std::string::npos);
     EXPECT_NE(w->charts.spool->picture().find("full throttle at 3500 rpm"), std::string::npos);
 
-    // Its curves, the boost and the asked boost, are drawn over the chart, not in it.
-    ASSERT_EQ(w->charts.spool->curves().size(), 2u);
+    // Its curves, the boost, the asked boost and the shaft's speed, are drawn over the
+    // chart, not in it.
+    ASSERT_EQ(w->charts.spool->curves().size(), 3u);
     EXPECT_EQ(w->charts.spool->picture().find("class=\"spool-line\""), std::string::npos);
     // A second key changes the run: the curves follow at once.
     const std::vector<double> before = curvePoints(*w->charts.spool);
@@ -169,4 +168,59 @@ TEST_F(MatchTest, SpoolOptionsFillTheTabAndComeBackUnchanged) {
         EXPECT_EQ(spoolField(*w, option)->value(), text) << optionName(option);
     EXPECT_TRUE(readForm(*w).extra.empty());
     EXPECT_EQ(currentArguments(*w), args);
+}
+
+// Where a surging run reaches the ask the status line says what the table does, never the
+// "never" it said before; over the chart the pointer reads out the run's time, boost and
+// shaft speed at the nearest step.
+TEST_F(MatchTest, TheSpoolChartReadsOutAtThePointerAndTheStatusSaysTheTablesLine) {
+    std::vector<std::string> args = withTurbine;
+    args.insert(args.end(), {"--ramp", "2000:6500:500"});
+    fillForm(*w, formFromArguments(args));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    const std::string line = sweepSpoolLine(args);
+    EXPECT_NE(std::string(w->ranking->label()).find(line), std::string::npos)
+        << w->ranking->label() << " / " << line;
+    EXPECT_EQ(std::string(w->ranking->label()).find("never"), std::string::npos);
+
+    args = withTurbine;
+    args.insert(args.end(), {"--spool-at", "3500"});
+    fillForm(*w, formFromArguments(args));
+    recompute(*w);
+    Fl::check();
+    SpoolView& spool = *w->charts.spool;
+    ASSERT_TRUE(spool.visible());
+    // The boost's curve, the first: the pointer a little above its tenth point.
+    const DrawnMarker& at = spool.curves().front().markers.at(10);
+    Fl::e_x = spool.x() + int(std::lround(at.x)), Fl::e_y = spool.y() + int(std::lround(at.y)) - 3;
+    spool.handle(FL_MOVE);
+    const std::regex readout("([0-9.]+) s \u00b7 ([0-9.]+) psi \u00b7 shaft ([0-9 ]+) rpm");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(spool.readout(), m, readout)) << spool.readout();
+    // The step read out is the run's own, as brenvik-sweep's CSV gives it.
+    const std::string csv = folder + "/spool.csv";
+    std::vector<std::string> sweep = args;
+    sweep.insert(sweep.end(), {"--spool-csv", csv});
+    sweepOutput(sweep);
+    std::istringstream rows(fileText(csv));
+    std::string row;
+    std::getline(rows, row); // the names
+    bool found = false;
+    while (std::getline(rows, row)) {
+        std::vector<std::string> cells;
+        std::istringstream split(row);
+        for (std::string cell; std::getline(split, cell, ',');)
+            cells.push_back(cell);
+        if (fixedNumber(std::stod(cells.at(1)), 2) == m[1].str() &&
+            fixedNumber(std::stod(cells.at(4)), 1) == m[2].str()) {
+            found = true;
+            break;
+        }
+    }
+    EXPECT_TRUE(found) << spool.readout();
+    // Off the chart the readout goes.
+    spool.handle(FL_LEAVE);
+    EXPECT_EQ(spool.readout(), "");
 }

@@ -369,19 +369,22 @@ class Inputs(unittest.TestCase):
             return lines, legend
 
         # At 1800 rpm it surges from the start to the end: one stretch over the whole line,
-        # thicker, in the surge zone's colour, named once in the legend.
+        # thicker, in the surge zone's colour, named once in the legend; the shaft's speed
+        # last, thin, on the right-hand axis.
         lines, legend = chart("1800")
-        self.assertEqual(len(lines), 3)
-        boost, surge = lines[0], lines[2]
+        self.assertEqual(len(lines), 4)
+        boost, surge, shaft = lines[0], lines[2], lines[3]
+        self.assertLess(float(shaft.get("stroke-width")), float(boost.get("stroke-width")))
         self.assertGreater(float(surge.get("stroke-width")), float(boost.get("stroke-width")))
         self.assertNotEqual(surge.get("stroke"), boost.get("stroke"))
         first = lambda line: line.get("points").split()[0]
         last = lambda line: line.get("points").split()[-1]
         self.assertEqual((first(surge), last(surge)), (first(boost), last(boost)))
-        self.assertEqual(legend, ["bench-compressor.txt", "asked", "in surge"])
+        self.assertEqual(legend, ["bench-compressor.txt", "asked", "in surge",
+                                  "shaft speed (right)"])
         # Out of surge at 3500 rpm: nothing marked.
         lines, legend = chart("3500")
-        self.assertEqual(len(lines), 2)
+        self.assertEqual(len(lines), 3)
         self.assertFalse(any("surge" in text for text in legend))
 
     def test_the_picture_draws_the_boost_in_time_under_the_maps(self):
@@ -398,7 +401,7 @@ class Inputs(unittest.TestCase):
         lines = [g.find(ns + "polyline") for g in charts[0].iter(ns + "g")
                  if g.get("class") == "spool-line"]
         self.assertEqual([line.get("stroke-dasharray") is not None for line in lines],
-                         [False, True])
+                         [False, True, True])
         points = [tuple(map(float, p.split(","))) for p in lines[0].get("points").split()]
         self.assertLessEqual(len(points), 1002)
         self.assertEqual([x for x, _ in points], sorted(x for x, _ in points))
