@@ -25,6 +25,36 @@ const double nearSpeedLimitShare = 0.9;
 // engine and taken straight between.
 const double holdStepRpm = 50;
 
+// A calm run (every state but the wall's moving by less than calmShare of itself a row)
+// steps at most coarseStepS at a time, at most this share of the controller's response
+// time, and so short that moving vanes' feedback gains at most this much a step.
+const double calmShare = 1e-6;
+const double coarseStepS = 0.01;
+const double coarseShareOfResponse = 0.2;
+const double coarseShareOfVaneTravel = 0.5;
+
+// A row taken straight between two rows, its zones the first's, its powers the first's
+// (held over the coarse step that spans them).
+SpoolStep stepBetween(const SpoolStep& a, const SpoolStep& b, double share) {
+    auto mix = [&](double x, double y) { return x + share * (y - x); };
+    SpoolStep m = a;
+    m.engineRpm = mix(a.engineRpm, b.engineRpm);
+    m.boostPsi = mix(a.boostPsi, b.boostPsi);
+    m.manifoldPsia = mix(a.manifoldPsia, b.manifoldPsia);
+    m.emapPsi = mix(a.emapPsi, b.emapPsi);
+    m.wastegatePct = mix(a.wastegatePct, b.wastegatePct);
+    m.compressorFlowLbMin = mix(a.compressorFlowLbMin, b.compressorFlowLbMin);
+    m.engineFlowLbMin = mix(a.engineFlowLbMin, b.engineFlowLbMin);
+    m.targetPsi = mix(a.targetPsi, b.targetPsi);
+    m.correctedFlowLbMin = mix(a.correctedFlowLbMin, b.correctedFlowLbMin);
+    m.pressureRatio = mix(a.pressureRatio, b.pressureRatio);
+    m.wallC = mix(a.wallC, b.wallC);
+    m.wallHeatKw = mix(a.wallHeatKw, b.wallHeatKw);
+    m.turbineInletF = mix(a.turbineInletF, b.turbineInletF);
+    m.vane = mix(a.vane, b.vane);
+    return m;
+}
+
 // Moving vanes open at their full rate where the gate would pass this share of the exhaust,
 // in proportion below it.
 const double vaneBand = 0.1;
@@ -173,7 +203,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
     // The maker's speed limit, else the top of the traced map.
     const double speedLimitRpm = controlledTopRpm(*s.compressor, lines);
     double heldRatio = NAN, heldSlope = NAN; // W per unit of ratio there
-    double lastShort90 = NAN;                // the sub-step before's boost less 90 % of its ask
+    double lastShort90 = NAN; // the sub-step before's boost less 90 % of its ask, and when
+    double lastWatchedS = 0;
     const double tooFastRpm = shaftOverspeedShare * lines.topRpm;
     // The boost and the wall a whole second before, for settling, from when the speed holds.
     double secondBoostPsi = NAN, secondWallK = NAN, nextCheckS = speedHeldS;
@@ -367,81 +398,123 @@ SpoolTrace runSpool(const SpoolSetup& s) {
             // Between this sub-step and the one before, where the boost crossed 90 % of the ask.
             const double short90 = step.boostPsi - 0.9 * step.targetPsi;
             const double share = lastShort90 < 0 ? -lastShort90 / (short90 - lastShort90) : 1;
-            trace.timeTo90S = t > 0 ? t - h * (1 - share) : t;
+            trace.timeTo90S = t > 0 ? t - (t - lastWatchedS) * (1 - share) : t;
             trace.rpmAt90 = engineRpmAt(trace.timeTo90S);
         }
         lastShort90 = step.boostPsi - 0.9 * step.targetPsi;
+        lastWatchedS = t;
     };
 
-    for (size_t i = 0;; ++i) {
+    // The states over a step of h from the rates r at time t; false where they left the
+    // physical (the trace then says so).
+    auto advance = [&](const Rates& r, double h, double t) {
+        energy += h * r.shaftW;
+        manifoldPsia += pressureStep(r.chargeRate, r.chargeLambda, h);
+        // Falling where the wheel's flow bends, the exponential step can pass the balance
+        // and the turbine's outlet: there, the implicit step, which cannot.
+        const double exhaustNext = exhaustPsia + pressureStep(r.exhaustRate, r.exhaustLambda, h);
+        exhaustPsia = exhaustNext > r.exhaustFloorPsia || !(exhaustPsia > r.exhaustFloorPsia)
+                          ? exhaustNext
+                          : implicitStep(exhaustPsia, r.exhaustFloorPsia, h, r.exhaustRateAt);
+        if (s.movingVanes)
+            vane = std::clamp(vane + closedToOpen * r.vaneRate * h, std::min(closedVane, openVane),
+                              std::max(closedVane, openVane));
+        if (hasWall)
+            wallK = wallAfterK(s.wall, wallK, r.gasToWall, r.gasK, r.ambientK, h);
+        // States no turbo reaches stop the run: never a figure from them.
+        const double nextShaftRpm = shaftRpmOfEnergy(energy, J);
+        const SpoolState left = !(manifoldPsia > 0)             ? SpoolState::charge
+                                : !(exhaustPsia > 0)            ? SpoolState::exhaust
+                                : !(nextShaftRpm <= tooFastRpm) ? SpoolState::shaft
+                                                                : SpoolState::none;
+        if (left == SpoolState::none)
+            return true;
+        trace.leftState = left;
+        trace.fault = stateFault(
+            t + h, left == SpoolState::charge
+                       ? "the charge air's pressure fell to " + figure(manifoldPsia, 1) + " psia"
+                   : left == SpoolState::exhaust ? "the exhaust manifold's pressure fell to " +
+                                                       figure(exhaustPsia, 1) + " psia"
+                                                 : "the shaft reached " + figure(nextShaftRpm, 0) +
+                                                       " rpm, past 1.5 times the map's top speed");
+        trace.steps.clear();
+        return false;
+    };
+    // Calm, every state but the wall's still to calmShare a step, the run takes coarse
+    // steps of as many rows as fit in coarseStepS, and the rows between are taken
+    // straight between theirs (the shaft's energy, so that the powers still add up).
+    const double coarseS = std::min(
+        {coarseStepS, coarseShareOfResponse * responseS,
+         s.movingVanes ? coarseShareOfVaneTravel * vaneBand / s.vaneTravelPerS : INFINITY});
+    const size_t coarseRows = size_t(std::floor(coarseS / dt + 1e-9));
+    bool calm = false;
+    std::optional<Rates> pending; // the next row's rates, worked out by a coarse step
+    for (size_t i = 0;;) {
         const double t = double(i) * dt;
-        Rates r = ratesAt(t, i == 0);
+        const bool wasHolding = holding;
+        Rates r = pending ? std::move(*pending) : ratesAt(t, i == 0);
+        pending.reset();
         trace.steps.push_back(r.step);
         if (i == steps) {
             watch(r.step);
             break;
         }
-        // The step's sub-steps: the record keeps the first's state and their mean powers,
-        // which the shaft's energy gains exactly.
-        double turbineJ = 0, compressorJ = 0, frictionJ = 0;
         const double before[] = {energy,        manifoldPsia, exhaustPsia, wallK,
                                  efficiencyPct, heldRatio,    vane};
-        for (size_t k = 0; k < subSteps; ++k) {
-            if (k > 0)
-                r = ratesAt(t + double(k) * h, false);
+        const size_t rows = calm && coarseRows > 1 ? std::min(coarseRows, steps - i) : 1;
+        if (rows > 1) {
+            const double coarseH = double(rows) * dt, fromEnergy = energy;
             watch(r.step);
-            turbineJ += h * r.step.turbineKw * 1000;
-            compressorJ += h * r.step.compressorKw * 1000;
-            frictionJ += h * r.step.frictionKw * 1000;
-            energy += h * r.shaftW;
-            manifoldPsia += pressureStep(r.chargeRate, r.chargeLambda, h);
-            // Falling where the wheel's flow bends, the exponential step can pass the
-            // balance and the turbine's outlet: there, the implicit step, which cannot.
-            const double exhaustNext =
-                exhaustPsia + pressureStep(r.exhaustRate, r.exhaustLambda, h);
-            exhaustPsia = exhaustNext > r.exhaustFloorPsia || !(exhaustPsia > r.exhaustFloorPsia)
-                              ? exhaustNext
-                              : implicitStep(exhaustPsia, r.exhaustFloorPsia, h, r.exhaustRateAt);
-            if (s.movingVanes)
-                vane = std::clamp(vane + closedToOpen * r.vaneRate * h,
-                                  std::min(closedVane, openVane), std::max(closedVane, openVane));
-            if (hasWall)
-                wallK = wallAfterK(s.wall, wallK, r.gasToWall, r.gasK, r.ambientK, h);
-            // States no turbo reaches stop the run: never a figure from them.
-            const double nextShaftRpm = shaftRpmOfEnergy(energy, J);
-            const SpoolState left = !(manifoldPsia > 0)             ? SpoolState::charge
-                                    : !(exhaustPsia > 0)            ? SpoolState::exhaust
-                                    : !(nextShaftRpm <= tooFastRpm) ? SpoolState::shaft
-                                                                    : SpoolState::none;
-            if (left != SpoolState::none) {
-                trace.leftState = left;
-                trace.fault = stateFault(
-                    t + double(k + 1) * h,
-                    left == SpoolState::charge
-                        ? "the charge air's pressure fell to " + figure(manifoldPsia, 1) + " psia"
-                    : left == SpoolState::exhaust ? "the exhaust manifold's pressure fell to " +
-                                                        figure(exhaustPsia, 1) + " psia"
-                                                  : "the shaft reached " + figure(nextShaftRpm, 0) +
-                                                        " rpm, past 1.5 times the map's top speed");
-                trace.steps.clear();
+            if (!advance(r, coarseH, t))
                 return trace;
+            Rates next = ratesAt(t + coarseH, false);
+            const SpoolStep first = trace.steps.back();
+            for (size_t k = 1; k < rows; ++k) {
+                const double share = double(k) / double(rows);
+                SpoolStep between = stepBetween(first, next.step, share);
+                between.timeS = t + double(k) * dt;
+                between.shaftRpm = shaftRpmOfEnergy(fromEnergy + share * (energy - fromEnergy), J);
+                trace.steps.push_back(between);
             }
+            pending = std::move(next);
+        } else {
+            // The step's sub-steps: the record keeps the first's state and their mean
+            // powers, which the shaft's energy gains exactly.
+            double turbineJ = 0, compressorJ = 0, frictionJ = 0;
+            for (size_t k = 0; k < subSteps; ++k) {
+                if (k > 0)
+                    r = ratesAt(t + double(k) * h, false);
+                watch(r.step);
+                turbineJ += h * r.step.turbineKw * 1000;
+                compressorJ += h * r.step.compressorKw * 1000;
+                frictionJ += h * r.step.frictionKw * 1000;
+                if (!advance(r, h, t + double(k) * h))
+                    return trace;
+            }
+            SpoolStep& recorded = trace.steps.back();
+            recorded.turbineKw = turbineJ / dt / 1000;
+            recorded.compressorKw = compressorJ / dt / 1000;
+            recorded.frictionKw = frictionJ / dt / 1000;
         }
-        SpoolStep& recorded = trace.steps.back();
-        recorded.turbineKw = turbineJ / dt / 1000;
-        recorded.compressorKw = compressorJ / dt / 1000;
-        recorded.frictionKw = frictionJ / dt / 1000;
-        // Settled: the engine's speed held and every state as it was a step before, bit for
-        // bit, or the boost and the wall moving by less than settledShare a second.
+        i += rows;
+        const double next = double(i) * dt;
         const double after[] = {energy,        manifoldPsia, exhaustPsia, wallK,
                                 efficiencyPct, heldRatio,    vane};
-        const double next = t + dt;
         if (next < speedHeldS)
             continue;
+        auto still = [&](int k) {
+            return std::fabs(after[k] - before[k]) <=
+                   calmShare * double(rows) * std::fabs(before[k]);
+        };
+        calm = holding == wasHolding && still(0) && still(1) && still(2) &&
+               (!s.movingVanes || still(6));
+        // Settled: every state as it was a step before, bit for bit, or the boost and the
+        // wall moving by less than settledShare a second.
         if (std::memcmp(before, after, sizeof before) == 0) {
             trace.settled = true;
-            trace.steps.push_back(ratesAt(next, false).step);
+            trace.steps.push_back(pending ? pending->step : ratesAt(next, false).step);
             trace.steps.back().timeS = next;
+            watch(trace.steps.back());
             break;
         }
         if (next >= nextCheckS) {
@@ -452,11 +525,13 @@ SpoolTrace runSpool(const SpoolSetup& s) {
                 !hasWall || std::fabs(wallK - secondWallK) <= settledShare * wallK;
             if (boostStill && wallStill) {
                 trace.settled = true;
-                trace.steps.push_back(ratesAt(next, false).step);
+                trace.steps.push_back(pending ? pending->step : ratesAt(next, false).step);
+                watch(trace.steps.back());
                 break;
             }
             secondBoostPsi = boostPsi, secondWallK = wallK;
-            nextCheckS += 1;
+            while (nextCheckS <= next)
+                nextCheckS += 1;
         }
     }
     trace.endShaftRpm = trace.steps.back().shaftRpm;
