@@ -74,9 +74,11 @@ double steadyWallK(const ExhaustWall& wall, double g, double gasK, double ambien
     double k = nearK > low && nearK < high ? nearK : (low + high) / 2;
     for (int i = 0; i < 200; ++i) {
         const double f = surplus(k);
+        if (f == 0)
+            return k;
         (f > 0 ? low : high) = k;
         double next = k - f / slope(k);
-        if (!(next > low && next < high))
+        if (!(next >= low && next <= high))
             next = (low + high) / 2;
         if (std::fabs(next - k) <= 1e-12 * k || high - low <= 1e-12 * high)
             return next;
