@@ -368,7 +368,8 @@ std::string mapsPicture(const SweepRequest& request, const LoadedMaps& loaded,
 namespace {
 
 // Where a step's boost has settled: after the last step at which it lies more than this
-// share (of at least 1 psi) from where the run ends, or surges.
+// share (of at least 1 psi) from where the run ends (surging or not: a surge to the end
+// is named on the chart).
 const double settledBoostShare = 0.02;
 // The time axis runs this far past where the boost settles (and past the time to 90 %),
 // and at least this long, s.
@@ -380,8 +381,7 @@ double boostSettledS(const SpoolTrace& t) {
     const double end = t.steps.back().boostPsi;
     double settled = 0;
     for (const SpoolStep& step : t.steps)
-        if (std::fabs(step.boostPsi - end) > settledBoostShare * std::max(1.0, std::fabs(end)) ||
-            step.compressorZone == MapZone::surge)
+        if (std::fabs(step.boostPsi - end) > settledBoostShare * std::max(1.0, std::fabs(end)))
             settled = step.timeS;
     return settled;
 }
@@ -419,6 +419,7 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
     // is drawn: in the map's colour where there is one, else in a grey every map shares.
     const std::string kindInk = spool.runs.size() == 1 ? overlayInk(0) : spoolKindInk;
     std::vector<SpoolCurve> surges, shafts;
+    std::vector<std::pair<std::string, std::vector<std::pair<double, double>>>> episodes;
     for (size_t m = 0; m < spool.runs.size(); ++m) {
         const SpoolRun& run = spool.runs[m];
         const SpoolTrace& t = run.trace;
@@ -475,24 +476,23 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
         SpoolCurve surge = curveOf("", zoneColour(MapZone::surge), nullptr, spoolSurgeWidth);
         const double gapS = surgeEpisodeGap * steps.back().timeS;
         double episodeFrom = NAN, episodeTo = NAN, surgeFrom = NAN;
-        std::pair<double, double> episodeAt{};
+        std::vector<std::pair<double, double>> episodePoints;
         auto endEpisode = [&] {
             if (std::isfinite(episodeFrom))
-                chart.notes.push_back({episodeAt.first, episodeAt.second,
-                                       "surge " + fixedNumber(episodeFrom, 2) + "\u2013" +
-                                           fixedNumber(episodeTo, 2) + " s",
-                                       zoneColour(MapZone::surge)});
+                episodes.push_back({"surge " + fixedNumber(episodeFrom, 2) + "\u2013" +
+                                        fixedNumber(episodeTo, 2) + " s",
+                                    episodePoints});
             episodeFrom = NAN;
+            episodePoints.clear();
         };
         auto endStretch = [&](double to) {
             if (!surge.points.empty()) {
                 const double from = surgeFrom;
                 if (std::isfinite(episodeFrom) && from - episodeTo > gapS)
                     endEpisode();
-                if (std::isnan(episodeFrom)) {
+                if (std::isnan(episodeFrom))
                     episodeFrom = from;
-                    episodeAt = surge.points[surge.points.size() / 2];
-                }
+                episodePoints.insert(episodePoints.end(), surge.points.begin(), surge.points.end());
                 episodeTo = to;
                 surges.push_back(surge);
                 surged = true;
@@ -516,6 +516,16 @@ std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, Pa
     }
     for (SpoolCurve& c : surges)
         chart.curves.push_back(std::move(c));
+    // Each episode named over the middle of what the chart shows of it.
+    for (const auto& [text, points] : episodes) {
+        std::vector<std::pair<double, double>> shown;
+        for (const auto& p : points)
+            if (p.first <= chart.xTo)
+                shown.push_back(p);
+        if (!shown.empty())
+            chart.notes.push_back({shown[shown.size() / 2].first, shown[shown.size() / 2].second,
+                                   text, zoneColour(MapZone::surge)});
+    }
     for (SpoolCurve& c : shafts)
         chart.curves.push_back(std::move(c));
     // The legend's entries for the kinds of line, drawn on no line of their own.

@@ -92,6 +92,24 @@ class Match(XProgram):
         image, row = self.settled_image(), 3 * WINDOW_WIDTH
         return b"".join(image[y * row + 3 * 370:y * row + 3 * 1010] for y in VIEW_ROWS)
 
+    def view_changes_from(self, before, timeout=10):
+        """Whether the view comes to differ from `before` within the time."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.view_pixels() != before:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def view_becomes(self, expected, timeout=10):
+        """Whether the view comes to be `expected` within the time."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.view_pixels() == expected:
+                return True
+            time.sleep(0.05)
+        return False
+
     def pick_chart(self, key):
         """Opens the choice of charts with a click and moves to the next or the last
         entry with a key, as a person does; returns once the view has changed."""
@@ -220,6 +238,14 @@ class MatchWindowTest(unittest.TestCase):
         # At the usual size the boost in time stands by itself in the view.
         self.assertNotEqual(app.view_pixels(), maps)
         app.screenshot("brenvik-match-spool.png")
+        # The pointer over the chart reads out the run there, beside it; off the chart, the
+        # readout goes and the chart is as it was.
+        still = app.view_pixels()
+        xdo("mousemove", "--window", app.wid, "700", "300")
+        self.assertTrue(app.view_changes_from(still), "no readout at the pointer")
+        app.screenshot("brenvik-match-spool-readout.png")
+        xdo("mousemove", "--window", app.wid, "100", "300")
+        self.assertTrue(app.view_becomes(still), "the readout stayed off the chart")
         # The picture saved through the dialog is brenvik-sweep's, the boost in time in it.
         with tempfile.TemporaryDirectory() as folder:
             saved, theirs = os.path.join(folder, "spool.svg"), os.path.join(folder, "sweep.svg")

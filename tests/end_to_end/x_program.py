@@ -71,8 +71,10 @@ class XProgram:
             time.sleep(0.02)
 
     def image(self):
-        return subprocess.run(["import", "-window", self.wid, "rgb:-"], capture_output=True,
-                              check=True, timeout=10).stdout
+        """The window's pixels, 8 bits a channel (ImageMagick writes its own depth,
+        16 bits on Debian, unless told)."""
+        return subprocess.run(["import", "-window", self.wid, "-depth", "8", "rgb:-"],
+                              capture_output=True, check=True, timeout=10).stdout
 
     def settled_image(self, timeout=5):
         """The window's pixels once two captures in a row agree: drawing has finished."""
