@@ -1,6 +1,7 @@
 #include "chart_pane.h"
 
 #include "pictures/picture.h"
+#include "pictures/spool_picture.h"
 #include "pictures/svg_render.h"
 
 #include <FL/Fl_Box.H>

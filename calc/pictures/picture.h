@@ -82,13 +82,6 @@ const double spoolPathWidth = 1.5; // pixels: thinner than the operating lines
 std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps& loaded,
                                   const SweepTable& table, const SpoolRuns& spool,
                                   const MeasuredLog* log);
-// The spool runs' chart alone, laid out for its size: each map's boost against time (a
-// step) or the engine's speed (a ramp), beside the asked boost or the steady rows'
-// gate-shut boost, dashed; a run's steps thinned for the chart. Its caption names the
-// engine too, unless a window shows the engine beside it. With `lines`, its curves are
-// given there instead of drawn, for a window that draws them itself.
-std::string spoolPicture(const SweepRequest& request, const SpoolRuns& spool, PanelSize size,
-                         bool engineInCaption = true, std::vector<DrawnLine>* lines = nullptr);
 std::string sweepPicture(const SweepRequest& request, const LoadedMaps& loaded,
                          const SweepTable& table, PictureParts* parts = nullptr,
                          const MeasuredLog* log = nullptr, const SpoolRuns* spool = nullptr);
