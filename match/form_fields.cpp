@@ -109,6 +109,10 @@ std::vector<FormField> makeFields() {
         {Q::exhaustVolume, K::number, F::number, T::spool, "Exhaust vol.", nullptr, spoolRow(5)},
         {Q::spoolStep, K::number, F::number, T::spool, "Time step", nullptr, spoolRow(6)},
         {Q::friction, K::number, F::number, T::spool, "Friction", nullptr, spoolRow(7)},
+        {Q::exhaustWall, K::number, F::number, T::spool, "Exhaust wall", nullptr, spoolRow(8)},
+        {Q::spoolFrom, K::number, F::number, T::spool, "From manifold", nullptr, spoolRow(9)},
+        {Q::spoolFromEgt, K::number, F::number, T::spool, "From exhaust", nullptr, spoolRow(10)},
+        {Q::vaneRate, K::number, F::number, T::spool, "Vane rate", nullptr, spoolRow(11)},
     };
 }
 

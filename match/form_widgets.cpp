@@ -49,7 +49,7 @@ void drawField(FieldWidgets& w, const FormField& field, Fl_Callback* changed, vo
     switch (field.kind) {
     case FieldKind::number:
         w.inputs = {lineInput(at.x, at.y, at.width, label, changed, data)};
-        if (field.tab == FormTab::spool)
+        if (field.tab == FormTab::spool && !withUnit) // else the unit choice says it
             w.inputs[0]->copy_label(spoolLabel(field).c_str());
         w.inputs[0]->tooltip(tooltip);
         if (field.word) {

@@ -98,7 +98,10 @@ std::string spoolChartSvg(const SpoolChart& chart, PanelSize size, std::vector<D
             if (!chart.cutAtTop || !std::isfinite(chart.yTo))
                 yMost = std::max(yMost, y);
         }
-    const PlotAxis yAxis = axisFor(std::floor(yLeast), yMost);
+    // Round ticks from 0 up, and as many of the same steps below 0 as a vacuum needs.
+    PlotAxis yAxis = axisFor(0, yMost - yLeast);
+    yAxis.from = -std::ceil(-yLeast / yAxis.step - 1e-9) * yAxis.step;
+    yAxis.to = std::max(yAxis.step, std::ceil(1.1 * yMost / yAxis.step - 1e-9) * yAxis.step);
     PlotFrame f = panelFrame(xAxis, yAxis, size);
     const bool right = !chart.rightLabel.empty() && rightMost > 0;
     if (right)
