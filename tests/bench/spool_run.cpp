@@ -1,7 +1,8 @@
-// Benchmark, not a test: the turbo in time, 10 s of a full-throttle step at 1 ms steps on
-// the example bench compressor with the example turbine, and a 2000-6500 rpm ramp at 500
-// rpm/s. Prints this process's CPU time for each run, the steady rows it takes its
-// targets from included, and theirs alone, best of several rounds.
+// Benchmark, not a test: the turbo in time at 1 ms steps on the example bench compressor
+// with the example turbine: a full-throttle step until it settles, a 2000-6500 rpm ramp at
+// 500 rpm/s until it settles, and a step from part load whose cold wall warms for 60 s. Prints this
+// process's CPU time for each run, the steady rows it takes its targets from included, and theirs
+// alone, best of several rounds.
 #include "../library/example_turbo_args.h"
 #include "../library/request_args.h"
 #include "cpu_time.h"
@@ -56,7 +57,13 @@ void measure(const char* what, const PreparedMatch& match, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
-    measure("step at 3500 rpm, 10 s", matchWith({"--spool-at", "3500"}), rounds);
-    measure("ramp 2000-6500 rpm at 500 rpm/s", matchWith({"--ramp", "2000:6500:500"}), rounds);
+    measure("step at 3500 rpm, until it settles", matchWith({"--spool-at", "3500"}), rounds);
+    measure("ramp 2000-6500 rpm at 500 rpm/s, until it settles",
+            matchWith({"--ramp", "2000:6500:500"}), rounds);
+    // From part load with a cold exhaust: the wall warms for the whole 60 s.
+    measure(
+        "step at 3500 rpm from -7 psi and a 600 C exhaust, 60 s",
+        matchWith({"--spool-at", "3500", "--spool-from-psi", "-7", "--spool-from-egt-c", "600"}),
+        rounds);
     return 0;
 }

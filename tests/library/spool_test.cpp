@@ -84,3 +84,24 @@ TEST(SpoolRun, HalvingTheTimeStepMovesTheTimeTo90PercentByUnder1Percent) {
     ASSERT_TRUE(std::isfinite(at1));
     EXPECT_NEAR(atHalf / at1, 1, 0.01);
 }
+
+// A rotor far lighter than any turbo's (the option's range refuses it, a request built in
+// code does not): the shaft overspeeds in its first step, and the run stops naming the
+// inertia, with no step kept.
+TEST(SpoolRun, AStateLeftPhysicalStopsTheRunNamingTheOptionToChange) {
+    std::vector<std::string> args = exampleTurboArgs(EXAMPLES_DIR, "3500");
+    args.insert(args.end(), {"--spool-at", "3500"});
+    PreparedMatch prepared = matchFromArgs(args);
+    ASSERT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
+    prepared.used.spool.inertiaKgM2 = 1e-12;
+    const MatchAnswers answers = runMatch(prepared);
+    ASSERT_TRUE(isFault(answers.spool.fault));
+    EXPECT_EQ(answers.spool.fault.option, "--inertia");
+    const std::string reason = answers.spool.fault.reason;
+    EXPECT_NE(reason.find("the run left its physical states at 0.001 s: the shaft reached "),
+              std::string::npos)
+        << reason;
+    EXPECT_NE(reason.find("a larger --inertia or a shorter --spool-step-ms"), std::string::npos)
+        << reason;
+    EXPECT_TRUE(answers.spool.runs.empty());
+}
