@@ -1,5 +1,6 @@
 #include "log_files/log_file.h"
 
+#include "log_files/mlg_log.h"
 #include "text_and_files/text.h"
 
 #include <algorithm>
@@ -296,18 +297,13 @@ void readRows(std::string_view text, const Header& header, LogData& data) {
 
 } // namespace
 
-const LogChannel* LogData::channel(LogKind kind) const {
-    for (const LogChannel& c : channels)
-        if (c.kind == kind)
-            return &c;
-    return nullptr;
-}
-
 LogRead readLogText(std::string_view text, const std::string& path,
                     const std::vector<LogColumnPick>& picks) {
     LogRead read;
     read.data.path = path;
     const std::string shown = printableText(path);
+    if (isMegaLogViewerLog(text))
+        return readMegaLogViewerText(text, path, picks);
     const size_t sniff = std::min(text.size(), sniffedBytes);
     if (std::memchr(text.data(), '\0', sniff)) {
         read.fault = shown + ": a binary file, not a log of text";

@@ -120,6 +120,7 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
         return {optionName(Option::log), "", file.fault, false};
     const LogData& data = file.data;
     log.channels = data.channels;
+    log.readNote = data.note;
     for (LogChannel& c : log.channels)
         if (c.kind == LogKind::emap && !c.gauge)
             c.gauge = readsBelowAnyAbsolute(data, r.ambientPsia);

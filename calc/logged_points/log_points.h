@@ -30,6 +30,7 @@ struct MeasuredLog {
     size_t rows = 0;                  // rows read after the header
     size_t skipped = 0;               // rows whose speed or pressure is no number
     size_t firstSkippedLine = 0;
+    std::string readNote; // what the reader left out of the file, and why; empty: nothing
     // False where the log has neither a throttle nor a pedal channel: then every row
     // with boost is taken, full throttle or not.
     bool throttleKnown = true;

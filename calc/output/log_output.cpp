@@ -116,6 +116,8 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
     const std::string flowUnit = metric ? "kg/s" : "lb/min";
     const size_t speeds = r.speeds.size();
     std::string out = "\n" + logPointsLine(log) + "\n";
+    if (!log.readNote.empty())
+        out += printableText(log.path) + ": " + log.readNote + "\n";
     std::vector<std::string> header = {"rpm",       "points",     "PR log",
                                        "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
                                        "corr calc", "corr diff%", "VE% log"};

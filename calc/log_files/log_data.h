@@ -1,0 +1,31 @@
+// What reading an engine log gives, whatever format it came in: the channels found, a
+// value a row each in its kind's base unit, and where each row stood in the file.
+#ifndef BRENVIK_CALC_LOG_DATA_H
+#define BRENVIK_CALC_LOG_DATA_H
+
+#include "log_files/log_channels.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The largest log read, in bytes.
+const size_t largestLogBytes = 200u * 1000 * 1000;
+
+struct LogData {
+    std::string path;
+    size_t headerLine = 0;
+    std::vector<LogChannel> channels;        // those found, in the kind table's order
+    std::vector<std::vector<double>> values; // for each channel, a value a row; NaN: no number
+    std::vector<size_t> lines; // each row's line in the file (a binary log's: its record, from 1)
+    // What the reader left out and why, for the log's block; empty where nothing was.
+    std::string note;
+    const LogChannel* channel(LogKind kind) const; // nullptr when the log has none
+};
+
+struct LogRead {
+    LogData data;
+    std::string fault; // "FILE:LINE: reason", empty when read
+};
+
+#endif
