@@ -55,10 +55,11 @@ size_t findColumn(const LogKindEntry& kind, const std::vector<std::string>& name
             continue;
         const std::vector<std::string> words = nameWords(names[c]);
         for (size_t n = 0; n < kind.names.size(); ++n) {
-            const std::vector<std::string> pattern = nameWords(kind.names[n]);
-            const size_t rank = words == pattern        ? 2 * n
-                                : holds(words, pattern) ? 2 * n + 1
-                                                        : SIZE_MAX;
+            const bool whole = kind.names[n][0] == '=';
+            const std::vector<std::string> pattern = nameWords(kind.names[n] + (whole ? 1 : 0));
+            const size_t rank = words == pattern                  ? 2 * n
+                                : !whole && holds(words, pattern) ? 2 * n + 1
+                                                                  : SIZE_MAX;
             // A mass channel is only one in a mass unit (a MAF's voltage is not).
             if (rank < bestRank &&
                 (kind.family != UnitFamily::airMass ||
@@ -80,7 +81,8 @@ const std::vector<LogKindEntry>& logKindTable() {
          "engine speed",
          F::speed,
          "rpm",
-         {"rpm", "engine rpm", "engine speed"}},
+         {"rpm", "engine rpm", "engine speed"},
+         {{"engine/rpm", "rpm"}}},
         // Before the manifold's, so that "Exhaust Manifold Pressure" is not taken for it.
         {LogKind::emap,
          "emap",
@@ -95,7 +97,8 @@ const std::vector<LogKindEntry>& logKindTable() {
          F::pressure,
          "",
          {"map", "manifold absolute pressure", "intake manifold abs pressure", "manifold pressure",
-          "boost", "manifold"}},
+          "boost", "manifold"},
+         {{"sensors/map", "kPa"}}},
         {LogKind::baro,
          "baro",
          "barometer",
@@ -107,7 +110,9 @@ const std::vector<LogKindEntry>& logKindTable() {
          "intake air temperature",
          F::temperature,
          "",
-         {"iat", "intake temp", "intake air temperature", "charge temp", "intake air temp"}},
+         {"iat", "intake temp", "intake air temperature", "charge temp", "intake air temp",
+          "inlet air temperature", "inlet air temp"},
+         {{"sensors/iat", "C"}}},
         {LogKind::airMass,
          "maf",
          "air mass",
@@ -119,14 +124,16 @@ const std::vector<LogKindEntry>& logKindTable() {
          "throttle",
          F::percent,
          "%",
-         {"tps", "throttle", "throttle position"}},
+         {"tps", "throttle", "throttle position"},
+         {{"sensors/tps", "%"}}},
         {LogKind::pedal,
          "pedal",
          "accelerator pedal",
          F::percent,
          "%",
          {"pedal", "accel ped pos", "accelerator pedal"}},
-        {LogKind::time, "time", "time", F::time, "s", {"time", "timestamp", "seconds"}},
+        // HP Tuners names its time column "Offset".
+        {LogKind::time, "time", "time", F::time, "s", {"time", "timestamp", "seconds", "=offset"}},
     };
     return kinds;
 }
@@ -149,6 +156,7 @@ const std::vector<LogUnitEntry>& logUnitTable() {
     static const std::vector<LogUnitEntry> units = {
         {"rpm", F::speed, 1, 0, false, {"rpm", "1/min", "min-1"}},
         {"kPa", F::pressure, psiPerKpa, 0, false, {"kpa"}},
+        {"kPa gauge", F::pressure, psiPerKpa, 0, true, {"kpa gauge", "kpag", "kpa (g)"}},
         {"bar", F::pressure, psiPerBar, 0, false, {"bar"}},
         {"mbar", F::pressure, psiPerBar / 1000, 0, false, {"mbar", "hpa"}},
         {"psi", F::pressure, 1, 0, false, {"psi", "psia"}},
@@ -276,6 +284,10 @@ std::string findChannels(const std::vector<std::string>& names,
         if (column == names.size())
             continue;
         taken[column] = true;
+        if (unitText.empty() && units[column].empty())
+            for (const auto& [name, unit] : kind.unitsByName)
+                if (sameName(name, names[column]))
+                    unitText = unit;
         if (unitText.empty())
             unitText = units[column].empty() ? kind.defaultUnit : units[column];
         const LogUnitEntry* unit = findLogUnit(unitText);

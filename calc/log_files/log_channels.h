@@ -4,6 +4,7 @@
 #define BRENVIK_CALC_LOG_CHANNELS_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 enum class LogKind { rpm, emap, manifold, baro, intakeTemp, airMass, throttle, pedal, time };
@@ -19,8 +20,11 @@ struct LogKindEntry {
     const char* defaultUnit; // taken when the log names none; "" when a unit is needed
     // Names that find the channel, best first, without regard to case: a name is
     // found in a header when its words stand together in it ("intake temp" in
-    // "Intake Temp (C)").
+    // "Intake Temp (C)"); one written "=offset" only where it is the whole name.
     std::vector<const char*> names;
+    // Loggers' own names that carry no unit, with the unit their logger writes them in
+    // (ECUMaster's "sensors/map" is kPa absolute): taken where the log names none.
+    std::vector<std::pair<const char*, const char*>> unitsByName = {};
 };
 
 const std::vector<LogKindEntry>& logKindTable();

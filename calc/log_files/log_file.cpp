@@ -1,5 +1,6 @@
 #include "log_files/log_file.h"
 
+#include "log_files/haltech_log.h"
 #include "log_files/mlg_log.h"
 #include "text_and_files/text.h"
 
@@ -56,11 +57,16 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Blank lines, comments, and a section's name in brackets ("[Channel Data]", as HP
+// Tuners heads its channels and its data).
 bool skipped(const Line& line) {
     const char* p = line.begin;
-    while (p < line.end && isBlank(*p))
+    const char* end = line.end;
+    while (p < end && isBlank(*p))
         ++p;
-    return p == line.end || *p == '#' || *p == '%';
+    while (end > p && isBlank(end[-1]))
+        --end;
+    return p == end || *p == '#' || *p == '%' || (*p == '[' && end[-1] == ']');
 }
 
 // The cells of a line; a cell in double quotes may hold the delimiter and "" for ".
@@ -304,6 +310,8 @@ LogRead readLogText(std::string_view text, const std::string& path,
     const std::string shown = printableText(path);
     if (isMegaLogViewerLog(text))
         return readMegaLogViewerText(text, path, picks);
+    if (isHaltechLog(text))
+        return readHaltechText(text, path, picks);
     const size_t sniff = std::min(text.size(), sniffedBytes);
     if (std::memchr(text.data(), '\0', sniff)) {
         read.fault = shown + ": a binary file, not a log of text";

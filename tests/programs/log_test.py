@@ -276,7 +276,7 @@ class Faults(unittest.TestCase):
                 # A unit of no kind's is named as the fault, not the channel.
                 (["--log", idle, "--log-column", "map=MAP:furlongs"],
                  "brenvik-sweep: --log: %s:1: --log-column map=\"MAP:furlongs\": \"furlongs\" "
-                 "is no unit of the manifold pressure (kPa, bar, mbar, psi, psig, inHg)\n" % idle),
+                 "is no unit of the manifold pressure (kPa, kPa gauge, bar, mbar, psi, psig, inHg)\n" % idle),
                 (["--log", idle, "--log-column", "rpm=Engine Speed"],
                  "brenvik-sweep: --log: %s:1: --log-column rpm=\"Engine Speed\": no such "
                  "channel; the log's channels are \"Time\", \"RPM\", \"MAP\", \"TPS\"\n" % idle),
