@@ -65,6 +65,10 @@ std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
     }
     for (size_t s = 0; s < steps.size(); ++s) {
         LogStep& step = steps[s];
+        if (step.points > 0 && step.points < log.minHits) {
+            step.tooFew = step.points;
+            step.points = 0;
+        }
         if (step.points == 0) {
             step.pressureRatio = step.correctedFlow = NAN;
             continue;
@@ -121,6 +125,7 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
     const LogData& data = file.data;
     log.channels = data.channels;
     log.readNote = data.note;
+    log.minHits = r.log.minHits;
     for (LogChannel& c : log.channels)
         if (c.kind == LogKind::emap && !c.gauge)
             c.gauge = readsBelowAnyAbsolute(data, r.ambientPsia);
@@ -131,6 +136,9 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
     const LogChannel* time = data.channel(LogKind::time);
     if (r.log.timeWindow && !time)
         return {optionName(Option::logTime), "", shown + ": the log has no time channel", false};
+    const bool steadyGate = std::isfinite(r.log.steadyPctPerS);
+    if (steadyGate && !time)
+        return {optionName(Option::logSteady), "", shown + ": the log has no time channel", false};
     const LogChannel* maf = data.channel(LogKind::airMass);
     const LogChannel* iat = data.channel(LogKind::intakeTemp);
     if (r.log.veFromLog && (!maf || !iat))
@@ -146,6 +154,9 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
     const LogKind throttle = data.channel(LogKind::throttle) ? LogKind::throttle : LogKind::pedal;
     const bool anyThrottle = data.channel(throttle) != nullptr;
     log.throttleKnown = anyThrottle;
+    if (steadyGate && !anyThrottle)
+        return {optionName(Option::logSteady), "",
+                shown + ": the log has neither a throttle nor a pedal channel to be steady", false};
     const LogChannel* manifold = data.channel(LogKind::manifold);
     const LogChannel* baro = data.channel(LogKind::baro);
     log.rows = data.lines.size();
@@ -168,6 +179,16 @@ OptionFault loadLog(const SweepRequest& r, const LoadedMaps& maps, const LogRead
         const double t = time ? valueAt(data, LogKind::time, i) : NAN;
         if (r.log.timeWindow && !(t >= r.log.fromS && t <= r.log.toS))
             continue;
+        // Steady: the throttle moved no faster than the gate since the row before.
+        if (steadyGate && i > 0) {
+            const double dt = t - valueAt(data, LogKind::time, i - 1);
+            const double moved =
+                std::fabs(valueAt(data, throttle, i) - valueAt(data, throttle, i - 1));
+            if (!(moved <= r.log.steadyPctPerS * dt)) {
+                ++log.unsteady;
+                continue;
+            }
+        }
         ++atFullThrottle;
         double ambient = baro ? valueAt(data, LogKind::baro, i) : NAN;
         if (baro && baro->gauge) // a gauge barometer reads nothing: the sweep's stands

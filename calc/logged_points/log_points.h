@@ -31,6 +31,9 @@ struct MeasuredLog {
     size_t skipped = 0;               // rows whose speed or pressure is no number
     size_t firstSkippedLine = 0;
     std::string readNote; // what the reader left out of the file, and why; empty: nothing
+    // Rows left out by the steadiness gate: the throttle (or pedal) moving faster than it.
+    size_t unsteady = 0;
+    size_t minHits = 1; // a speed's averaged point needs this many rows
     // False where the log has neither a throttle nor a pedal channel: then every row
     // with boost is taken, full throttle or not.
     bool throttleKnown = true;
@@ -58,10 +61,12 @@ struct LogStep {
     size_t points = 0;
     double pressureRatio = NAN, correctedFlow = NAN, volEffPct = NAN; // NaN: no point
     double emapPsi = NAN; // the logged exhaust manifold pressure, gauge; NaN: none
+    size_t tooFew = 0;    // rows near this speed, fewer than the log's minHits: no point
 };
 
 // The points nearest each speed, within half the way to the next speed on either side
-// (250 rpm for a single speed), averaged.
+// (250 rpm for a single speed), averaged; a speed with fewer than the log's minHits has
+// none (its rows counted in `short`).
 std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
                               const std::vector<double>& speeds);
 

@@ -118,6 +118,17 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
     std::string out = "\n" + logPointsLine(log) + "\n";
     if (!log.readNote.empty())
         out += printableText(log.path) + ": " + log.readNote + "\n";
+    // What the gates left out: rows of a moving throttle, and a speed's too few rows.
+    size_t tooFew = 0;
+    for (const LogStep& step : logSteps(log, 0, r.speeds))
+        tooFew += step.tooFew;
+    if (std::isfinite(r.log.steadyPctPerS))
+        out += "left out: " + std::to_string(log.unsteady) +
+               (log.unsteady == 1 ? " row" : " rows") + " where the throttle moved faster than " +
+               formatNumber(r.log.steadyPctPerS) + " %/s\n";
+    if (r.log.minHits > 1)
+        out += "left out: " + std::to_string(tooFew) + (tooFew == 1 ? " row" : " rows") +
+               " at speeds with fewer than " + std::to_string(r.log.minHits) + " rows\n";
     std::vector<std::string> header = {"rpm",       "points",     "PR log",
                                        "PR calc",   "PR diff%",   "corr " + flowUnit + " log",
                                        "corr calc", "corr diff%", "VE% log"};

@@ -5,6 +5,8 @@
 
 #include "log_files/log_file.h"
 
+#include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ struct LogRequest {
     double fromS = 0, toS = 0;
     std::string csvPath;
     bool veFromLog = false; // the VE curve is the log's, measured
+    // Rows where the throttle (or pedal) moved faster than this, %/s, since the row before
+    // are left out; NaN: none.
+    double steadyPctPerS = NAN;
+    size_t minHits = 1; // a speed's averaged point needs this many rows
 };
 
 // "" when the text is FROM:TO in seconds, FROM at most TO, else why not.

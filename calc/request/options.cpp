@@ -38,6 +38,9 @@ const double longestSpoolStepMs = 10;
 // The charge air's and the exhaust's volumes, from a motorcycle's to a truck's, L.
 const double smallestChargeVolumeL = 0.1, smallestExhaustVolumeL = 0.05, largestVolumeL = 200;
 const double largestWallKg = 500;
+// A throttle that moves faster than this a second is a stab at it, not a gate's figure;
+// a speed of a log holds fewer rows than this.
+const double highestThrottleRatePctPerS = 100000, mostLogMinHits = 100000;
 // A vane actuator's full travels a second: from a slow pneumatic one's to an electric one's.
 const double slowestVaneTravel = 0.1, fastestVaneTravel = 50;
 // A part-load start: from a closed throttle's vacuum to a boost below any ask, psi.
@@ -82,6 +85,8 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::logColumn, "log channel named by hand", false, true},
         {Quantity::logWot, "full throttle", false},
         {Quantity::logTime, "log's time window", false},
+        {Quantity::logSteady, "log's steadiness gate", false},
+        {Quantity::logMinHits, "log's least rows a speed", false},
         {Quantity::inertia, "rotor's inertia", false},
         {Quantity::spoolRun, "spool run", false},
         {Quantity::spoolStep, "spool run's time step", false},
@@ -537,6 +542,17 @@ std::vector<OptionEntry> makeOptions() {
              double from, to;
              return parseTimeWindow(text, from, to);
          },
+         needs(oneOf({Option::log}))},
+        {Option::logSteady, "--log-steady", Q::logSteady, G::logs, K::number, "PCT_PER_S", "%/s", 0,
+         highestThrottleRatePctPerS, LowEnd::out, Numbers::any,
+         [](R& r, const V& v) { r.log.steadyPctPerS = v.number; },
+         "leave out the rows where the throttle (or pedal) moved faster than this since the row "
+         "before, by the log's time: the transients of a pull (off when left out)",
+         nullptr, needs(oneOf({Option::log}))},
+        {Option::logMinHits, "--log-min-hits", Q::logMinHits, G::logs, K::number, "N", "", 1,
+         mostLogMinHits, LowEnd::in, Numbers::whole,
+         [](R& r, const V& v) { r.log.minHits = size_t(v.number); },
+         "a speed's averaged point needs this many rows (default 1)", nullptr,
          needs(oneOf({Option::log}))},
         {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none,
          LowEnd::in, Numbers::any, [](R& r, const V& v) { r.log.csvPath = v.text; },

@@ -75,6 +75,8 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--spool-from-egt-f", "1100"},
     {"--spool-from-egt-c", "600"},
     {"--vane-rate", "2"},
+    {"--log-steady", "100"},
+    {"--log-min-hits", "3"},
     {"--spool-csv", "spool.csv"},
     {"--svg", "line.svg"},
     {"--png", "line.png"},
