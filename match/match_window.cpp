@@ -196,6 +196,11 @@ PreparedMatch prepareForm(MatchWindow& w) {
             std::string(optionName(Option::map)) + ": " + prepared.leftOutMapFault +
             "; left out, the other " +
             (prepared.asked.mapPaths.size() > 1 ? "maps' rows are shown" : "map's rows are shown");
+    if (prepared.job == MatchJob::logTable) // a log by itself is written back, not matched
+        prepared.fault = {optionName(Option::logTable), prepared.asked.log.tablePath,
+                          "brenvik-sweep writes a log as read by itself; the window matches an "
+                          "engine",
+                          true};
     if (prepared.job == MatchJob::speedLine) // a map by itself is printed, not matched
         prepared.fault = {optionName(Option::speedLine), formatNumber(prepared.asked.speedLineRpm),
                           "brenvik-sweep prints a map's speed line by itself; the window "

@@ -57,6 +57,17 @@ int main(int argc, char** argv) {
     const SweepRequest& request = prepared.used;
     const LoadedMaps& maps = prepared.maps;
     const MeasuredLog& log = prepared.log;
+    if (prepared.job == MatchJob::logTable) { // the log by itself, as read, written back
+        const LogTable read = logAsRead(prepared);
+        if (!read.fault.empty())
+            return fail(std::string(optionName(Option::log)) + ": " + read.fault);
+        const std::string why =
+            writeWhole(request.log.tablePath, cellTableCsv(logAsReadTable(read)));
+        if (!why.empty())
+            return fail(std::string(optionName(Option::logTable)) + " " +
+                        quotedName(request.log.tablePath) + ": " + why);
+        return 0;
+    }
     if (prepared.job == MatchJob::speedLine) {
         const MatchAnswers answers = runMatch(prepared);
         if (isFault(answers.fault))

@@ -62,95 +62,145 @@ bool isHaltechLog(std::string_view text) {
     return false;
 }
 
-LogRead readHaltechText(std::string_view text, const std::string& path,
-                        const std::vector<LogColumnPick>& picks) {
-    LogRead read;
-    read.data.path = path;
-    const std::string shown = printableText(path);
-    // The header: its channels, four lines each, up to the first row.
+namespace {
+
+// The export's channels (the clock time first, as "Time" in s), their types, and its rows'
+// cells with their line numbers.
+struct HaltechParse {
     std::vector<std::string> names = {"Time"}, units = {"s"};
     std::vector<const HaltechType*> typeOf = {nullptr};
+    std::vector<std::pair<size_t, std::vector<std::string>>> rows;
+    size_t firstRow = 0, lastLine = 0;
+};
+
+HaltechParse parseHaltech(std::string_view text) {
+    HaltechParse p;
     std::istringstream in{std::string(text)};
     std::string raw;
-    size_t number = 0, firstRow = 0;
-    std::vector<std::pair<size_t, std::string>> rows;
+    size_t number = 0;
     while (std::getline(in, raw)) {
         ++number;
         const std::string line = trimmed(number == 1 ? withoutByteOrderMark(raw) : raw);
         if (line.empty())
             continue;
         std::string key, value;
-        if (!firstRow && keyValue(line, key, value)) {
+        if (!p.firstRow && keyValue(line, key, value)) {
             if (key == "Channel") {
-                names.push_back(value), units.push_back(""), typeOf.push_back(nullptr);
-            } else if (key == "Type" && names.size() > 1) {
+                p.names.push_back(value), p.units.push_back(""), p.typeOf.push_back(nullptr);
+            } else if (key == "Type" && p.names.size() > 1) {
                 for (const HaltechType& t : haltechTypes())
                     if (value == t.name)
-                        typeOf.back() = &t, units.back() = t.unit;
+                        p.typeOf.back() = &t, p.units.back() = t.unit;
             }
             continue;
         }
-        if (!firstRow && std::isnan(clockSeconds(line.substr(0, line.find(',')))))
+        if (!p.firstRow && std::isnan(clockSeconds(line.substr(0, line.find(',')))))
             continue; // "%DataLog%" and the lines of another form
-        if (!firstRow)
-            firstRow = number;
-        rows.push_back({number, line});
-    }
-    if (names.size() == 1) {
-        read.fault = shown + ":" + std::to_string(number) + ": a Haltech log without channels";
-        return read;
-    }
-    read.data.headerLine = firstRow;
-    read.fault = findChannels(names, units, picks, shown + ":" + std::to_string(firstRow) + ": ",
-                              read.data.channels);
-    if (!read.fault.empty())
-        return read;
-    const size_t channels = read.data.channels.size();
-    read.data.values.assign(channels, {});
-    std::vector<double> last(channels, NAN);
-    double firstClock = NAN, lastClock = NAN, days = 0;
-    for (const auto& [line, row] : rows) {
+        if (!p.firstRow)
+            p.firstRow = number;
         std::vector<std::string> cells;
-        std::istringstream split(row);
+        std::istringstream split(line);
         for (std::string cell; std::getline(split, cell, ',');)
             cells.push_back(trimmed(cell));
-        std::vector<double> values = last;
-        for (size_t k = 0; k < channels; ++k) {
-            const LogChannel& c = read.data.channels[k];
-            if (c.column >= cells.size() || cells[c.column].empty())
-                continue; // the last value stands
-            double v = NAN;
-            if (c.column == 0) {
-                const double clock = clockSeconds(cells[0]);
-                if (std::isfinite(clock)) {
-                    if (std::isnan(firstClock))
-                        firstClock = clock;
-                    if (clock < lastClock) // past midnight
-                        days += 1;
-                    lastClock = clock;
-                    v = clock + days * secondsPerDay - firstClock;
-                }
-            } else {
-                const std::string& cell = cells[c.column];
-                long long n = 0;
-                const auto [end, error] =
-                    std::from_chars(cell.data(), cell.data() + cell.size(), n);
-                if (error != std::errc() || end != cell.data() + cell.size()) {
-                    values[k] = NAN; // text where a number belongs
-                    continue;
-                }
-                if (n == haltechNoValue)
-                    continue; // the logger had no value: the last stands
-                const HaltechType* t = typeOf[c.column];
-                v = t ? double(n) * t->scale + t->offset : double(n);
-            }
-            values[k] = v * c.unit->scale + c.unit->offset;
-            if (std::isfinite(values[k]))
-                last[k] = values[k];
-        }
-        for (size_t k = 0; k < channels; ++k)
-            read.data.values[k].push_back(values[k]);
-        read.data.lines.push_back(line);
+        p.rows.push_back({number, std::move(cells)});
     }
+    p.lastLine = number;
+    return p;
+}
+
+// The rows' values of the columns asked, each in its type's unit (the time in seconds
+// from the first row's clock, across midnight); a missing cell or the logger's "no value"
+// holds the column's last value, text no number.
+std::vector<std::vector<double>> haltechValues(const HaltechParse& p,
+                                               const std::vector<size_t>& columns) {
+    std::vector<std::vector<double>> values(columns.size());
+    std::vector<double> last(columns.size(), NAN);
+    double firstClock = NAN, lastClock = NAN, days = 0;
+    for (const auto& [line, cells] : p.rows) {
+        for (size_t k = 0; k < columns.size(); ++k) {
+            const size_t column = columns[k];
+            double v = last[k];
+            if (column < cells.size() && !cells[column].empty()) {
+                const std::string& cell = cells[column];
+                if (column == 0) {
+                    const double clock = clockSeconds(cell);
+                    if (std::isfinite(clock)) {
+                        if (std::isnan(firstClock))
+                            firstClock = clock;
+                        if (clock < lastClock) // past midnight
+                            days += 1;
+                        lastClock = clock;
+                        v = clock + days * secondsPerDay - firstClock;
+                    } else {
+                        v = NAN;
+                    }
+                } else {
+                    long long n = 0;
+                    const auto [end, error] =
+                        std::from_chars(cell.data(), cell.data() + cell.size(), n);
+                    const HaltechType* t = p.typeOf[column];
+                    if (error != std::errc() || end != cell.data() + cell.size())
+                        v = NAN;                  // text where a number belongs
+                    else if (n != haltechNoValue) // the logger's "no value": the last stands
+                        v = t ? double(n) * t->scale + t->offset : double(n);
+                }
+                if (std::isfinite(v))
+                    last[k] = v;
+            }
+            values[k].push_back(v);
+        }
+    }
+    return values;
+}
+
+} // namespace
+
+LogRead readHaltechText(std::string_view text, const std::string& path,
+                        const std::vector<LogColumnPick>& picks) {
+    LogRead read;
+    read.data.path = path;
+    const std::string shown = printableText(path);
+    const HaltechParse p = parseHaltech(text);
+    if (p.names.size() == 1) {
+        read.fault = shown + ":" + std::to_string(p.lastLine) + ": a Haltech log without channels";
+        return read;
+    }
+    read.data.headerLine = p.firstRow;
+    read.fault = findChannels(p.names, p.units, picks,
+                              shown + ":" + std::to_string(p.firstRow) + ": ", read.data.channels);
+    if (!read.fault.empty())
+        return read;
+    std::vector<size_t> columns;
+    for (const LogChannel& c : read.data.channels)
+        columns.push_back(c.column);
+    read.data.values = haltechValues(p, columns);
+    for (size_t k = 0; k < read.data.channels.size(); ++k) {
+        const LogUnitEntry& unit = *read.data.channels[k].unit;
+        for (double& v : read.data.values[k])
+            v = v * unit.scale + unit.offset;
+    }
+    for (const auto& row : p.rows)
+        read.data.lines.push_back(row.first);
     return read;
+}
+
+LogTable readHaltechTable(std::string_view text, const std::string& path) {
+    LogTable table;
+    const HaltechParse p = parseHaltech(text);
+    if (p.names.size() == 1) {
+        table.fault = printableText(path) + ":" + std::to_string(p.lastLine) +
+                      ": a Haltech log without channels";
+        return table;
+    }
+    std::vector<size_t> columns;
+    for (size_t c = 1; c < p.names.size(); ++c) {
+        columns.push_back(c);
+        table.names.push_back(p.names[c]);
+        table.units.push_back(p.units[c]);
+    }
+    columns.push_back(0);
+    table.columns = haltechValues(p, columns);
+    table.timeS = std::move(table.columns.back());
+    table.columns.pop_back();
+    return table;
 }

@@ -33,4 +33,7 @@ bool isHaltechLog(std::string_view text);
 LogRead readHaltechText(std::string_view text, const std::string& path,
                         const std::vector<LogColumnPick>& picks);
 
+// Every channel of the export, as read, for writing it back.
+LogTable readHaltechTable(std::string_view text, const std::string& path);
+
 #endif

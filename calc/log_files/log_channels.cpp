@@ -248,6 +248,12 @@ std::string parseLogColumnPick(const std::string& text, LogColumnPick& pick) {
     return "";
 }
 
+size_t findTimeColumn(const std::vector<std::string>& names,
+                      const std::vector<std::string>& units) {
+    return findColumn(logKindEntry(LogKind::time), names, units,
+                      std::vector<bool>(names.size(), false));
+}
+
 std::string findChannels(const std::vector<std::string>& names,
                          const std::vector<std::string>& units,
                          const std::vector<LogColumnPick>& picks, const std::string& at,

@@ -66,6 +66,9 @@ struct LogChannel {
     bool gauge;               // a pressure above the ambient
 };
 
+// The column the time channel is found at by its name, or names.size() where none is.
+size_t findTimeColumn(const std::vector<std::string>& names, const std::vector<std::string>& units);
+
 // A log's channels among its columns' names and units: named by hand first, then
 // found by name, each column used once; the engine speed and manifold pressure are
 // needed. "" when found, else why not, after `at` ("FILE:LINE: ").

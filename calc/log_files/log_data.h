@@ -28,4 +28,18 @@ struct LogRead {
     std::string fault; // "FILE:LINE: reason", empty when read
 };
 
+// A log as read, every channel of it, for writing it back: each channel's values in its
+// physical unit as the log gives it (after its format's scaling), the time in seconds.
+struct LogTable {
+    std::string fault;                        // "FILE:LINE: reason", empty when read
+    std::vector<std::string> names, units;    // units as the log names them; "" where none
+    std::vector<std::vector<double>> columns; // for each channel, a value a row; NaN: none
+    std::vector<double> timeS;                // each row's; empty: the log has no time
+    struct Marker {
+        size_t beforeRow; // the marker stands before this row (the rows' count: at the end)
+        std::string message;
+    };
+    std::vector<Marker> markers;
+};
+
 #endif

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -301,6 +302,70 @@ void readRows(std::string_view text, const Header& header, LogData& data) {
     }
 }
 
+// A text log's body (its byte-order mark, no part of the first name, taken off) and its
+// header; "" where found, else why not, after `shown`.
+std::string textHeader(std::string_view text, const std::string& shown, std::string_view& body,
+                       Header& header) {
+    if (std::memchr(text.data(), '\0', std::min(text.size(), sniffedBytes)))
+        return shown + ": a binary file, not a log of text";
+    const std::string_view bom = "\xef\xbb\xbf";
+    body = text;
+    if (body.substr(0, bom.size()) == bom)
+        body.remove_prefix(bom.size());
+    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos)
+        return shown + ": an empty file, not a log";
+    if (!findHeader(body, header))
+        return shown + ": no header row found: a row of three channel names or more, followed "
+                       "by rows of numbers (comma, semicolon or tab between them)";
+    return "";
+}
+
+// Every column of a text log after its header, each cell in the log's own unit (an
+// empty cell holding the column's last value, text no number); the time column's in
+// seconds beside.
+LogTable textLogTable(std::string_view body, const Header& header) {
+    LogTable table;
+    table.names = header.names;
+    table.units = header.units;
+    const size_t columns = header.names.size();
+    // A name the log gives twice (MoTeC's may) is kept, the second named apart: "RPM #2".
+    for (size_t c = 0; c < columns; ++c) {
+        size_t seen = 1;
+        for (size_t before = 0; before < c; ++before)
+            seen += lowerCase(header.names[before]) == lowerCase(header.names[c]);
+        if (seen > 1)
+            table.names[c] += " #" + std::to_string(seen);
+    }
+    table.columns.assign(columns, {});
+    const size_t time = findTimeColumn(header.names, header.units);
+    const LogUnitEntry* timeUnit =
+        time < columns ? findLogUnit(header.units[time].empty() ? "s" : header.units[time])
+                       : nullptr;
+    std::vector<double> last(columns, NAN);
+    Lines lines(body);
+    Line line;
+    const size_t firstData = std::max(header.line, header.unitsLine) + 1;
+    while (lines.next(line)) {
+        if (line.number < firstData || skipped(line))
+            continue;
+        const std::vector<std::string> cells = cellsOf(line, header.delimiter);
+        for (size_t c = 0; c < columns; ++c) {
+            double value = last[c];
+            if (c < cells.size() && !trimmed(cells[c]).empty()) {
+                const std::string cell = trimmed(cells[c]);
+                if (!cellNumber(cell.data(), cell.data() + cell.size(), header.decimalComma, value))
+                    value = NAN;
+                else
+                    last[c] = value;
+            }
+            table.columns[c].push_back(value);
+        }
+        if (timeUnit && timeUnit->family == UnitFamily::time)
+            table.timeS.push_back(table.columns[time].back() * timeUnit->scale + timeUnit->offset);
+    }
+    return table;
+}
+
 } // namespace
 
 LogRead readLogText(std::string_view text, const std::string& path,
@@ -312,26 +377,11 @@ LogRead readLogText(std::string_view text, const std::string& path,
         return readMegaLogViewerText(text, path, picks);
     if (isHaltechLog(text))
         return readHaltechText(text, path, picks);
-    const size_t sniff = std::min(text.size(), sniffedBytes);
-    if (std::memchr(text.data(), '\0', sniff)) {
-        read.fault = shown + ": a binary file, not a log of text";
-        return read;
-    }
-    // A UTF-8 byte-order mark is no part of the first name.
-    const std::string_view bom = "\xef\xbb\xbf";
-    std::string_view body = text;
-    if (body.substr(0, bom.size()) == bom)
-        body.remove_prefix(bom.size());
-    if (body.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-        read.fault = shown + ": an empty file, not a log";
-        return read;
-    }
+    std::string_view body;
     Header header;
-    if (!findHeader(body, header)) {
-        read.fault = shown + ": no header row found: a row of three channel names or more, "
-                             "followed by rows of numbers (comma, semicolon or tab between them)";
+    read.fault = textHeader(text, shown, body, header);
+    if (!read.fault.empty())
         return read;
-    }
     read.data.headerLine = header.line;
     read.fault = findChannels(header.names, header.units, picks,
                               shown + ":" + std::to_string(header.line) + ": ", read.data.channels);
@@ -350,25 +400,29 @@ std::string mostLogText() {
            " MB a log may be";
 }
 
+// Why the path can be no log to read (none, a folder, too large), after its quoted name;
+// "" where it can, its status in `s`.
+std::string whyNotALog(const std::string& path, struct stat& s) {
+    const std::string shown = quotedName(path);
+    if (stat(path.c_str(), &s) != 0)
+        return shown + ": " + systemReason(errno);
+    if (S_ISDIR(s.st_mode))
+        return shown + ": " + systemReason(EISDIR);
+    if (S_ISREG(s.st_mode) && size_t(s.st_size) > largestLogBytes)
+        return shown + ": " + std::to_string(s.st_size / bytesPerMegabyte) + " MB, " +
+               mostLogText();
+    return "";
+}
+
 } // namespace
 
 LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
     LogRead read;
     const std::string shown = quotedName(path);
     struct stat s;
-    if (stat(path.c_str(), &s) != 0) {
-        read.fault = shown + ": " + systemReason(errno);
+    read.fault = whyNotALog(path, s);
+    if (!read.fault.empty())
         return read;
-    }
-    if (S_ISDIR(s.st_mode)) {
-        read.fault = shown + ": " + systemReason(EISDIR);
-        return read;
-    }
-    if (S_ISREG(s.st_mode) && size_t(s.st_size) > largestLogBytes) {
-        read.fault =
-            shown + ": " + std::to_string(s.st_size / bytesPerMegabyte) + " MB, " + mostLogText();
-        return read;
-    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         read.fault = shown + ": " + systemReason(errno);
@@ -410,4 +464,45 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
     }
     ::close(fd);
     return readLogText(text, path, picks);
+}
+
+LogTable readLogTable(std::string_view text, const std::string& path) {
+    const std::string shown = printableText(path);
+    if (isMegaLogViewerLog(text))
+        return readMegaLogViewerTable(text, path);
+    if (isHaltechLog(text))
+        return readHaltechTable(text, path);
+    std::string_view body;
+    Header header;
+    const std::string why = textHeader(text, shown, body, header);
+    if (!why.empty()) {
+        LogTable table;
+        table.fault = why;
+        return table;
+    }
+    return textLogTable(body, header);
+}
+
+LogTable readLogTableFile(const std::string& path) {
+    LogTable table;
+    const std::string shown = quotedName(path);
+    struct stat s;
+    table.fault = whyNotALog(path, s);
+    if (!table.fault.empty())
+        return table;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        table.fault = shown + ": " + systemReason(errno);
+        return table;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > largestLogBytes) {
+            table.fault = shown + ": " + mostLogText();
+            return table;
+        }
+    }
+    return readLogTable(text, path);
 }

@@ -17,4 +17,8 @@ LogRead readLogText(std::string_view text, const std::string& path,
                     const std::vector<LogColumnPick>& picks);
 LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks);
 
+// The whole log as read, every channel of it, whatever its format.
+LogTable readLogTable(std::string_view text, const std::string& path);
+LogTable readLogTableFile(const std::string& path);
+
 #endif

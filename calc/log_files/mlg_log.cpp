@@ -193,7 +193,8 @@ MlgRecords readMlgRecords(std::string_view b, const MlgHeader& h,
                 skip(at, 1, "a marker cut short at the end");
                 break;
             }
-            r.markers.push_back({lastTimeS, textAt(b, at + blockHeadBytes, markerBytes)});
+            r.markers.push_back(
+                {lastTimeS, r.blockTimeS.size(), textAt(b, at + blockHeadBytes, markerBytes)});
             at += blockHeadBytes + markerBytes;
             continue;
         }
@@ -278,4 +279,34 @@ LogRead readMegaLogViewerText(std::string_view b, const std::string& path,
                          " left out, the first at byte " + std::to_string(r.firstSkippedByte) +
                          ": " + r.skippedWhy;
     return read;
+}
+
+LogTable readMegaLogViewerTable(std::string_view b, const std::string& path) {
+    LogTable table;
+    MlgHeader h;
+    table.fault = readMlgHeader(b, printableText(path), h);
+    if (!table.fault.empty())
+        return table;
+    std::vector<size_t> all;
+    for (size_t i = 0; i < h.fields.size(); ++i) {
+        all.push_back(i);
+        table.names.push_back(h.fields[i].name);
+        table.units.push_back(h.fields[i].units);
+    }
+    MlgRecords r = readMlgRecords(b, h, all);
+    table.columns = std::move(r.values);
+    // The time: the log's own field, else its blocks'.
+    const size_t time = findTimeColumn(table.names, table.units);
+    const LogUnitEntry* unit =
+        time < table.names.size() ? findLogUnit(table.units[time].empty() ? "s" : table.units[time])
+                                  : nullptr;
+    if (unit && unit->family == UnitFamily::time) {
+        for (double v : table.columns[time])
+            table.timeS.push_back(v * unit->scale + unit->offset);
+    } else {
+        table.timeS = r.blockTimeS;
+    }
+    for (const MlgMarker& m : r.markers)
+        table.markers.push_back({m.beforeRecord, m.message});
+    return table;
 }

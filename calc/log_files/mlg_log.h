@@ -46,6 +46,7 @@ struct MlgHeader {
 // A marker block's message, at the time of the record before it (0 before any).
 struct MlgMarker {
     double timeS;
+    size_t beforeRecord; // the records read before it
     std::string message;
 };
 
@@ -76,5 +77,8 @@ MlgRecords readMlgRecords(std::string_view bytes, const MlgHeader& header,
 // units, a row a record; the block timestamps for the time where no field gives it.
 LogRead readMegaLogViewerText(std::string_view bytes, const std::string& path,
                               const std::vector<LogColumnPick>& picks);
+
+// Every field of the log, as read, for writing it back.
+LogTable readMegaLogViewerTable(std::string_view bytes, const std::string& path);
 
 #endif

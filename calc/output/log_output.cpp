@@ -212,3 +212,35 @@ std::string logJson(const MeasuredLog& log, const std::vector<CompressorMap>& ma
     text.pop_back(); // the closing brace: the points follow
     return text + ",\"points\": " + cellTableJson(logTable(log, maps)) + "}";
 }
+
+CellTable logAsReadTable(const LogTable& log) {
+    CellTable table;
+    table.names.push_back("time (s)");
+    // Names and units are outside text: as UTF-8 (an old logger's Latin-1 "°C" too), no
+    // control character raw.
+    for (size_t c = 0; c < log.names.size(); ++c)
+        table.names.push_back(printableText(utf8OrLatin1(
+            log.units[c].empty() ? log.names[c] : log.names[c] + " (" + log.units[c] + ")")));
+    table.names.push_back("marker");
+    const size_t rows = log.columns.empty() ? 0 : log.columns.front().size();
+    const Cell none = finiteCell(NAN);
+    size_t marker = 0;
+    auto markersBefore = [&](size_t row) {
+        for (; marker < log.markers.size() && log.markers[marker].beforeRow <= row; ++marker) {
+            std::vector<Cell> cells(table.names.size() - 1, none);
+            cells.push_back(
+                {Cell::text, 0, printableText(utf8OrLatin1(log.markers[marker].message)), ""});
+            table.rows.push_back(std::move(cells));
+        }
+    };
+    for (size_t r = 0; r < rows; ++r) {
+        markersBefore(r);
+        std::vector<Cell> cells = {finiteCell(r < log.timeS.size() ? log.timeS[r] : NAN)};
+        for (const std::vector<double>& column : log.columns)
+            cells.push_back(finiteCell(r < column.size() ? column[r] : NAN));
+        cells.push_back(none);
+        table.rows.push_back(std::move(cells));
+    }
+    markersBefore(SIZE_MAX);
+    return table;
+}

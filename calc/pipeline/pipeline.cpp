@@ -1,5 +1,6 @@
 #include "pipeline/pipeline.h"
 
+#include "log_files/log_file.h"
 #include "output/speed_line_output.h"
 #include "rows/own_thread.h"
 #include "text_and_files/text.h"
@@ -68,7 +69,11 @@ PreparedMatch prepareMatch(const std::vector<GivenOption>& given, const FileSour
         leaveOutFaultyMaps(out, files);
     const SweepRequest& asked = out.asked;
     out.used = asked;
-    out.job = std::isnan(asked.speedLineRpm) ? MatchJob::match : MatchJob::speedLine;
+    out.job = !std::isnan(asked.speedLineRpm) ? MatchJob::speedLine
+              : !asked.log.tablePath.empty()  ? MatchJob::logTable
+                                              : MatchJob::match;
+    if (out.job == MatchJob::logTable) // the log by itself, read when it is written back
+        return out;
     out.fault = loadMaps(asked, files.compressorMap, out.maps);
     if (isFault(out.fault))
         return out;
@@ -133,4 +138,8 @@ MatchAnswers runMatch(const PreparedMatch& prepared, TracedMemo* traced) {
     out.table = rows.valid() ? rows.get() : computeSweep(r, maps);
     rankBySpool(out.table, spoolTimes(out.spool));
     return out;
+}
+
+LogTable logAsRead(const PreparedMatch& prepared) {
+    return readLogTableFile(prepared.asked.log.path);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 // What a request asks for: its help or version text, one map's speed line, or the match.
-enum class MatchJob { help, version, speedLine, match };
+enum class MatchJob { help, version, speedLine, logTable, match };
 
 struct PreparedMatch {
     MatchJob job = MatchJob::match;
@@ -62,6 +62,9 @@ struct MatchAnswers {
 // The match's rows, spool runs and ranking, or its speed line. With a memo, the spool runs
 // read the maps' lines traced before, and keep those traced now. Where a run is asked, the
 // rows are worked out on a thread of their own while the runs go.
+// For --log-table: its log as read, every channel of it, from the disk.
+LogTable logAsRead(const PreparedMatch& prepared);
+
 MatchAnswers runMatch(const PreparedMatch& prepared, TracedMemo* traced = nullptr);
 
 #endif

@@ -19,6 +19,7 @@ struct LogRequest {
     bool timeWindow = false;       // only the rows from fromS to toS of the log's time
     double fromS = 0, toS = 0;
     std::string csvPath;
+    std::string tablePath;  // the whole log as read, written back; empty: none
     bool veFromLog = false; // the VE curve is the log's, measured
     // Rows where the throttle (or pedal) moved faster than this, %/s, since the row before
     // are left out; NaN: none.

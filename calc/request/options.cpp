@@ -87,6 +87,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::logTime, "log's time window", false},
         {Quantity::logSteady, "log's steadiness gate", false},
         {Quantity::logMinHits, "log's least rows a speed", false},
+        {Quantity::logTable, "log's table", false},
         {Quantity::inertia, "rotor's inertia", false},
         {Quantity::spoolRun, "spool run", false},
         {Quantity::spoolStep, "spool run's time step", false},
@@ -554,6 +555,12 @@ std::vector<OptionEntry> makeOptions() {
          [](R& r, const V& v) { r.log.minHits = size_t(v.number); },
          "a speed's averaged point needs this many rows (default 1)", nullptr,
          needs(oneOf({Option::log}))},
+        {Option::logTable, "--log-table", Q::logTable, G::logs, K::path, "FILE", "", none, none,
+         LowEnd::in, Numbers::any, [](R& r, const V& v) { r.log.tablePath = v.text; },
+         "write the whole log as read, by itself (no engine, no map): a time column in seconds "
+         "and a column a channel in its unit after the format's scaling, markers as rows of "
+         "their own",
+         nullptr, needs(oneOf({Option::log}))},
         {Option::logCsv, "--log-csv", Q::logCsv, G::logs, K::path, "FILE", "", none, none,
          LowEnd::in, Numbers::any, [](R& r, const V& v) { r.log.csvPath = v.text; },
          "the measured points as CSV, one a used row, in the log's order", nullptr,

@@ -227,6 +227,20 @@ OptionFault checkSpeedLine(const std::vector<GivenOption>& given, const SweepReq
     return checkNeeds(given, &alone);
 }
 
+// --log-table writes one log by itself: the log and the table; nothing else.
+OptionFault checkLogTable(const std::vector<GivenOption>& given) {
+    for (const GivenOption& g : given) {
+        const OptionEntry& entry = *findOption(g.name);
+        if (entry.option != Option::logTable && entry.option != Option::log)
+            return {g.name, g.text,
+                    std::string("not read with ") + optionName(Option::logTable) +
+                        ", which writes the log by itself",
+                    entry.kind != ValueKind::none};
+    }
+    const std::vector<Option> alone = {Option::logTable, Option::log};
+    return checkNeeds(given, &alone);
+}
+
 } // namespace
 
 RequestRead readRequest(const std::vector<GivenOption>& given) {
@@ -249,8 +263,11 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     if (r.version)
         return result;
     bool speedLine = false; // a map by itself: no engine is required
-    for (const GivenOption& g : given)
+    bool logTable = false;  // a log by itself, written back: no engine either
+    for (const GivenOption& g : given) {
         speedLine = speedLine || findOption(g.name)->option == Option::speedLine;
+        logTable = logTable || findOption(g.name)->option == Option::logTable;
+    }
     // One option for each quantity; maps may be given up to 8 times.
     for (const QuantityEntry& q : quantityTable()) {
         const GivenOption* first = nullptr;
@@ -267,7 +284,7 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
             }
             first = &g;
         }
-        if (q.required && !first && !speedLine) {
+        if (q.required && !first && !speedLine && !logTable) {
             result.fault = {missingNames(q.quantity), "",
                             std::string("missing, the ") + q.name + " is required", false};
             return result;
@@ -290,7 +307,9 @@ RequestRead readRequest(const std::vector<GivenOption>& given) {
     r.power = r.afr > 0 && r.bsfc > 0;
     if (r.interEff.points.empty())
         r.interEff.points.push_back({0, 0});
-    result.fault = speedLine ? checkSpeedLine(given, r) : checkTogether(given, r);
+    result.fault = speedLine  ? checkSpeedLine(given, r)
+                   : logTable ? checkLogTable(given)
+                              : checkTogether(given, r);
     return result;
 }
 

@@ -20,6 +20,10 @@ std::string quotedName(const std::string& path);
 // Outside text shown as a name: only control characters and invalid UTF-8 escaped.
 std::string printableText(const std::string& text);
 
+// Outside text as UTF-8: itself where it is valid UTF-8, else read as Latin-1 (as old
+// loggers write "°C") and each of its bytes above 127 written as UTF-8.
+std::string utf8OrLatin1(const std::string& text);
+
 // The same escapes without quotes, cut after mostCharacters characters.
 std::string escapedText(const std::string& text, size_t mostCharacters);
 

@@ -2,6 +2,7 @@
 // Whatever the bytes, reading ends with the channels found or one message that holds
 // no raw control character and no invalid UTF-8; the points measured from what is read
 // are boosted, and a failed measure says why, as safely.
+#include "log_files/log_file.h"
 #include "logged_points/log_points.h"
 #include "text_and_files/text.h"
 
@@ -19,6 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LogColumnPick pick;
     if (size % 3 == 0 && parseLogColumnPick(text.substr(0, text.find('\n')), pick).empty())
         picks.push_back(pick);
+    // The whole log as read, every channel: its columns as long as each other, written
+    // back without a raw control character in a name.
+    const LogTable table = readLogTable(text, "fuzz.log");
+    if (!table.fault.empty() && !safeToShow(table.fault))
+        std::abort();
+    for (const std::vector<double>& column : table.columns)
+        if (column.size() != table.columns.front().size() ||
+            (!table.timeS.empty() && table.timeS.size() != column.size()))
+            std::abort();
+    if (table.names.size() != table.columns.size() || table.units.size() != table.names.size())
+        std::abort();
     const LogRead read = readLogText(text, "fuzz.log", picks);
     if (!read.fault.empty()) {
         if (!safeToShow(read.fault))

@@ -77,6 +77,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--vane-rate", "2"},
     {"--log-steady", "100"},
     {"--log-min-hits", "3"},
+    {"--log-table", "as-read.csv"},
     {"--spool-csv", "spool.csv"},
     {"--svg", "line.svg"},
     {"--png", "line.png"},
