@@ -4,6 +4,7 @@
 
 #include "path_dialog.h"
 
+#include "output/log_output.h"
 #include "output/output.h"
 #include "pictures/svg_render.h"
 #include "request/options_file.h"
@@ -86,7 +87,9 @@ const FileMenuEntry fileMenu[] = {
      0},
     {"&File/Close the turbine map", 0, nullptr, false, "", openTurbine, FL_MENU_DIVIDER},
     {"&File/Open &log...", FL_CTRL + 'l', "Open engine log", false, everyFile, openLog, 0},
-    {"&File/Close the lo&g", 0, nullptr, false, "", openLog, FL_MENU_DIVIDER},
+    {"&File/Close the lo&g", 0, nullptr, false, "", openLog, 0},
+    {"&File/Save the log as &read...", 0, "Save the log as read (.csv)", true, everyFile,
+     saveLogAsRead, FL_MENU_DIVIDER},
     {"&File/&Save rows or picture...", FL_CTRL + 's', "Save rows (.csv) or picture (.svg, .png)",
      true, everyFile, saveTo, 0},
     {"&File/Open ma&tch...", FL_CTRL + FL_SHIFT + 'o', "Open match", false, matchFiles, openMatch,
@@ -188,5 +191,26 @@ bool saveTo(MatchWindow& w, const std::string& path) {
         return false;
     }
     showStatus(w, "saved " + shown);
+    return true;
+}
+
+bool saveLogAsRead(MatchWindow& w, const std::string& path) {
+    const std::string log = w.haveGood ? w.good.asked.log.path : "";
+    if (log.empty()) {
+        showFault(w, "no log to save: open one first (File, Open log)");
+        return false;
+    }
+    const LogTable table = logAsRead(log);
+    if (!table.fault.empty()) {
+        showFault(w, std::string(optionName(Option::log)) + ": " + table.fault);
+        return false;
+    }
+    const std::string shown = quotedName(path);
+    const std::string why = writeWhole(path, cellTableCsv(logAsReadTable(table)));
+    if (!why.empty()) {
+        showFault(w, shown + ": not saved: " + why);
+        return false;
+    }
+    showStatus(w, "saved the log as read " + shown);
     return true;
 }

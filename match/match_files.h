@@ -35,6 +35,8 @@ bool openTurbine(MatchWindow& w, const std::string& path);
 // Shows an engine log's measured points (an empty path: none); a faulty log keeps the
 // previous one and says why.
 bool openLog(MatchWindow& w, const std::string& path);
+// Saves the open log as read, every channel of it, as brenvik-sweep --log-table writes it.
+bool saveLogAsRead(MatchWindow& w, const std::string& path);
 
 // Opens a saved match into the inputs; a faulty file keeps the inputs and says why.
 bool openMatch(MatchWindow& w, const std::string& path);

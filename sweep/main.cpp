@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     const LoadedMaps& maps = prepared.maps;
     const MeasuredLog& log = prepared.log;
     if (prepared.job == MatchJob::logTable) { // the log by itself, as read, written back
-        const LogTable read = logAsRead(prepared);
+        const LogTable read = logAsRead(request.log.path);
         if (!read.fault.empty())
             return fail(std::string(optionName(Option::log)) + ": " + read.fault);
         const std::string why =

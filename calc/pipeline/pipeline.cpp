@@ -140,6 +140,6 @@ MatchAnswers runMatch(const PreparedMatch& prepared, TracedMemo* traced) {
     return out;
 }
 
-LogTable logAsRead(const PreparedMatch& prepared) {
-    return readLogTableFile(prepared.asked.log.path);
+LogTable logAsRead(const std::string& logPath) {
+    return readLogTableFile(logPath);
 }

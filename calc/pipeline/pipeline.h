@@ -62,8 +62,8 @@ struct MatchAnswers {
 // The match's rows, spool runs and ranking, or its speed line. With a memo, the spool runs
 // read the maps' lines traced before, and keep those traced now. Where a run is asked, the
 // rows are worked out on a thread of their own while the runs go.
-// For --log-table: its log as read, every channel of it, from the disk.
-LogTable logAsRead(const PreparedMatch& prepared);
+// For --log-table: the log as read, every channel of it, from the disk.
+LogTable logAsRead(const std::string& logPath);
 
 MatchAnswers runMatch(const PreparedMatch& prepared, TracedMemo* traced = nullptr);
 

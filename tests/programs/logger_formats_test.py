@@ -73,10 +73,12 @@ def hp_tuners(pull):
     return "\n".join(lines) + "\n"
 
 
-def hp_pull(pull):
+def holding_temperature(pull, every):
+    """The pull as read from a log whose temperature stands in every `every`-th row only:
+    the rows between hold the last."""
     out, iat_last = [], None
     for k, (t, rpm, kpa, iat, tps) in enumerate(pull):
-        iat_last = iat if k % 3 == 0 else iat_last
+        iat_last = iat if k % every == 0 else iat_last
         out.append((t, rpm, kpa, iat_last, tps))
     return out
 
@@ -105,14 +107,6 @@ def ecumaster(pull):
     return "\n".join(lines) + "\n"
 
 
-def ecu_pull(pull):
-    out, iat_last = [], None
-    for k, (t, rpm, kpa, iat, tps) in enumerate(pull):
-        iat_last = iat if k % 2 == 0 else iat_last
-        out.append((t, rpm, kpa, iat_last, tps))
-    return out
-
-
 class LoggersOwnExports(unittest.TestCase):
     def measured(self, text, name):
         with tempfile.TemporaryDirectory() as d:
@@ -138,11 +132,11 @@ class LoggersOwnExports(unittest.TestCase):
                             ['manifold pressure "Manifold Pressure" (kPa gauge, gauge)',
                              'intake air temperature "Intake Air Temperature" (K)',
                              'time "Time" (s)']),
-            "hpt.csv": (hp_tuners(PULL), hp_pull(PULL),
+            "hpt.csv": (hp_tuners(PULL), holding_temperature(PULL, 3),
                         ['time "Offset" (s)', 'manifold pressure "Manifold Absolute Pressure"']),
             "motec.csv": (motec(PULL), PULL,
                           ['intake air temperature "Inlet Air Temperature" (C)']),
-            "emu.csv": (ecumaster(PULL), ecu_pull(PULL),
+            "emu.csv": (ecumaster(PULL), holding_temperature(PULL, 2),
                         ['manifold pressure "sensors/map" (kPa, absolute)',
                          'intake air temperature "sensors/iat" (C)', 'time "TIME" (s)']),
         }

@@ -671,3 +671,22 @@ TEST_F(MatchTest, TheFileMenusClosingEntriesCloseWhatTheyName) {
     choose("&File/&Quit");
     EXPECT_FALSE(w->window->visible());
 }
+
+// The File menu saves the open log as read, byte for byte what brenvik-sweep --log-table
+// writes of it; with no log open it says so and writes nothing.
+TEST_F(MatchTest, TheOpenLogIsSavedAsReadAsTheSweepWritesIt) {
+    ASSERT_TRUE(openMap(*w, examples + "/small-compressor.csv", 0));
+    const std::string mine = folder + "/as-read.csv", theirs = folder + "/sweep-as-read.csv";
+    ASSERT_TRUE(openLog(*w, ""));
+    EXPECT_FALSE(saveLogAsRead(*w, mine));
+    EXPECT_EQ(w->fault, "no log to save: open one first (File, Open log)");
+    EXPECT_FALSE(std::ifstream(mine).good());
+    const std::string log = std::string(LOGS_DIR) + "/pull-tab-maf.txt";
+    ASSERT_TRUE(openLog(*w, log));
+    ASSERT_TRUE(saveLogAsRead(*w, mine));
+    sweepOutput({"--log", log, "--log-table", theirs});
+    EXPECT_EQ(fileText(mine), fileText(theirs));
+    EXPECT_EQ(fileText(mine).rfind("time (s),", 0), 0u);
+    EXPECT_FALSE(saveLogAsRead(*w, folder + "/no-such-folder/as-read.csv"));
+    EXPECT_NE(w->fault.find("not saved"), std::string::npos);
+}
