@@ -206,7 +206,7 @@ bool saveLogAsRead(MatchWindow& w, const std::string& path) {
         return false;
     }
     const std::string shown = quotedName(path);
-    const std::string why = writeWhole(path, cellTableCsv(logAsReadTable(table)));
+    const std::string why = writeWhole(path, logAsReadCsv(table));
     if (!why.empty()) {
         showFault(w, shown + ": not saved: " + why);
         return false;

@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
         const LogTable read = logAsRead(request.log.path);
         if (!read.fault.empty())
             return fail(std::string(optionName(Option::log)) + ": " + read.fault);
-        const std::string why =
-            writeWhole(request.log.tablePath, cellTableCsv(logAsReadTable(read)));
+        const std::string why = writeWhole(request.log.tablePath, logAsReadCsv(read));
         if (!why.empty())
             return fail(std::string(optionName(Option::logTable)) + " " +
                         quotedName(request.log.tablePath) + ": " + why);

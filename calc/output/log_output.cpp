@@ -213,34 +213,36 @@ std::string logJson(const MeasuredLog& log, const std::vector<CompressorMap>& ma
     return text + ",\"points\": " + cellTableJson(logTable(log, maps)) + "}";
 }
 
-CellTable logAsReadTable(const LogTable& log) {
-    CellTable table;
-    table.names.push_back("time (s)");
+std::string logAsReadCsv(const LogTable& log) {
     // Names and units are outside text: as UTF-8 (an old logger's Latin-1 "°C" too), no
     // control character raw.
+    std::vector<std::string> names = {"time (s)"};
     for (size_t c = 0; c < log.names.size(); ++c)
-        table.names.push_back(printableText(utf8OrLatin1(
+        names.push_back(printableText(utf8OrLatin1(
             log.units[c].empty() ? log.names[c] : log.names[c] + " (" + log.units[c] + ")")));
-    table.names.push_back("marker");
+    names.push_back("marker");
+    // Written row by row, every digit kept as the other CSV files are, without a cell
+    // record a value: a long log's table is the size of its text.
+    std::string out = csvRecord(names);
     const size_t rows = log.columns.empty() ? 0 : log.columns.front().size();
-    const Cell none = finiteCell(NAN);
+    auto number = [](double x) { return std::isfinite(x) ? exactNumber(x) : std::string(); };
+    std::vector<std::string> fields(names.size());
     size_t marker = 0;
     auto markersBefore = [&](size_t row) {
         for (; marker < log.markers.size() && log.markers[marker].beforeRow <= row; ++marker) {
-            std::vector<Cell> cells(table.names.size() - 1, none);
-            cells.push_back(
-                {Cell::text, 0, printableText(utf8OrLatin1(log.markers[marker].message)), ""});
-            table.rows.push_back(std::move(cells));
+            std::fill(fields.begin(), fields.end(), std::string());
+            fields.back() = printableText(utf8OrLatin1(log.markers[marker].message));
+            out += csvRecord(fields);
         }
     };
     for (size_t r = 0; r < rows; ++r) {
         markersBefore(r);
-        std::vector<Cell> cells = {finiteCell(r < log.timeS.size() ? log.timeS[r] : NAN)};
-        for (const std::vector<double>& column : log.columns)
-            cells.push_back(finiteCell(r < column.size() ? column[r] : NAN));
-        cells.push_back(none);
-        table.rows.push_back(std::move(cells));
+        fields.front() = number(r < log.timeS.size() ? log.timeS[r] : NAN);
+        for (size_t c = 0; c < log.columns.size(); ++c)
+            fields[c + 1] = number(r < log.columns[c].size() ? log.columns[c][r] : NAN);
+        fields.back().clear();
+        out += csvRecord(fields);
     }
     markersBefore(SIZE_MAX);
-    return table;
+    return out;
 }

@@ -16,7 +16,7 @@ CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& map
 // The whole log as read, for --log-table: "time (s)", then a column a channel headed
 // "NAME (UNIT)" (its name alone without a unit), then "marker", a marker's message in a
 // row of its own before the row it stood before.
-CellTable logAsReadTable(const LogTable& log);
+std::string logAsReadCsv(const LogTable& log);
 
 // "log FILE: N points at full throttle", the points averaged at the sweep's speeds
 // beside the calculated pressure ratio and flow and the difference in percent, then
