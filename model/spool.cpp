@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -89,12 +87,6 @@ template <class Rate> double implicitStep(double p, double floor, double h, cons
     const Crossing c = falsePosition(floor, p, below, above, 200, excess,
                                      [&](double e) { return std::fabs(e) <= 1e-12 * p; });
     return c.met ? c.last : c.high;
-}
-
-std::string figure(double x, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, x);
-    return text;
 }
 
 // Where a run's states leave what is physical: when, and what.
@@ -218,8 +210,9 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         double chargeRate, chargeLambda;   // psi/s, 1/s
         double exhaustRate, exhaustLambda; // psi/s, 1/s
         double gasToWall, gasK, ambientK;  // what the wall is heated by (W/K) and loses to
-        // The exhaust's rate at another pressure of its own, psi/s, all else held.
-        std::function<double(double)> exhaustRateAt;
+        // What the exhaust's rate at another pressure of its own is worked out from, all
+        // else held: psi/s a lb/min, and the flow the gate leaves the wheel, lb/min.
+        double exhaustPerLbMin, exhaustShutIn;
         double exhaustFloorPsia; // the turbine's outlet: no wheel passes gas below it
     };
     auto ratesAt = [&](double t, bool first) {
@@ -373,13 +366,8 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         r.exhaustLambda =
             pressureRisePsiPerS(wheelSlope * turbos, exhaustRankine, s.exhaustVolumeL);
         r.gasToWall = g, r.gasK = gasK, r.ambientK = ambientK;
-        const double perLbMin = pressureRisePsiPerS(turbos, exhaustRankine, s.exhaustVolumeL);
-        const double shutIn = exhaustIn - gateFlow;
-        r.exhaustRateAt = [&s, &at, perLbMin, shutIn, shaftRpm, inletF,
-                           turbineOutletPsia](double p) {
-            return perLbMin *
-                   (shutIn - wheelFlowAt(s, at, shaftRpm, p / turbineOutletPsia, inletF));
-        };
+        r.exhaustPerLbMin = pressureRisePsiPerS(turbos, exhaustRankine, s.exhaustVolumeL);
+        r.exhaustShutIn = exhaustIn - gateFlow;
         r.exhaustFloorPsia = turbineOutletPsia;
         return r;
     };
@@ -413,9 +401,14 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // Falling where the wheel's flow bends, the exponential step can pass the balance
         // and the turbine's outlet: there, the implicit step, which cannot.
         const double exhaustNext = exhaustPsia + pressureStep(r.exhaustRate, r.exhaustLambda, h);
+        auto exhaustRateAt = [&](double p) { // the states as r read them, but the exhaust's
+            return r.exhaustPerLbMin *
+                   (r.exhaustShutIn - wheelFlowAt(s, at, r.step.shaftRpm, p / r.exhaustFloorPsia,
+                                                  r.step.turbineInletF));
+        };
         exhaustPsia = exhaustNext > r.exhaustFloorPsia || !(exhaustPsia > r.exhaustFloorPsia)
                           ? exhaustNext
-                          : implicitStep(exhaustPsia, r.exhaustFloorPsia, h, r.exhaustRateAt);
+                          : implicitStep(exhaustPsia, r.exhaustFloorPsia, h, exhaustRateAt);
         if (s.movingVanes)
             vane = std::clamp(vane + closedToOpen * r.vaneRate * h, std::min(closedVane, openVane),
                               std::max(closedVane, openVane));
@@ -511,7 +504,6 @@ SpoolTrace runSpool(const SpoolSetup& s) {
         // Settled: every state as it was a step before, bit for bit, or the boost and the
         // wall moving by less than settledShare a second.
         if (std::memcmp(before, after, sizeof before) == 0) {
-            trace.settled = true;
             trace.steps.push_back(pending ? pending->step : ratesAt(next, false).step);
             trace.steps.back().timeS = next;
             watch(trace.steps.back());
@@ -524,7 +516,6 @@ SpoolTrace runSpool(const SpoolSetup& s) {
             const bool wallStill =
                 !hasWall || std::fabs(wallK - secondWallK) <= settledShare * wallK;
             if (boostStill && wallStill) {
-                trace.settled = true;
                 trace.steps.push_back(pending ? pending->step : ratesAt(next, false).step);
                 watch(trace.steps.back());
                 break;

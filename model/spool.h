@@ -60,7 +60,6 @@ struct SpoolTrace {
     double surgeFromS = NAN, surgeToS = NAN;
     double startShaftRpm = NAN, endShaftRpm = NAN;
     double endBoostPsi = NAN;
-    bool settled = false; // ended where it settled, not at its longest
 };
 
 // Steps the model: each step the shaft's kinetic energy ½·J·ω² gains

@@ -2,6 +2,8 @@
 
 #include "model/turbine.h"
 
+#include <cstdio>
+
 namespace {
 
 // A steady shaft speed is one at which the compressor passes the engine's flow within
@@ -123,4 +125,10 @@ double wheelFlowAt(const SpoolSetup& s, const SpoolTarget& at, double shaftRpm, 
 
 double dropPsiOf(const ChargeAirInputs& in) {
     return in.dropUnit == PressureUnit::psi ? in.drop : in.drop * calculatorPsiPerBar;
+}
+
+std::string figure(double x, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, x);
+    return text;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 inline double kelvinOfF(double f) {
     return (f - fahrenheitAtZeroCelsius) * fiveNinths + kelvinAtZeroCelsius;
@@ -72,6 +73,9 @@ const double speedLimitMargin = 0.0002;
 inline double controlledTopRpm(const CompressorMap& map, const TracedMap& lines) {
     return (map.speedLimitRpm > 0 ? map.speedLimitRpm : lines.topRpm) * (1 - speedLimitMargin);
 }
+
+// A number with fixed decimals, for a run's messages.
+std::string figure(double x, int decimals);
 
 // The intercooler's loss in psi, whichever unit the inputs give it in.
 double dropPsiOf(const ChargeAirInputs& in);

@@ -5,7 +5,6 @@
 #include "model/units.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -13,12 +12,6 @@ namespace {
 const double highestStartRatio = 6;
 // The shaft's balance at part load is halved down to this share of the map's top speed.
 const double startSpeedShare = 1e-9;
-
-std::string psiText(double psi) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", psi);
-    return text;
-}
 
 // The wall's steady temperature, K, with every turbo's exhaust (lb/min each) through it.
 double steadyWallWith(const ExhaustWall& wall, double exhaustLbMin, const ChargeAirInputs& in,
@@ -112,13 +105,12 @@ SpoolStart spoolStart(const SpoolSetup& s, TracedMap& lines, const SpoolTarget& 
     }
     start.shaftRpm = atLimit ? limitRpm : (low + high) / 2;
     const PartLoadCompressor c = compressorPassing(lines, in, open.air, start.shaftRpm, engineFlow);
-    start.compressorSidePsi = c.boostPsi;
     // The compressor's side, after its intercooler, must stand above the manifold's for the
     // throttle to hold it there.
     const double compressorSidePsia = in.ambientPsia + c.boostPsi - std::max(0.0, dropPsi);
     if (c.boostPsi > -in.inletLossPsi && compressorSidePsia < manifoldPsia) {
-        start.fault = "the turbo makes only " + psiText(compressorSidePsia - in.ambientPsia) +
-                      " psi after the intercooler with the manifold at " + psiText(s.fromPsi) +
+        start.fault = "the turbo makes only " + figure(compressorSidePsia - in.ambientPsia, 1) +
+                      " psi after the intercooler with the manifold at " + figure(s.fromPsi, 1) +
                       " psi: no throttle holds it there";
         return start;
     }

@@ -20,9 +20,6 @@ struct SpoolStart {
     double manifoldPsia = NAN; // the charge air's pressure at t = 0, the throttle just opened
     double exhaustPsia = NAN;  // NaN: where the wheel passes the first step's exhaust
     double wallK = NAN;        // NaN: at its steady temperature at the first step
-    // Before the step, at part load: the compressor's side, gauge psi, and the shaft's
-    // speed came from the power balance.
-    double compressorSidePsi = NAN;
 };
 
 // The start of a run on `lines` with the targets at its first engine speed.

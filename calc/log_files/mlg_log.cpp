@@ -224,7 +224,6 @@ MlgRecords readMlgRecords(std::string_view b, const MlgHeader& h,
             firstTick = ticks;
         lastTimeS = (ticks - firstTick) * secondsPerTick;
         r.blockTimeS.push_back(lastTimeS);
-        r.recordOffsets.push_back(at);
         for (size_t k = 0; k < fields.size(); ++k) {
             const MlgField& f = h.fields[fields[k]];
             const double raw = rawAt(record, f.offset, f.type);
@@ -244,23 +243,17 @@ LogRead readMegaLogViewerText(std::string_view b, const std::string& path,
     read.fault = readMlgHeader(b, shown, h);
     if (!read.fault.empty())
         return read;
-    // The fields as a header row and a units row; the block times as one more field
+    // The fields as a header row and a units row; the block times as one more column
     // where no field gives the time.
     std::vector<std::string> names, units;
     for (const MlgField& f : h.fields)
         names.push_back(f.name), units.push_back(f.units);
+    const size_t blockTime = h.fields.size();
+    if (findTimeColumn(names, units) == names.size())
+        names.push_back("block time"), units.push_back("s");
     read.fault = findChannels(names, units, picks, shown + ": ", read.data.channels);
     if (!read.fault.empty())
         return read;
-    const size_t blockTime = h.fields.size();
-    if (!read.data.channel(LogKind::time)) {
-        names.push_back("block time"), units.push_back("s");
-        std::vector<LogChannel> withTime;
-        if (findChannels(names, units, picks, shown + ": ", withTime).empty())
-            for (const LogChannel& c : withTime)
-                if (c.kind == LogKind::time && c.column == blockTime)
-                    read.data.channels.push_back(c);
-    }
     std::vector<size_t> asked;
     for (const LogChannel& c : read.data.channels)
         asked.push_back(c.column == blockTime ? 0 : c.column);

@@ -53,8 +53,7 @@ struct MlgMarker {
 struct MlgRecords {
     // For each field asked, a value a record.
     std::vector<std::vector<double>> values;
-    std::vector<double> blockTimeS;    // each record's block timestamp, unwrapped, from 0
-    std::vector<size_t> recordOffsets; // where each record's block begins, bytes
+    std::vector<double> blockTimeS; // each record's block timestamp, unwrapped, from 0
     std::vector<MlgMarker> markers;
     // Records left out, and from which byte: a check byte that does not match, a record
     // cut short at the end, a block of no known type (the rest then).

@@ -51,8 +51,6 @@ class StepSize(unittest.TestCase):
     def test_the_time_to_90_percent_lies_straight_between_the_steps_around_it(self):
         steps = steps_of(ENGINE + STEP)
         self.assertTrue(all(s["compressor_zone"] != "surge" for s in steps))
-        short = [float(s["boost_psi"]) - 0.9 * float(s["target_psi"]) if "target_psi" in s
-                 else None for s in steps]
         asked = spool_of(ENGINE + STEP)
         target = 15.0
         short = [float(s["boost_psi"]) - 0.9 * target for s in steps]
