@@ -57,15 +57,17 @@ TurbineMapLoad turbineCached(FileCache& cache, const std::string& path,
     return atVanePosition(now.every, defaults);
 }
 
+// The window keeps the log's every row: a key press measures it again without reading it.
 LogRead logCached(FileCache& cache, const std::string& path,
-                  const std::vector<LogColumnPick>& picks) {
+                  const std::vector<LogColumnPick>& picks, const LogRows& rows) {
     FileStamp stamp;
     const bool stamped = stampOf(path, stamp);
     CachedLog& was = cache.log;
-    if (stamped && was.path == path && was.stamp == stamp && samePicks(was.picks, picks))
-        return was.read;
-    was = {stamped ? path : "", stamp, picks, cache.from.log(path, picks)};
-    return was.read;
+    if (!stamped || was.path != path || !(was.stamp == stamp) || !samePicks(was.picks, picks))
+        was = {stamped ? path : "", stamp, picks, withRowsKept([&](const LogRows& keep) {
+                   return cache.from.log(path, picks, keep);
+               })};
+    return replayRows(was.read, rows);
 }
 
 } // namespace
@@ -84,8 +86,7 @@ FileSource cachedFiles(FileCache& cache) {
     source.turbineMap = [&cache](const std::string& path, const TurbineFileDefaults& defaults) {
         return turbineCached(cache, path, defaults);
     };
-    source.log = [&cache](const std::string& path, const std::vector<LogColumnPick>& picks) {
-        return logCached(cache, path, picks);
-    };
+    source.log = [&cache](const std::string& path, const std::vector<LogColumnPick>& picks,
+                          const LogRows& rows) { return logCached(cache, path, picks, rows); };
     return source;
 }

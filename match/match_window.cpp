@@ -188,7 +188,7 @@ void showPicture(MatchWindow& w) {
 PreparedMatch prepareForm(MatchWindow& w) {
     w.note.clear();
     Leniency lenient;
-    lenient.lowestVane = lenient.leaveOutFaultyMaps = true;
+    lenient.lowestVane = lenient.leaveOutFaultyMaps = lenient.keepLogPoints = true;
     PreparedMatch prepared = prepareMatch(formOptions(readForm(w)), cachedFiles(w.files), lenient);
     offerVanes(w, prepared);
     if (!prepared.leftOutMapFault.empty())

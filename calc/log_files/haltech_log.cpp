@@ -1,9 +1,11 @@
 #include "log_files/haltech_log.h"
 
 #include "text_and_files/text.h"
+#include "text_and_files/text_lines.h"
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -64,27 +66,27 @@ bool isHaltechLog(std::string_view text) {
 
 namespace {
 
-// The export's channels (the clock time first, as "Time" in s), their types, and its rows'
-// cells with their line numbers.
+// The export's channels (the clock time first, as "Time" in s) and their types, and where
+// its rows begin.
 struct HaltechParse {
     std::vector<std::string> names = {"Time"}, units = {"s"};
     std::vector<const HaltechType*> typeOf = {nullptr};
-    std::vector<std::pair<size_t, std::vector<std::string>>> rows;
-    size_t firstRow = 0, lastLine = 0;
+    size_t firstRow = 0, lastLine = 0; // lastLine: the header's last, where no row is
+    const char* rowsAt = nullptr;      // the first row's line
 };
 
 HaltechParse parseHaltech(std::string_view text) {
     HaltechParse p;
-    std::istringstream in{std::string(text)};
-    std::string raw;
-    size_t number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        const std::string line = trimmed(number == 1 ? withoutByteOrderMark(raw) : raw);
+    TextLines lines(text);
+    TextLine at;
+    while (lines.next(at)) {
+        p.lastLine = at.number;
+        const std::string raw(at.text());
+        const std::string line = trimmed(at.number == 1 ? withoutByteOrderMark(raw) : raw);
         if (line.empty())
             continue;
         std::string key, value;
-        if (!p.firstRow && keyValue(line, key, value)) {
+        if (keyValue(line, key, value)) {
             if (key == "Channel") {
                 p.names.push_back(value), p.units.push_back(""), p.typeOf.push_back(nullptr);
             } else if (key == "Type" && p.names.size() > 1) {
@@ -94,29 +96,41 @@ HaltechParse parseHaltech(std::string_view text) {
             }
             continue;
         }
-        if (!p.firstRow && std::isnan(clockSeconds(line.substr(0, line.find(',')))))
+        if (std::isnan(clockSeconds(line.substr(0, line.find(',')))))
             continue; // "%DataLog%" and the lines of another form
-        if (!p.firstRow)
-            p.firstRow = number;
-        std::vector<std::string> cells;
-        std::istringstream split(line);
-        for (std::string cell; std::getline(split, cell, ',');)
-            cells.push_back(trimmed(cell));
-        p.rows.push_back({number, std::move(cells)});
+        p.firstRow = at.number;
+        p.rowsAt = at.begin;
+        break;
     }
-    p.lastLine = number;
     return p;
 }
 
 // The rows' values of the columns asked, each in its type's unit (the time in seconds
-// from the first row's clock, across midnight); a missing cell or the logger's "no value"
-// holds the column's last value, text no number.
-std::vector<std::vector<double>> haltechValues(const HaltechParse& p,
-                                               const std::vector<size_t>& columns) {
-    std::vector<std::vector<double>> values(columns.size());
+// from the first row's clock, across midnight), handed on row by row with the row's
+// line; a missing cell or the logger's "no value" holds the column's last value, text no
+// number. `row` false stops.
+void haltechRows(std::string_view text, const HaltechParse& p, const std::vector<size_t>& columns,
+                 const std::function<bool(const double* values, size_t line)>& row,
+                 const std::function<void(const char* at)>& readUpTo) {
+    if (!p.rowsAt)
+        return;
+    std::vector<double> values(columns.size());
     std::vector<double> last(columns.size(), NAN);
     double firstClock = NAN, lastClock = NAN, days = 0;
-    for (const auto& [line, cells] : p.rows) {
+    std::vector<std::string> cells;
+    TextLines lines(text.substr(size_t(p.rowsAt - text.data())));
+    TextLine at;
+    const char* toldAt = p.rowsAt;
+    while (lines.next(at)) {
+        if (readUpTo && size_t(at.begin - toldAt) >= logReadUpToStep)
+            readUpTo(toldAt = at.begin);
+        const std::string line = trimmed(std::string(at.text()));
+        if (line.empty())
+            continue;
+        cells.clear();
+        std::istringstream split(line);
+        for (std::string cell; std::getline(split, cell, ',');)
+            cells.push_back(trimmed(cell));
         for (size_t k = 0; k < columns.size(); ++k) {
             const size_t column = columns[k];
             double v = last[k];
@@ -147,16 +161,17 @@ std::vector<std::vector<double>> haltechValues(const HaltechParse& p,
                 if (std::isfinite(v))
                     last[k] = v;
             }
-            values[k].push_back(v);
+            values[k] = v;
         }
+        if (!row(values.data(), p.firstRow + at.number - 1))
+            return;
     }
-    return values;
 }
 
 } // namespace
 
 LogRead readHaltechText(std::string_view text, const std::string& path,
-                        const std::vector<LogColumnPick>& picks) {
+                        const std::vector<LogColumnPick>& picks, const LogRows& rows) {
     LogRead read;
     read.data.path = path;
     const std::string shown = printableText(path);
@@ -173,14 +188,17 @@ LogRead readHaltechText(std::string_view text, const std::string& path,
     std::vector<size_t> columns;
     for (const LogChannel& c : read.data.channels)
         columns.push_back(c.column);
-    read.data.values = haltechValues(p, columns);
-    for (size_t k = 0; k < read.data.channels.size(); ++k) {
-        const LogUnitEntry& unit = *read.data.channels[k].unit;
-        for (double& v : read.data.values[k])
-            v = v * unit.scale + unit.offset;
-    }
-    for (const auto& row : p.rows)
-        read.data.lines.push_back(row.first);
+    std::vector<double> row(columns.size());
+    haltechRows(
+        text, p, columns,
+        [&](const double* values, size_t line) {
+            for (size_t k = 0; k < columns.size(); ++k) {
+                const LogUnitEntry& unit = *read.data.channels[k].unit;
+                row[k] = values[k] * unit.scale + unit.offset;
+            }
+            return rows.row(read.data, row.data(), line);
+        },
+        rows.readUpTo);
     return read;
 }
 
@@ -199,8 +217,15 @@ LogTable readHaltechTable(std::string_view text, const std::string& path) {
         table.units.push_back(p.units[c]);
     }
     columns.push_back(0);
-    table.columns = haltechValues(p, columns);
-    table.timeS = std::move(table.columns.back());
-    table.columns.pop_back();
+    table.columns.resize(columns.size() - 1);
+    haltechRows(
+        text, p, columns,
+        [&](const double* values, size_t) {
+            for (size_t k = 0; k + 1 < columns.size(); ++k)
+                table.columns[k].push_back(values[k]);
+            table.timeS.push_back(values[columns.size() - 1]);
+            return true;
+        },
+        nullptr);
     return table;
 }

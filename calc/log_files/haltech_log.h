@@ -31,7 +31,7 @@ bool isHaltechLog(std::string_view text);
 // The export read as the CSV-like logs are: its channels found among its channels' names
 // with their types' units, a row a line, the clock time (across midnight) from the first.
 LogRead readHaltechText(std::string_view text, const std::string& path,
-                        const std::vector<LogColumnPick>& picks);
+                        const std::vector<LogColumnPick>& picks, const LogRows& rows);
 
 // Every channel of the export, as read, for writing it back.
 LogTable readHaltechTable(std::string_view text, const std::string& path);

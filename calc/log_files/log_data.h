@@ -6,6 +6,7 @@
 #include "log_files/log_channels.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,24 @@ struct LogRead {
     LogData data;
     std::string fault; // "FILE:LINE: reason", empty when read
 };
+
+// How far apart a reader tells where it is in a log's bytes.
+const size_t logReadUpToStep = 1u << 22; // bytes
+
+// A log handed on row by row as it is read, so that no more of it than a row is kept.
+struct LogRows {
+    // Each row: a value for each of `head.channels`, in their order and their kinds' base
+    // units, and the row's line. False stops the reading.
+    std::function<bool(const LogData& head, const double* values, size_t line)> row;
+    // Told, where given, that the reader is done with the bytes before `at`.
+    std::function<void(const char* at)> readUpTo;
+};
+
+// A read with every row kept in its values and lines.
+LogRead withRowsKept(const std::function<LogRead(const LogRows& rows)>& read);
+
+// A read kept, handed on row by row as it was read; gives its channels and note.
+LogRead replayRows(const LogRead& kept, const LogRows& rows);
 
 // A log as read, every channel of it, for writing it back: each channel's values in its
 // physical unit as the log gives it (after its format's scaling), the time in seconds.

@@ -3,6 +3,7 @@
 #include "log_files/haltech_log.h"
 #include "log_files/mlg_log.h"
 #include "text_and_files/text.h"
+#include "text_and_files/text_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -23,44 +24,13 @@ const size_t longestUnitText = 12;
 // The bytes looked at to tell a binary file.
 const size_t sniffedBytes = 65536;
 
-struct Line {
-    const char* begin;
-    const char* end;
-    size_t number; // from 1
-};
-
-// The lines of the text one by one, without their CR LF, LF or CR.
-class Lines {
-  public:
-    explicit Lines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
-    bool next(Line& line) {
-        if (at_ >= end_)
-            return false;
-        const char* stop = at_;
-        while (stop < end_ && *stop != '\n' && *stop != '\r')
-            ++stop;
-        line = {at_, stop, ++number_};
-        at_ = stop;
-        if (at_ < end_ && *at_ == '\r')
-            ++at_;
-        if (at_ < end_ && *at_ == '\n' && (at_ == stop || at_[-1] == '\r'))
-            ++at_;
-        return true;
-    }
-
-  private:
-    const char* at_;
-    const char* end_;
-    size_t number_ = 0;
-};
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 // Blank lines, comments, and a section's name in brackets ("[Channel Data]", as HP
 // Tuners heads its channels and its data).
-bool skipped(const Line& line) {
+bool skipped(const TextLine& line) {
     const char* p = line.begin;
     const char* end = line.end;
     while (p < end && isBlank(*p))
@@ -71,7 +41,7 @@ bool skipped(const Line& line) {
 }
 
 // The cells of a line; a cell in double quotes may hold the delimiter and "" for ".
-std::vector<std::string> cellsOf(const Line& line, char delimiter) {
+std::vector<std::string> cellsOf(const TextLine& line, char delimiter) {
     std::vector<std::string> cells;
     std::string cell;
     bool quoted = false;
@@ -126,7 +96,7 @@ bool textNumber(const std::string& text, bool decimalComma) {
     return cellNumber(text.data(), text.data() + text.size(), decimalComma, value);
 }
 
-char delimiterOf(const Line& line) {
+char delimiterOf(const TextLine& line) {
     size_t tabs = 0, semicolons = 0, commas = 0;
     bool quoted = false;
     for (const char* p = line.begin; p < line.end; ++p) {
@@ -195,9 +165,9 @@ void splitUnit(const std::string& cell, std::string& name, std::string& unit) {
 // The header: the first row with three words or more that rows of numbers follow,
 // perhaps after a units row.
 bool findHeader(std::string_view text, Header& header) {
-    Lines lines(text);
-    Line line;
-    std::vector<Line> kept; // the lines that are not comments, in order
+    TextLines lines(text);
+    TextLine line;
+    std::vector<TextLine> kept; // the lines that are not comments, in order
     while (lines.next(line)) {
         if (skipped(line))
             continue;
@@ -206,7 +176,7 @@ bool findHeader(std::string_view text, Header& header) {
         if (kept.size() < 2)
             continue;
         for (size_t back = std::min<size_t>(kept.size(), 3); back >= 2; --back) {
-            const Line& candidate = kept[kept.size() - back];
+            const TextLine& candidate = kept[kept.size() - back];
             const char delimiter = delimiterOf(candidate);
             const bool decimalComma = delimiter != ',';
             const std::vector<std::string> names = cellsOf(candidate, delimiter);
@@ -237,28 +207,27 @@ bool findHeader(std::string_view text, Header& header) {
     return false;
 }
 
-// The rows after the header: each channel's value, in its family's base unit; an empty
-// cell holds the last value seen.
-void readRows(std::string_view text, const Header& header, LogData& data) {
-    const size_t channels = data.channels.size();
+// The rows after the header, handed on one by one: each channel's value, in its family's
+// base unit; an empty cell holds the last value seen.
+void readRows(std::string_view text, const Header& header, const LogData& head,
+              const LogRows& rows) {
+    const size_t channels = head.channels.size();
     std::vector<int> channelOf; // for each column, its channel or -1
     for (size_t k = 0; k < channels; ++k) {
-        const size_t column = data.channels[k].column;
+        const size_t column = head.channels[k].column;
         if (channelOf.size() <= column)
             channelOf.resize(column + 1, -1);
         channelOf[column] = int(k);
     }
-    data.values.assign(channels, {});
     std::vector<double> last(channels, NAN);
     std::vector<double> row(channels);
-    // Room for a row every 32 bytes, taken from the system only where it is used.
-    for (std::vector<double>& values : data.values)
-        values.reserve(text.size() / 32);
-    data.lines.reserve(text.size() / 32);
-    Lines lines(text);
-    Line line;
+    TextLines lines(text);
+    TextLine line;
+    const char* toldAt = text.data();
     const size_t firstData = std::max(header.line, header.unitsLine) + 1;
     while (lines.next(line)) {
+        if (rows.readUpTo && size_t(line.begin - toldAt) >= logReadUpToStep)
+            rows.readUpTo(toldAt = line.begin);
         if (line.number < firstData || skipped(line))
             continue;
         row = last; // an empty cell keeps the last value
@@ -289,16 +258,15 @@ void readRows(std::string_view text, const Header& header, LogData& data) {
             if (begin == end)
                 continue; // the last value stands
             if (cellNumber(begin, end, header.decimalComma, value)) {
-                const LogUnitEntry& unit = *data.channels[k].unit;
+                const LogUnitEntry& unit = *head.channels[k].unit;
                 row[k] = value * unit.scale + unit.offset;
                 last[k] = row[k];
             } else {
                 row[k] = NAN; // text where a number belongs
             }
         }
-        for (size_t k = 0; k < channels; ++k)
-            data.values[k].push_back(row[k]);
-        data.lines.push_back(line.number);
+        if (!rows.row(head, row.data(), line.number))
+            return;
     }
 }
 
@@ -342,8 +310,8 @@ LogTable textLogTable(std::string_view body, const Header& header) {
         time < columns ? findLogUnit(header.units[time].empty() ? "s" : header.units[time])
                        : nullptr;
     std::vector<double> last(columns, NAN);
-    Lines lines(body);
-    Line line;
+    TextLines lines(body);
+    TextLine line;
     const size_t firstData = std::max(header.line, header.unitsLine) + 1;
     while (lines.next(line)) {
         if (line.number < firstData || skipped(line))
@@ -369,14 +337,14 @@ LogTable textLogTable(std::string_view body, const Header& header) {
 } // namespace
 
 LogRead readLogText(std::string_view text, const std::string& path,
-                    const std::vector<LogColumnPick>& picks) {
+                    const std::vector<LogColumnPick>& picks, const LogRows& rows) {
     LogRead read;
     read.data.path = path;
     const std::string shown = printableText(path);
     if (isMegaLogViewerLog(text))
-        return readMegaLogViewerText(text, path, picks);
+        return readMegaLogViewerText(text, path, picks, rows);
     if (isHaltechLog(text))
-        return readHaltechText(text, path, picks);
+        return readHaltechText(text, path, picks, rows);
     std::string_view body;
     Header header;
     read.fault = textHeader(text, shown, body, header);
@@ -387,8 +355,13 @@ LogRead readLogText(std::string_view text, const std::string& path,
                               shown + ":" + std::to_string(header.line) + ": ", read.data.channels);
     if (!read.fault.empty())
         return read;
-    readRows(body, header, read.data);
+    readRows(body, header, read.data, rows);
     return read;
+}
+
+LogRead readLogText(std::string_view text, const std::string& path,
+                    const std::vector<LogColumnPick>& picks) {
+    return withRowsKept([&](const LogRows& rows) { return readLogText(text, path, picks, rows); });
 }
 
 namespace {
@@ -416,7 +389,8 @@ std::string whyNotALog(const std::string& path, struct stat& s) {
 
 } // namespace
 
-LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
+LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks,
+                    const LogRows& rows) {
     LogRead read;
     const std::string shown = quotedName(path);
     struct stat s;
@@ -428,17 +402,26 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         read.fault = shown + ": " + systemReason(errno);
         return read;
     }
-    // A file is mapped whole, its pages mapped at once: no copy, no fault a page.
+    // A file is mapped whole, no copy, and its pages let go as the reader passes them:
+    // however long the log, only what is being read stays resident.
     if (S_ISREG(s.st_mode) && s.st_size > 0) {
-        void* mapped = ::mmap(nullptr, size_t(s.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        const size_t bytes = size_t(s.st_size);
+        void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
         ::close(fd);
         if (mapped == MAP_FAILED) {
             read.fault = shown + ": " + systemReason(errno);
             return read;
         }
-        read = readLogText(std::string_view(static_cast<const char*>(mapped), size_t(s.st_size)),
-                           path, picks);
-        ::munmap(mapped, size_t(s.st_size));
+        const char* base = static_cast<const char*>(mapped);
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        LogRows passing = rows;
+        passing.readUpTo = [base, page](const char* at) {
+            const size_t done = size_t(at - base) / page * page;
+            if (done > 0)
+                ::madvise(const_cast<char*>(base), done, MADV_DONTNEED);
+        };
+        read = readLogText(std::string_view(base, bytes), path, picks, passing);
+        ::munmap(mapped, bytes);
         return read;
     }
     // An empty file, a pipe or a device: read as it comes, up to the largest log.
@@ -463,7 +446,11 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         }
     }
     ::close(fd);
-    return readLogText(text, path, picks);
+    return readLogText(text, path, picks, rows);
+}
+
+LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
+    return withRowsKept([&](const LogRows& rows) { return readLogFile(path, picks, rows); });
 }
 
 LogTable readLogTable(std::string_view text, const std::string& path) {

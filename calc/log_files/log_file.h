@@ -13,6 +13,12 @@
 #include <string_view>
 #include <vector>
 
+// Each row handed on as it is read, none kept: the read gives the log's channels alone.
+LogRead readLogText(std::string_view text, const std::string& path,
+                    const std::vector<LogColumnPick>& picks, const LogRows& rows);
+LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks,
+                    const LogRows& rows);
+// Every row kept in the read's values.
 LogRead readLogText(std::string_view text, const std::string& path,
                     const std::vector<LogColumnPick>& picks);
 LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks);

@@ -169,41 +169,43 @@ std::string readMlgHeader(std::string_view b, const std::string& shown, MlgHeade
     return "";
 }
 
-MlgRecords readMlgRecords(std::string_view b, const MlgHeader& h,
-                          const std::vector<size_t>& fields) {
-    MlgRecords r;
-    r.values.resize(fields.size());
+MlgSkips readMlgRecords(std::string_view b, const MlgHeader& h, const std::vector<size_t>& fields,
+                        const MlgVisit& visit) {
+    MlgSkips skips;
     const size_t dataBytes = blockHeadBytes + h.recordLength + 1;
     double wraps = 0, lastTick = -1, firstTick = NAN, lastTimeS = 0;
-    auto skip = [&](size_t at, size_t records, const char* why) {
-        if (r.skipped == 0)
-            r.firstSkippedByte = at, r.skippedWhy = why;
-        r.skipped += records;
+    size_t records = 0;
+    std::vector<double> values(fields.size());
+    auto skip = [&](size_t at, const char* why) {
+        if (skips.skipped++ == 0)
+            skips.firstSkippedByte = at, skips.why = why;
     };
-    size_t at = h.dataBegin;
+    size_t at = h.dataBegin, toldAt = at;
     while (at < b.size()) {
+        if (visit.readUpTo && at - toldAt >= logReadUpToStep)
+            visit.readUpTo(b.data() + (toldAt = at));
         if (b.size() - at < blockHeadBytes) {
-            skip(at, 1, "a block cut short at the end");
+            skip(at, "a block cut short at the end");
             break;
         }
         const uint8_t type = uint8_t(b[at]);
         const double tick = double(bigEndian(b, at + 2, 2));
         if (type == markerBlock) {
             if (b.size() - at < blockHeadBytes + markerBytes) {
-                skip(at, 1, "a marker cut short at the end");
+                skip(at, "a marker cut short at the end");
                 break;
             }
-            r.markers.push_back(
-                {lastTimeS, r.blockTimeS.size(), textAt(b, at + blockHeadBytes, markerBytes)});
+            if (visit.marker)
+                visit.marker({lastTimeS, records, textAt(b, at + blockHeadBytes, markerBytes)});
             at += blockHeadBytes + markerBytes;
             continue;
         }
         if (type != dataBlock) {
-            skip(at, 1, "a block of no known type, and all after it");
+            skip(at, "a block of no known type, and all after it");
             break;
         }
         if (b.size() - at < dataBytes) {
-            skip(at, 1, "a record cut short at the end");
+            skip(at, "a record cut short at the end");
             break;
         }
         const std::string_view record = b.substr(at + blockHeadBytes, h.recordLength);
@@ -211,7 +213,7 @@ MlgRecords readMlgRecords(std::string_view b, const MlgHeader& h,
         for (char c : record)
             sum += uint8_t(c);
         if (uint8_t(sum) != uint8_t(b[at + dataBytes - 1])) {
-            skip(at, 1, "a check byte that does not match its record");
+            skip(at, "a check byte that does not match its record");
             at += dataBytes;
             continue;
         }
@@ -223,19 +225,21 @@ MlgRecords readMlgRecords(std::string_view b, const MlgHeader& h,
         if (std::isnan(firstTick))
             firstTick = ticks;
         lastTimeS = (ticks - firstTick) * secondsPerTick;
-        r.blockTimeS.push_back(lastTimeS);
         for (size_t k = 0; k < fields.size(); ++k) {
             const MlgField& f = h.fields[fields[k]];
             const double raw = rawAt(record, f.offset, f.type);
-            r.values[k].push_back(isBits(f.type) ? raw : (raw + f.transform) * f.scale);
+            values[k] = isBits(f.type) ? raw : (raw + f.transform) * f.scale;
         }
+        ++records;
         at += dataBytes;
+        if (!visit.record(values.data(), lastTimeS))
+            break;
     }
-    return r;
+    return skips;
 }
 
 LogRead readMegaLogViewerText(std::string_view b, const std::string& path,
-                              const std::vector<LogColumnPick>& picks) {
+                              const std::vector<LogColumnPick>& picks, const LogRows& rows) {
     LogRead read;
     read.data.path = path;
     const std::string shown = printableText(path);
@@ -257,20 +261,25 @@ LogRead readMegaLogViewerText(std::string_view b, const std::string& path,
     std::vector<size_t> asked;
     for (const LogChannel& c : read.data.channels)
         asked.push_back(c.column == blockTime ? 0 : c.column);
-    const MlgRecords r = readMlgRecords(b, h, asked);
-    read.data.values.resize(read.data.channels.size());
-    for (size_t k = 0; k < read.data.channels.size(); ++k) {
-        const LogChannel& c = read.data.channels[k];
-        const std::vector<double>& from = c.column == blockTime ? r.blockTimeS : r.values[k];
-        for (double v : from)
-            read.data.values[k].push_back(v * c.unit->scale + c.unit->offset);
-    }
-    for (size_t i = 0; i < r.blockTimeS.size(); ++i)
-        read.data.lines.push_back(i + 1);
-    if (r.skipped > 0)
-        read.data.note = std::to_string(r.skipped) + (r.skipped == 1 ? " record" : " records") +
-                         " left out, the first at byte " + std::to_string(r.firstSkippedByte) +
-                         ": " + r.skippedWhy;
+    const size_t channels = read.data.channels.size();
+    std::vector<double> row(channels);
+    size_t records = 0;
+    MlgVisit visit;
+    visit.readUpTo = rows.readUpTo;
+    visit.record = [&](const double* values, double blockTimeS) {
+        for (size_t k = 0; k < channels; ++k) {
+            const LogChannel& c = read.data.channels[k];
+            row[k] =
+                (c.column == blockTime ? blockTimeS : values[k]) * c.unit->scale + c.unit->offset;
+        }
+        return rows.row(read.data, row.data(), ++records);
+    };
+    const MlgSkips skips = readMlgRecords(b, h, asked, visit);
+    if (skips.skipped > 0)
+        read.data.note = std::to_string(skips.skipped) +
+                         (skips.skipped == 1 ? " record" : " records") +
+                         " left out, the first at byte " + std::to_string(skips.firstSkippedByte) +
+                         ": " + skips.why;
     return read;
 }
 
@@ -286,8 +295,19 @@ LogTable readMegaLogViewerTable(std::string_view b, const std::string& path) {
         table.names.push_back(h.fields[i].name);
         table.units.push_back(h.fields[i].units);
     }
-    MlgRecords r = readMlgRecords(b, h, all);
-    table.columns = std::move(r.values);
+    table.columns.resize(all.size());
+    std::vector<double> blockTimes;
+    MlgVisit visit;
+    visit.record = [&](const double* values, double blockTimeS) {
+        for (size_t k = 0; k < all.size(); ++k)
+            table.columns[k].push_back(values[k]);
+        blockTimes.push_back(blockTimeS);
+        return true;
+    };
+    visit.marker = [&](const MlgMarker& m) {
+        table.markers.push_back({m.beforeRecord, m.message});
+    };
+    readMlgRecords(b, h, all, visit);
     // The time: the log's own field, else its blocks'.
     const size_t time = findTimeColumn(table.names, table.units);
     const LogUnitEntry* unit =
@@ -297,9 +317,7 @@ LogTable readMegaLogViewerTable(std::string_view b, const std::string& path) {
         for (double v : table.columns[time])
             table.timeS.push_back(v * unit->scale + unit->offset);
     } else {
-        table.timeS = r.blockTimeS;
+        table.timeS = std::move(blockTimes);
     }
-    for (const MlgMarker& m : r.markers)
-        table.markers.push_back({m.beforeRecord, m.message});
     return table;
 }

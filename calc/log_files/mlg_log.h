@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,15 +51,20 @@ struct MlgMarker {
     std::string message;
 };
 
-struct MlgRecords {
-    // For each field asked, a value a record.
-    std::vector<std::vector<double>> values;
-    std::vector<double> blockTimeS; // each record's block timestamp, unwrapped, from 0
-    std::vector<MlgMarker> markers;
-    // Records left out, and from which byte: a check byte that does not match, a record
-    // cut short at the end, a block of no known type (the rest then).
+// What a walk through the blocks is told: each sound record's values of the fields asked
+// and its block timestamp (unwrapped, from 0), false to stop; each marker, where asked;
+// how far into the bytes it is, where asked.
+struct MlgVisit {
+    std::function<bool(const double* values, double blockTimeS)> record;
+    std::function<void(const MlgMarker& marker)> marker;
+    std::function<void(const char* at)> readUpTo;
+};
+
+// Records left out, and from which byte: a check byte that does not match, a record cut
+// short at the end, a block of no known type (the rest then).
+struct MlgSkips {
     size_t skipped = 0, firstSkippedByte = 0;
-    std::string skippedWhy;
+    std::string why;
 };
 
 // Whether the bytes begin as a MegaLogViewer log does ("MLVLG" and a NUL).
@@ -68,14 +74,14 @@ bool isMegaLogViewerLog(std::string_view bytes);
 // `shown` ("FILE: at byte 22: ...").
 std::string readMlgHeader(std::string_view bytes, const std::string& shown, MlgHeader& header);
 
-// Every sound record's values of the fields asked (indices into the header's).
-MlgRecords readMlgRecords(std::string_view bytes, const MlgHeader& header,
-                          const std::vector<size_t>& fields);
+// Every sound record's values of the fields asked (indices into the header's), in turn.
+MlgSkips readMlgRecords(std::string_view bytes, const MlgHeader& header,
+                        const std::vector<size_t>& fields, const MlgVisit& visit);
 
 // The log read as the CSV-like logs are: its channels found among the fields' names and
 // units, a row a record; the block timestamps for the time where no field gives it.
 LogRead readMegaLogViewerText(std::string_view bytes, const std::string& path,
-                              const std::vector<LogColumnPick>& picks);
+                              const std::vector<LogColumnPick>& picks, const LogRows& rows);
 
 // Every field of the log, as read, for writing it back.
 LogTable readMegaLogViewerTable(std::string_view bytes, const std::string& path);

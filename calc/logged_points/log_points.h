@@ -24,6 +24,15 @@ struct LogPoint {
     double emapPsia = NAN; // the exhaust manifold's, absolute; NaN: none logged
 };
 
+// The averages of one pass's points near one of the sweep's speeds.
+struct LogStep {
+    double rpm;
+    size_t points = 0;
+    double pressureRatio = NAN, correctedFlow = NAN, volEffPct = NAN; // NaN: no point
+    double emapPsi = NAN; // the logged exhaust manifold pressure, gauge; NaN: none
+    size_t tooFew = 0;    // rows near this speed, fewer than the log's minHits: no point
+};
+
 struct MeasuredLog {
     std::string path;                 // as given; empty: no log
     std::vector<LogChannel> channels; // the channels used
@@ -37,11 +46,16 @@ struct MeasuredLog {
     // False where the log has neither a throttle nor a pedal channel: then every row
     // with boost is taken, full throttle or not.
     bool throttleKnown = true;
-    std::vector<LogPoint> points; // in the log's order
-    size_t maps = 0;              // the maps the points lie on
+    size_t pointCount = 0; // the rows taken as points
+    // The points in the log's order, where they are kept (to be listed or drawn); a
+    // sweep that only averages them keeps none.
+    std::vector<LogPoint> points;
+    size_t maps = 0; // the maps the points lie on
     // Where a map's efficiency moves the points (speed density without an intake
-    // temperature), their air on each map; else empty.
+    // temperature), their air on each map, where the points are kept; else empty.
     std::vector<std::vector<MeasuredAir>> airOnMap;
+    // For each pass, the points' averages at the sweep's speeds.
+    std::vector<std::vector<LogStep>> steps;
     // With the VE from the log: the measured VE averaged at the sweep's speeds.
     Curve measuredVe;
     // The passes a table shows: one for each map, or one without maps.
@@ -55,28 +69,20 @@ struct MeasuredLog {
 // what was taken instead.
 std::string logPointsLine(const MeasuredLog& log);
 
-// The averages of one pass's points near one of the sweep's speeds.
-struct LogStep {
-    double rpm;
-    size_t points = 0;
-    double pressureRatio = NAN, correctedFlow = NAN, volEffPct = NAN; // NaN: no point
-    double emapPsi = NAN; // the logged exhaust manifold pressure, gauge; NaN: none
-    size_t tooFew = 0;    // rows near this speed, fewer than the log's minHits: no point
-};
+// One pass's averages at the sweep's speeds: the points nearest each speed, within half
+// the way to the next speed on either side (250 rpm for a single speed); a speed with
+// fewer than the log's minHits has none (its rows counted in `tooFew`).
+const std::vector<LogStep>& logSteps(const MeasuredLog& log, size_t pass);
 
-// The points nearest each speed, within half the way to the next speed on either side
-// (250 rpm for a single speed), averaged; a speed with fewer than the log's minHits has
-// none (its rows counted in `short`).
-std::vector<LogStep> logSteps(const MeasuredLog& log, size_t pass,
-                              const std::vector<double>& speeds);
+// A log read row by row, each handed on as it is read.
+using LogReader = std::function<LogRead(
+    const std::string& path, const std::vector<LogColumnPick>& picks, const LogRows& rows)>;
 
-using LogReader =
-    std::function<LogRead(const std::string& path, const std::vector<LogColumnPick>& picks)>;
-
-// Reads the request's log, if any, and measures its points on the maps (loaded before);
-// with the VE from the log, its measured VE curve.
+// Reads the request's log, if any, and measures its points on the maps (loaded before),
+// averaged at the sweep's speeds, each kept where `keepPoints`; with the VE from the
+// log, its measured VE curve.
 OptionFault loadLog(const SweepRequest& request, const LoadedMaps& maps, const LogReader& read,
-                    MeasuredLog& log);
+                    bool keepPoints, MeasuredLog& log);
 
 // The log's file name alone, shown escaped.
 std::string logName(const MeasuredLog& log);

@@ -120,7 +120,7 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
         out += printableText(log.path) + ": " + log.readNote + "\n";
     // What the gates left out: rows of a moving throttle, and a speed's too few rows.
     size_t tooFew = 0;
-    for (const LogStep& step : logSteps(log, 0, r.speeds))
+    for (const LogStep& step : logSteps(log, 0))
         tooFew += step.tooFew;
     if (std::isfinite(r.log.steadyPctPerS))
         out += "left out: " + std::to_string(log.unsteady) +
@@ -144,7 +144,7 @@ std::string renderLogBlock(const MeasuredLog& log, const SweepTable& table, cons
         header.insert(header.end(), {"EMAP " + emapUnit + " log", "EMAP calc", "EMAP diff%"});
     for (size_t pass = 0; pass < log.passes(); ++pass) {
         std::vector<std::vector<std::string>> rows;
-        const std::vector<LogStep> steps = logSteps(log, pass, r.speeds);
+        const std::vector<LogStep>& steps = logSteps(log, pass);
         for (size_t s = 0; s < steps.size(); ++s) {
             const LogStep& step = steps[s];
             if (step.points == 0)

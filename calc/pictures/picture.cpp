@@ -129,7 +129,7 @@ operatingLines(const SweepRequest& request, const LoadedMaps& loaded, const Swee
 PictureLog pictureLog(const SweepRequest& request, const LoadedMaps& loaded,
                       const MeasuredLog& log) {
     PictureLog out;
-    out.legend = "log " + logName(log) + ": " + std::to_string(log.points.size()) + " points";
+    out.legend = "log " + logName(log) + ": " + std::to_string(log.pointCount) + " points";
     const double scale = compressorFlowScale(request, loaded);
     out.points.resize(log.passes());
     for (size_t pass = 0; pass < log.passes(); ++pass)

@@ -5,5 +5,7 @@
 #include "map_files/turbine_file.h"
 
 FileSource diskFiles() {
-    return {loadMapFile, loadTurbineFile, readLogFile};
+    return {loadMapFile, loadTurbineFile,
+            [](const std::string& path, const std::vector<LogColumnPick>& picks,
+               const LogRows& rows) { return readLogFile(path, picks, rows); }};
 }

@@ -49,6 +49,12 @@ void leaveOutFaultyMaps(PreparedMatch& out, const FileSource& files) {
         r.turbine.mapPaths = goodTurbines;
 }
 
+// Whether the request lists or draws a log's points one by one, not only averaged.
+bool listsLogPoints(const SweepRequest& r) {
+    return !r.log.csvPath.empty() || r.format == OutputFormat::json || !r.svgPath.empty() ||
+           !r.pngPath.empty();
+}
+
 } // namespace
 
 PreparedMatch prepareMatch(const std::vector<GivenOption>& given, const FileSource& files,
@@ -80,7 +86,8 @@ PreparedMatch prepareMatch(const std::vector<GivenOption>& given, const FileSour
     out.fault = loadTurbines(asked, files.turbineMap, out.maps);
     if (isFault(out.fault) || out.job == MatchJob::speedLine)
         return out;
-    out.fault = loadLog(asked, out.maps, files.log, out.log);
+    out.fault = loadLog(asked, out.maps, files.log, lenient.keepLogPoints || listsLogPoints(asked),
+                        out.log);
     if (isFault(out.fault))
         return out;
     if (asked.log.veFromLog)

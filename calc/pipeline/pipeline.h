@@ -44,6 +44,8 @@ struct Leniency {
     bool lowestVane = false;
     // A map that does not load while another does is left out, with its own turbine map.
     bool leaveOutFaultyMaps = false;
+    // A log's every point is kept, to be drawn, whatever the request writes.
+    bool keepLogPoints = false;
 };
 
 // Reads the words, loads the maps, turbines and log they name through the file source and

@@ -20,7 +20,7 @@ Misses missesAt(SweepRequest r, const LoadedMaps& maps, const MeasuredLog& log, 
     Misses m;
     const size_t speeds = r.speeds.size();
     for (size_t pass = 0; pass < log.passes(); ++pass) {
-        const std::vector<LogStep> steps = logSteps(log, pass, r.speeds);
+        const std::vector<LogStep>& steps = logSteps(log, pass);
         for (size_t s = 0; s < steps.size(); ++s) {
             const double calculated = table.rows[pass * speeds + s].turbine.emapPsi;
             if (!std::isfinite(steps[s].emapPsi) || !std::isfinite(calculated))

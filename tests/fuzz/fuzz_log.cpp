@@ -52,10 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        {"--drop-psi", "1"},
                                        {"--log", "fuzz.log"}});
     MeasuredLog measured;
+    // Measured as it streams, each row as it is read.
     const OptionFault fault = loadLog(
         request.request, LoadedMaps(),
-        [&](const std::string&, const std::vector<LogColumnPick>&) { return read; }, measured);
+        [&](const std::string&, const std::vector<LogColumnPick>& p, const LogRows& rows) {
+            return readLogText(text, "fuzz.log", p, rows);
+        },
+        true, measured);
     if (isFault(fault) && !safeToShow(describe(fault)))
+        std::abort();
+    if (!isFault(fault) && measured.pointCount != measured.points.size())
         std::abort();
     for (size_t pass = 0; pass < measured.passes(); ++pass)
         for (size_t k = 0; k < measured.points.size(); ++k)

@@ -28,6 +28,29 @@ std::string fileBytes(const std::string& path) {
 
 const std::string realLog = std::string(REAL_LOGS_DIR) + "/short.mlg";
 
+// A walk through the blocks, kept: each field's values, the block times, the markers.
+struct Records {
+    std::vector<std::vector<double>> values;
+    std::vector<double> blockTimeS;
+    std::vector<MlgMarker> markers;
+    MlgSkips skips;
+};
+
+Records recordsOf(std::string_view bytes, const MlgHeader& h, const std::vector<size_t>& fields) {
+    Records r;
+    r.values.resize(fields.size());
+    MlgVisit visit;
+    visit.record = [&](const double* values, double blockTimeS) {
+        for (size_t k = 0; k < fields.size(); ++k)
+            r.values[k].push_back(values[k]);
+        r.blockTimeS.push_back(blockTimeS);
+        return true;
+    };
+    visit.marker = [&](const MlgMarker& m) { r.markers.push_back(m); };
+    r.skips = readMlgRecords(bytes, h, fields, visit);
+    return r;
+}
+
 // A log written byte by byte as the format's description lays it out.
 struct Writer {
     std::string bytes;
@@ -135,10 +158,10 @@ TEST(MegaLogViewer, TheRealLogReadsAsItsPublishedReadingValueByValue) {
         EXPECT_EQ(h.fields[i].name, fields[i]["name"].get<std::string>());
         EXPECT_EQ(h.fields[i].units, fields[i]["units"].get<std::string>());
     }
-    const MlgRecords r = readMlgRecords(bytes, h, all);
+    const Records r = recordsOf(bytes, h, all);
     const auto& records = published["records"];
     ASSERT_EQ(r.blockTimeS.size(), records.size());
-    EXPECT_EQ(r.skipped, 0u);
+    EXPECT_EQ(r.skips.skipped, 0u);
     EXPECT_TRUE(r.markers.empty());
     for (size_t k = 0; k < records.size(); ++k)
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -207,7 +230,7 @@ TEST(MegaLogViewer, AHandMadeLogOfEachKindReadsItsValuesMarkersAndTimes) {
         EXPECT_NEAR(d.values[k][2], (-100 + -400) * double(0.1f) * 1.8 + 32, 1e-9);
         MlgHeader h;
         ASSERT_EQ(readMlgHeader(w.bytes, "made.mlg", h), "");
-        const MlgRecords r = readMlgRecords(w.bytes, h, {3});
+        const Records r = recordsOf(w.bytes, h, {3});
         EXPECT_EQ(r.values[0], (std::vector<double>{0x81, 0x01, 0xff})); // a bit field: raw
         ASSERT_EQ(r.markers.size(), 1u);
         EXPECT_EQ(r.markers[0].message, "pull starts");

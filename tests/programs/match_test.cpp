@@ -313,9 +313,10 @@ FileSource countingDisk(CountedReads& counts) {
         ++counts.byPath[path];
         return disk.turbineMap(path, d);
     };
-    counted.log = [&counts, disk](const std::string& path, const std::vector<LogColumnPick>& p) {
+    counted.log = [&counts, disk](const std::string& path, const std::vector<LogColumnPick>& p,
+                                  const LogRows& rows) {
         ++counts.byPath[path];
-        return disk.log(path, p);
+        return disk.log(path, p, rows);
     };
     return counted;
 }
