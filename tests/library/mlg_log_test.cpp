@@ -300,3 +300,32 @@ TEST(MegaLogViewer, EveryPrefixOfTheRealLogReadsWithinItself) {
     }
     EXPECT_EQ(lastRows, 66u);
 }
+
+TEST(MegaLogViewer, ItsRecordsAreHandedOnAsTheKeptReadHoldsThemAndStopWhenTold) {
+    Writer w = header(2, engine);
+    dataBlock(w, engine, {3000, 150, 650, 0, 100}, 100);
+    markerBlock(w, "pull starts", 150);
+    dataBlock(w, engine, {4000, 180, 700, 0, 100}, 200);
+    dataBlock(w, engine, {5000, 200, 700, 0, 100}, 300);
+    const LogRead kept = readLogText(w.bytes, "made.mlg", {});
+    ASSERT_EQ(kept.fault, "");
+    for (size_t stopAfter : {size_t(3), size_t(1)}) {
+        std::vector<std::vector<double>> rows;
+        std::vector<size_t> lines;
+        LogRows stream;
+        stream.row = [&](const LogData& head, const double* values, size_t line) {
+            rows.emplace_back(values, values + head.channels.size());
+            lines.push_back(line);
+            return rows.size() < stopAfter;
+        };
+        const LogRead read = readLogText(w.bytes, "made.mlg", {}, stream);
+        ASSERT_EQ(read.fault, "");
+        EXPECT_TRUE(read.data.values.empty());
+        ASSERT_EQ(rows.size(), stopAfter);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(lines[i], kept.data.lines[i]);
+            for (size_t k = 0; k < kept.data.channels.size(); ++k)
+                EXPECT_EQ(rows[i][k], kept.data.values[k][i]) << i << " " << k;
+        }
+    }
+}

@@ -33,11 +33,12 @@ def mlg(records, version=1, spoil=()):
         d = struct.pack(">B34s10sBffb", t, name.encode(), units.encode(), 0, scale, transform, 0)
         out += d + (b"\0" * 34 if version == 2 else b"")
     out += info
+    blocks = []
     for i, raw in enumerate(records):
         body = b"".join(struct.pack(FORMATS[t], v) for (t, *_), v in zip(FIELDS, raw))
         check = (sum(body) + (1 if i in spoil else 0)) % 256
-        out += struct.pack(">BBH", 0, i % 256, (i * 1000) % 65536) + body + bytes([check])
-    return out
+        blocks.append(struct.pack(">BBH", 0, i % 256, (i * 1000) % 65536) + body + bytes([check]))
+    return out + b"".join(blocks)
 
 
 def pull():
