@@ -109,8 +109,7 @@ int main(int argc, char** argv) {
     if (!request.rankCsvPath.empty())
         files.push_back({Option::rankCsv, request.rankCsvPath, renderRankingCsv(table)});
     if (!request.log.csvPath.empty())
-        files.push_back(
-            {Option::logCsv, request.log.csvPath, cellTableCsv(logTable(log, maps.compressors))});
+        files.push_back({Option::logCsv, request.log.csvPath, logCsv(log, maps.compressors)});
     if (!request.spool.csvPath.empty())
         files.push_back({Option::spoolCsv, request.spool.csvPath, cellTableCsv(spoolTable(spool))});
     for (size_t i = 0; i < files.size(); ++i) {
@@ -133,7 +132,7 @@ int main(int argc, char** argv) {
             more.push_back({"log", logJson(log, maps.compressors)});
         if (request.spool.asked())
             more.push_back({"spool", spoolJson(spool)});
-        rows = renderJson(table, more);
+        rows = renderJson(table, std::move(more));
     } else
         rows = renderTable(table, request.allColumns, request.units) +
                (logged ? renderLogBlock(log, table, request, prepared.fit) : "") +

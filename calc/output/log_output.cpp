@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -71,24 +72,38 @@ std::string percentDifference(double measured, double calculated) {
 
 } // namespace
 
-CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
-    CellTable table;
+namespace {
+
+bool pointsOnMaps(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    return !maps.empty() && log.maps == maps.size();
+}
+
+std::vector<std::string> logTableNames(const MeasuredLog& log,
+                                       const std::vector<CompressorMap>& maps) {
+    std::vector<std::string> names;
     for (const PointColumn& c : pointColumns)
-        table.names.push_back(c.name);
-    if (!maps.empty() && log.maps == maps.size()) {
-        table.names.push_back("map");
+        names.push_back(c.name);
+    if (pointsOnMaps(log, maps)) {
+        names.push_back("map");
         for (const PointColumn& c : pointMapColumns)
-            table.names.push_back(c.name);
+            names.push_back(c.name);
     }
-    // Each map's points in turn, as the sweep's rows.
-    const bool onMaps = !maps.empty() && log.maps == maps.size();
+    return names;
+}
+
+// Each map's points in turn, as the sweep's rows, one row at a time: a long log's table
+// is never held whole.
+void forEachLogRow(const MeasuredLog& log, const std::vector<CompressorMap>& maps,
+                   const std::function<void(const std::vector<Cell>& row)>& take) {
+    const bool onMaps = pointsOnMaps(log, maps);
+    std::vector<Cell> row;
     for (size_t pass = 0; pass < log.passes(); ++pass)
         for (size_t k = 0; k < log.points.size(); ++k) {
             const MeasuredAir& air = log.air(pass, k);
             const MapReading reading =
                 onMaps ? readMap(maps[pass], {air.correctedFlow, air.pressureRatio}) : MapReading();
             const PointOnMap p = {log.points[k], air, onMaps ? &reading : nullptr};
-            std::vector<Cell> row;
+            row.clear();
             for (const PointColumn& c : pointColumns)
                 row.push_back(c.cell(p));
             if (onMaps) {
@@ -96,9 +111,16 @@ CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& map
                 for (const PointColumn& c : pointMapColumns)
                     row.push_back(c.cell(p));
             }
-            table.rows.push_back(row);
+            take(row);
         }
-    return table;
+}
+
+} // namespace
+
+std::string logCsv(const MeasuredLog& log, const std::vector<CompressorMap>& maps) {
+    std::string out = csvRecord(logTableNames(log, maps));
+    forEachLogRow(log, maps, [&out](const std::vector<Cell>& row) { out += cellRowCsv(row); });
+    return out;
 }
 
 std::string channelText(const LogChannel& c) {
@@ -210,7 +232,14 @@ std::string logJson(const MeasuredLog& log, const std::vector<CompressorMap>& ma
                                          {"channels", channels}};
     std::string text = head.dump();
     text.pop_back(); // the closing brace: the points follow
-    return text + ",\"points\": " + cellTableJson(logTable(log, maps)) + "}";
+    text += ",\"points\": [\n";
+    const std::vector<std::string> names = logTableNames(log, maps);
+    bool first = true;
+    forEachLogRow(log, maps, [&](const std::vector<Cell>& row) {
+        text += (first ? "  " : ",\n  ") + cellRowJson(names, row);
+        first = false;
+    });
+    return text + (first ? "]}" : "\n]}");
 }
 
 std::string logAsReadCsv(const LogTable& log) {

@@ -10,9 +10,8 @@
 
 #include <string>
 
-// A row a point, in the log's order (each map's in turn): the columns --log-csv
-// writes.
-CellTable logTable(const MeasuredLog& log, const std::vector<CompressorMap>& maps);
+// The CSV --log-csv writes: a row a point, in the log's order (each map's in turn).
+std::string logCsv(const MeasuredLog& log, const std::vector<CompressorMap>& maps);
 // The whole log as read, for --log-table: "time (s)", then a column a channel headed
 // "NAME (UNIT)" (its name alone without a unit), then "marker", a marker's message in a
 // row of its own before the row it stood before.

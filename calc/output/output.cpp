@@ -315,14 +315,17 @@ CellTable cellsOf(const SweepTable& table) {
 
 } // namespace
 
+std::string cellRowCsv(const std::vector<Cell>& row) {
+    std::vector<std::string> fields;
+    for (const Cell& cell : row)
+        fields.push_back(cellText(cell));
+    return csvRecord(fields);
+}
+
 std::string cellTableCsv(const CellTable& table) {
     std::string out = csvRecord(table.names);
-    for (const auto& row : table.rows) {
-        std::vector<std::string> fields;
-        for (const Cell& cell : row)
-            fields.push_back(cellText(cell));
-        out += csvRecord(fields);
-    }
+    for (const auto& row : table.rows)
+        out += cellRowCsv(row);
     return out;
 }
 
@@ -330,34 +333,35 @@ std::string renderCsv(const SweepTable& table) {
     return cellTableCsv(cellsOf(table));
 }
 
-std::string cellTableJson(const CellTable& table) {
-    // One object per line, keys in column order; numbers keep every digit (the
-    // shortest text that reads back as the same double), and JSON has no infinities or
-    // NaN.
-    std::ostringstream out;
-    out << "[\n";
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (size_t c = 0; c < table.names.size(); ++c) {
-            const Cell& cell = table.rows[r][c];
-            nlohmann::ordered_json& value = object[table.names[c]];
-            if (cell.kind == Cell::text)
-                value = cell.word;
-            else if (cell.kind == Cell::number)
-                value = numberOrNull(cell.value);
-        }
-        out << "  " << object.dump() << (r + 1 < table.rows.size() ? "," : "") << "\n";
+std::string cellRowJson(const std::vector<std::string>& names, const std::vector<Cell>& row) {
+    // Keys in column order; numbers keep every digit (the shortest text that reads back
+    // as the same double), and JSON has no infinities or NaN.
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (size_t c = 0; c < names.size(); ++c) {
+        const Cell& cell = row[c];
+        nlohmann::ordered_json& value = object[names[c]];
+        if (cell.kind == Cell::text)
+            value = cell.word;
+        else if (cell.kind == Cell::number)
+            value = numberOrNull(cell.value);
     }
-    out << "]";
-    return out.str();
+    return object.dump();
+}
+
+std::string cellTableJson(const CellTable& table) {
+    // One object per line.
+    std::string out = "[\n";
+    for (size_t r = 0; r < table.rows.size(); ++r)
+        out += "  " + cellRowJson(table.names, table.rows[r]) +
+               (r + 1 < table.rows.size() ? ",\n" : "\n");
+    return out + "]";
 }
 
 std::string rowsJson(const SweepTable& table) {
     return cellTableJson(cellsOf(table));
 }
 
-std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& given) {
-    std::vector<JsonMember> more = given;
+std::string renderJson(const SweepTable& table, std::vector<JsonMember> more) {
     // With a turbine, its threshold: alone, or each map's in the ranking.
     if (table.boostThresholds.size() == 1)
         more.insert(more.begin(),
@@ -378,24 +382,23 @@ std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& g
     }
     if (table.ranking.size() < 2 && more.empty())
         return rowsJson(table) + "\n";
-    std::ostringstream out;
-    out << "{\n\"rows\": " << rowsJson(table);
+    // Appended to one text: a long log's points are copied no more than once.
+    std::string out = "{\n\"rows\": " + rowsJson(table);
     if (table.ranking.size() >= 2) {
-        out << ",\n\"ranking\": [\n";
+        out += ",\n\"ranking\": [\n";
         for (size_t i = 0; i < table.ranking.size(); ++i) {
             const MapRank& m = table.ranking[i];
             nlohmann::ordered_json object = {{"rank", i + 1}};
             for (const RankColumn* c : rankColumnsOf(table))
                 object[c->name] = c->number ? numberOrNull(c->number(m))
                                             : nlohmann::ordered_json(rankWord(*c, m));
-            out << "  " << object.dump() << (i + 1 < table.ranking.size() ? "," : "") << "\n";
+            out += "  " + object.dump() + (i + 1 < table.ranking.size() ? ",\n" : "\n");
         }
-        out << "]";
+        out += "]";
     }
     for (const JsonMember& member : more)
-        out << ",\n" << nlohmann::ordered_json(member.key).dump() << ": " << member.json;
-    out << "\n}\n";
-    return out.str();
+        (out += ",\n" + nlohmann::ordered_json(member.key).dump() + ": ") += member.json;
+    return out += "\n}\n";
 }
 
 std::string renderRankingCsv(const SweepTable& table) {

@@ -37,7 +37,7 @@ struct JsonMember {
     std::string key;
     std::string json; // the member's value, JSON text
 };
-std::string renderJson(const SweepTable& table, const std::vector<JsonMember>& more = {});
+std::string renderJson(const SweepTable& table, std::vector<JsonMember> more = {});
 // The rows alone: an array of objects, one a row, keys in column order.
 std::string rowsJson(const SweepTable& table);
 
@@ -49,6 +49,9 @@ struct CellTable {
 // The table's cells, every digit kept: CSV, or JSON as rowsJson gives it.
 std::string cellTableCsv(const CellTable& table);
 std::string cellTableJson(const CellTable& table);
+// One row of such a table: a CSV record; a JSON object on one line, keyed by `names`.
+std::string cellRowCsv(const std::vector<Cell>& row);
+std::string cellRowJson(const std::vector<std::string>& names, const std::vector<Cell>& row);
 // The ranking, best first, for --rank-csv.
 std::string renderRankingCsv(const SweepTable& table);
 
