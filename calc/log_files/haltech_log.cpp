@@ -1,7 +1,7 @@
 #include "log_files/haltech_log.h"
 
+#include "text_and_files/line_splitter.h"
 #include "text_and_files/text.h"
-#include "text_and_files/text_lines.h"
 
 #include <charconv>
 #include <cmath>
@@ -77,8 +77,8 @@ struct HaltechParse {
 
 HaltechParse parseHaltech(std::string_view text) {
     HaltechParse p;
-    TextLines lines(text);
-    TextLine at;
+    LineSplitter lines(text);
+    LineView at;
     while (lines.next(at)) {
         p.lastLine = at.number;
         const std::string raw(at.text());
@@ -118,8 +118,8 @@ void haltechRows(std::string_view text, const HaltechParse& p, const std::vector
     std::vector<double> last(columns.size(), NAN);
     double firstClock = NAN, lastClock = NAN, days = 0;
     std::vector<std::string> cells;
-    TextLines lines(text.substr(size_t(p.rowsAt - text.data())));
-    TextLine at;
+    LineSplitter lines(text.substr(size_t(p.rowsAt - text.data())));
+    LineView at;
     const char* toldAt = p.rowsAt;
     while (lines.next(at)) {
         if (readUpTo && size_t(at.begin - toldAt) >= logReadUpToStep)

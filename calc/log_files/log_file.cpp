@@ -2,8 +2,8 @@
 
 #include "log_files/haltech_log.h"
 #include "log_files/mlg_log.h"
+#include "text_and_files/line_splitter.h"
 #include "text_and_files/text.h"
-#include "text_and_files/text_lines.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,7 +30,7 @@ bool isBlank(char c) {
 
 // Blank lines, comments, and a section's name in brackets ("[Channel Data]", as HP
 // Tuners heads its channels and its data).
-bool skipped(const TextLine& line) {
+bool skipped(const LineView& line) {
     const char* p = line.begin;
     const char* end = line.end;
     while (p < end && isBlank(*p))
@@ -41,7 +41,7 @@ bool skipped(const TextLine& line) {
 }
 
 // The cells of a line; a cell in double quotes may hold the delimiter and "" for ".
-std::vector<std::string> cellsOf(const TextLine& line, char delimiter) {
+std::vector<std::string> cellsOf(const LineView& line, char delimiter) {
     std::vector<std::string> cells;
     std::string cell;
     bool quoted = false;
@@ -96,7 +96,7 @@ bool textNumber(const std::string& text, bool decimalComma) {
     return cellNumber(text.data(), text.data() + text.size(), decimalComma, value);
 }
 
-char delimiterOf(const TextLine& line) {
+char delimiterOf(const LineView& line) {
     size_t tabs = 0, semicolons = 0, commas = 0;
     bool quoted = false;
     for (const char* p = line.begin; p < line.end; ++p) {
@@ -165,9 +165,9 @@ void splitUnit(const std::string& cell, std::string& name, std::string& unit) {
 // The header: the first row with three words or more that rows of numbers follow,
 // perhaps after a units row.
 bool findHeader(std::string_view text, Header& header) {
-    TextLines lines(text);
-    TextLine line;
-    std::vector<TextLine> kept; // the lines that are not comments, in order
+    LineSplitter lines(text);
+    LineView line;
+    std::vector<LineView> kept; // the lines that are not comments, in order
     while (lines.next(line)) {
         if (skipped(line))
             continue;
@@ -176,7 +176,7 @@ bool findHeader(std::string_view text, Header& header) {
         if (kept.size() < 2)
             continue;
         for (size_t back = std::min<size_t>(kept.size(), 3); back >= 2; --back) {
-            const TextLine& candidate = kept[kept.size() - back];
+            const LineView& candidate = kept[kept.size() - back];
             const char delimiter = delimiterOf(candidate);
             const bool decimalComma = delimiter != ',';
             const std::vector<std::string> names = cellsOf(candidate, delimiter);
@@ -221,8 +221,8 @@ void readRows(std::string_view text, const Header& header, const LogData& head,
     }
     std::vector<double> last(channels, NAN);
     std::vector<double> row(channels);
-    TextLines lines(text);
-    TextLine line;
+    LineSplitter lines(text);
+    LineView line;
     const char* toldAt = text.data();
     const size_t firstData = std::max(header.line, header.unitsLine) + 1;
     while (lines.next(line)) {
@@ -310,8 +310,8 @@ LogTable textLogTable(std::string_view body, const Header& header) {
         time < columns ? findLogUnit(header.units[time].empty() ? "s" : header.units[time])
                        : nullptr;
     std::vector<double> last(columns, NAN);
-    TextLines lines(body);
-    TextLine line;
+    LineSplitter lines(body);
+    LineView line;
     const size_t firstData = std::max(header.line, header.unitsLine) + 1;
     while (lines.next(line)) {
         if (line.number < firstData || skipped(line))

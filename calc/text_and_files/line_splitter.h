@@ -1,21 +1,22 @@
 // A text's lines one by one, without their CR LF, LF or CR, numbered from 1: no copy.
-#ifndef BRENVIK_CALC_TEXT_LINES_H
-#define BRENVIK_CALC_TEXT_LINES_H
+#ifndef BRENVIK_CALC_LINE_SPLITTER_H
+#define BRENVIK_CALC_LINE_SPLITTER_H
 
 #include <cstddef>
 #include <string_view>
 
-struct TextLine {
+struct LineView {
     const char* begin;
     const char* end;
     size_t number; // from 1
     std::string_view text() const { return {begin, size_t(end - begin)}; }
 };
 
-class TextLines {
+class LineSplitter {
   public:
-    explicit TextLines(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
-    bool next(TextLine& line) {
+    explicit LineSplitter(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+    bool next(LineView& line) {
         if (at_ >= end_)
             return false;
         const char* stop = at_;
