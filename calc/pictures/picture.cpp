@@ -166,7 +166,17 @@ PictureLayout pictureLayout(const SweepRequest& request, const LoadedMaps& loade
     }
     layout.width = w * double(columns);
     layout.height = h * double(rows);
+    layout.rows = rows;
     return layout;
+}
+
+SweepRequest mapsPartOf(const SweepRequest& request, const LoadedMaps& loaded) {
+    SweepRequest maps = request;
+    if (request.pictureWidth > 0 && request.spool.asked()) {
+        const double rows = double(pictureLayout(request, loaded).rows);
+        maps.pictureHeight = request.pictureHeight * rows / (rows + 1);
+    }
+    return maps;
 }
 
 std::vector<PictureChart> pictureCharts(const SweepRequest& request, const LoadedMaps& loaded,
@@ -189,10 +199,12 @@ std::vector<PictureChart> pictureCharts(const SweepRequest& request, const Loade
 std::string pictureSizeFault(const SweepRequest& request, const LoadedMaps& loaded) {
     if (!(request.pictureWidth > 0))
         return "";
-    const PictureLayout layout = pictureLayout(request, loaded);
+    // The boost in time, where asked, as wide as the picture and as high as a map's chart.
+    const PictureLayout layout = pictureLayout(mapsPartOf(request, loaded), loaded);
     if (layout.panel.width >= smallestPanelWidth && layout.panel.height >= smallestPanelHeight)
         return "";
-    const size_t charts = layout.compressor.size() + layout.turbine.size();
+    const size_t charts =
+        layout.compressor.size() + layout.turbine.size() + (request.spool.asked() ? 1 : 0);
     return "each of the " + std::to_string(charts) + " charts needs at least " +
            formatNumber(smallestPanelWidth) + " by " + formatNumber(smallestPanelHeight) +
            " pixels";
@@ -364,12 +376,13 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps&
     return paths;
 }
 
-std::string sweepPicture(const SweepRequest& request, const LoadedMaps& loaded,
+std::string sweepPicture(const SweepRequest& asked, const LoadedMaps& loaded,
                          const SweepTable& table, PictureParts* parts, const MeasuredLog* log,
                          const SpoolRuns* spool) {
-    const std::string maps = mapsPicture(request, loaded, table, parts, log);
     if (!spool || spool->runs.empty())
-        return maps;
+        return mapsPicture(asked, loaded, table, parts, log);
+    const SweepRequest request = mapsPartOf(asked, loaded);
+    const std::string maps = mapsPicture(request, loaded, table, parts, log);
     const PictureLayout layout = pictureLayout(request, loaded);
     const PanelSize below = {layout.width, layout.panel.height};
     std::ostringstream paths;

@@ -28,11 +28,16 @@ struct PanelPlace {
 };
 struct PictureLayout {
     double width = 0, height = 0;
+    size_t rows = 1; // of charts
     PanelSize panel; // each chart's, the picture's size (--size) shared among them
     std::vector<PanelPlace> compressor; // one for each line
     std::vector<PanelPlace> turbine;    // one for each line, with turbine maps
 };
 PictureLayout pictureLayout(const SweepRequest& request, const LoadedMaps& loaded);
+
+// The request the maps' charts are laid out by: a picture of a size asked that holds the
+// boost in time too gives it a row below the maps' of the same height, within the size.
+SweepRequest mapsPartOf(const SweepRequest& request, const LoadedMaps& loaded);
 
 // Each chart of the picture, in reading order (a map's chart, then its turbine's), with
 // a name a person chooses it by and its place in the layout.

@@ -207,9 +207,7 @@ std::vector<LabelBox> boxesAlong(const std::vector<std::pair<double, double>>& p
 }
 
 std::string speedLabelText(double rpm) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g rpm", rpm);
-    return text;
+    return speedFigure(rpm, 1) + " rpm";
 }
 
 std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& markers,
@@ -264,29 +262,18 @@ std::vector<PlacedLabel> placeSpeedLabels(const std::vector<SpeedMarker>& marker
 
 namespace {
 
-const double lineLabelStepRpm = 100, shortLabelStepRpm = 1000;
-
-// A speed line's name in full ("50 400") and short ("50k").
-std::pair<std::string, std::string> speedLineNames(double rpm) {
-    return {groupedRpm(rpm, lineLabelStepRpm),
-            std::to_string(std::llround(rpm / shortLabelStepRpm)) + "k"};
-}
-
-} // namespace
-
-namespace {
+const double lineLabelStepRpm = 100;
 
 template <typename Clear>
 LineLabel speedLineLabelBy(double rpm, double x, double baseline, double fontSize,
                            const Clear& clear) {
-    const auto [full, brief] = speedLineNames(rpm);
-    for (double lines : {0, -1, 1, -2, 2, -3, 3})
-        for (const std::string& text : {full, brief}) {
-            const double shifted = baseline + lines * fontSize;
-            const LabelBox box = textBox(x, shifted, text, fontSize, false);
-            if (clear(box))
-                return {text, x, shifted, box};
-        }
+    const std::string text = speedFigure(rpm, lineLabelStepRpm);
+    for (double lines : {0, -1, 1, -2, 2, -3, 3}) {
+        const double shifted = baseline + lines * fontSize;
+        const LabelBox box = textBox(x, shifted, text, fontSize, false);
+        if (clear(box))
+            return {text, x, shifted, box};
+    }
     return {"", x, baseline, {x, baseline, x, baseline}}; // a label covered is no label
 }
 

@@ -72,12 +72,13 @@ const double lineBoxStep = 4; // pixels along a line that one of boxesAlong's co
 std::vector<LabelBox> boxesAlong(const std::vector<std::pair<double, double>>& points,
                                  double halfWidth, double step);
 
+// An operating point's speed: "3000 rpm", "50 400 rpm", as every speed in a picture.
 std::string speedLabelText(double rpm);
 
 // A map's speed line labelled as a tuner reads it: to the 100 rpm, the thousands set
-// apart ("50 400"), or in thousands ("50k") where the long one would touch a label
-// already placed; the unit stands once in the legend. Where neither fits at the line's
-// end, up to three lines above or below it; where none is clear, no label (empty text).
+// apart ("50 400"); the unit stands once in the legend. Where it does not fit at the
+// line's end, up to three lines above or below it; where none is clear, no label (an
+// empty text).
 // The box it takes goes to `taken`.
 struct LineLabel {
     std::string text;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -70,6 +72,49 @@ LabelBox yTitleBox(const PlotFrame& f, const std::string& yLabel) {
 
 } // namespace
 
+namespace {
+
+// A caption's pieces: each up to and with its ", " or "; ", where a line may break.
+std::vector<std::string> captionPieces(const std::string& caption) {
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    for (size_t at = 0; at + 1 < caption.size(); ++at)
+        if ((caption[at] == ',' || caption[at] == ';') && caption[at + 1] == ' ') {
+            pieces.push_back(caption.substr(from, at + 2 - from));
+            from = at + 2;
+        }
+    pieces.push_back(caption.substr(from));
+    return pieces;
+}
+
+double captionWidth(const std::string& text) {
+    const LabelBox box = textBox(0, 0, text, smallTextSize, false);
+    return box.x1 - box.x0;
+}
+
+// The text cut to the width, a character at a time (not inside a UTF-8 sequence),
+// ended by an ellipsis.
+std::string shortenedTo(std::string text, double width) {
+    const std::string ellipsis = "\xe2\x80\xa6";
+    while (!text.empty() && captionWidth(text + ellipsis) > width) {
+        text.pop_back();
+        while (!text.empty() && (uint8_t(text.back()) & 0xc0) == 0x80)
+            text.pop_back();
+        if (!text.empty() && uint8_t(text.back()) >= 0xc0)
+            text.pop_back();
+    }
+    return trimmed(text) + ellipsis;
+}
+
+// A line ends at its last piece's comma or semicolon, without the blank after it.
+std::string withoutBreak(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
 void writeCaption(std::ostringstream& svg, const std::string& caption, const PlotFrame& f,
                   const std::string& yLabel) {
     const double panelWidth = f.panelW;
@@ -80,23 +125,37 @@ void writeCaption(std::ostringstream& svg, const std::string& caption, const Plo
             << anchor << "\" font-size=\"" << smallTextSize << "\" fill=\"#444444\">"
             << escapedXml(text) << "</text>\n";
     };
-    const LabelBox whole = textBox(captionMargin, captionBaseline, caption, smallTextSize, false);
-    const size_t split = caption.rfind("; ");
-    if (whole.x1 <= panelWidth - captionMargin || split == std::string::npos) {
-        line(caption, captionMargin, captionBaseline, "start");
-        return;
+    // The lines a caption may take, in turn: over the chart from the left; over the plot
+    // to the right, beside the vertical axis's title; under the chart to the right. Each
+    // takes the pieces that fit it whole; what fits none is shortened, with an ellipsis.
+    struct Slot {
+        double x, baseline, width;
+        const char* anchor;
+    };
+    const double titleEnd = yTitleBox(f, yLabel).x1;
+    const Slot slots[] = {{captionMargin, captionBaseline, panelWidth - 2 * captionMargin, "start"},
+                          {panelWidth - captionMargin, titleBaseline,
+                           panelWidth - 2 * captionMargin - titleEnd, "end"},
+                          {panelWidth - captionMargin, f.panelH - underChartRise,
+                           panelWidth - 2 * captionMargin, "end"}};
+    const std::vector<std::string> pieces = captionPieces(caption);
+    size_t next = 0;
+    for (const Slot& slot : slots) {
+        if (next == pieces.size())
+            break;
+        std::string text;
+        while (next < pieces.size() &&
+               captionWidth(withoutBreak(text + pieces[next])) <= slot.width)
+            text += pieces[next++];
+        const bool lastSlot = &slot == &slots[std::size(slots) - 1];
+        if (lastSlot && next < pieces.size()) { // the rest, shortened
+            for (; next < pieces.size(); ++next)
+                text += pieces[next];
+            text = shortenedTo(withoutBreak(text), slot.width);
+        }
+        if (!text.empty())
+            line(withoutBreak(text), slot.x, slot.baseline, slot.anchor);
     }
-    // Too long for a narrow panel: what it shows goes to the right, over the plot, beside
-    // the vertical axis's title, or where that title leaves no room, under the chart.
-    line(caption.substr(0, split + 1), captionMargin, captionBaseline, "start");
-    const std::string shows = caption.substr(split + 2);
-    const LabelBox beside =
-        textBox(panelWidth - captionMargin, titleBaseline, shows, smallTextSize, false);
-    const double width = beside.x1 - beside.x0, titleEnd = yTitleBox(f, yLabel).x1;
-    if (panelWidth - captionMargin - width >= titleEnd + captionMargin)
-        line(shows, panelWidth - captionMargin, titleBaseline, "end");
-    else
-        line(shows, panelWidth - captionMargin, f.panelH - underChartRise, "end");
 }
 
 void writeGrid(std::ostringstream& svg, const PlotFrame& f) {

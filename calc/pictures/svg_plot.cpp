@@ -118,7 +118,7 @@ const double operatingWeight = 25, logWeight = 5, mapWeight = 1, contourWeight =
 
 // A map's speed limit, as the maker states it.
 std::string speedLimitText(const CompressorMap& map) {
-    return map.speedLimitRpm > 0 ? "speed limit " + formatNumber(map.speedLimitRpm) + " rpm" : "";
+    return map.speedLimitRpm > 0 ? "speed limit " + speedLabelText(map.speedLimitRpm) : "";
 }
 
 void writeLegendLine(std::ostringstream& svg, double x, double row, const char* dashes,

@@ -310,6 +310,16 @@ std::string groupedRpm(double rpm, double step) {
     return (rounded < 0 ? "-" : "") + text;
 }
 
+std::string speedFigure(double rpm, double step) {
+    const std::string grouped = groupedRpm(rpm, step);
+    // "3 000" or "-3 000": four digits stand together.
+    const size_t space = grouped.find(' ');
+    const size_t digits = grouped.size() - (grouped[0] == '-' ? 1 : 0);
+    return digits == 5 && space != std::string::npos
+               ? grouped.substr(0, space) + grouped.substr(space + 1)
+               : grouped;
+}
+
 namespace {
 
 // Each character a lead byte and its continuation bytes (no overlong two-byte form).

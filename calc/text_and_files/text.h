@@ -72,6 +72,9 @@ std::string fixedNumber(double x, int decimals);
 // A speed rounded to `step` rpm, its thousands set apart by a blank: "50 400"; "-" for
 // none.
 std::string groupedRpm(double rpm, double step);
+// A speed as the pictures write it, rounded to the step: the thousands set apart from
+// five digits on ("50 400"), not in four ("3000").
+std::string speedFigure(double rpm, double step);
 
 // A whole decimal number: sign, digits with at most one point, optional exponent.
 bool parseNumber(const std::string& text, double& value);

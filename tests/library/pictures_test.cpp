@@ -24,35 +24,30 @@
 // A map's speed lines are labelled to the 100 rpm with the thousands set apart, in
 // thousands where the long label would touch one already placed, and a line up or down
 // where neither fits.
-TEST(PlotLabels, SpeedLinesReadRoundedAndShortWhereCrowded) {
+TEST(PlotLabels, SpeedLinesReadRoundedWithTheirThousandsApartFromFiveDigits) {
     const struct {
         double rpm;
-        const char* full;
-        const char* brief;
+        const char* text;
     } cases[] = {
-        {50390.1, "50 400", "50k"},      {175000, "175 000", "175k"}, {999, "1 000", "1k"},
-        {60000, "60 000", "60k"},        {149951, "150 000", "150k"}, {500, "500", "1k"},
-        {1234567, "1 234 600", "1235k"},
+        {50390.1, "50 400"},    {175000, "175 000"}, {999, "1000"},
+        {60000, "60 000"},      {149951, "150 000"}, {500, "500"},
+        {1234567, "1 234 600"}, {9940, "9900"},      {9999, "10 000"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(speedLineLabel(c.rpm, 100, 100, 10, {}).text, c.full) << c.rpm;
-        // A label already where the long one would end, clear of the short one.
-        const double briefEnd = textBox(100, 100, c.brief, 10, false).x1;
-        const std::vector<LabelBox> crowded = {{briefEnd + 1, 80, briefEnd + 200, 120}};
-        const LineLabel brief = speedLineLabel(c.rpm, 100, 100, 10, crowded);
-        EXPECT_EQ(brief.text, c.brief) << c.rpm;
-        EXPECT_EQ(brief.baseline, 100);
-        EXPECT_LT(brief.box.x1 - brief.box.x0, textBox(100, 100, c.full, 10, false).x1 - 100 + 1e-9)
-            << c.rpm;
-        // One where either would start: the long one, a line up.
+        EXPECT_EQ(speedLineLabel(c.rpm, 100, 100, 10, {}).text, c.text) << c.rpm;
+        // One where it would start: the same text, a line up.
         const LineLabel moved = speedLineLabel(c.rpm, 100, 100, 10, {{99, 95, 105, 101}});
-        EXPECT_EQ(moved.text, c.full) << c.rpm;
+        EXPECT_EQ(moved.text, c.text) << c.rpm;
         EXPECT_EQ(moved.baseline, 90) << c.rpm;
         EXPECT_EQ(moved.x, 100);
         // Covered on every line it may take (a legend over the line's end): no label.
         const LineLabel none = speedLineLabel(c.rpm, 100, 100, 10, {{99, 50, 300, 150}});
         EXPECT_EQ(none.text, "") << c.rpm;
     }
+    // Every other speed a picture writes, in the same figures with its unit.
+    EXPECT_EQ(speedLabelText(3000), "3000 rpm");
+    EXPECT_EQ(speedLabelText(147000), "147 000 rpm");
+    EXPECT_EQ(speedLabelText(43500.4), "43 500 rpm");
 }
 
 // Labels placed together among thousands of boxes (a log's points, a legend, boxes far

@@ -887,7 +887,7 @@ class Picture(unittest.TestCase):
             self.assertEqual(len(dashed), 1 if any(r["turbine_zone"] == "short" for r in mine)
                              else 0)
             # The bench map's speed limit, in its legend alone.
-            self.assertEqual("speed limit 175000 rpm" in ET.tostring(compressor, "unicode"),
+            self.assertEqual("speed limit 175 000 rpm" in ET.tostring(compressor, "unicode"),
                              i == 0)
 
 

@@ -238,6 +238,46 @@ class NothingCoversAnything(unittest.TestCase):
         found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
         self.assertEqual(found, [], "\n".join(found))
 
+    def test_with_the_boost_in_time_the_picture_is_the_size_asked(self):
+        # The maps' row and the boost in time's share the height asked; every caption
+        # whole and inside its panel, wrapped where a panel is narrow.
+        for size in ("800x600", "1600x1000"):
+            with self.subTest(size=size):
+                width, height = (float(v) for v in size.split("x"))
+                png = os.path.join(self.folder, "spool-" + size + ".png")
+                path = os.path.join(self.folder, "spool-" + size + ".svg")
+                run = subprocess.run([SWEEP] + ENGINE + JOBS["a turbine"] + SPOOL +
+                                     ["--size", size, "--svg", path, "--png", png],
+                                     capture_output=True, text=True, timeout=120)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                root = ET.parse(path).getroot()
+                self.assertEqual((float(root.get("width")), float(root.get("height"))),
+                                 (width, height))
+                with open(png, "rb") as f:
+                    head = f.read(24)
+                self.assertEqual((int.from_bytes(head[16:20], "big"),
+                                  int.from_bytes(head[20:24], "big")), (width, height))
+                panels = read_panels(path, self.metrics)
+                self.assertEqual(len(panels), 3)
+                heights = {p.bounds[3] - p.bounds[1] for p in panels}
+                self.assertEqual(heights, {height / 2})
+                for p in panels:
+                    captions = [(text, box) for text, box in p.labels
+                                if text.startswith("Engine ") or text.startswith("ambient")
+                                or "psia" in text or text.startswith(("map ", "turbine "))]
+                    self.assertTrue(any("and 25 C" in text for text, _ in captions), p.name)
+                    for text, box in captions:
+                        self.assertNotIn("\u2026", text)
+                        left, top, right, bottom = p.bounds
+                        self.assertGreaterEqual(box[0], left - SLACK, text)
+                        self.assertLessEqual(box[2], right + SLACK, text)
+        # Too small for three charts: refused, naming them.
+        run = subprocess.run([SWEEP] + ENGINE + JOBS["a turbine"] + SPOOL +
+                             ["--size", "800x500", "--svg", os.path.join(self.folder, "x.svg")],
+                             capture_output=True, text=True, timeout=120)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("each of the 3 charts needs at least 400 by 300 pixels", run.stderr)
+
     def test_the_legend_keeps_off_the_maps_lines_where_there_is_room(self):
         # Metric at 1200 by 900: every corner of the small compressor's plot holds one of
         # its lines, and the legend goes beside the plot rather than over them.
