@@ -40,6 +40,7 @@ ShadeMemo::Entry& mapOverlays(const CompressorMap& map, const PlotFrame& f, Shad
     std::vector<LabelBox> none;
     e.svg = extrapolatedSvg(e.runs) +
             contoursSvg(e.contours, contourInk, labelInk, none, {}, &e.labels);
+    e.contourLabels = e.labels.size();
     memo.entries.push_back(std::move(e));
     return memo.entries.back();
 }

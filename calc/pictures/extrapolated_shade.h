@@ -8,6 +8,7 @@
 #include "pictures/map_contours.h"
 #include "pictures/plot_labels.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct ShadeMemo {
         // The map itself drawn over them, once asked for, without labels.
         bool mapDrawn;
         std::string mapSvg;
-        std::vector<LabelAsk> labels; // the contours', then the map's once drawn
+        std::vector<LabelAsk> labels;   // the contours', then the map's once drawn
+        double mapSurgeMarginPct = NAN; // the surge margin line the map was drawn with
+        size_t contourLabels = 0;       // the labels' first, the contours'; the map's after
     };
     std::vector<Entry> entries; // the latest last
     // The maps of an overlaid chart, drawn once for their frame: what they were drawn

@@ -94,12 +94,14 @@ std::optional<PictureLog> shownLog(const SweepRequest& request, const LoadedMaps
 // side; each chart's plot narrowed where its legend needs room beside it.
 PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                           const std::vector<CompressorMap>& maps, size_t line,
-                          const PictureLog* log, PanelSize panel, bool overlaid) {
+                          const PictureLog* log, PanelSize panel, bool overlaid,
+                          double surgeMarginPct) {
     if (overlaid)
-        return overlaidFrame(lines, maps, log, panel);
+        return overlaidFrame(lines, maps, log, panel, surgeMarginPct);
     const PlotFrame shared = maps.size() > 1 ? sharedFrameFor(lines, maps, log, panel)
                                              : sharedFrameFor({lines[line]}, maps, log, panel);
-    return maps.empty() ? shared : mapChartFrame(shared, lines[line], maps[line], log, line);
+    return maps.empty() ? shared
+                        : mapChartFrame(shared, lines[line], maps[line], log, line, surgeMarginPct);
 }
 
 } // namespace
@@ -219,7 +221,8 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
     std::vector<PlotFrame> frames;
     for (size_t line = 0; line < lines.size(); ++line)
         frames.push_back(compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
-                                         layout.panel, request.overlay && maps.size() > 1));
+                                         layout.panel, request.overlay && maps.size() > 1,
+                                         request.surgeMarginPct));
     return rowPositions(request, loaded, table, frames);
 }
 
@@ -302,12 +305,13 @@ std::string mapsPicture(const SweepRequest& request, const LoadedMaps& loaded,
     auto compressorChart = [&](size_t line) {
         if (overlaid)
             return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown,
-                                   layout.panel);
+                                   layout.panel, request.surgeMarginPct);
         const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
-        const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel, false);
+        const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel, false,
+                                                request.surgeMarginPct);
         return operatingLineSvg(lines[line], map, label, frame,
-                                map ? engine + "; map " + map->name : engine, parts, logShown,
-                                line);
+                                map ? engine + "; map " + map->name : engine, parts, logShown, line,
+                                request.surgeMarginPct);
     };
     if (layout.turbine.empty() && (overlaid || maps.size() < 2))
         return compressorChart(0); // one chart alone
@@ -357,7 +361,7 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps&
     std::vector<DrawnLine> paths;
     for (size_t m = 0; m < spool.runs.size() && m < lines.size(); ++m) {
         const PlotFrame f = compressorFrame(lines, mapsShown, m, measured ? &*measured : nullptr,
-                                            layout.panel, overlaid);
+                                            layout.panel, overlaid, request.surgeMarginPct);
         const PanelPlace at = layout.compressor[std::min(m, layout.compressor.size() - 1)];
         const std::vector<SpoolStep>& steps = spool.runs[m].trace.steps;
         const size_t every =

@@ -1,6 +1,7 @@
 #include "pictures/svg_plot.h"
 
 #include "pictures/extrapolated_shade.h"
+#include "pictures/map_limits.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
 #include "rows/zones.h"
@@ -23,9 +24,15 @@ struct MapInk {
     double islandFill;      // the fill's opacity
     std::string islandText; // island labels
     bool speedLines;        // drawn, or left out where they would crowd the chart
+    // The speed limit's line and a surge margin's; alone each in its zone's colour.
+    std::string speedLimit = "#cc79a7", surgeMargin = "#d55e00";
+    double surgeMarginPct = NAN; // NaN: no surge margin line
 };
 
 const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
+// The limits' lines' dashes, the same alone and overlaid.
+const char* const speedLimitDash = "10,3,2,3";
+const char* const surgeMarginDash = "2,3";
 const char* const lineInk = "#1f5fbf";
 const char* const noMapInk = "#d55e00"; // the markers of a line without a map
 const double markerRadius = 4;          // pixels
@@ -96,6 +103,16 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         svg << "<polyline class=\"choke-line\" fill=\"none\" stroke=\"" << ink.lines
             << "\" stroke-width=\"2\" stroke-dasharray=\"8,4\" points=\"" << points(map.choke)
             << "\"/>\n";
+    const std::vector<MapPoint> margin = surgeMarginLine(map, ink.surgeMarginPct);
+    if (!margin.empty())
+        svg << "<polyline class=\"surge-margin-line\" fill=\"none\" stroke=\"" << ink.surgeMargin
+            << "\" stroke-width=\"1.5\" stroke-dasharray=\"" << surgeMarginDash << "\" points=\""
+            << points(margin) << "\"/>\n";
+    const std::vector<MapPoint> limit = speedLimitLine(map);
+    if (!limit.empty())
+        svg << "<polyline class=\"speed-limit-line\" fill=\"none\" stroke=\"" << ink.speedLimit
+            << "\" stroke-width=\"2\" stroke-dasharray=\"" << speedLimitDash << "\" points=\""
+            << points(limit) << "\"/>\n";
 }
 
 // Overlaid maps: each map's name beside a line in its colour, then the zones.
@@ -129,6 +146,11 @@ void writeLegendLine(std::ostringstream& svg, double x, double row, const char* 
         << "/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << text << "</text>\n";
 }
 
+// A surge margin line's legend entry.
+std::string surgeMarginText(double pct) {
+    return std::isfinite(pct) ? "surge margin " + formatNumber(pct) + " %" : "";
+}
+
 // The overlaid maps' names with their speed limits, and the legend's size in pixels.
 std::vector<std::string> overlayNames(const std::vector<CompressorMap>& maps) {
     std::vector<std::string> names;
@@ -139,27 +161,43 @@ std::vector<std::string> overlayNames(const std::vector<CompressorMap>& maps) {
     return names;
 }
 
-double overlayLegendWidth(const std::vector<CompressorMap>& maps, const std::string& logLegend,
-                          bool reachable) {
-    size_t widest = std::max(logLegend.size(), reachable ? std::strlen(reachableText) : 0);
+// What an overlaid chart's legend holds besides its maps: the kinds of line drawn.
+struct OverlayKinds {
+    std::string logLegend;
+    bool reachable;
+    double surgeMarginPct; // its line drawn; NaN: none
+    bool speedLimits;      // a map's speed limit line drawn
+};
+
+const char* const speedLimitLineText = "speed limit";
+
+bool anySpeedLimitLine(const std::vector<CompressorMap>& maps) {
+    return std::any_of(maps.begin(), maps.end(),
+                       [](const CompressorMap& m) { return !speedLimitLine(m).empty(); });
+}
+
+double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
+    size_t widest = std::max({k.logLegend.size(), k.reachable ? std::strlen(reachableText) : 0,
+                              surgeMarginText(k.surgeMarginPct).size()});
     for (const std::string& name : overlayNames(maps))
         widest = std::max(widest, name.size());
     return legendWidth(widest);
 }
 
-double overlayLegendHeight(const std::vector<CompressorMap>& maps, const std::string& logLegend,
-                           bool reachable) {
-    return 12 + 16 * double(maps.size() + 5 + (logLegend.empty() ? 0 : 1) + reachable);
+double overlayLegendHeight(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
+    return 12 + 16 * double(maps.size() + 5 + (k.logLegend.empty() ? 0 : 1) + k.reachable +
+                            std::isfinite(k.surgeMarginPct) + k.speedLimits);
 }
 
 void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
-                        const std::string& logLegend, bool reachable, LegendPlace place) {
+                        const OverlayKinds& kinds, LegendPlace place) {
+    const std::string& logLegend = kinds.logLegend;
+    const bool reachable = kinds.reachable;
     const double x = place.x, y = place.y;
     const std::vector<std::string> names = overlayNames(maps);
     svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
-        << "\" y=\"" << y << "\" width=\"" << overlayLegendWidth(maps, logLegend, reachable)
-        << "\" height=\"" << overlayLegendHeight(maps, logLegend, reachable)
-        << "\" fill=\"white\" fill-opacity=\"0.9\" "
+        << "\" y=\"" << y << "\" width=\"" << overlayLegendWidth(maps, kinds) << "\" height=\""
+        << overlayLegendHeight(maps, kinds) << "\" fill=\"white\" fill-opacity=\"0.9\" "
         << "stroke=\"#999999\"/>\n";
     double row = y + 18;
     for (size_t i = 0; i < maps.size(); ++i) {
@@ -174,6 +212,16 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
         writeLegendLine(svg, x, row, "6,4", "#444444", reachableText);
         row += 16;
     }
+    // The limits' lines in each map's colour, told apart by their dashes.
+    if (std::isfinite(kinds.surgeMarginPct)) {
+        writeLegendLine(svg, x, row, surgeMarginDash, "#444444",
+                        surgeMarginText(kinds.surgeMarginPct).c_str());
+        row += 16;
+    }
+    if (kinds.speedLimits) {
+        writeLegendLine(svg, x, row, speedLimitDash, "#444444", speedLimitLineText);
+        row += 16;
+    }
     if (!logLegend.empty())
         writeLogEntry(svg, x, row, logLegend);
     svg << "</g>\n";
@@ -185,17 +233,19 @@ struct LegendContent {
     std::string logLegend;
     bool reachable, extrapolated;
     std::vector<ZoneEntry<MapZone>> zones; // those drawn
+    double surgeMarginPct = NAN;           // its line drawn; NaN: none
     std::string limit() const { return speedLimitText(map); }
+    std::string margin() const { return surgeMarginText(surgeMarginPct); }
     bool speedLines() const { return !map.speedLines.empty(); }
     double width() const {
-        return legendWidth(
-            std::max({logLegend.size(), limit().size(), reachable ? std::strlen(reachableText) : 0,
-                      extrapolated ? std::strlen(extrapolatedLegend) : 0,
-                      speedLines() ? std::strlen(speedLineLegend) : 0}));
+        return legendWidth(std::max({logLegend.size(), limit().size(), margin().size(),
+                                     reachable ? std::strlen(reachableText) : 0,
+                                     extrapolated ? std::strlen(extrapolatedLegend) : 0,
+                                     speedLines() ? std::strlen(speedLineLegend) : 0}));
     }
     double height() const {
         const int rows = 3 + int(zones.size()) + !logLegend.empty() + reachable + !limit().empty() +
-                         extrapolated + speedLines();
+                         !margin().empty() + extrapolated + speedLines();
         return 12 + 16 * rows;
     }
 };
@@ -205,7 +255,7 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     const std::string& logLegend = legend.logLegend;
     const bool reachable = legend.reachable, extrapolated = legend.extrapolated;
     const double x = place.x, y = place.y;
-    const std::string limit = legend.limit();
+    const std::string limit = legend.limit(), margin = legend.margin();
     const bool speedLines = legend.speedLines();
     svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
         << "\" y=\"" << y << "\" width=\"" << legend.width() << "\" height=\"" << legend.height()
@@ -230,10 +280,18 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
         row += 16;
         writeLegendShade(svg, x, row, extrapolatedLegend);
     }
+    if (!margin.empty()) {
+        row += 16;
+        writeLegendLine(svg, x, row, surgeMarginDash, mapInk.surgeMargin.c_str(), margin.c_str());
+    }
     if (!limit.empty()) {
         row += 16;
-        svg << "<text class=\"speed-limit\" x=\"" << x + 8 << "\" y=\"" << row << "\">" << limit
-            << "</text>\n";
+        // Its line where the map says where the limit lies; else the figure alone.
+        if (!speedLimitLine(map).empty())
+            writeLegendLine(svg, x, row, speedLimitDash, mapInk.speedLimit.c_str(), limit.c_str());
+        else
+            svg << "<text class=\"speed-limit\" x=\"" << x + 8 << "\" y=\"" << row << "\">" << limit
+                << "</text>\n";
     }
     if (!logLegend.empty())
         writeLogEntry(svg, x, row + 16, logLegend);
@@ -396,10 +454,15 @@ const char* overlayInk(size_t map) {
 }
 
 PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
-                        const CompressorMap& map, const PictureLog* log, size_t logPanel) {
+                        const CompressorMap& map, const PictureLog* log, size_t logPanel,
+                        double surgeMarginPct) {
     // The legend as large as it may be drawn: shaded or not is known only in the frame.
-    const LegendContent legend{map, log ? log->legend : "", anyReachable(points),
-                               !map.speedLines.empty(), zonesDrawn(compressorZones(), points)};
+    const LegendContent legend{map,
+                               log ? log->legend : "",
+                               anyReachable(points),
+                               !map.speedLines.empty(),
+                               zonesDrawn(compressorZones(), points),
+                               surgeMarginPct};
     // Beside the plot where every corner would cover a point or the map's lines.
     std::vector<ChartPoint> covered = keptPoints({points}, log, logPanel, shared);
     addMapPoints(covered, map, shared);
@@ -408,15 +471,15 @@ PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoin
 
 PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                         const std::vector<CompressorMap>& maps, const PictureLog* log,
-                        PanelSize size) {
+                        PanelSize size, double surgeMarginPct) {
     const PlotFrame shared = sharedFrameFor(lines, maps, log, size);
-    const std::string logLegend = log ? log->legend : "";
     bool reachable = false;
     for (size_t i = 0; i < std::min(maps.size(), lines.size()); ++i)
         reachable = reachable || anyReachable(lines[i]);
-    return withRoomForLegend(shared, overlayLegendWidth(maps, logLegend, reachable),
-                             overlayLegendHeight(maps, logLegend, reachable),
-                             keptPoints(lines, log, 0, shared));
+    const OverlayKinds kinds = {log ? log->legend : "", reachable, surgeMarginPct,
+                                anySpeedLimitLine(maps)};
+    return withRoomForLegend(shared, overlayLegendWidth(maps, kinds),
+                             overlayLegendHeight(maps, kinds), keptPoints(lines, log, 0, shared));
 }
 
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
@@ -445,7 +508,9 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame& f,
                              const std::string& caption, PictureParts* parts, const PictureLog* log,
-                             size_t logPanel) {
+                             size_t logPanel, double surgeMarginPct) {
+    MapInk ink = mapInk;
+    ink.surgeMarginPct = surgeMarginPct;
     if (parts)
         parts->compressorFrames.push_back(f);
     std::ostringstream svg;
@@ -470,7 +535,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         if (legend)
             return;
         legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty(),
-                                     zonesDrawn(compressorZones(), points)});
+                                     zonesDrawn(compressorZones(), points), surgeMarginPct});
         // What the legend may cover, by how much a reader needs it: the operating points
         // most, then the log's, then the map's lines and contours.
         std::vector<ChartPoint> data = kept;
@@ -488,12 +553,17 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             mapOverlays(*map, f, *parts->shades, mapInk.islands, mapInk.islandText);
         shaded = found.runs, contours = found.contours;
         svg << found.svg;
-        if (!found.mapDrawn) {
+        const bool sameMargin = found.mapSurgeMarginPct == surgeMarginPct ||
+                                (std::isnan(found.mapSurgeMarginPct) && std::isnan(surgeMarginPct));
+        if (!found.mapDrawn || !sameMargin) {
+            if (found.mapDrawn) // the contours' labels stay, the map's go
+                found.labels.resize(found.contourLabels);
             std::ostringstream drawn;
             std::vector<LabelBox> none;
-            writeMap(drawn, *map, f, mapInk, none, {}, &found.labels);
+            writeMap(drawn, *map, f, ink, none, {}, &found.labels);
             found.mapSvg = drawn.str();
             found.mapDrawn = true;
+            found.mapSurgeMarginPct = surgeMarginPct;
         }
         svg << found.mapSvg;
         // The map's labels placed anew, clear of this line's markers and of the legend.
@@ -512,7 +582,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         clear.push_back(legendBox());
         svg << extrapolatedSvg(shaded)
             << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, clear);
-        writeMap(svg, *map, f, mapInk, taken, clear);
+        writeMap(svg, *map, f, ink, taken, clear);
     }
     writeAxes(svg, f, flowLabel, pressureRatioTitle);
     addLog(svg, log, logPanel, f, parts);
@@ -539,8 +609,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
                             const std::string& caption, PictureParts* parts, const PictureLog* log,
-                            PanelSize size) {
-    const PlotFrame f = overlaidFrame(lines, maps, log, size);
+                            PanelSize size, double surgeMarginPct) {
+    const PlotFrame f = overlaidFrame(lines, maps, log, size, surgeMarginPct);
     if (parts)
         parts->compressorFrames.push_back(f);
     std::ostringstream svg;
@@ -565,8 +635,9 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     std::vector<ChartPoint> data = kept;
     for (const CompressorMap& map : maps)
         addMapPoints(data, map, f);
-    const double legendW = overlayLegendWidth(maps, logLegend, reachable);
-    const double legendH = overlayLegendHeight(maps, logLegend, reachable);
+    const OverlayKinds kinds = {logLegend, reachable, surgeMarginPct, anySpeedLimitLine(maps)};
+    const double legendW = overlayLegendWidth(maps, kinds);
+    const double legendH = overlayLegendHeight(maps, kinds);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
     const LabelBox legendBox{place.x, place.y, place.x + legendW, place.y + legendH};
     // The maps' labels clear of the markers and of the legend.
@@ -576,14 +647,15 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
                         std::vector<LabelAsk>* asks) {
         for (size_t i = 0; i < maps.size(); ++i) {
             const std::string ink = overlayInk(i);
-            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false}, labels, clear, asks);
+            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false, ink, ink, surgeMarginPct},
+                     labels, clear, asks);
         }
     };
     if (parts && parts->shades) { // the window's, drawn once for the frame
         ShadeMemo::Overlaid& memo = parts->shades->overlaid;
         std::string from;
         for (double x : {f.x.from, f.x.to, f.x.step, f.y.from, f.y.to, f.y.step, f.plotW, f.plotH,
-                         f.panelW, f.panelH, double(f.legendBeside)})
+                         f.panelW, f.panelH, double(f.legendBeside), surgeMarginPct})
             from.append(reinterpret_cast<const char*>(&x), sizeof x);
         for (const CompressorMap& map : maps)
             from += mapNumbers(map);
@@ -624,7 +696,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
                                          i == 0,
                                          markerRadius + overlayRingWidth * double(drawn - 1 - i)),
                      parts);
-    writeOverlayLegend(svg, maps, logLegend, reachable, place);
+    writeOverlayLegend(svg, maps, kinds, place);
     svg << "</svg>\n";
     return svg.str();
 }

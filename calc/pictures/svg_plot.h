@@ -32,24 +32,27 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 // A map's chart's frame: the shared one, narrowed for the legend beside the plot where
 // in every corner it would cover an operating or logged point.
 PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
-                        const CompressorMap& map, const PictureLog* log, size_t logPanel);
+                        const CompressorMap& map, const PictureLog* log, size_t logPanel,
+                        double surgeMarginPct = NAN);
 // The same for overlaid maps' one chart.
 PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                         const std::vector<CompressorMap>& maps, const PictureLog* log,
-                        PanelSize size);
+                        PanelSize size, double surgeMarginPct = NAN);
 
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame& frame,
                              const std::string& caption, PictureParts* parts = nullptr,
-                             const PictureLog* log = nullptr, size_t logPanel = 0);
+                             const PictureLog* log = nullptr, size_t logPanel = 0,
+                             double surgeMarginPct = NAN);
 
 // Several maps on one chart, each map's outline and operating line in a colour of its
 // own, with a legend.
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
                             const std::string& caption, PictureParts* parts = nullptr,
-                            const PictureLog* log = nullptr, PanelSize size = {});
+                            const PictureLog* log = nullptr, PanelSize size = {},
+                            double surgeMarginPct = NAN);
 
 #endif

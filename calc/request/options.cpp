@@ -105,6 +105,7 @@ std::vector<QuantityEntry> makeQuantities() {
         {Quantity::columns, "columns", false},
         {Quantity::units, "units", false},
         {Quantity::overlay, "overlay", false},
+        {Quantity::surgeMargin, "surge margin line", false},
         {Quantity::format, "output format", false},
         {Quantity::svg, "SVG file", false},
         {Quantity::png, "PNG file", false},
@@ -680,6 +681,11 @@ std::vector<OptionEntry> makeOptions() {
          LowEnd::in, Numbers::any, [](R& r, const V&) { r.overlay = true; },
          "with several maps, draw them on one chart, each map's outline and operating line in "
          "a colour of its own, with a legend (side by side otherwise)",
+         nullptr, needs(oneOf({Option::map}))},
+        {Option::surgeMargin, "--surge-margin", Q::surgeMargin, G::output, K::number, "PCT", "%", 0,
+         100, LowEnd::out, Numbers::any, [](R& r, const V& v) { r.surgeMarginPct = v.number; },
+         "on each map's chart, a line where the surge margin is PCT: the flow PCT percent "
+         "above the surge line's at the same pressure ratio",
          nullptr, needs(oneOf({Option::map}))},
         {Option::csv, "--csv", Q::format, G::output, K::none, "", "", none, none, LowEnd::in,
          Numbers::any, [](R& r, const V&) { r.format = OutputFormat::csv; },

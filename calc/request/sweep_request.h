@@ -69,7 +69,8 @@ struct SweepRequest {
     OutputFormat format = OutputFormat::table;
     bool allColumns = false;
     Units units = Units::us;
-    bool overlay = false; // several maps on one chart
+    bool overlay = false;        // several maps on one chart
+    double surgeMarginPct = NAN; // a line drawn on each map at this surge margin; NaN: none
     std::string svgPath, pngPath, rankCsvPath;
     double pictureWidth = 0, pictureHeight = 0; // --size in pixels; 0: each chart 800 by 600
     double speedLineRpm = NAN;                  // --speed-line: a map's speed line alone

@@ -6,6 +6,7 @@
 #include "map_files/map_file.h"
 #include "pictures/extrapolated_shade.h"
 #include "pictures/map_contours.h"
+#include "pictures/map_limits.h"
 #include "pictures/picture.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
@@ -277,6 +278,41 @@ TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
     const MapLoad digitized = loadMapFile(std::string(EXAMPLES_DIR) + "/small-compressor.csv", {});
     ASSERT_EQ(digitized.fault, "");
     EXPECT_TRUE(efficiencyContours(digitized.map, frame).empty());
+}
+
+// A surge margin line's every point reads that surge margin; the speed limit's line reads
+// the limit: the map read by its own rules says the lines stand where they are drawn.
+TEST(MapGeometry, TheLimitsLinesReadTheirLimits) {
+    for (const char* file :
+         {"small-compressor.csv", "large-compressor.csv", "bench-compressor.txt"}) {
+        SCOPED_TRACE(file);
+        const MapLoad load = loadMapFile(std::string(EXAMPLES_DIR) + "/" + file, {});
+        ASSERT_EQ(load.fault, "");
+        for (double pct : {5.0, 15.0, 40.0}) {
+            const std::vector<MapPoint> line = surgeMarginLine(load.map, pct);
+            ASSERT_EQ(line.size(), load.map.surge.size());
+            for (const MapPoint& p : line) {
+                const MapReading r = readMap(load.map, p);
+                if (r.kind == MapReadingKind::extrapolated && load.map.edgesFromLines)
+                    continue; // above a bench's lines, its moved line's end is the surge's
+                ASSERT_TRUE(r.hasSurgeMargin) << p.flow << ", " << p.ratio;
+                EXPECT_NEAR(r.surgeMarginPct, pct, 1e-9) << p.flow << ", " << p.ratio;
+            }
+        }
+        EXPECT_TRUE(surgeMarginLine(load.map, NAN).empty());
+    }
+    const MapLoad bench = loadMapFile(std::string(EXAMPLES_DIR) + "/bench-compressor.txt", {});
+    ASSERT_EQ(bench.map.speedLimitRpm, 175000);
+    const std::vector<MapPoint> limit = speedLimitLine(bench.map);
+    ASSERT_GE(limit.size(), 10u);
+    for (const MapPoint& p : limit) {
+        const MapReading r = readMap(bench.map, p);
+        ASSERT_TRUE(r.hasShaftSpeed) << p.flow << ", " << p.ratio;
+        EXPECT_NEAR(r.shaftRpm, 175000, 175000 * 1e-6) << p.flow << ", " << p.ratio;
+    }
+    CompressorMap none = bench.map;
+    none.speedLimitRpm = 0;
+    EXPECT_TRUE(speedLimitLine(none).empty());
 }
 
 // The window finds each row's point in the frames the picture drew its charts in: the

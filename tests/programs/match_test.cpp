@@ -82,6 +82,7 @@ const std::map<std::string, std::string> sampleTexts = {
     {"--svg", "line.svg"},
     {"--png", "line.png"},
     {"--size", "1600x1000"},
+    {"--surge-margin", "15"},
 };
 
 std::vector<std::pair<std::string, std::string>>

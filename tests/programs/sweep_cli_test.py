@@ -675,6 +675,58 @@ class SvgPlot(unittest.TestCase):
         self.assertEqual(xs, sorted(xs))
         self.assertEqual(len(ys), 1)
 
+    def test_the_limits_lines_and_their_legend_entries(self):
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        bench = os.path.join(EXAMPLES, "bench-compressor.txt")
+        _, root = self.plot(*ENGINE, "--turbo-eff", "map", "--map", SMALL, "--surge-margin", "15")
+
+        def line(cls):
+            found = root.find(".//s:polyline[@class='%s']" % cls, ns)
+            return [tuple(map(float, p.split(","))) for p in found.get("points").split()]
+
+        # The margin's line: the surge line's points, each flow 15 % above, read from the
+        # x axis's own ticks (the flow axis starts at 0).
+        ticks = {t.text: float(t.get("x")) for t in root.iter("{http://www.w3.org/2000/svg}text")
+                 if t.text and t.text.strip().isdigit() and t.get("text-anchor") == "middle"}
+        zero = ticks["0"]
+        surge, margin = line("surge-line"), line("surge-margin-line")
+        self.assertEqual(len(margin), len(surge))
+        for (x, y), (mx, my) in zip(surge, margin):
+            self.assertAlmostEqual(mx - zero, (x - zero) * 1.15, delta=0.01)
+            self.assertEqual(my, y)
+        legend = [t.text for t in root.find(".//s:g[@class='legend']", ns).iter(
+            "{http://www.w3.org/2000/svg}text")]
+        self.assertIn("surge margin 15 %", legend)
+        # The small map states no speed limit: no line, no entry.
+        self.assertIsNone(root.find(".//s:polyline[@class='speed-limit-line']", ns))
+        # The bench's, 175 000 rpm: its line and its entry, beside its dash.
+        _, root = self.plot(*ENGINE, "--turbo-eff", "map", "--map", bench)
+        self.assertIsNotNone(root.find(".//s:polyline[@class='speed-limit-line']", ns))
+        self.assertIsNone(root.find(".//s:polyline[@class='surge-margin-line']", ns))
+        legend = root.find(".//s:g[@class='legend']", ns)
+        entry = [t for t in legend.iter("{http://www.w3.org/2000/svg}text")
+                 if t.text == "speed limit 175 000 rpm"]
+        self.assertEqual(len(entry), 1)
+        dashes = {l.get("stroke-dasharray") for l in legend.iter("{http://www.w3.org/2000/svg}line")}
+        drawn = root.find(".//s:polyline[@class='speed-limit-line']", ns).get("stroke-dasharray")
+        self.assertIn(drawn, dashes)
+        # Overlaid, each map's in its colour; the legend names the kind once.
+        _, root = self.plot(*ENGINE, "--turbo-eff", "map", "--map", SMALL, "--map", LARGE,
+                            "--overlay", "--surge-margin", "20")
+        margins = root.findall(".//s:polyline[@class='surge-margin-line']", ns)
+        self.assertEqual(len({m.get("stroke") for m in margins}), 2)
+        legend = [t.text for t in root.find(".//s:g[@class='legend']", ns).iter(
+            "{http://www.w3.org/2000/svg}text")]
+        self.assertEqual(legend.count("surge margin 20 %"), 1)
+        for value, why in [("0", "must be above 0 and at most 100 %"),
+                           ("101", "must be above 0 and at most 100 %"),
+                           ("x", "not a number")]:
+            done = run(*ENGINE, "--turbo-eff", "map", "--map", SMALL, "--surge-margin", value)
+            self.assertEqual(done.returncode, 2)
+            self.assertIn('--surge-margin "%s": %s' % (value, why), done.stderr)
+        done = run(*ENGINE, "--turbo-eff", "72", "--surge-margin", "10")
+        self.assertIn('--surge-margin "10": needs --map', done.stderr)
+
     def test_a_caption_says_what_the_picture_shows(self):
         ns = {"s": "http://www.w3.org/2000/svg"}
         engine = "Engine 2000 cc, 2000 to 7000 rpm, boost 5.0 to 18.0 psi, ambient 14.70 psia and 25 C"
