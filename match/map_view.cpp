@@ -141,7 +141,7 @@ void MapView::drawLines() const {
     fl_push_clip(left, top, right - left, bottom - top);
     for (const DrawnLine& line : parts_.lines) {
         fl_color(colourOf(line.ink));
-        fl_line_style(line.dashed ? FL_DASH : FL_SOLID,
+        fl_line_style(line.dashed ? FL_DASHDOT : FL_SOLID,
                       std::max(1, int(std::lround(line.width * s))));
         fl_begin_line();
         for (const DrawnMarker& m : line.markers)

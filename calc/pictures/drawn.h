@@ -57,6 +57,10 @@ struct DrawnMarker {
 std::vector<std::pair<double, double>> markerOutline(MarkerShape shape, double x, double y,
                                                      double radius);
 
+// The boost a turbine short of power reaches: dash and dot, like no map's line (a choke
+// line's dashes are long and even).
+const char* const reachableDash = "6,3,1.5,3";
+
 struct DrawnLine {
     std::string ink;
     std::vector<DrawnMarker> markers; // a radius of 0 draws no marker

@@ -285,7 +285,8 @@ void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y,
 void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
     svg << "<polyline class=\"" << (line.dashed ? "reachable-line" : "operating-line")
         << "\" fill=\"none\" stroke=\"" << line.ink << "\" stroke-width=\"2\""
-        << (line.dashed ? " stroke-dasharray=\"6,4\"" : "") << " points=\"";
+        << (line.dashed ? std::string(" stroke-dasharray=\"") + reachableDash + "\"" : "")
+        << " points=\"";
     for (const DrawnMarker& m : line.markers)
         svg << m.x << "," << m.y << " ";
     svg << "\"/>\n<g class=\"markers\">\n";

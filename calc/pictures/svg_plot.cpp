@@ -151,6 +151,11 @@ std::string surgeMarginText(double pct) {
     return std::isfinite(pct) ? "surge margin " + formatNumber(pct) + " %" : "";
 }
 
+bool anyReachable(const std::vector<OperatingPoint>& points) {
+    return std::any_of(points.begin(), points.end(),
+                       [](const OperatingPoint& p) { return std::isfinite(p.reachableFlow); });
+}
+
 // The overlaid maps' names with their speed limits, and the legend's size in pixels.
 std::vector<std::string> overlayNames(const std::vector<CompressorMap>& maps) {
     std::vector<std::string> names;
@@ -161,14 +166,6 @@ std::vector<std::string> overlayNames(const std::vector<CompressorMap>& maps) {
     return names;
 }
 
-// What an overlaid chart's legend holds besides its maps: the kinds of line drawn.
-struct OverlayKinds {
-    std::string logLegend;
-    bool reachable;
-    double surgeMarginPct; // its line drawn; NaN: none
-    bool speedLimits;      // a map's speed limit line drawn
-};
-
 const char* const speedLimitLineText = "speed limit";
 
 bool anySpeedLimitLine(const std::vector<CompressorMap>& maps) {
@@ -176,17 +173,65 @@ bool anySpeedLimitLine(const std::vector<CompressorMap>& maps) {
                        [](const CompressorMap& m) { return !speedLimitLine(m).empty(); });
 }
 
+const char* const islandsLegend = "efficiency islands (%)";
+
+// Whether the map's chart shows its efficiency: islands drawn, or a bench's contours.
+bool showsEfficiency(const CompressorMap& map) {
+    return !map.islands.empty() ||
+           std::any_of(map.speedLines.begin(), map.speedLines.end(),
+                       [](const SpeedLine& l) { return !l.efficiencyPct.empty(); });
+}
+
+// An islands' entry: a swatch outlined and lightly filled in their ink.
+void writeIslandsEntry(std::ostringstream& svg, double x, double row, const std::string& ink) {
+    svg << "<g class=\"legend-islands\"><rect class=\"swatch\" x=\"" << x + 6 << "\" y=\""
+        << row - 10 << "\" width=\"16\" height=\"10\" fill=\"" << ink
+        << "\" fill-opacity=\"0.15\" stroke=\"" << ink << "\"/><text x=\"" << x + 26 << "\" y=\""
+        << row << "\">" << islandsLegend << "</text></g>\n";
+}
+
+// What an overlaid chart's legend holds besides its maps: the kinds of line drawn.
+struct OverlayKinds {
+    std::string logLegend;
+    bool reachable;
+    double surgeMarginPct;                 // its line drawn; NaN: none
+    bool speedLimits;                      // a map's speed limit line drawn
+    std::vector<ZoneEntry<MapZone>> zones; // those drawn
+    bool islands;                          // a map's efficiency drawn
+};
+
+// What an overlaid chart draws besides its maps, from its lines and maps.
+OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
+                          const std::vector<CompressorMap>& maps, const PictureLog* log,
+                          double surgeMarginPct) {
+    const size_t drawn = std::min(maps.size(), lines.size());
+    bool reachable = false;
+    std::vector<OperatingPoint> every;
+    for (size_t i = 0; i < drawn; ++i) {
+        reachable = reachable || anyReachable(lines[i]);
+        every.insert(every.end(), lines[i].begin(), lines[i].end());
+    }
+    return {log ? log->legend : "",
+            reachable,
+            surgeMarginPct,
+            anySpeedLimitLine(maps),
+            zonesDrawn(compressorZones(), every),
+            std::any_of(maps.begin(), maps.end(), showsEfficiency)};
+}
+
 double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
     size_t widest = std::max({k.logLegend.size(), k.reachable ? std::strlen(reachableText) : 0,
-                              surgeMarginText(k.surgeMarginPct).size()});
+                              surgeMarginText(k.surgeMarginPct).size(),
+                              k.islands ? std::strlen(islandsLegend) : 0});
     for (const std::string& name : overlayNames(maps))
         widest = std::max(widest, name.size());
     return legendWidth(widest);
 }
 
 double overlayLegendHeight(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
-    return 12 + 16 * double(maps.size() + 5 + (k.logLegend.empty() ? 0 : 1) + k.reachable +
-                            std::isfinite(k.surgeMarginPct) + k.speedLimits);
+    return 12 +
+           16 * double(maps.size() + k.zones.size() + 2 + (k.logLegend.empty() ? 0 : 1) +
+                       k.reachable + std::isfinite(k.surgeMarginPct) + k.speedLimits + k.islands);
 }
 
 void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
@@ -207,9 +252,18 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
             << escapedXml(names[i]) << "</text></g>\n";
         row += 16;
     }
-    row = writeZoneEntries(svg, x, row, compressorZones());
+    row = writeZoneEntries(svg, x, row, kinds.zones);
+    // Each kind of line by its dash, in each map's colour.
+    writeLegendLine(svg, x, row, "", "#444444", "surge line");
+    row += 16;
+    writeLegendLine(svg, x, row, "8,4", "#444444", "choke line");
+    row += 16;
+    if (kinds.islands) {
+        writeIslandsEntry(svg, x, row, "#444444");
+        row += 16;
+    }
     if (reachable) {
-        writeLegendLine(svg, x, row, "6,4", "#444444", reachableText);
+        writeLegendLine(svg, x, row, reachableDash, "#444444", reachableText);
         row += 16;
     }
     // The limits' lines in each map's colour, told apart by their dashes.
@@ -237,15 +291,17 @@ struct LegendContent {
     std::string limit() const { return speedLimitText(map); }
     std::string margin() const { return surgeMarginText(surgeMarginPct); }
     bool speedLines() const { return !map.speedLines.empty(); }
+    bool islands() const { return showsEfficiency(map); }
     double width() const {
         return legendWidth(std::max({logLegend.size(), limit().size(), margin().size(),
+                                     islands() ? std::strlen(islandsLegend) : 0,
                                      reachable ? std::strlen(reachableText) : 0,
                                      extrapolated ? std::strlen(extrapolatedLegend) : 0,
                                      speedLines() ? std::strlen(speedLineLegend) : 0}));
     }
     double height() const {
         const int rows = 3 + int(zones.size()) + !logLegend.empty() + reachable + !limit().empty() +
-                         !margin().empty() + extrapolated + speedLines();
+                         !margin().empty() + extrapolated + speedLines() + islands();
         return 12 + 16 * rows;
     }
 };
@@ -267,14 +323,18 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     row = writeZoneEntries(svg, x, row, legend.zones);
     writeLegendLine(svg, x, row, "", "black", "surge line");
     row += 16;
-    writeLegendLine(svg, x, row, "4,2", "black", "choke line");
+    writeLegendLine(svg, x, row, "8,4", "black", "choke line");
     if (speedLines) {
         row += 16;
         writeLegendThinLine(svg, x, row, "#999999", 1, speedLineLegend);
     }
+    if (legend.islands()) {
+        row += 16;
+        writeIslandsEntry(svg, x, row, mapInk.islands);
+    }
     if (reachable) {
         row += 16;
-        writeLegendLine(svg, x, row, "6,4", lineInk, reachableText);
+        writeLegendLine(svg, x, row, reachableDash, lineInk, reachableText);
     }
     if (extrapolated) {
         row += 16;
@@ -384,11 +444,6 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
 // Where a turbine falls short, the boost it reaches, dashed under the asked line: the
 // reachable point of each short row, the asked one of the others the turbine drives; none
 // when no row is short.
-bool anyReachable(const std::vector<OperatingPoint>& points) {
-    return std::any_of(points.begin(), points.end(),
-                       [](const OperatingPoint& p) { return std::isfinite(p.reachableFlow); });
-}
-
 void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
                       const PlotFrame& f, const std::string& ink, PictureParts* parts) {
     if (!anyReachable(points))
@@ -473,11 +528,7 @@ PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                         const std::vector<CompressorMap>& maps, const PictureLog* log,
                         PanelSize size, double surgeMarginPct) {
     const PlotFrame shared = sharedFrameFor(lines, maps, log, size);
-    bool reachable = false;
-    for (size_t i = 0; i < std::min(maps.size(), lines.size()); ++i)
-        reachable = reachable || anyReachable(lines[i]);
-    const OverlayKinds kinds = {log ? log->legend : "", reachable, surgeMarginPct,
-                                anySpeedLimitLine(maps)};
+    const OverlayKinds kinds = overlayKinds(lines, maps, log, surgeMarginPct);
     return withRoomForLegend(shared, overlayLegendWidth(maps, kinds),
                              overlayLegendHeight(maps, kinds), keptPoints(lines, log, 0, shared));
 }
@@ -635,7 +686,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     std::vector<ChartPoint> data = kept;
     for (const CompressorMap& map : maps)
         addMapPoints(data, map, f);
-    const OverlayKinds kinds = {logLegend, reachable, surgeMarginPct, anySpeedLimitLine(maps)};
+    const OverlayKinds kinds = overlayKinds(lines, maps, log, surgeMarginPct);
     const double legendW = overlayLegendWidth(maps, kinds);
     const double legendH = overlayLegendHeight(maps, kinds);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);

@@ -378,7 +378,7 @@ class BenchTables(unittest.TestCase):
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(path, encoding="utf-8") as f:
                 svg = f.read()
-        dashed = re.search(r'stroke-dasharray="6,4" points="([^"]*)"', svg)
+        dashed = re.search(r'class="reachable-line"[^>]*points="([^"]*)"', svg)
         self.assertIsNotNone(dashed)
         # A row outside the measured map has no turbine figures and no point either.
         turbine_known = [r for r in rows if r["turbine_zone"]]
