@@ -263,10 +263,20 @@ void writeLegendThinLine(std::ostringstream& svg, double x, double row, const ch
         << text << "</text></g>\n";
 }
 
-void writeLegendShade(std::ostringstream& svg, double x, double row, const char* text) {
+void writeLegendShade(std::ostringstream& svg, double x, double row, const char* text,
+                      const char* more) {
+    // The swatch hatched as the shade is, its lines drawn in it.
     svg << "<g class=\"legend-extrapolated\"><rect x=\"" << x + 6 << "\" y=\"" << row - 10
-        << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/><text x=\""
-        << x + 26 << "\" y=\"" << row << "\">" << text << "</text></g>\n";
+        << "\" width=\"16\" height=\"10\" fill=\"" << extrapolatedShade << "\"/>";
+    for (double from : {0.0, 4.0, 8.0, 12.0})
+        svg << "<line x1=\"" << x + 6 + from << "\" y1=\"" << row << "\" x2=\""
+            << x + 6 + std::min(16.0, from + 10) << "\" y2=\""
+            << row - (std::min(16.0, from + 10) - from) << "\" stroke=\"" << extrapolatedHatch
+            << "\" stroke-width=\"1\"/>";
+    svg << "<text x=\"" << x + 26 << "\" y=\"" << row << "\">" << text << "</text>";
+    if (*more)
+        svg << "<text x=\"" << x + 26 << "\" y=\"" << row + 16 << "\">" << more << "</text>";
+    svg << "</g>\n";
 }
 
 void writeMarker(std::ostringstream& svg, MarkerShape shape, double x, double y, double radius,

@@ -59,7 +59,8 @@ PlotFrame withRoomForLegend(PlotFrame f, double width, double height,
 // text, or a swatch of the extrapolated shade beside its text.
 void writeLegendThinLine(std::ostringstream& svg, double x, double row, const char* ink,
                          double width, const char* text);
-void writeLegendShade(std::ostringstream& svg, double x, double row, const char* text);
+void writeLegendShade(std::ostringstream& svg, double x, double row, const char* text,
+                      const char* more = "");
 
 // A marker's element, its fill last and left open for more attributes: a circle, or the
 // shape's polygon.

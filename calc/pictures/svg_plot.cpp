@@ -301,7 +301,8 @@ struct LegendContent {
     }
     double height() const {
         const int rows = 3 + int(zones.size()) + !logLegend.empty() + reachable + !limit().empty() +
-                         !margin().empty() + extrapolated + speedLines() + islands();
+                         !margin().empty() + extrapolated * extrapolatedLegendRows + speedLines() +
+                         islands();
         return 12 + 16 * rows;
     }
 };
@@ -338,7 +339,8 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     }
     if (extrapolated) {
         row += 16;
-        writeLegendShade(svg, x, row, extrapolatedLegend);
+        writeLegendShade(svg, x, row, extrapolatedLegend, extrapolatedLegendMore);
+        row += 16 * (extrapolatedLegendRows - 1);
     }
     if (!margin.empty()) {
         row += 16;
@@ -575,7 +577,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     const std::vector<LabelBox> keep = markerBoxes(kept);
     // Where the map is read by its extension rules, shaded under it; a bench's map, its
     // efficiency traced in contours.
-    std::vector<ShadedRun> shaded;
+    ShadedArea shaded;
     std::vector<EfficiencyContour> contours;
     // The legend where it covers the fewest of the chart's points, and the speed labels
     // clear of it.
@@ -602,7 +604,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     if (map && parts && parts->shades) { // the window's, drawn once for the frame
         ShadeMemo::Entry& found =
             mapOverlays(*map, f, *parts->shades, mapInk.islands, mapInk.islandText);
-        shaded = found.runs, contours = found.contours;
+        shaded = found.area, contours = found.contours;
         svg << found.svg;
         const bool sameMargin = found.mapSurgeMarginPct == surgeMarginPct ||
                                 (std::isnan(found.mapSurgeMarginPct) && std::isnan(surgeMarginPct));
@@ -626,7 +628,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             parts->texts.push_back(std::move(text));
         taken.erase(taken.begin(), taken.begin() + long(labelsFrom));
     } else if (map) {
-        shaded = extrapolatedRuns(*map, f), contours = efficiencyContours(*map, f);
+        shaded = extrapolatedArea(*map, f), contours = efficiencyContours(*map, f);
         // A saved picture's map labels keep clear of the legend too: placed first.
         placeLegend();
         std::vector<LabelBox> clear = keep;

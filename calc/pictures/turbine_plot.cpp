@@ -27,7 +27,7 @@ double turbineLegendWidth(const std::string& name, bool extrapolated, bool speed
 }
 
 double turbineLegendHeight(size_t zones, bool extrapolated, bool speedLines) {
-    return 12 + 16 * double(1 + zones + extrapolated + speedLines);
+    return 12 + 16 * double(1 + zones + extrapolated * extrapolatedLegendRows + speedLines);
 }
 
 void writeTurbineLegend(std::ostringstream& svg, const std::string& name,
@@ -47,7 +47,7 @@ void writeTurbineLegend(std::ostringstream& svg, const std::string& name,
         row += 16;
     }
     if (extrapolated)
-        writeLegendShade(svg, x, row, extrapolatedLegend);
+        writeLegendShade(svg, x, row, extrapolatedLegend, extrapolatedLegendMore);
     svg << "</g>\n";
 }
 

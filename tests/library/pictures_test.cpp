@@ -160,13 +160,9 @@ TEST(PlotLabels, BoxesAlongALineCoverItInShortPieces) {
 TEST(MapGeometry, TheChartShadesOnlyWhatTheMapExtrapolates) {
     const CompressorMap map = boxMap();
     const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
-    const std::vector<ShadedRun> runs = extrapolatedRuns(map, frame);
+    const ShadedArea area = extrapolatedArea(map, frame);
     auto shaded = [&](double flow, double ratio) {
-        const double x = frame.px(flow), y = frame.py(ratio);
-        for (const ShadedRun& run : runs)
-            if (x >= run.x && x <= run.x + run.width && y >= run.y && y <= run.y + run.height)
-                return true;
-        return false;
+        return inArea(area, frame.px(flow), frame.py(ratio));
     };
     const struct {
         double flow, ratio;
@@ -179,11 +175,41 @@ TEST(MapGeometry, TheChartShadesOnlyWhatTheMapExtrapolates) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(shaded(c.flow, c.ratio), c.shaded) << c.flow << ", " << c.ratio;
+    // Everywhere over the plot, the shade is where the map reads as extrapolated: the
+    // outline within a pixel of where the reading changes (points nearer left out).
+    const double near = 1;
+    size_t looked = 0;
+    for (double x = chartLeft + 0.5; x < chartLeft + frame.plotW; x += 3)
+        for (double y = chartTop + 0.5; y < chartTop + frame.plotH; y += 3) {
+            auto extrapolated = [&](double px, double py) {
+                const double flow =
+                    frame.x.from + (px - chartLeft) / frame.plotW * (frame.x.to - frame.x.from);
+                const double ratio =
+                    frame.y.to - (py - chartTop) / frame.plotH * (frame.y.to - frame.y.from);
+                return readMap(map, {flow, ratio}).kind == MapReadingKind::extrapolated;
+            };
+            const bool here = extrapolated(x, y);
+            bool edgeNear = false;
+            for (const auto& [dx, dy] : {std::pair{near, 0.0},
+                                         {-near, 0.0},
+                                         {0.0, near},
+                                         {0.0, -near},
+                                         {near, near},
+                                         {-near, -near},
+                                         {near, -near},
+                                         {-near, near}})
+                edgeNear = edgeNear || extrapolated(x + dx, y + dy) != here;
+            if (edgeNear)
+                continue;
+            ++looked;
+            ASSERT_EQ(inArea(area, x, y), here) << x << ", " << y;
+        }
+    EXPECT_GT(looked, 10000u);
     // A map without speed lines extrapolates nothing.
     CompressorMap islandsOnly = map;
     islandsOnly.speedLines.clear();
     sortMap(islandsOnly);
-    EXPECT_TRUE(extrapolatedRuns(islandsOnly, frame).empty());
+    EXPECT_TRUE(extrapolatedArea(islandsOnly, frame).empty());
 }
 
 // A window's memo gives the shade worked out before for the same map and frame, and
@@ -196,22 +222,17 @@ TEST(MapGeometry, TheShadeMemoNeverGivesAnotherMapsShade) {
     const CompressorMap& lower = changed;
     const PlotFrame frame = panelFrame({0, 40, 10}, {1, 3, 0.5});
     const PlotFrame wider = panelFrame({0, 50, 10}, {1, 3, 0.5});
-    auto sameRuns = [](const std::vector<ShadedRun>& a, const std::vector<ShadedRun>& b) {
-        if (a.size() != b.size())
-            return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].width != b[i].width)
-                return false;
-        return true;
+    auto sameRuns = [](const ShadedArea& a, const ShadedArea& b) {
+        return a.outlines == b.outlines;
     };
     ShadeMemo memo;
     for (int round = 0; round < 2; ++round)
         for (const auto& [m, f] :
              {std::pair{&map, &frame}, std::pair{&lower, &frame}, std::pair{&map, &wider}})
-            EXPECT_TRUE(sameRuns(mapOverlays(*m, *f, memo, "#000000", "#000000").runs,
-                                 extrapolatedRuns(*m, *f)));
+            EXPECT_TRUE(sameRuns(mapOverlays(*m, *f, memo, "#000000", "#000000").area,
+                                 extrapolatedArea(*m, *f)));
     EXPECT_EQ(memo.entries.size(), 3u); // each worked out once
-    EXPECT_FALSE(sameRuns(extrapolatedRuns(map, frame), extrapolatedRuns(lower, frame)));
+    EXPECT_FALSE(sameRuns(extrapolatedArea(map, frame), extrapolatedArea(lower, frame)));
     // The memo keeps the map's drawing too: a map whose islands alone differ is another.
     ASSERT_FALSE(map.islands.empty());
     CompressorMap otherIslands = map;
@@ -343,13 +364,21 @@ TEST(Picture, RowsPointsInTheFramesAsDrawnAreThoseLaidOutAfresh) {
         ASSERT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
         SweepRequest request = prepared.used;
         const LoadedMaps& maps = prepared.maps;
-        request.pictureWidth = 1200, request.pictureHeight = 900;
-        const SweepTable table = computeSweep(request, maps);
-        PictureParts parts;
-        sweepPicture(request, maps, table, &parts, nullptr);
         const size_t charts = request.overlay ? 1 : maps.compressors.size();
-        ASSERT_EQ(parts.compressorFrames.size(), charts);
-        if (charts == 2) { // the case where a chart's own frame matters
+        // Two charts: a size where their frames differ, the case where a chart's own
+        // frame matters.
+        PictureParts parts;
+        SweepTable table;
+        for (double width : {1200, 1100, 1300, 1000, 1400, 1600, 1800}) {
+            request.pictureWidth = width, request.pictureHeight = 900;
+            table = computeSweep(request, maps);
+            parts = PictureParts();
+            sweepPicture(request, maps, table, &parts, nullptr);
+            ASSERT_EQ(parts.compressorFrames.size(), charts);
+            if (charts < 2 || parts.compressorFrames[0].plotW != parts.compressorFrames[1].plotW)
+                break;
+        }
+        if (charts == 2) {
             EXPECT_NE(parts.compressorFrames[0].plotW, parts.compressorFrames[1].plotW);
         }
         const std::vector<PanelPlace> afresh = rowPositions(request, maps, table, nullptr);
