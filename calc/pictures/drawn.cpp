@@ -35,5 +35,7 @@ void writeText(std::ostringstream& svg, const DrawnText& t) {
         return;
     svg << "<text x=\"" << t.x << "\" y=\"" << t.baseline << "\""
         << (t.middle ? " text-anchor=\"middle\"" : "") << " font-size=\"" << t.fontSize
-        << "\" fill=\"" << t.ink << "\" stroke=\"none\">" << escapedXml(t.text) << "</text>";
+        << "\" fill=\"" << t.ink << "\" stroke=\"white\" stroke-width=\"" << labelHaloPixels
+        << "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" << escapedXml(t.text)
+        << "</text>";
 }

@@ -37,6 +37,7 @@ struct PlotFrame {
     double plotW, plotH;
     double panelW = plotWidth, panelH = plotHeight;
     bool legendBeside = false; // the plot narrowed for the legend right of it
+    bool legendBelow = false;  // the plot lowered for the legend under its ticks
     double px(double flow) const;
     double py(double ratio) const;
 };
@@ -69,6 +70,9 @@ struct DrawnLine {
 };
 
 // A map's label as drawn: anchored at its middle or at its start, in the picture's pixels.
+// A label's halo of the background about its letters, pixels: a line under it stops short.
+const double labelHaloPixels = 3;
+
 struct DrawnText {
     std::string text, ink;
     double x, baseline, fontSize;

@@ -115,14 +115,15 @@ std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, cons
 std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contours,
                                     const std::string& textInk) {
     std::vector<LabelAsk> asks;
-    for (const EfficiencyContour& c : contours) {
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const EfficiencyContour& c = contours[i];
         std::vector<std::pair<double, double>> spots = {{c.labelX, c.labelY - 3}};
         for (const ContourSegment& s : c.segments)
             spots.push_back({s.x0, s.y0 - 3});
         std::stable_sort(spots.begin() + 1, spots.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
         asks.push_back({formatNumber(c.efficiencyPct) + "%", textInk, std::move(spots),
-                        contourFontSize, true, NAN});
+                        contourFontSize, true, NAN, lineOwner::contour + int(i)});
     }
     return asks;
 }
@@ -145,8 +146,10 @@ std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const st
         } else {
             std::vector<LabelBox> blocked = taken;
             blocked.insert(blocked.end(), keep.begin(), keep.end());
-            writeText(svg, placeLabel(labels[i], blocked));
-            taken.push_back(blocked.back());
+            const DrawnText placed = placeLabel(labels[i], blocked);
+            writeText(svg, placed);
+            if (!placed.text.empty())
+                taken.push_back(blocked.back());
         }
         svg << "</g>\n";
     }

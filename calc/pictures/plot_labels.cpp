@@ -12,6 +12,11 @@ namespace {
 // A character's advance in the picture's sans-serif font, in ems, on the wide side: a
 // digit's, a narrow letter's or mark's, a wide one's.
 const double characterWidthEm = 0.64, narrowWidthEm = 0.42, wideWidthEm = 1.0;
+// And its letters' reach up and down from the baseline, in ems, on the large side: a
+// digit, a capital or a tall letter; a small letter alone; a descender; none.
+const double tallHeightEm = 0.8, smallHeightEm = 0.6, descentEm = 0.28, baseDepthEm = 0.05;
+const char* const smallLetters = " acemnorsuvwxz.-:";
+const char* const descenders = "gjpqy,;()[]{}|/_Q";
 const double markerRadius = 4;
 
 double textWidthEm(const std::string& text) {
@@ -25,6 +30,8 @@ double textWidthEm(const std::string& text) {
 const double roundSpeeds[] = {500, 1000}; // rpm, the finer first
 
 bool overlap(const LabelBox& a, const LabelBox& b) {
+    if (a.owner >= 0 && a.owner == b.owner)
+        return false; // a label on its own line
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
@@ -155,7 +162,14 @@ bool isMultiple(double rpm, double step) {
 LabelBox textBox(double x, double baseline, const std::string& text, double fontSize, bool middle) {
     const double width = textWidthEm(text) * fontSize;
     const double x0 = middle ? x - width / 2 : x;
-    return {x0, baseline - fontSize, x0 + width, baseline + fontSize * 0.25};
+    // As high as its letters reach: a digit's, a capital's or a tall letter's height, else
+    // a small letter's; as deep as a descender where it has one.
+    const bool tall = std::any_of(text.begin(), text.end(),
+                                  [](char c) { return c && !std::strchr(smallLetters, c); });
+    const bool deep = std::any_of(text.begin(), text.end(),
+                                  [](char c) { return std::strchr(descenders, c) && c; });
+    return {x0, baseline - fontSize * (tall ? tallHeightEm : smallHeightEm), x0 + width,
+            baseline + fontSize * (deep ? descentEm : baseDepthEm)};
 }
 
 namespace {
@@ -174,7 +188,7 @@ std::pair<double, double> firstClearSpotBy(const std::vector<std::pair<double, d
               std::pair{spots.back().first, spots.back().second + (k + 1) * fontSize}})
             if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
                 return spot;
-    return spots.front();
+    return {NAN, NAN};
 }
 
 } // namespace
@@ -293,16 +307,23 @@ namespace {} // namespace
 
 namespace {
 
-// The label placed where `clear` first says it is; its box.
+// The label placed where `clear` first says it is, its own line's pieces no bar to it;
+// its box. An empty text where no place is clear.
 template <typename Clear>
 DrawnText placedBy(const LabelAsk& ask, const Clear& clear, LabelBox& box) {
+    auto owned = [&](LabelBox b) {
+        b.owner = ask.owner;
+        return clear(b);
+    };
     if (std::isfinite(ask.speedLineRpm)) {
         const LineLabel named = speedLineLabelBy(ask.speedLineRpm, ask.spots.front().first,
-                                                 ask.spots.front().second, ask.fontSize, clear);
+                                                 ask.spots.front().second, ask.fontSize, owned);
         box = named.box;
         return {named.text, ask.ink, named.x, named.baseline, ask.fontSize, false};
     }
-    const auto [x, y] = firstClearSpotBy(ask.spots, ask.text, ask.fontSize, ask.middle, clear);
+    const auto [x, y] = firstClearSpotBy(ask.spots, ask.text, ask.fontSize, ask.middle, owned);
+    if (std::isnan(x))
+        return {"", ask.ink, 0, 0, ask.fontSize, ask.middle};
     box = textBox(x, y, ask.text, ask.fontSize, ask.middle);
     return {ask.text, ask.ink, x, y, ask.fontSize, ask.middle};
 }
@@ -313,7 +334,8 @@ DrawnText placeLabel(const LabelAsk& ask, std::vector<LabelBox>& taken) {
     LabelBox box;
     const DrawnText placed = placedBy(
         ask, [&](const LabelBox& b) { return isClear(b, taken); }, box);
-    taken.push_back(box);
+    if (!placed.text.empty())
+        taken.push_back(box);
     return placed;
 }
 
@@ -329,7 +351,8 @@ std::vector<DrawnText> placeLabels(const std::vector<LabelAsk>& asks,
     for (const LabelAsk& ask : asks) {
         LabelBox box;
         placed.push_back(placedBy(ask, clear, box));
-        placedBoxes.push_back(box);
+        if (!placed.back().text.empty())
+            placedBoxes.push_back(box);
     }
     taken.insert(taken.end(), placedBoxes.begin(), placedBoxes.end());
     return placed;

@@ -10,18 +10,26 @@
 #include <utility>
 #include <vector>
 
-// A text's or marker's extent in the picture's pixels.
+// A text's or marker's extent in the picture's pixels. A piece of a line carries its
+// line's owner: a label of the same owner (its own line's) may touch it.
 struct LabelBox {
     double x0, y0, x1, y1;
+    int owner = -1; // -1: none
 };
+
+// Each line's owner: one for each single line, one a line from each first for the many.
+namespace lineOwner {
+const int surge = 1, choke = 2, speedLimit = 3, surgeMargin = 4;
+const int island = 100, speedLine = 1000, contour = 5000, turbineLine = 8000;
+} // namespace lineOwner
 
 // The box of a text of this size: anchored at its middle, or at its start.
 LabelBox textBox(double x, double baseline, const std::string& text, double fontSize, bool middle);
 // True where the box overlaps none of `taken`.
 bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken);
-// The first of the spots (x, baseline) where the text is clear of `taken`, else the first.
-// The spots go from the highest to the lowest; when none is clear, a few lines above the
-// highest and below the lowest are tried too.
+// The first of the spots (x, baseline) where the text is clear of `taken`; when none is,
+// a few lines above the highest and below the lowest; else NaN (no place).
+// The spots go from the highest to the lowest.
 std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, double>>& spots,
                                          const std::string& text, double fontSize, bool middle,
                                          const std::vector<LabelBox>& taken);
@@ -35,13 +43,14 @@ struct LabelAsk {
     double fontSize;
     bool middle;
     double speedLineRpm;
+    int owner = -1; // the line it labels, whose pieces it may touch; -1: none
 };
 
 // A speed line's label, asked at its end (x, baseline) in the chart's small text.
 LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink);
 
-// The label placed clear of `taken` where it can be, its box added to `taken`; a speed
-// line's with no room is left out (an empty text).
+// The label placed clear of `taken` where it can be, its box added to `taken`; one with
+// no room is left out (an empty text, no box added).
 DrawnText placeLabel(const LabelAsk& ask, std::vector<LabelBox>& taken);
 // Each in turn, clear of `taken` and of the labels before it.
 std::vector<DrawnText> placeLabels(const std::vector<LabelAsk>& asks, std::vector<LabelBox>& taken);

@@ -1,5 +1,6 @@
 #include "pictures/spool_plot.h"
 
+#include "pictures/line_boxes.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
 
@@ -115,6 +116,7 @@ std::string spoolChartSvg(const SpoolChart& chart, PanelSize size, std::vector<D
     writeCaption(svg, chart.caption, f, chart.yLabel);
     writeGrid(svg, f);
     std::vector<ChartPoint> drawn;
+    std::vector<LabelBox> curveBoxes; // every line drawn, for the notes to keep off
     for (const SpoolCurve& c : chart.curves) {
         const double yTop = yAxis.to;
         for (const auto& run : visibleRuns(c, xAxis.to, yTop, chart.cutAtTop && !c.onRight)) {
@@ -135,6 +137,11 @@ std::string spoolChartSvg(const SpoolChart& chart, PanelSize size, std::vector<D
                     line.markers.back().label = c.readouts[p.index];
                 drawn.push_back({px, py, 1});
             }
+            std::vector<std::pair<double, double>> pixels;
+            for (const DrawnMarker& p : line.markers)
+                pixels.push_back({p.x, p.y});
+            const std::vector<LabelBox> along = ownedBoxesAlong(pixels, -1);
+            curveBoxes.insert(curveBoxes.end(), along.begin(), along.end());
             if (lines) {
                 lines->push_back(std::move(line));
                 continue;
@@ -167,7 +174,9 @@ std::string spoolChartSvg(const SpoolChart& chart, PanelSize size, std::vector<D
             drawn.push_back({px, y, 1});
         markRow += markRowPx;
     }
-    std::vector<LabelBox> noted; // a note that would cover another is left out
+    // A note over its point, else under it, else a line or two further off, clear of the
+    // other notes and of every line; one that finds no such place is left out.
+    std::vector<LabelBox> noted = curveBoxes;
     for (const SpoolNote& n : chart.notes) {
         if (!(n.x >= xAxis.from && n.x <= xAxis.to))
             continue;
@@ -175,13 +184,21 @@ std::string spoolChartSvg(const SpoolChart& chart, PanelSize size, std::vector<D
         const double half = (box.x1 - box.x0) / 2;
         const double x =
             std::clamp(f.px(n.x), chartLeft + half + 2, chartLeft + f.plotW - half - 2);
-        const double y = std::clamp(f.py(std::min(n.y, yAxis.to)) - 8, chartTop + smallTextSize + 2,
-                                    chartTop + f.plotH - 4);
-        const LabelBox at = textBox(x, y, n.text, smallTextSize, true);
-        if (std::any_of(noted.begin(), noted.end(), [&](const LabelBox& b) {
-                return at.x0 < b.x1 && b.x0 < at.x1 && at.y0 < b.y1 && b.y0 < at.y1;
-            }))
+        const double point = f.py(std::min(n.y, yAxis.to));
+        double y = NAN;
+        for (double off : {-8.0, 8 + smallTextSize, -8 - smallTextSize, 8 + 2 * smallTextSize,
+                           -8 - 2 * smallTextSize, -8 - 3 * smallTextSize}) {
+            const double tried = point + off;
+            if (tried < chartTop + smallTextSize + 2 || tried > chartTop + f.plotH - 4)
+                continue;
+            if (isClear(textBox(x, tried, n.text, smallTextSize, true), noted)) {
+                y = tried;
+                break;
+            }
+        }
+        if (std::isnan(y))
             continue;
+        const LabelBox at = textBox(x, y, n.text, smallTextSize, true);
         noted.push_back(at);
         svg << "<g class=\"spool-note\">";
         writeHaloText(svg, x, y, "middle", n.ink, n.text);

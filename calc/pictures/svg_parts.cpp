@@ -189,10 +189,34 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
         << escapedXml(yLabel) << "</text>\n";
 }
 
+std::vector<LabelBox> axisTextBoxes(const PlotFrame& f, const std::string& xLabel,
+                                    const std::string& yLabel) {
+    std::vector<LabelBox> boxes;
+    for (double v = f.x.from; v <= f.x.to + f.x.step / 2; v += f.x.step)
+        boxes.push_back(
+            textBox(f.px(v), chartTop + f.plotH + 20, formatNumber(v), chartTextSize, true));
+    for (double v = f.y.from; v <= f.y.to + f.y.step / 2; v += f.y.step) {
+        const LabelBox b = textBox(0, f.py(v) + 4, formatNumber(v), chartTextSize, false);
+        boxes.push_back({chartLeft - 8 - (b.x1 - b.x0), b.y0, chartLeft - 8, b.y1});
+    }
+    boxes.push_back(textBox(chartLeft + f.plotW / 2, f.panelH - 20, xLabel, chartTextSize, true));
+    boxes.push_back(yTitleBox(f, yLabel));
+    // And all beyond the panel's edges.
+    const double far = 1e5;
+    boxes.push_back({-far, -far, f.panelW + far, 0});
+    boxes.push_back({-far, f.panelH, f.panelW + far, f.panelH + far});
+    boxes.push_back({-far, -far, 0, f.panelH + far});
+    boxes.push_back({f.panelW, -far, f.panelW + far, f.panelH + far});
+    return boxes;
+}
+
 namespace {
 
 const double legendInset = 12;    // pixels between the legend and the plot area's edge
 const double narrowestPlot = 150; // pixels of plot left beside a legend, at the least
+// A legend under the plot: its top this far under the plot, which gives up its height
+// and this much more.
+const double legendBelowGap = 28, legendBelowRise = 10;
 
 // The plot area's corners a legend of this size may take, the top left first.
 std::vector<LegendPlace> legendCorners(double width, double height, const PlotFrame& f) {
@@ -228,13 +252,21 @@ LegendPlace leastCovered(const std::vector<LegendPlace>& corners, double width, 
 
 PlotFrame withRoomForLegend(PlotFrame f, double width, double height,
                             const std::vector<ChartPoint>& kept) {
-    if (f.legendBeside || f.plotW - width - legendInset < narrowestPlot)
+    if (f.legendBeside || f.legendBelow)
         return f;
     for (const LegendPlace& c : legendCorners(width, height, f))
         if (coveredAt(c, width, height, kept) == 0)
             return f;
-    f.plotW -= width + legendInset;
-    f.legendBeside = true;
+    // Beside the plot where it leaves it wide enough; else under its ticks where it
+    // leaves it high enough and the legend fits the panel's width; else inside after all.
+    if (f.plotW - width - legendInset >= narrowestPlot) {
+        f.plotW -= width + legendInset;
+        f.legendBeside = true;
+    } else if (f.plotH - height - legendBelowRise >= narrowestPlot &&
+               chartLeft + width <= f.panelW - captionMargin) {
+        f.plotH -= height + legendBelowRise;
+        f.legendBelow = true;
+    }
     return f;
 }
 
@@ -242,6 +274,8 @@ LegendPlace emptiestCorner(double width, double height, const std::vector<ChartP
                            const PlotFrame& f) {
     if (f.legendBeside)
         return {chartLeft + f.plotW + legendInset, chartTop};
+    if (f.legendBelow) // under the ticks' texts, over the flow axis's title
+        return {chartLeft, chartTop + f.plotH + legendBelowGap};
     return leastCovered(legendCorners(width, height, f), width, height, points);
 }
 
@@ -310,8 +344,9 @@ void writeDrawnLine(std::ostringstream& svg, const DrawnLine& line) {
         svg << "/>";
         if (!m.label.empty())
             svg << "<text x=\"" << m.labelX << "\" y=\"" << m.labelBaseline
-                << "\" text-anchor=\"middle\" font-size=\"" << speedLabelFontSize << "\">"
-                << m.label << "</text>";
+                << "\" text-anchor=\"middle\" font-size=\"" << speedLabelFontSize
+                << "\" stroke=\"white\" stroke-width=\"" << labelHaloPixels
+                << "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" << m.label << "</text>";
         svg << "</g>\n";
     }
     svg << "</g>\n";

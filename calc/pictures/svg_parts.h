@@ -4,12 +4,14 @@
 #define BRENVIK_CALC_SVG_PARTS_H
 
 #include "pictures/drawn.h"
+#include "pictures/plot_labels.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
 
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // From `origin` to a little above `maxValue`, in about five round steps.
 PlotAxis axisFor(double origin, double maxValue);
@@ -30,6 +32,10 @@ void writeGrid(std::ostringstream& svg, const PlotFrame& f);
 // The chart's box, its ticks, the x axis's title under it and the y axis's over it.
 void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& xLabel,
                const std::string& yLabel);
+// The boxes of what writeAxes writes beside the plot (its ticks' texts and titles) and
+// of all beyond the panel: no label goes there.
+std::vector<LabelBox> axisTextBoxes(const PlotFrame& f, const std::string& xLabel,
+                                    const std::string& yLabel);
 
 // Where a legend of this size covers the least of the chart: the corner of the plot
 // area where the points it would cover weigh least (the top left first where they tie),

@@ -1,6 +1,7 @@
 #include "pictures/svg_plot.h"
 
 #include "pictures/extrapolated_shade.h"
+#include "pictures/line_boxes.h"
 #include "pictures/map_limits.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
@@ -17,6 +18,10 @@ namespace {
 
 const double left = chartLeft, top = chartTop;
 
+void appendBoxes(std::vector<LabelBox>& to, const std::vector<LabelBox>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
+
 // How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
 struct MapInk {
     std::string lines;      // surge and choke lines
@@ -27,6 +32,7 @@ struct MapInk {
     // The speed limit's line and a surge margin's; alone each in its zone's colour.
     std::string speedLimit = "#cc79a7", surgeMargin = "#d55e00";
     double surgeMarginPct = NAN; // NaN: no surge margin line
+    int ownerBase = 0;           // of its lines' owners, for the labels (line_boxes.h)
 };
 
 const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
@@ -65,35 +71,50 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         }
         std::vector<LabelBox> blocked = labels;
         blocked.insert(blocked.end(), keep.begin(), keep.end());
-        writeText(svg, placeLabel(ask, blocked));
-        labels.push_back(blocked.back());
+        const DrawnText placed = placeLabel(ask, blocked);
+        writeText(svg, placed);
+        if (!placed.text.empty())
+            labels.push_back(blocked.back());
     };
     svg << "<g class=\"islands\" stroke=\"" << ink.islands << "\" stroke-width=\"1\">\n";
-    for (const EfficiencyIsland& island : map.islands) {
+    for (size_t i = 0; i < map.islands.size(); ++i) {
+        const EfficiencyIsland& island = map.islands[i];
         if (island.outline.empty())
             continue;
-        // The island's label sits on its outline, as high as it is clear.
+        // The island's label sits over its outline, as high as it is clear; else on it,
+        // the line under its halo; else, for a small one (the peak), inside it.
         std::vector<MapPoint> outline = island.outline;
         std::stable_sort(outline.begin(), outline.end(),
                          [](const MapPoint& a, const MapPoint& b) { return a.ratio > b.ratio; });
         std::vector<std::pair<double, double>> spots;
-        for (const MapPoint& p : outline)
+        double sumX = 0, sumY = 0;
+        for (const MapPoint& p : outline) {
             spots.push_back({f.px(p.flow), f.py(p.ratio) - 3});
+            sumX += f.px(p.flow), sumY += f.py(p.ratio);
+        }
+        for (const MapPoint& p : outline)
+            spots.push_back({f.px(p.flow), f.py(p.ratio) + smallTextSize * 0.35});
+        const double n = double(outline.size());
+        spots.push_back({sumX / n, sumY / n + smallTextSize * 0.35});
         svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
             << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/>";
         label({formatNumber(island.efficiency) + "%", ink.islandText, std::move(spots),
-               smallTextSize, true, NAN});
+               smallTextSize, true, NAN, ink.ownerBase + lineOwner::island + int(i)});
         svg << "</g>\n";
     }
     svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
-    for (const SpeedLine& line : ink.speedLines ? map.speedLines : std::vector<SpeedLine>()) {
+    for (size_t i = 0; ink.speedLines && i < map.speedLines.size(); ++i) {
+        const SpeedLine& line = map.speedLines[i];
         const MapPoint& end = line.points.back();
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
         if (!line.efficiencyPct.empty()) // a bench's measured points
             for (const MapPoint& p : line.points)
                 svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
                     << "\" r=\"2\" fill=\"#999999\"/>";
-        label(speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4, "#666666"));
+        LabelAsk ask =
+            speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4, "#666666");
+        ask.owner = ink.ownerBase + lineOwner::speedLine + int(i);
+        label(ask);
         svg << "</g>\n";
     }
     svg << "</g>\n";
@@ -446,8 +467,10 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
 // Where a turbine falls short, the boost it reaches, dashed under the asked line: the
 // reachable point of each short row, the asked one of the others the turbine drives; none
 // when no row is short.
+// Its boxes go to `boxes`, for the speed labels to keep off.
 void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>& points,
-                      const PlotFrame& f, const std::string& ink, PictureParts* parts) {
+                      const PlotFrame& f, const std::string& ink, PictureParts* parts,
+                      std::vector<LabelBox>& boxes) {
     if (!anyReachable(points))
         return;
     DrawnLine line;
@@ -460,6 +483,10 @@ void addReachableLine(std::ostringstream& svg, const std::vector<OperatingPoint>
         if (p.turbineKnown && std::isfinite(flow) && std::isfinite(ratio))
             line.markers.push_back({f.px(flow), f.py(ratio), 0, "", "", ""});
     }
+    std::vector<std::pair<double, double>> pixels;
+    for (const DrawnMarker& m : line.markers)
+        pixels.push_back({m.x, m.y});
+    appendBoxes(boxes, ownedBoxesAlong(pixels, -1));
     addDrawnLine(svg, line, parts);
 }
 
@@ -496,12 +523,11 @@ std::vector<LabelBox> markerBoxes(const std::vector<ChartPoint>& points,
     return boxes;
 }
 
-// And the map's lines' points, which a legend had best leave clear too.
+// And the map's lines, a point every few pixels along each, which a legend had best
+// leave clear too.
 void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const PlotFrame& f) {
-    const std::vector<MapPoint> points = allPoints(map);
-    data.reserve(data.size() + points.size());
-    for (const MapPoint& p : points)
-        data.push_back({f.px(p.flow), f.py(p.ratio), mapWeight});
+    for (const LabelBox& b : mapChartLineBoxes(map, f, {}, NAN))
+        data.push_back({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2, mapWeight});
 }
 
 } // namespace
@@ -531,8 +557,11 @@ PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                         PanelSize size, double surgeMarginPct) {
     const PlotFrame shared = sharedFrameFor(lines, maps, log, size);
     const OverlayKinds kinds = overlayKinds(lines, maps, log, surgeMarginPct);
+    std::vector<ChartPoint> covered = keptPoints(lines, log, 0, shared);
+    for (const CompressorMap& map : maps)
+        addMapPoints(covered, map, shared);
     return withRoomForLegend(shared, overlayLegendWidth(maps, kinds),
-                             overlayLegendHeight(maps, kinds), keptPoints(lines, log, 0, shared));
+                             overlayLegendHeight(maps, kinds), covered);
 }
 
 PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
@@ -579,6 +608,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     // efficiency traced in contours.
     ShadedArea shaded;
     std::vector<EfficiencyContour> contours;
+    std::vector<LabelBox> lineBoxes; // every line of the map's, for the labels to keep off
     // The legend where it covers the fewest of the chart's points, and the speed labels
     // clear of it.
     const std::string logLegend = log ? log->legend : "";
@@ -619,10 +649,14 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             found.mapSurgeMarginPct = surgeMarginPct;
         }
         svg << found.mapSvg;
-        // The map's labels placed anew, clear of this line's markers and of the legend.
+        // The map's labels placed anew, clear of this line's markers, of the legend and
+        // of every line but their own.
         placeLegend();
         taken = keep;
         taken.push_back(legendBox());
+        lineBoxes = mapChartLineBoxes(*map, f, contours, surgeMarginPct);
+        appendBoxes(lineBoxes, axisTextBoxes(f, flowLabel, pressureRatioTitle));
+        taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
         const size_t labelsFrom = taken.size();
         for (DrawnText& text : placeLabels(found.labels, taken))
             parts->texts.push_back(std::move(text));
@@ -633,13 +667,16 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         placeLegend();
         std::vector<LabelBox> clear = keep;
         clear.push_back(legendBox());
+        lineBoxes = mapChartLineBoxes(*map, f, contours, surgeMarginPct);
+        appendBoxes(lineBoxes, axisTextBoxes(f, flowLabel, pressureRatioTitle));
+        clear.insert(clear.end(), lineBoxes.begin(), lineBoxes.end());
         svg << extrapolatedSvg(shaded)
             << contoursSvg(contours, mapInk.islands, mapInk.islandText, taken, clear);
         writeMap(svg, *map, f, ink, taken, clear);
     }
     writeAxes(svg, f, flowLabel, pressureRatioTitle);
     addLog(svg, log, logPanel, f, parts);
-    addReachableLine(svg, points, f, lineInk, parts);
+    addReachableLine(svg, points, f, lineInk, parts, lineBoxes);
     if (map) {
         placeLegend();
         taken.push_back(legendBox());
@@ -649,6 +686,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     for (size_t i = 0; i < kept.size(); ++i)
         if (kept[i].weight == logWeight)
             taken.push_back(keep[i]);
+    // And clear of the map's lines.
+    taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
     const std::vector<LabelBox> lines = map ? mapLineBoxes(*map, f) : std::vector<LabelBox>();
     addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken, lines), parts);
     if (legend)
@@ -693,22 +732,30 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     const double legendH = overlayLegendHeight(maps, kinds);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
     const LabelBox legendBox{place.x, place.y, place.x + legendW, place.y + legendH};
-    // The maps' labels clear of the markers and of the legend.
+    // The maps' labels clear of the markers, of the legend and of every line but their
+    // own (the maps' speed lines not drawn).
     std::vector<LabelBox> clear = keep;
     clear.push_back(legendBox);
+    std::vector<LabelBox> lineBoxes = axisTextBoxes(f, flowLabel, pressureRatioTitle);
+    for (size_t i = 0; i < maps.size(); ++i)
+        appendBoxes(lineBoxes, mapChartLineBoxes(maps[i], f, {}, surgeMarginPct,
+                                                 int(i) * ownersPerMap, false));
+    clear.insert(clear.end(), lineBoxes.begin(), lineBoxes.end());
     auto drawMaps = [&](std::ostringstream& out, std::vector<LabelBox>& labels,
                         std::vector<LabelAsk>* asks) {
         for (size_t i = 0; i < maps.size(); ++i) {
             const std::string ink = overlayInk(i);
-            writeMap(out, maps[i], f, {ink, ink, 0.04, ink, false, ink, ink, surgeMarginPct},
+            writeMap(out, maps[i], f,
+                     {ink, ink, 0.04, ink, false, ink, ink, surgeMarginPct, int(i) * ownersPerMap},
                      labels, clear, asks);
         }
     };
     if (parts && parts->shades) { // the window's, drawn once for the frame
         ShadeMemo::Overlaid& memo = parts->shades->overlaid;
         std::string from;
-        for (double x : {f.x.from, f.x.to, f.x.step, f.y.from, f.y.to, f.y.step, f.plotW, f.plotH,
-                         f.panelW, f.panelH, double(f.legendBeside), surgeMarginPct})
+        for (double x :
+             {f.x.from, f.x.to, f.x.step, f.y.from, f.y.to, f.y.step, f.plotW, f.plotH, f.panelW,
+              f.panelH, double(f.legendBeside), double(f.legendBelow), surgeMarginPct})
             from.append(reinterpret_cast<const char*>(&x), sizeof x);
         for (const CompressorMap& map : maps)
             from += mapNumbers(map);
@@ -736,8 +783,9 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // Where the lines meet, each later map's markers lie inside the earlier's, so every
     // map's zone shows as a ring.
     for (size_t i = 0; i < drawn; ++i)
-        addReachableLine(svg, lines[i], f, overlayInk(i), parts);
+        addReachableLine(svg, lines[i], f, overlayInk(i), parts, lineBoxes);
     taken.push_back(legendBox);
+    taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
     std::vector<LabelBox> mapLines;
     for (const CompressorMap& map : maps) {
         const std::vector<LabelBox> boxes = mapLineBoxes(map, f);

@@ -1,6 +1,7 @@
 #include "pictures/turbine_plot.h"
 
 #include "pictures/extrapolated_shade.h"
+#include "pictures/line_boxes.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
 #include "rows/zones.h"
@@ -17,6 +18,7 @@ const double turbineMarkerRadius = 4;  // pixels
 const double turbineLineHalfWidth = 1; // pixels either side of a speed line (1.5 wide)
 
 const char* const turbineSpeedLineLegend = "speed line, corrected rpm";
+const char* const expansionRatioTitle = "Expansion ratio (inlet / outlet)";
 // What the legend covering a point costs: an operating point, a point of the map's lines.
 const double operatingWeight = 25, mapWeight = 1;
 
@@ -148,19 +150,34 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     std::vector<LabelBox> blocked = {legendBox};
     for (const DrawnMarker& m : line.markers)
         blocked.push_back({m.x - m.radius, m.y - m.radius, m.x + m.radius, m.y + m.radius});
+    // Every speed line's boxes: a label keeps off all but its own, and the rpm labels off
+    // all of them and off the operating line.
+    std::vector<LabelBox> lineBoxes;
+    for (size_t i = 0; i < map.lines.size(); ++i) {
+        std::vector<std::pair<double, double>> pixels;
+        for (const TurbinePoint& p : map.lines[i].points)
+            pixels.push_back({f.px(p.ratio), f.py(p.flow * flowScale)});
+        const std::vector<LabelBox> along =
+            ownedBoxesAlong(pixels, lineOwner::turbineLine + int(i));
+        lineBoxes.insert(lineBoxes.end(), along.begin(), along.end());
+    }
+    const std::vector<LabelBox> axes = axisTextBoxes(f, expansionRatioTitle, flowLabel);
+    lineBoxes.insert(lineBoxes.end(), axes.begin(), axes.end());
+    blocked.insert(blocked.end(), lineBoxes.begin(), lineBoxes.end());
     const size_t labelsFrom = blocked.size();
     svg << "<g class=\"turbine-lines\" stroke=\"#555555\" stroke-width=\"1.5\" fill=\"none\">\n";
-    for (const TurbineLine& l : map.lines) {
+    for (size_t i = 0; i < map.lines.size(); ++i) {
+        const TurbineLine& l = map.lines[i];
         svg << "<g class=\"turbine-line\"><polyline points=\"";
         for (const TurbinePoint& p : l.points)
             svg << f.px(p.ratio) << "," << f.py(p.flow * flowScale) << " ";
         svg << "\"/>";
         if (std::isfinite(l.speed)) {
             const TurbinePoint& end = l.points.back();
-            const DrawnText label =
-                placeLabel(speedLineAsk(l.speed, f.px(end.ratio) + 4,
-                                        f.py(end.flow * flowScale) + 4, "#555555"),
-                           blocked);
+            LabelAsk ask = speedLineAsk(l.speed, f.px(end.ratio) + 4,
+                                        f.py(end.flow * flowScale) + 4, "#555555");
+            ask.owner = lineOwner::turbineLine + int(i);
+            const DrawnText label = placeLabel(ask, blocked);
             if (parts)
                 parts->texts.push_back(label);
             else
@@ -169,9 +186,11 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         svg << "</g>\n";
     }
     svg << "</g>\n";
-    writeAxes(svg, f, "Expansion ratio (inlet / outlet)", flowLabel);
+    writeAxes(svg, f, expansionRatioTitle, flowLabel);
     std::vector<LabelBox> taken(blocked.begin() + long(labelsFrom), blocked.end());
     taken.push_back(legendBox);
+    taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
+
     std::vector<LabelBox> mapLines; // the rpm labels off the map's lines where they can be
     for (const TurbineLine& l : map.lines) {
         std::vector<std::pair<double, double>> pixels;

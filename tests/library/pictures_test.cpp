@@ -365,21 +365,26 @@ TEST(Picture, RowsPointsInTheFramesAsDrawnAreThoseLaidOutAfresh) {
         SweepRequest request = prepared.used;
         const LoadedMaps& maps = prepared.maps;
         const size_t charts = request.overlay ? 1 : maps.compressors.size();
-        // Two charts: a size where their frames differ, the case where a chart's own
-        // frame matters.
+        // Two charts: a size where their frames differ (a legend beside or under one's
+        // plot, not the other's), the case where a chart's own frame matters.
         PictureParts parts;
         SweepTable table;
-        for (double width : {1200, 1100, 1300, 1000, 1400, 1600, 1800}) {
-            request.pictureWidth = width, request.pictureHeight = 900;
-            table = computeSweep(request, maps);
-            parts = PictureParts();
-            sweepPicture(request, maps, table, &parts, nullptr);
-            ASSERT_EQ(parts.compressorFrames.size(), charts);
-            if (charts < 2 || parts.compressorFrames[0].plotW != parts.compressorFrames[1].plotW)
-                break;
-        }
+        bool found = false;
+        for (double height : {900, 700, 1200, 600})
+            for (double width = 1000; width <= 2000 && !found; width += 100) {
+                request.pictureWidth = width, request.pictureHeight = height;
+                table = computeSweep(request, maps);
+                parts = PictureParts();
+                sweepPicture(request, maps, table, &parts, nullptr);
+                ASSERT_EQ(parts.compressorFrames.size(), charts);
+                auto differ = [](const PlotFrame& a, const PlotFrame& b) {
+                    return a.plotW != b.plotW || a.plotH != b.plotH;
+                };
+                found = charts < 2 || differ(parts.compressorFrames[0], parts.compressorFrames[1]);
+            }
         if (charts == 2) {
-            EXPECT_NE(parts.compressorFrames[0].plotW, parts.compressorFrames[1].plotW);
+            EXPECT_TRUE(parts.compressorFrames[0].plotW != parts.compressorFrames[1].plotW ||
+                        parts.compressorFrames[0].plotH != parts.compressorFrames[1].plotH);
         }
         const std::vector<PanelPlace> afresh = rowPositions(request, maps, table, nullptr);
         const std::vector<PanelPlace> kept =

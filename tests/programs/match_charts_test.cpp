@@ -94,13 +94,16 @@ TEST_F(MatchTest, TheMapsLabelsCoverNoMarkerAndNoOtherLabel) {
     islands[3] = "2000:7000:250"; // the speeds
     islands.push_back("--map");
     islands.push_back(examples + "/small-compressor.csv");
+    // A label that finds no place clear of every line but its own is left out: overlaid,
+    // the small map's nested islands lie too close for three of their five.
     const struct {
         const char* job;
         std::vector<std::string> args;
         int charts;
-    } jobs[] = {{"two maps, two turbines and a log", crowded, 4},
-                {"two maps overlaid and a log", overlaid, 1},
-                {"a map of islands", islands, 1}};
+        size_t leastLabels;
+    } jobs[] = {{"two maps, two turbines and a log", crowded, 4, 4},
+                {"two maps overlaid and a log", overlaid, 1, 2},
+                {"a map of islands", islands, 1, 4}};
     for (const auto& job : jobs) {
         SCOPED_TRACE(job.job);
         fillForm(*w, formFromArguments(job.args));
@@ -111,11 +114,11 @@ TEST_F(MatchTest, TheMapsLabelsCoverNoMarkerAndNoOtherLabel) {
             if (job.charts > 1)
                 choose(w->charts.chart, picked);
             SCOPED_TRACE(picked);
-            EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), 4u);
+            EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), job.leastLabels);
         }
         // A step typed moves the lines; the labels move off them again.
         type(input(Option::rpm, 2), "500");
-        EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), 4u);
+        EXPECT_GE(labelsClearOfAll(w->charts.view->drawnOver()), job.leastLabels);
     }
 }
 

@@ -18,6 +18,7 @@ from fontTools.ttLib import TTFont
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SWEEP = os.environ.get("SWEEP", os.path.join(ROOT, "build", "brenvik-sweep"))
 EX = os.path.join(ROOT, "examples")
+REAL = os.path.join(ROOT, "tests", "real-tables")
 NS = "{http://www.w3.org/2000/svg}"
 ROOT_FONT_SIZE = 13  # the panels' own font-size
 SLACK = 0.5  # pixels two boxes may share, for rounding
@@ -62,6 +63,27 @@ def points_of(attribute):
     return list(zip(numbers[0::2], numbers[1::2]))
 
 
+def path_points(d):
+    """A path's subpaths of M and L commands (as the pictures write them), as point lists."""
+    subpaths, words = [], d.replace(",", " ").replace("M", " M ").replace("L", " L ").replace(
+        "Z", " Z ").split()
+    numbers = []
+    for word in words + ["M"]:
+        if word in ("M", "Z"):
+            if len(numbers) >= 4:
+                subpaths.append(list(zip(numbers[0::2], numbers[1::2])))
+            numbers = []
+        elif word != "L":
+            numbers.append(float(word))
+    return subpaths
+
+
+# The lines no text may cross but its own, by the class of the line or of its group.
+LINE_CLASSES = {"surge-line", "choke-line", "speed-limit-line", "surge-margin-line",
+                "operating-line", "reachable-line"}
+LINE_GROUPS = {"speed-line", "island", "contour", "turbine-line", "spool-line", "spool-path"}
+
+
 class Panel:
     """What one chart draws, in the picture's pixels."""
 
@@ -69,17 +91,44 @@ class Panel:
         self.name = name
         self.bounds = bounds  # the panel's box in the picture
         self.labels = []  # (text, box)
+        self.owners = []  # each label's own line's group, or None
         self.markers = []  # boxes of operating markers and logged points
         self.legends = []  # boxes
         self.map_points = []  # the compressor map's lines' and islands' corners
+        self.lines = []  # (kind, owner group, [points]) of every line no text may cross
+        self.line_groups = []  # (kind, owner group, has a text) of the groups of lines
+        self.operating = None  # the operating line drawn last, whose markers follow it
 
 
 def read_panels(path, metrics):
     panels = []
 
-    def walk(element, dx, dy, size, anchor, panel, in_legend, in_marker, in_map=False):
+    def walk(element, dx, dy, size, anchor, panel, in_legend, in_marker, in_map=False,
+             owner=None):
         tag = element.tag.replace(NS, "")
         cls = element.get("class", "")
+        if tag == "g" and cls in LINE_GROUPS and not in_legend:
+            owner = (cls, id(element))
+            panel.line_groups.append((cls, owner, any(
+                (t.text or "").strip() for t in element.iter(NS + "text"))))
+        if tag == "g" and cls == "markers" and panel is not None and panel.operating:
+            # A speed label's own line: the one its markers are on (overlaid, every map's
+            # line at that speed).
+            owner = panel.operating
+        if not in_legend and tag in ("polyline", "polygon", "path") and \
+                (cls in LINE_CLASSES or owner is not None) and panel is not None:
+            kind = cls if cls in LINE_CLASSES else owner[0]
+            line_owner = owner
+            if cls == "operating-line":
+                line_owner = panel.operating = ("operating-line", id(panel))
+            elif cls == "reachable-line":
+                line_owner = (cls, id(element))
+            parts = path_points(element.get("d")) if tag == "path" else \
+                [points_of(element.get("points"))]
+            for part in parts:
+                if tag == "polygon":
+                    part = part + part[:1]
+                panel.lines.append((kind, line_owner, [(x + dx, y + dy) for x, y in part]))
         if tag == "svg" and element.get("x") is not None:
             dx, dy = dx + float(element.get("x")), dy + float(element.get("y"))
         if tag == "svg":
@@ -102,6 +151,7 @@ def read_panels(path, metrics):
             box = metrics.box(element.text, float(element.get("x")) + dx,
                               float(element.get("y")) + dy, size, anchor)
             panel.labels.append((element.text, box))
+            panel.owners.append(owner)
         if in_marker and tag == "circle":
             cx, cy, r = (float(element.get(k)) for k in ("cx", "cy", "r"))
             panel.markers.append((cx + dx - r, cy + dy - r, cx + dx + r, cy + dy + r))
@@ -110,10 +160,63 @@ def read_panels(path, metrics):
             xs, ys = [p[0] + dx for p in corners], [p[1] + dy for p in corners]
             panel.markers.append((min(xs), min(ys), max(xs), max(ys)))
         for child in element:
-            walk(child, dx, dy, size, anchor, panel, in_legend, in_marker, in_map)
+            walk(child, dx, dy, size, anchor, panel, in_legend, in_marker, in_map, owner)
 
     walk(ET.parse(path).getroot(), 0, 0, ROOT_FONT_SIZE, "start", None, False, False)
     return [p for p in panels if p.labels or p.markers]
+
+
+def crosses(points, box):
+    """Whether the polyline passes through the box (shrunk by the slack)."""
+    x0, y0, x1, y1 = box[0] + SLACK, box[1] + SLACK, box[2] - SLACK, box[3] - SLACK
+    if x0 >= x1 or y0 >= y1:
+        return False
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        # Clip the segment to the box (Liang-Barsky).
+        t0, t1, dx, dy = 0.0, 1.0, bx - ax, by - ay
+        inside = True
+        for p, q in ((-dx, ax - x0), (dx, x1 - ax), (-dy, ay - y0), (dy, y1 - ay)):
+            if p == 0:
+                if q < 0:
+                    inside = False
+                    break
+                continue
+            t = q / p
+            if p < 0:
+                t0 = max(t0, t)
+            else:
+                t1 = min(t1, t)
+            if t0 > t1:
+                inside = False
+                break
+        if inside:
+            return True
+    return False
+
+
+def line_faults(panel):
+    """Texts crossed by a line not their own; legends over a line."""
+    found = []
+    for (text, box), owner in zip(panel.labels, panel.owners):
+        for kind, line_owner, points in panel.lines:
+            if line_owner is not None and line_owner == owner:
+                continue
+            if crosses(points, box):
+                found.append(f"{text!r} crossed by a {kind}")
+                break
+    for legend in panel.legends:
+        for kind, _, points in panel.lines:
+            if crosses(points, legend):
+                found.append(f"the legend over a {kind}")
+                break
+    return found
+
+
+def left_out(panels):
+    """The groups of lines that should carry a label, and those that carry none."""
+    groups = [(cls, has) for p in panels for cls, _, has in p.line_groups
+              if cls in ("speed-line", "island", "contour")]
+    return len(groups), sum(1 for _, has in groups if not has)
 
 
 def faults(panel):
@@ -225,8 +328,59 @@ class NothingCoversAnything(unittest.TestCase):
                     self.assertTrue(panels)
                     self.assertTrue(any(p.legends for p in panels))
                     self.assertTrue(all(p.markers for p in panels), name)
-                    found = [f"{p.name}: {f}" for p in panels for f in faults(p)]
+                    found = [f"{p.name}: {f}" for p in panels for f in faults(p) + line_faults(p)]
                     self.assertEqual(found, [], "\n".join(found))
+
+    def crowded_job(self, name, args):
+        """The job's faults of every kind, and its labels asked and left out."""
+        panels = self.picture(name, args)
+        found = [f"{p.name}: {f}" for p in panels for f in faults(p) + line_faults(p)]
+        return found, left_out(panels)
+
+    def test_in_crowded_jobs_no_line_crosses_a_text_and_few_labels_are_left_out(self):
+        # A label finds a place clear of every line but its own, or is left out: at
+        # most one in ten of the speed lines', islands' and contours'.
+        jobs = {
+            "crowded": JOBS["crowded"],
+            "crowded metric": JOBS["crowded"] + ["--units", "metric"],
+            "overlaid": JOBS["two maps overlaid"],
+            "overlaid metric": JOBS["two maps overlaid"] + ["--units", "metric"],
+            "real tables": ["--rpm", "2500:7000:250", "--map", f"{REAL}/c316-compressor.txt",
+                            "--turbine", f"{REAL}/gt35-vnt-turbine.txt", "--vane", "0.8"],
+            "spool": JOBS["a turbine"] + SPOOL,
+        }
+        for name, args in jobs.items():
+            with self.subTest(job=name):
+                found, (asked, out) = self.crowded_job(name, args)
+                self.assertEqual(found, [], "\n".join(found))
+                self.assertGreater(asked, 0)
+                self.assertLessEqual(10 * out, asked, f"{out} of {asked} labels left out")
+
+    @unittest.expectedFailure
+    def test_two_maps_side_by_side_at_800_by_600_leave_out_few_labels(self):
+        # Not yet: at 400 by 600 a chart, the maps' nested islands lie too close for their
+        # labels (six of twenty-two left out); nothing covers anything.
+        found, (asked, out) = self.crowded_job(
+            "side-800", JOBS["two maps side by side"] + ["--size", "800x600"])
+        self.assertEqual(found, [], "\n".join(found))
+        self.assertLessEqual(10 * out, asked, f"{out} of {asked} labels left out")
+
+    def test_the_line_measure_finds_what_it_should(self):
+        # A text crossed by a line, a text on its own line, a legend over a line.
+        self.assertTrue(crosses([(0, 10), (100, 10)], (40, 5, 60, 15)))
+        self.assertFalse(crosses([(0, 20), (100, 20)], (40, 5, 60, 15)))
+        self.assertTrue(crosses([(50, 0), (50, 100)], (40, 5, 60, 15)))
+        self.assertFalse(crosses([(0, 0), (30, 30)], (40, 5, 60, 15)))
+        panel = Panel("fixture", (0, 0, 800, 600))
+        panel.labels = [("50 000", (40, 5, 60, 15)), ("76%", (200, 5, 220, 15))]
+        own = ("island", 1)
+        panel.owners = [None, own]
+        panel.lines = [("speed-line", ("speed-line", 2), [(0, 10), (100, 10)]),
+                       ("island", own, [(190, 10), (230, 10)])]
+        panel.legends = [(300, 0, 400, 100)]
+        panel.lines.append(("surge-line", None, [(350, -10), (350, 200)]))
+        self.assertEqual(line_faults(panel), ["'50 000' crossed by a speed-line",
+                                              "the legend over a surge-line"])
 
     def test_the_boost_in_time_under_the_maps(self):
         # Its chart spans the picture under the maps' and turbines' charts: lines, a legend.
