@@ -1,5 +1,6 @@
 #include "chart_pane.h"
 
+#include "pictures/chart_readout.h"
 #include "pictures/picture.h"
 #include "pictures/spool_picture.h"
 #include "pictures/svg_render.h"
@@ -175,4 +176,9 @@ void showCharts(ChartPane& p, const SweepRequest& request, const LoadedMaps& map
         region = {at.x, at.y, layout.panel.width, layout.panel.height};
     }
     p.view->setPicture(shown, maps, table, mapsSvg, parts, &log, &region);
+    // The maps and rows are the window's, kept until the next call.
+    p.view->readoutAt = [shown, maps = &maps, table = &table,
+                         frames = parts.compressorFrames](double x, double y) {
+        return chartReadoutAt(shown, *maps, *table, frames, x, y);
+    };
 }

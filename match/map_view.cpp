@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -20,6 +21,11 @@ const int hoverReach = 8; // pixels from a point's centre
 const int tipTextSize = 12;
 const int tipMargin = 4;
 const int tipOffset = 14; // pixels from the pointer to the figures
+// The columns a row's figures beside the pointer show, of the table's: a point's speed,
+// boost, place on the map and what limits it.
+const std::string tipColumns[] = {"rpm",           "boost",        "PR",         "corr flow",
+                                  "zone",          "surge margin", "efficiency", "shaft speed",
+                                  "vane position", "EMAP",         "limit"};
 
 bool sameLogs(const std::vector<DrawnLog>& a, const std::vector<DrawnLog>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -112,8 +118,8 @@ void MapView::draw() {
         fl_color(FL_BLACK);
         fl_font(FL_HELVETICA, tipTextSize);
         // Outside text (a map's name) drawn as it is, no "@" read as a symbol.
-        fl_draw(tipText(size_t(hoveredRow_)).c_str(), bx + tipMargin, by + tipMargin,
-                bw - 2 * tipMargin, bh - 2 * tipMargin, FL_ALIGN_TOP_LEFT, nullptr, 0);
+        fl_draw(shownTip().c_str(), bx + tipMargin, by + tipMargin, bw - 2 * tipMargin,
+                bh - 2 * tipMargin, FL_ALIGN_TOP_LEFT, nullptr, 0);
     }
 }
 
@@ -238,6 +244,10 @@ int MapView::pointAt(int mx, int my) const {
     return best;
 }
 
+std::string MapView::shownTip() const {
+    return hoveredRow_ >= 0 ? tipText(size_t(hoveredRow_)) : readout_;
+}
+
 std::string MapView::tipText(size_t row) const {
     if (row >= table_.rows.size())
         return "";
@@ -246,6 +256,8 @@ std::string MapView::tipText(size_t row) const {
     if (table_.ranking.size() > 1)
         text = cells.mapName + "\n";
     for (const ShownColumn& c : shownColumns(table_, false, units_)) {
+        if (std::find(std::begin(tipColumns), std::end(tipColumns), c.name) == std::end(tipColumns))
+            continue;
         const std::string value = shownText(cells, c);
         if (!value.empty())
             text += c.name + " " + value + (c.unit.empty() ? "" : " " + c.unit) + "\n";
@@ -256,11 +268,12 @@ std::string MapView::tipText(size_t row) const {
 }
 
 bool MapView::tipBox(int& bx, int& by, int& bw, int& bh) const {
-    if (hoveredRow_ < 0)
+    const std::string tip = shownTip();
+    if (tip.empty())
         return false;
     fl_font(FL_HELVETICA, tipTextSize);
     bw = 0, bh = 0;
-    fl_measure(tipText(size_t(hoveredRow_)).c_str(), bw, bh, 0);
+    fl_measure(tip.c_str(), bw, bh, 0);
     bw += 2 * tipMargin, bh += 2 * tipMargin;
     // Below and right of the pointer, or the other side where the view ends.
     bx = pointerX_ + tipOffset + bw <= x() + w() ? pointerX_ + tipOffset
@@ -284,19 +297,31 @@ int MapView::handle(int event) {
         return 1;
     case FL_MOVE: {
         const int row = pointAt(Fl::event_x(), Fl::event_y());
-        if (row != hoveredRow_) {
+        // Off a row's point, the charts' reading where the pointer is, in the picture's
+        // pixels.
+        const double s = scale();
+        const std::string readout =
+            row < 0 && readoutAt && s > 0 && !svg_.empty()
+                ? readoutAt(region_.x + (Fl::event_x() - x() - (w() - s * region_.width) / 2) / s,
+                            region_.y + (Fl::event_y() - y() - (h() - s * region_.height) / 2) / s)
+                : std::string();
+        if (row != hoveredRow_ || readout != readout_) {
+            const bool rowChanged = row != hoveredRow_;
             hoveredRow_ = row;
+            readout_ = readout;
             pointerX_ = Fl::event_x(), pointerY_ = Fl::event_y();
-            if (hovered)
+            if (hovered && rowChanged)
                 hovered(row);
             redraw();
         }
         return 1;
     }
     case FL_LEAVE:
-        if (hoveredRow_ >= 0) {
+        if (hoveredRow_ >= 0 || !readout_.empty()) {
+            const bool rowChanged = hoveredRow_ >= 0;
             hoveredRow_ = -1;
-            if (hovered)
+            readout_.clear();
+            if (hovered && rowChanged)
                 hovered(-1);
             redraw();
         }

@@ -32,6 +32,11 @@ class MapView : public Fl_Widget {
     std::function<void()> resized;
     // Called with the row under the pointer, or -1 when none is.
     std::function<void(int)> hovered;
+    // What the charts read at a point of the picture (its pixels), shown beside the
+    // pointer where no row's point is under it; empty off the charts.
+    std::function<std::string(double x, double y)> readoutAt;
+    // The figures beside the pointer: the hovered row's, else the charts' reading there.
+    std::string shownTip() const;
     // Rings the row's point (-1: none).
     void markRow(int row);
     int markedRow() const { return markedRow_; }
@@ -47,7 +52,8 @@ class MapView : public Fl_Widget {
     double scale() const;
     // The maps' picture as drawn, the operating lines aside.
     const std::string& picture() const { return svg_; }
-    // The figures shown beside the pointer for the row, one "name value unit" a line.
+    // The figures shown beside the pointer for the row, one "name value unit" a line: the
+    // few a tuner reads a point by.
     std::string tipText(size_t row) const;
     // Where the figures are drawn, in window coordinates; false while none are.
     bool tipBox(int& x, int& y, int& w, int& h) const;
@@ -87,6 +93,7 @@ class MapView : public Fl_Widget {
     int hoveredRow_ = -1;
     int markedRow_ = -1;
     int pointerX_ = 0, pointerY_ = 0; // where the pointer was when it found the point
+    std::string readout_;             // the charts' reading at the pointer; empty: none
 };
 
 #endif

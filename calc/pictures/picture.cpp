@@ -241,6 +241,19 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
     return out;
 }
 
+std::vector<PlotFrame> turbineFrames(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table) {
+    std::vector<PlotFrame> frames;
+    if (loaded.turbines.empty())
+        return frames;
+    const PictureLayout layout = pictureLayout(request, loaded);
+    const auto lines = turbineOperatingLines(request, table);
+    for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line)
+        frames.push_back(turbineFrame(*turbineMapFor(loaded, line), lines[line], flowScale(request),
+                                      turbineTitle(loaded, line), layout.panel));
+    return frames;
+}
+
 std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                             const SweepTable& table) {
     std::vector<PanelPlace> out;
@@ -248,10 +261,9 @@ std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const L
         return out;
     const PictureLayout layout = pictureLayout(request, loaded);
     const auto lines = turbineOperatingLines(request, table);
-    for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line) {
-        const PlotFrame frame =
-            turbineFrame(*turbineMapFor(loaded, line), lines[line], flowScale(request),
-                         turbineTitle(loaded, line), layout.panel);
+    const std::vector<PlotFrame> frames = turbineFrames(request, loaded, table);
+    for (size_t line = 0; line < frames.size(); ++line) {
+        const PlotFrame& frame = frames[line];
         const PanelPlace at = layout.turbine[line];
         for (const TurbineOperatingPoint& p : lines[line])
             out.push_back({at.x + frame.px(p.expansionRatio), at.y + frame.py(p.correctedFlow)});

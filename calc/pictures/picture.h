@@ -66,6 +66,9 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                      const SweepTable& table, const std::vector<PlotFrame>& frames);
 // And each row's turbine point on the turbine's chart; none without turbine maps.
+// Each turbine chart's frame, as the picture lays them out.
+std::vector<PlotFrame> turbineFrames(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table);
 std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                             const SweepTable& table);
 

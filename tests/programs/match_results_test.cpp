@@ -1,6 +1,8 @@
 // brenvik-match's results in-process: the rows table, the map it is tied to, the
 // figures beside the pointer, the display choices and a window that grows.
 #include "match_fixture.h"
+#include "rows/limits.h"
+#include "rows/zones.h"
 
 #include <FL/Fl_Device.H>
 #include <FL/Fl_Scrollbar.H>
@@ -183,22 +185,32 @@ TEST_F(MatchTest, ARowAndItsPointAreTiedBothWays) {
     w->table->visible_cells(top, bottom, left, right);
     EXPECT_LE(top, int(row));
     EXPECT_GE(bottom, int(row)); // scrolled into view
-    // The figures: the map, then each column's name, value and unit, as the table.
+    // The figures: the map, then the few a point is read by, each as the table shows it
+    // with its unit; no more lines than that (the table holds the rest).
     const std::string tip = w->charts.view->tipText(row);
     EXPECT_EQ(tip.rfind("large-compressor\nrpm 6750\nboost 20.0 psi\nPR ", 0), 0u) << tip;
-    // Every figure of the row's, as the table shows it, with its unit.
+    const std::vector<std::string> compact = {"rpm",        "boost",       "PR",
+                                              "corr flow",  "zone",        "surge margin",
+                                              "efficiency", "shaft speed", "limit"};
+    size_t lines = 2; // the map's name and the speed, the table's row heading
     for (int c = 0; c < w->table->cols(); ++c) {
         const std::string heading = w->table->heading(c), figure = w->table->text(int(row), c);
         const size_t newline = heading.find('\n');
-        const std::string line =
-            newline == std::string::npos
-                ? heading + " " + figure
-                : heading.substr(0, newline) + " " + figure + " " + heading.substr(newline + 1);
-        if (!figure.empty()) {
+        const std::string name = heading.substr(0, newline);
+        const std::string line = newline == std::string::npos
+                                     ? heading + " " + figure
+                                     : name + " " + figure + " " + heading.substr(newline + 1);
+        const bool shown = std::find(compact.begin(), compact.end(), name) != compact.end();
+        if (!figure.empty() && shown) {
             EXPECT_NE(tip.find("\n" + line), std::string::npos) << line << " in\n" << tip;
+            ++lines;
+        }
+        if (!shown) {
+            EXPECT_EQ(tip.find("\n" + name + " "), std::string::npos) << name << " in\n" << tip;
         }
     }
-    for (const char* name : {"\ncorr flow ", "\nzone ok", "\nsurge margin ", "\npower "})
+    EXPECT_EQ(size_t(std::count(tip.begin(), tip.end(), '\n')) + 1, lines) << tip;
+    for (const char* name : {"\ncorr flow ", "\nzone ok", "\nsurge margin "})
         EXPECT_NE(tip.find(name), std::string::npos) << name << " in\n" << tip;
     int bx, by, bw, bh;
     ASSERT_TRUE(w->charts.view->tipBox(bx, by, bw, bh));
@@ -689,4 +701,47 @@ TEST_F(MatchTest, TheOpenLogIsSavedAsReadAsTheSweepWritesIt) {
     EXPECT_EQ(fileText(mine).rfind("time (s),", 0), 0u);
     EXPECT_FALSE(saveLogAsRead(*w, folder + "/no-such-folder/as-read.csv"));
     EXPECT_NE(w->fault.find("not saved"), std::string::npos);
+}
+
+// Off the rows' points, the pointer reads the map: the flow and pressure ratio where it
+// is (the chart's axes, restated here from its frame), and the map's efficiency, shaft
+// speed and zone there with their reading; off the plots, nothing.
+TEST_F(MatchTest, ThePointerReadsTheMapWhereItIs) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    choose(w->charts.chart, 1); // the first map's chart, filling the view
+    MapView& view = *w->charts.view;
+    const PlotFrame& f = view.drawnOver().compressorFrames.at(0);
+    const SvgRegion& region = view.shownRegion();
+    const double s = view.scale();
+    // A little under a row's point, on the map, off every row's.
+    int rx, ry;
+    ASSERT_TRUE(view.pointPosition(12, rx, ry));
+    const int wx = rx, wy = ry + 14;
+    hoverAt(wx, wy);
+    ASSERT_EQ(view.hoveredRow(), -1); // no row's point there
+    const std::string tip = view.shownTip();
+    // Where the pointer is, back in the picture's pixels, and the axes' values there.
+    const double backX = region.x + (wx - view.x() - (view.w() - s * region.width) / 2) / s;
+    const double backY = region.y + (wy - view.y() - (view.h() - s * region.height) / 2) / s;
+    const double flow = f.x.from + (backX - region.x - chartLeft) / f.plotW * (f.x.to - f.x.from);
+    const double ratio = f.y.to - (backY - region.y - chartTop) / f.plotH * (f.y.to - f.y.from);
+    EXPECT_NE(tip.find("corrected flow " + fixedNumber(flow, 2) + " lb/min\n"), std::string::npos)
+        << tip;
+    EXPECT_NE(tip.find("pressure ratio " + fixedNumber(ratio, 2)), std::string::npos) << tip;
+    const MapReading reading = readMap(w->good.maps.compressors[0], {flow, ratio});
+    EXPECT_NE(tip.find(std::string("zone ") + zoneName(reading.zone)), std::string::npos) << tip;
+    ASSERT_TRUE(reading.hasEfficiency);
+    EXPECT_NE(tip.find("efficiency " + fixedNumber(reading.efficiencyPct, 1) + " % (" +
+                       readingName(reading.kind) + ")"),
+              std::string::npos)
+        << tip;
+    int bx, by, bw, bh;
+    EXPECT_TRUE(view.tipBox(bx, by, bw, bh));
+    // Over the axes' margin, off the plot: no figures.
+    hoverAt(view.x() + 2, view.y() + 2);
+    EXPECT_EQ(view.shownTip(), "");
+    EXPECT_FALSE(view.tipBox(bx, by, bw, bh));
 }
