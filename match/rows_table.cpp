@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -96,11 +97,67 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
     const int keep = lastSelected_;
     rows(int(texts_.size()));
     cols(int(columns_.size()));
+    if (sortColumn_ >= int(columns_.size()))
+        sortColumn_ = -1;
     fitWidths();
+    sortRows();
     lastSelected_ = -1;
     selectOnly(keep < rows() ? keep : -1);
     lastSelected_ = selectedRow();
     redraw();
+}
+
+namespace {
+
+// A cell's figure for sorting: its number (a mark after it aside), or none.
+bool sortNumber(const std::string& text, double& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && std::isfinite(value);
+}
+
+} // namespace
+
+void RowsTable::sortRows() {
+    const int count = int(texts_.size());
+    order_.resize(size_t(count));
+    for (int r = 0; r < count; ++r)
+        order_[size_t(r)] = r;
+    if (sortColumn_ >= 0) {
+        const size_t c = size_t(sortColumn_);
+        // Figures by value, then words by their text; empty cells last either way.
+        std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+            const std::string &ta = texts_[size_t(a)][c], &tb = texts_[size_t(b)][c];
+            double va, vb;
+            const bool na = sortNumber(ta, va), nb = sortNumber(tb, vb);
+            const bool ea = ta.empty() || ta == "-", eb = tb.empty() || tb == "-";
+            if (ea != eb)
+                return eb;
+            if (ea)
+                return false;
+            if (na != nb)
+                return na;
+            const bool less = na ? va < vb : ta < tb, more = na ? vb < va : tb < ta;
+            return descending_ ? more : less;
+        });
+    }
+    place_.assign(size_t(count), 0);
+    for (int p = 0; p < count; ++p)
+        place_[size_t(order_[size_t(p)])] = p;
+}
+
+void RowsTable::sortBy(int column, bool descending) {
+    const int keep = selectedRow();
+    sortColumn_ = column >= 0 && column < int(columns_.size()) ? column : -1;
+    descending_ = descending && sortColumn_ >= 0;
+    sortRows();
+    selectOnly(keep);
+    lastSelected_ = keep;
+}
+
+int RowsTable::rowAt(int place) const {
+    return place >= 0 && place < int(order_.size()) ? order_[size_t(place)] : -1;
 }
 
 void RowsTable::fitWidths() {
@@ -147,18 +204,19 @@ Fl_Color RowsTable::cellColour(int row, int column) const {
 int RowsTable::selectedRow() {
     for (int r = 0; r < rows(); ++r)
         if (row_selected(r))
-            return r;
+            return rowAt(r);
     return -1;
 }
 
 void RowsTable::selectOnly(int row) {
     select_all_rows(0);
-    if (row >= 0 && row < rows()) {
-        select_row(row, 1);
+    if (row >= 0 && row < rows() && size_t(row) < place_.size()) {
+        const int place = place_[size_t(row)];
+        select_row(place, 1);
         int top, bottom, left, right;
         visible_cells(top, bottom, left, right);
-        if (row <= top || row >= bottom)
-            row_position(std::max(0, row - 2));
+        if (place <= top || place >= bottom)
+            row_position(std::max(0, place - 2));
     }
     lastSelected_ = row;
     redraw();
@@ -170,7 +228,8 @@ std::string RowsTable::copyText() const {
     std::string text = "rpm";
     for (const ShownColumn& c : columns_)
         text += "\t" + c.name + (c.unit.empty() ? "" : " " + c.unit);
-    for (size_t r = 0; r < texts_.size(); ++r) {
+    for (const int shown : order_) { // as sorted
+        const size_t r = size_t(shown);
         text += "\n" + (rowMaps_[r].empty() ? "" : rowMaps_[r] + " ") + rowHeadings_[r];
         for (const std::string& cell : texts_[r])
             text += "\t" + cell;
@@ -180,7 +239,18 @@ std::string RowsTable::copyText() const {
 
 bool RowsTable::cellBox(int row, int column, int& x, int& y, int& w, int& h) {
     const TableContext context = column < 0 ? CONTEXT_ROW_HEADER : CONTEXT_CELL;
-    return find_cell(context, row, std::max(column, 0), x, y, w, h) == 0;
+    if (row < 0 || size_t(row) >= place_.size())
+        return false;
+    return find_cell(context, place_[size_t(row)], std::max(column, 0), x, y, w, h) == 0;
+}
+
+bool RowsTable::headingBox(int column, int& hx, int& hy, int& hw, int& hh) {
+    if (column < 0) {
+        hx = x() + Fl::box_dx(box()), hy = y() + Fl::box_dy(box());
+        hw = row_header_width(), hh = col_header_height();
+        return true;
+    }
+    return find_cell(CONTEXT_COL_HEADER, 0, column, hx, hy, hw, hh) == 0;
 }
 
 int RowsTable::handle(int event) {
@@ -191,7 +261,8 @@ int RowsTable::handle(int event) {
     }
     if (event == FL_KEYBOARD && rows() > 0 && !Fl::event_state(FL_CTRL | FL_ALT)) {
         // The arrows and page keys move the selected row.
-        const int now = selectedRow(), page = std::max(1, h() / rowHeight - 3);
+        const int selected = selectedRow(), page = std::max(1, h() / rowHeight - 3);
+        const int now = selected >= 0 ? place_[size_t(selected)] : -1; // places, as sorted
         int next;
         switch (Fl::event_key()) {
         case FL_Up:
@@ -215,13 +286,29 @@ int RowsTable::handle(int event) {
         default:
             return Fl_Table_Row::handle(event);
         }
-        selectOnly(std::clamp(next, 0, rows() - 1));
+        selectOnly(rowAt(std::clamp(next, 0, rows() - 1)));
         if (chosen)
             chosen(lastSelected_);
         return 1;
     }
     if (event == FL_PUSH)
         Fl::focus(this); // for the keys: arrows and Ctrl+C
+    if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) {
+        // A heading clicked, not its edge: sorted by it, then the other way.
+        int row, column;
+        ResizeFlag edge;
+        const TableContext context = cursor2rowcol(row, column, edge);
+        if (edge == RESIZE_NONE && context == CONTEXT_COL_HEADER) {
+            sortBy(column, column == sortColumn_ && !descending_);
+            return 1;
+        }
+        int hx, hy, hw, hh;
+        headingBox(-1, hx, hy, hw, hh);
+        if (Fl::event_inside(hx, hy, hw, hh)) {
+            sortBy(-1, false); // the speed's heading: the sweep's order
+            return 1;
+        }
+    }
     if (event == FL_FOCUS || event == FL_UNFOCUS)
         return 1;
     const int used = Fl_Table_Row::handle(event);
@@ -239,18 +326,26 @@ void RowsTable::draw_cell(TableContext context, int row, int column, int x, int 
     case CONTEXT_STARTPAGE:
         fl_font(FL_HELVETICA, textSize);
         return;
-    case CONTEXT_COL_HEADER:
+    case CONTEXT_COL_HEADER: {
         fl_push_clip(x, y, w, h);
         fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, FL_BACKGROUND_COLOR);
         fl_color(FL_FOREGROUND_COLOR);
-        fl_draw(heading(column).c_str(), x, y, w, h, FL_ALIGN_CENTER, nullptr, 0);
+        std::string shown = heading(column);
+        if (column == sortColumn_) { // its arrow after its name
+            const size_t end = std::min(shown.find('\n'), shown.size());
+            shown.insert(end, descending_ ? " \xe2\x96\xbc" : " \xe2\x96\xb2");
+        }
+        fl_draw(shown.c_str(), x, y, w, h, FL_ALIGN_CENTER, nullptr, 0);
         fl_pop_clip();
         return;
-    case CONTEXT_ROW_HEADER:
+    }
+    case CONTEXT_ROW_HEADER: {
+        const bool selected = row_selected(row);
+        row = rowAt(row);
         fl_push_clip(x, y, w, h);
         fl_draw_box(FL_THIN_UP_BOX, x, y, w, h,
-                    row_selected(row) ? FL_SELECTION_COLOR : FL_BACKGROUND_COLOR);
-        fl_color(row_selected(row) ? FL_WHITE : FL_FOREGROUND_COLOR);
+                    selected ? FL_SELECTION_COLOR : FL_BACKGROUND_COLOR);
+        fl_color(selected ? FL_WHITE : FL_FOREGROUND_COLOR);
         fl_draw(rowHeadings_[size_t(row)].c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT,
                 nullptr, 0);
         if (!rowMaps_[size_t(row)].empty()) { // the map's name, cut before the speed
@@ -262,18 +357,21 @@ void RowsTable::draw_cell(TableContext context, int row, int column, int x, int 
         }
         fl_pop_clip();
         return;
+    }
     case CONTEXT_CELL: {
+        const bool selected = row_selected(row);
+        row = rowAt(row);
         fl_push_clip(x, y, w, h);
         const bool zone = column == zoneColumn_ && cellColour(row, column) != FL_BACKGROUND2_COLOR;
         const Fl_Color background = zone ? cellColour(row, column)
-                                    : row_selected(row)
+                                    : selected
                                         ? fl_color_average(FL_SELECTION_COLOR, FL_WHITE, 0.3f)
                                         : FL_BACKGROUND2_COLOR;
         fl_color(background);
         fl_rectf(x, y, w, h);
         fl_color(zone ? FL_WHITE : FL_FOREGROUND_COLOR);
         fl_draw(text(row, column).c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT, nullptr, 0);
-        if (zone && row_selected(row)) { // the selection still shows across the zone
+        if (zone && selected) { // the selection still shows across the zone
             fl_color(FL_SELECTION_COLOR);
             fl_rect(x, y, w, h);
         }

@@ -1,5 +1,7 @@
 // The rows as a table: a header with units, one row per engine speed (and map), the
-// speed frozen at the left while the columns scroll, the zone cell in its map colour.
+// speed frozen at the left while the columns scroll, the zone cell in its map colour. A
+// click on a column's heading sorts the rows by it, again the other way; on the speed's,
+// back to the sweep's order. Rows are named by their place in the sweep, however sorted.
 #ifndef BRENVIK_MATCH_ROWS_TABLE_H
 #define BRENVIK_MATCH_ROWS_TABLE_H
 
@@ -32,6 +34,14 @@ class RowsTable : public Fl_Table_Row {
     std::string copyText() const;
     // Where a cell is drawn (column -1: the row's heading); false when out of view.
     bool cellBox(int row, int column, int& x, int& y, int& w, int& h);
+    // Where a column's heading is drawn (-1: the speed's); false when out of view.
+    bool headingBox(int column, int& x, int& y, int& w, int& h);
+
+    // Sorts by the column (-1: the sweep's order), descending or not.
+    void sortBy(int column, bool descending);
+    int sortColumn() const { return sortColumn_; }
+    // The sweep's row shown at a place of the table, from the top.
+    int rowAt(int place) const;
 
     int handle(int event) override;
 
@@ -40,7 +50,7 @@ class RowsTable : public Fl_Table_Row {
 
   private:
     void fitWidths();
-
+    void sortRows(); // the order by the sort column; the selection kept
     std::vector<ShownColumn> columns_;
     std::vector<std::vector<std::string>> texts_;
     std::vector<std::string> rowHeadings_; // the speed
@@ -49,6 +59,10 @@ class RowsTable : public Fl_Table_Row {
     int zoneColumn_ = -1;
     std::string notes_; // what the marks mean, shown as the table's tooltip
     int lastSelected_ = -1;
+    int sortColumn_ = -1;
+    bool descending_ = false;
+    std::vector<int> order_; // for each place of the table, the sweep's row there
+    std::vector<int> place_; // for each of the sweep's rows, its place
 };
 
 #endif

@@ -745,3 +745,56 @@ TEST_F(MatchTest, ThePointerReadsTheMapWhereItIs) {
     EXPECT_EQ(view.shownTip(), "");
     EXPECT_FALSE(view.tipBox(bx, by, bw, bh));
 }
+
+// A click on a column's heading sorts the rows by its figures, another the other way,
+// one on the speed's heading back to the sweep's order; a row stays itself, selected
+// and marked on the map, wherever the sort puts it.
+TEST_F(MatchTest, AClickOnAHeadingSortsTheRows) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    RowsTable& table = *w->table;
+    int column = -1;
+    for (int c = 0; c < table.cols(); ++c)
+        if (table.heading(c).rfind("surge margin", 0) == 0)
+            column = c;
+    ASSERT_GE(column, 0);
+    int x, y, cw, ch;
+    ASSERT_TRUE(table.cellBox(5, 1, x, y, cw, ch));
+    clickAt(x + cw / 2, y + ch / 2);
+    ASSERT_EQ(table.selectedRow(), 5);
+    auto figures = [&] {
+        std::vector<double> out;
+        for (int p = 0; p < table.rows(); ++p) {
+            const std::string text = table.text(table.rowAt(p), column);
+            if (!text.empty() && text != "-")
+                out.push_back(std::stod(text));
+        }
+        return out;
+    };
+    auto clickHeading = [&](int c) {
+        int hx, hy, hw, hh;
+        ASSERT_TRUE(table.headingBox(c, hx, hy, hw, hh));
+        clickAt(hx + hw / 2, hy + hh / 2);
+    };
+    table.col_position(column); // its heading in view
+    Fl::check();
+    clickHeading(column);
+    std::vector<double> ascending = figures();
+    ASSERT_GT(ascending.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(ascending.begin(), ascending.end()));
+    EXPECT_EQ(table.selectedRow(), 5);
+    EXPECT_EQ(w->charts.view->markedRow(), 5);
+    clickHeading(column);
+    std::vector<double> descending = figures();
+    EXPECT_TRUE(std::is_sorted(descending.rbegin(), descending.rend()));
+    EXPECT_EQ(table.selectedRow(), 5);
+    // Back: the sweep's order, place by place.
+    table.col_position(0);
+    Fl::check();
+    clickHeading(-1);
+    for (int p = 0; p < table.rows(); ++p)
+        EXPECT_EQ(table.rowAt(p), p);
+    EXPECT_EQ(table.sortColumn(), -1);
+}
