@@ -54,6 +54,8 @@ class ResultsTile : public Fl_Tile {
 
 void showStatus(MatchWindow& w, const std::string& text) {
     showLiterally(w.status, text);
+    // Its whole text where the line is too short for it.
+    w.status->copy_tooltip(text.empty() ? nullptr : literalLabel(text).c_str());
 }
 
 void showFault(MatchWindow& w, const std::string& text) {

@@ -48,6 +48,21 @@ template <typename TextOf> int widestText(size_t count, const TextOf& textOf) {
 
 } // namespace
 
+std::string fittedText(const std::string& text, int width) {
+    if (fl_width(text.c_str()) <= width)
+        return text;
+    const std::string ellipsis = "\xe2\x80\xa6";
+    std::string cut = text;
+    while (!cut.empty() && fl_width((cut + ellipsis).c_str()) > width) {
+        unsigned char last; // a character at a time: its continuation bytes, then its first
+        do {
+            last = static_cast<unsigned char>(cut.back());
+            cut.pop_back();
+        } while (!cut.empty() && (last & 0xc0) == 0x80);
+    }
+    return cut + ellipsis;
+}
+
 RowsTable::RowsTable(int x, int y, int w, int h) : Fl_Table_Row(x, y, w, h) {
     type(SELECT_SINGLE);
     col_header(1);
@@ -348,12 +363,11 @@ void RowsTable::draw_cell(TableContext context, int row, int column, int x, int 
         fl_color(selected ? FL_WHITE : FL_FOREGROUND_COLOR);
         fl_draw(rowHeadings_[size_t(row)].c_str(), x, y, w - padding / 2, h, FL_ALIGN_RIGHT,
                 nullptr, 0);
-        if (!rowMaps_[size_t(row)].empty()) { // the map's name, cut before the speed
+        if (!rowMaps_[size_t(row)].empty()) { // the map's name, shortened before the speed
             const int speedWidth = textWidth(rowHeadings_[size_t(row)]) + padding;
-            fl_push_clip(x, y, w - speedWidth, h);
-            fl_draw(rowMaps_[size_t(row)].c_str(), x + padding / 2, y, w, h, FL_ALIGN_LEFT, nullptr,
-                    0);
-            fl_pop_clip();
+            const std::string name =
+                fittedText(rowMaps_[size_t(row)], w - speedWidth - padding / 2);
+            fl_draw(name.c_str(), x + padding / 2, y, w, h, FL_ALIGN_LEFT, nullptr, 0);
         }
         fl_pop_clip();
         return;

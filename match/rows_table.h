@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// The text, or as much of it as fits the width in the current font, ended by an ellipsis.
+std::string fittedText(const std::string& text, int width);
+
 class RowsTable : public Fl_Table_Row {
   public:
     RowsTable(int x, int y, int w, int h);

@@ -97,11 +97,11 @@ double captionWidth(const std::string& text) {
 std::string shortenedTo(std::string text, double width) {
     const std::string ellipsis = "\xe2\x80\xa6";
     while (!text.empty() && captionWidth(text + ellipsis) > width) {
-        text.pop_back();
-        while (!text.empty() && (uint8_t(text.back()) & 0xc0) == 0x80)
+        uint8_t last; // a character at a time: its continuation bytes, then its first
+        do {
+            last = uint8_t(text.back());
             text.pop_back();
-        if (!text.empty() && uint8_t(text.back()) >= 0xc0)
-            text.pop_back();
+        } while (!text.empty() && (last & 0xc0) == 0x80);
     }
     return trimmed(text) + ellipsis;
 }

@@ -798,3 +798,28 @@ TEST_F(MatchTest, AClickOnAHeadingSortsTheRows) {
         EXPECT_EQ(table.rowAt(p), p);
     EXPECT_EQ(table.sortColumn(), -1);
 }
+
+// A map's name too long for the row's heading is shortened with an ellipsis, never inside
+// a character; the status line's whole text is its tooltip.
+TEST_F(MatchTest, LongTextsAreShortenedWithAnEllipsisOrShownWhole) {
+    fl_font(FL_HELVETICA, 12);
+    const std::string name = "Garrett G25-660 Ø54 compressor map (2023 edition), a long name";
+    for (int width : {40, 80, 120, 200}) {
+        const std::string shown = fittedText(name, width);
+        EXPECT_LE(fl_width(shown.c_str()), width) << shown;
+        ASSERT_GE(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), "\xe2\x80\xa6") << shown;
+        // What stands before the ellipsis is the name's own beginning, whole characters.
+        const std::string kept = shown.substr(0, shown.size() - 3);
+        EXPECT_EQ(name.rfind(kept, 0), 0u) << shown;
+        EXPECT_TRUE(kept.empty() || (static_cast<unsigned char>(name[kept.size()]) & 0xc0) != 0x80)
+            << shown;
+    }
+    EXPECT_EQ(fittedText("small", 200), "small");
+    const std::string long_ = "saved \"" + std::string(300, 'x') + "\"";
+    showStatus(*w, long_);
+    ASSERT_TRUE(w->status->tooltip());
+    EXPECT_EQ(std::string(w->status->tooltip()), long_);
+    showStatus(*w, "");
+    EXPECT_EQ(w->status->tooltip(), nullptr);
+}
