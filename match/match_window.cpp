@@ -263,7 +263,7 @@ void deleteMatchWindow(MatchWindow* w) {
 MatchWindow* makeMatchWindow(const std::vector<std::string>& args) {
     MatchWindow* w = new MatchWindow();
     w->window = new Fl_Double_Window(windowWidth, windowHeight, "Brenvik Match");
-    w->window->size_range(900, 640);
+    w->window->size_range(leastWindowWidth, leastWindowHeight);
 
     w->menu = new Fl_Menu_Bar(0, 0, windowWidth, 25);
 

@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+// The least size the window takes, at which every input stays in view.
+const int leastWindowWidth = 900, leastWindowHeight = 660;
+
 struct MatchWindow {
     Fl_Double_Window* window;
     Fl_Menu_Bar* menu;

@@ -556,3 +556,34 @@ TEST_F(MatchTest, EveryLabelLiesInsideTheWindow) {
     }
     EXPECT_GT(labelled, 10);
 }
+
+// At the least size the window may take, every input of every tab stays whole inside it.
+TEST_F(MatchTest, AtItsLeastSizeEveryInputStaysInView) {
+    const int leastW = leastWindowWidth, leastH = leastWindowHeight;
+    EXPECT_LE(leastW, 1020);
+    EXPECT_LE(leastH, 740);
+    w->window->size(leastW, leastH);
+    Fl::check();
+    for (Fl_Group* tab : {w->engineTab, w->turbineTab, w->spoolTab}) {
+        w->tabs->value(tab);
+        Fl::check();
+        for (const FieldWidgets& field : w->fields) {
+            std::vector<Fl_Widget*> widgets(field.inputs.begin(), field.inputs.end());
+            for (Fl_Widget* more : std::initializer_list<Fl_Widget*>{
+                     field.unit, field.word, field.curve, field.words, field.flag, field.position})
+                widgets.push_back(more);
+            for (Fl_Widget* widget : widgets) {
+                if (!widget || !widget->visible_r())
+                    continue;
+                EXPECT_GE(widget->x(), 0);
+                EXPECT_GE(widget->y(), 0);
+                EXPECT_LE(widget->x() + widget->w(), leastW)
+                    << (widget->label() ? widget->label() : "");
+                EXPECT_LE(widget->y() + widget->h(), leastH)
+                    << (widget->label() ? widget->label() : "");
+            }
+        }
+    }
+    w->window->size(1020, 740);
+    Fl::check();
+}
