@@ -6,6 +6,7 @@
 #include "model/compressor_map.h"
 #include "rows/zones.h"
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -57,6 +58,18 @@ struct DrawnMarker {
 // a circle: its corners in turn, about as large as a circle of the radius.
 std::vector<std::pair<double, double>> markerOutline(MarkerShape shape, double x, double y,
                                                      double radius);
+
+// A spool run's path over a map: thinner than the operating lines; alone, a colour of
+// its own, neither the operating line's blue nor a zone's; overlaid, each map's.
+const double spoolPathWidth = 1.5; // pixels
+const char* const spoolPathInk = "#6a3d9a";
+
+// What a compressor chart draws besides its map and lines, as the request asks it: a
+// surge margin's line (NaN: none), the turbo-in-time's path over the map.
+struct ChartLines {
+    double surgeMarginPct = NAN;
+    bool spoolPath = false;
+};
 
 // The boost a turbine short of power reaches: dash and dot, like no map's line (a choke
 // line's dashes are long and even).

@@ -90,18 +90,22 @@ size_t lineOfRow(const SweepTable& table, const SweepRow& row) {
 std::optional<PictureLog> shownLog(const SweepRequest& request, const LoadedMaps& loaded,
                                    const MeasuredLog* log);
 
+// What the request asks the compressor charts to draw besides the maps and lines.
+ChartLines chartLinesOf(const SweepRequest& request) {
+    return {request.surgeMarginPct, request.spool.asked()};
+}
+
 // A line's compressor chart: several maps share one frame's axes, overlaid or side by
 // side; each chart's plot narrowed where its legend needs room beside it.
 PlotFrame compressorFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                           const std::vector<CompressorMap>& maps, size_t line,
                           const PictureLog* log, PanelSize panel, bool overlaid,
-                          double surgeMarginPct) {
+                          const ChartLines& asked) {
     if (overlaid)
-        return overlaidFrame(lines, maps, log, panel, surgeMarginPct);
+        return overlaidFrame(lines, maps, log, panel, asked);
     const PlotFrame shared = maps.size() > 1 ? sharedFrameFor(lines, maps, log, panel)
                                              : sharedFrameFor({lines[line]}, maps, log, panel);
-    return maps.empty() ? shared
-                        : mapChartFrame(shared, lines[line], maps[line], log, line, surgeMarginPct);
+    return maps.empty() ? shared : mapChartFrame(shared, lines[line], maps[line], log, line, asked);
 }
 
 } // namespace
@@ -222,7 +226,7 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
     for (size_t line = 0; line < lines.size(); ++line)
         frames.push_back(compressorFrame(lines, maps, line, measured ? &*measured : nullptr,
                                          layout.panel, request.overlay && maps.size() > 1,
-                                         request.surgeMarginPct));
+                                         chartLinesOf(request)));
     return rowPositions(request, loaded, table, frames);
 }
 
@@ -317,13 +321,13 @@ std::string mapsPicture(const SweepRequest& request, const LoadedMaps& loaded,
     auto compressorChart = [&](size_t line) {
         if (overlaid)
             return mapsOverlaidSvg(lines, maps, label, engine + "; maps " + names, parts, logShown,
-                                   layout.panel, request.surgeMarginPct);
+                                   layout.panel, chartLinesOf(request));
         const CompressorMap* map = maps.empty() ? nullptr : &maps[line];
         const PlotFrame frame = compressorFrame(lines, maps, line, logShown, layout.panel, false,
-                                                request.surgeMarginPct);
+                                                chartLinesOf(request));
         return operatingLineSvg(lines[line], map, label, frame,
                                 map ? engine + "; map " + map->name : engine, parts, logShown, line,
-                                request.surgeMarginPct);
+                                chartLinesOf(request));
     };
     if (layout.turbine.empty() && (overlaid || maps.size() < 2))
         return compressorChart(0); // one chart alone
@@ -373,12 +377,12 @@ std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps&
     std::vector<DrawnLine> paths;
     for (size_t m = 0; m < spool.runs.size() && m < lines.size(); ++m) {
         const PlotFrame f = compressorFrame(lines, mapsShown, m, measured ? &*measured : nullptr,
-                                            layout.panel, overlaid, request.surgeMarginPct);
+                                            layout.panel, overlaid, chartLinesOf(request));
         const PanelPlace at = layout.compressor[std::min(m, layout.compressor.size() - 1)];
         const std::vector<SpoolStep>& steps = spool.runs[m].trace.steps;
         const size_t every =
             std::max<size_t>(1, (steps.size() + mostChartPoints - 1) / mostChartPoints);
-        DrawnLine path{overlayInk(m), {}, false, spoolPathWidth};
+        DrawnLine path{overlaid ? overlayInk(m) : spoolPathInk, {}, false, spoolPathWidth};
         for (size_t i = 0; i < steps.size(); i += every) {
             const double x =
                 f.px(steps[i].correctedFlowLbMin * compressorFlowScale(request, loaded));

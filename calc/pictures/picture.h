@@ -86,7 +86,6 @@ PictureLog pictureLog(const SweepRequest& request, const LoadedMaps& loaded,
 // With spool runs, their chart under the maps', as wide as the picture.
 struct SpoolRuns;
 // Each spool run's path over its compressor map, in the picture's pixels, within the plot.
-const double spoolPathWidth = 1.5; // pixels: thinner than the operating lines
 std::vector<DrawnLine> spoolPaths(const SweepRequest& request, const LoadedMaps& loaded,
                                   const SweepTable& table, const SpoolRuns& spool,
                                   const MeasuredLog* log);

@@ -131,15 +131,24 @@ bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken) {
 
 namespace {
 
-// Above the marker, else below, right or left of it; false when no place is clear.
+// Above the marker, else below, right or left of it, else at its corners or a line
+// further off; false when no place is clear.
 template <typename Clear>
 bool place(const SpeedMarker& m, const std::string& text, const Clear& clear,
            const std::vector<LabelBox>& lines, double& x, double& baseline) {
     const double width = textWidthEm(text) * speedLabelFontSize;
+    // Near the marker first; then a little further, and at its corners.
+    const double side = 8 + width / 2, fs = speedLabelFontSize;
     const double spots[][2] = {{m.x, m.y - 10},
-                               {m.x, m.y + 10 + speedLabelFontSize},
-                               {m.x + 8 + width / 2, m.y + 4},
-                               {m.x - 8 - width / 2, m.y + 4}};
+                               {m.x, m.y + 10 + fs},
+                               {m.x + side, m.y + 4},
+                               {m.x - side, m.y + 4},
+                               {m.x + side, m.y - 8},
+                               {m.x - side, m.y - 8},
+                               {m.x + side, m.y + 8 + fs},
+                               {m.x - side, m.y + 8 + fs},
+                               {m.x, m.y - 10 - fs},
+                               {m.x, m.y + 10 + 2 * fs}};
     // Off the lines to keep clear of where a spot is, else anywhere the boxes are clear.
     for (bool offLines : {true, false})
         for (const auto& spot : spots) {

@@ -22,6 +22,21 @@ void appendBoxes(std::vector<LabelBox>& to, const std::vector<LabelBox>& more) {
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// The lines an operating point's speed label keeps off: all but the islands' and the
+// contours' outlines, which fill a bench's map and which it may cross under its halo,
+// faint as they are, rather than be left out.
+std::vector<LabelBox> withoutOutlines(const std::vector<LabelBox>& boxes) {
+    std::vector<LabelBox> kept;
+    for (const LabelBox& b : boxes) {
+        const int own = b.owner < 0 ? -1 : b.owner % ownersPerMap;
+        const bool outline = (own >= lineOwner::island && own < lineOwner::speedLine) ||
+                             (own >= lineOwner::contour && own < lineOwner::turbineLine);
+        if (!outline)
+            kept.push_back(b);
+    }
+    return kept;
+}
+
 // How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
 struct MapInk {
     std::string lines;      // surge and choke lines
@@ -40,6 +55,8 @@ const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
 const char* const speedLimitDash = "10,3,2,3";
 const char* const surgeMarginDash = "2,3";
 const char* const lineInk = "#1f5fbf";
+const char* const spoolPathText = "boost in time's path";
+const char* const operatingLineText = "operating line";
 const char* const noMapInk = "#d55e00"; // the markers of a line without a map
 const double markerRadius = 4;          // pixels
 const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
@@ -219,12 +236,14 @@ struct OverlayKinds {
     bool speedLimits;                      // a map's speed limit line drawn
     std::vector<ZoneEntry<MapZone>> zones; // those drawn
     bool islands;                          // a map's efficiency drawn
+    bool spoolPath;                        // each map's run's path drawn
 };
 
 // What an overlaid chart draws besides its maps, from its lines and maps.
 OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
                           const std::vector<CompressorMap>& maps, const PictureLog* log,
-                          double surgeMarginPct) {
+                          const ChartLines& asked) {
+    const double surgeMarginPct = asked.surgeMarginPct;
     const size_t drawn = std::min(maps.size(), lines.size());
     bool reachable = false;
     std::vector<OperatingPoint> every;
@@ -237,22 +256,24 @@ OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
             surgeMarginPct,
             anySpeedLimitLine(maps),
             zonesDrawn(compressorZones(), every),
-            std::any_of(maps.begin(), maps.end(), showsEfficiency)};
+            std::any_of(maps.begin(), maps.end(), showsEfficiency),
+            asked.spoolPath};
 }
 
 double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
     size_t widest = std::max({k.logLegend.size(), k.reachable ? std::strlen(reachableText) : 0,
                               surgeMarginText(k.surgeMarginPct).size(),
-                              k.islands ? std::strlen(islandsLegend) : 0});
+                              k.islands ? std::strlen(islandsLegend) : 0,
+                              k.spoolPath ? std::strlen(spoolPathText) : 0});
     for (const std::string& name : overlayNames(maps))
         widest = std::max(widest, name.size());
     return legendWidth(widest);
 }
 
 double overlayLegendHeight(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
-    return 12 +
-           16 * double(maps.size() + k.zones.size() + 2 + (k.logLegend.empty() ? 0 : 1) +
-                       k.reachable + std::isfinite(k.surgeMarginPct) + k.speedLimits + k.islands);
+    return 12 + 16 * double(maps.size() + k.zones.size() + 2 + (k.logLegend.empty() ? 0 : 1) +
+                            k.reachable + std::isfinite(k.surgeMarginPct) + k.speedLimits +
+                            k.islands + k.spoolPath);
 }
 
 void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
@@ -297,6 +318,10 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
         writeLegendLine(svg, x, row, speedLimitDash, "#444444", speedLimitLineText);
         row += 16;
     }
+    if (kinds.spoolPath) {
+        writeLegendThinLine(svg, x, row, "#444444", spoolPathWidth, spoolPathText);
+        row += 16;
+    }
     if (!logLegend.empty())
         writeLogEntry(svg, x, row, logLegend);
     svg << "</g>\n";
@@ -309,6 +334,7 @@ struct LegendContent {
     bool reachable, extrapolated;
     std::vector<ZoneEntry<MapZone>> zones; // those drawn
     double surgeMarginPct = NAN;           // its line drawn; NaN: none
+    bool spoolPath = false;                // the run's path drawn
     std::string limit() const { return speedLimitText(map); }
     std::string margin() const { return surgeMarginText(surgeMarginPct); }
     bool speedLines() const { return !map.speedLines.empty(); }
@@ -316,14 +342,15 @@ struct LegendContent {
     double width() const {
         return legendWidth(std::max({logLegend.size(), limit().size(), margin().size(),
                                      islands() ? std::strlen(islandsLegend) : 0,
+                                     spoolPath ? std::strlen(spoolPathText) : 0,
                                      reachable ? std::strlen(reachableText) : 0,
                                      extrapolated ? std::strlen(extrapolatedLegend) : 0,
                                      speedLines() ? std::strlen(speedLineLegend) : 0}));
     }
     double height() const {
-        const int rows = 3 + int(zones.size()) + !logLegend.empty() + reachable + !limit().empty() +
-                         !margin().empty() + extrapolated * extrapolatedLegendRows + speedLines() +
-                         islands();
+        const int rows = 4 + spoolPath + int(zones.size()) + !logLegend.empty() + reachable +
+                         !limit().empty() + !margin().empty() +
+                         extrapolated * extrapolatedLegendRows + speedLines() + islands();
         return 12 + 16 * rows;
     }
 };
@@ -343,6 +370,12 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
         << escapedXml(map.name) << "</text>\n";
     double row = y + 34;
     row = writeZoneEntries(svg, x, row, legend.zones);
+    writeLegendLine(svg, x, row, "", lineInk, operatingLineText);
+    row += 16;
+    if (legend.spoolPath) {
+        writeLegendThinLine(svg, x, row, spoolPathInk, spoolPathWidth, spoolPathText);
+        row += 16;
+    }
     writeLegendLine(svg, x, row, "", "black", "surge line");
     row += 16;
     writeLegendLine(svg, x, row, "8,4", "black", "choke line");
@@ -538,14 +571,16 @@ const char* overlayInk(size_t map) {
 
 PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
                         const CompressorMap& map, const PictureLog* log, size_t logPanel,
-                        double surgeMarginPct) {
+                        const ChartLines& asked) {
+    const double surgeMarginPct = asked.surgeMarginPct;
     // The legend as large as it may be drawn: shaded or not is known only in the frame.
     const LegendContent legend{map,
                                log ? log->legend : "",
                                anyReachable(points),
                                !map.speedLines.empty(),
                                zonesDrawn(compressorZones(), points),
-                               surgeMarginPct};
+                               surgeMarginPct,
+                               asked.spoolPath};
     // Beside the plot where every corner would cover a point or the map's lines.
     std::vector<ChartPoint> covered = keptPoints({points}, log, logPanel, shared);
     addMapPoints(covered, map, shared);
@@ -554,9 +589,9 @@ PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoin
 
 PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                         const std::vector<CompressorMap>& maps, const PictureLog* log,
-                        PanelSize size, double surgeMarginPct) {
+                        PanelSize size, const ChartLines& asked) {
     const PlotFrame shared = sharedFrameFor(lines, maps, log, size);
-    const OverlayKinds kinds = overlayKinds(lines, maps, log, surgeMarginPct);
+    const OverlayKinds kinds = overlayKinds(lines, maps, log, asked);
     std::vector<ChartPoint> covered = keptPoints(lines, log, 0, shared);
     for (const CompressorMap& map : maps)
         addMapPoints(covered, map, shared);
@@ -590,7 +625,8 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const CompressorMap* map,
                              const std::string& flowLabel, const PlotFrame& f,
                              const std::string& caption, PictureParts* parts, const PictureLog* log,
-                             size_t logPanel, double surgeMarginPct) {
+                             size_t logPanel, const ChartLines& asked) {
+    const double surgeMarginPct = asked.surgeMarginPct;
     MapInk ink = mapInk;
     ink.surgeMarginPct = surgeMarginPct;
     if (parts)
@@ -618,7 +654,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         if (legend)
             return;
         legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty(),
-                                     zonesDrawn(compressorZones(), points), surgeMarginPct});
+                                     zonesDrawn(compressorZones(), points), surgeMarginPct,
+                                     asked.spoolPath});
         // What the legend may cover, by how much a reader needs it: the operating points
         // most, then the log's, then the map's lines and contours.
         std::vector<ChartPoint> data = kept;
@@ -686,8 +723,8 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     for (size_t i = 0; i < kept.size(); ++i)
         if (kept[i].weight == logWeight)
             taken.push_back(keep[i]);
-    // And clear of the map's lines.
-    taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
+    // And clear of the map's lines, its islands' and contours' outlines aside.
+    appendBoxes(taken, withoutOutlines(lineBoxes));
     const std::vector<LabelBox> lines = map ? mapLineBoxes(*map, f) : std::vector<LabelBox>();
     addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken, lines), parts);
     if (legend)
@@ -701,8 +738,9 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
 std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& lines,
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
                             const std::string& caption, PictureParts* parts, const PictureLog* log,
-                            PanelSize size, double surgeMarginPct) {
-    const PlotFrame f = overlaidFrame(lines, maps, log, size, surgeMarginPct);
+                            PanelSize size, const ChartLines& asked) {
+    const double surgeMarginPct = asked.surgeMarginPct;
+    const PlotFrame f = overlaidFrame(lines, maps, log, size, asked);
     if (parts)
         parts->compressorFrames.push_back(f);
     std::ostringstream svg;
@@ -727,7 +765,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     std::vector<ChartPoint> data = kept;
     for (const CompressorMap& map : maps)
         addMapPoints(data, map, f);
-    const OverlayKinds kinds = overlayKinds(lines, maps, log, surgeMarginPct);
+    const OverlayKinds kinds = overlayKinds(lines, maps, log, asked);
     const double legendW = overlayLegendWidth(maps, kinds);
     const double legendH = overlayLegendHeight(maps, kinds);
     const LegendPlace place = emptiestCorner(legendW, legendH, data, f);
@@ -785,7 +823,7 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     for (size_t i = 0; i < drawn; ++i)
         addReachableLine(svg, lines[i], f, overlayInk(i), parts, lineBoxes);
     taken.push_back(legendBox);
-    taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
+    appendBoxes(taken, withoutOutlines(lineBoxes));
     std::vector<LabelBox> mapLines;
     for (const CompressorMap& map : maps) {
         const std::vector<LabelBox> boxes = mapLineBoxes(map, f);

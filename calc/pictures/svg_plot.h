@@ -33,11 +33,11 @@ PlotFrame sharedFrameFor(const std::vector<std::vector<OperatingPoint>>& lines,
 // in every corner it would cover an operating or logged point.
 PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
                         const CompressorMap& map, const PictureLog* log, size_t logPanel,
-                        double surgeMarginPct = NAN);
+                        const ChartLines& asked = {});
 // The same for overlaid maps' one chart.
 PlotFrame overlaidFrame(const std::vector<std::vector<OperatingPoint>>& lines,
                         const std::vector<CompressorMap>& maps, const PictureLog* log,
-                        PanelSize size, double surgeMarginPct = NAN);
+                        PanelSize size, const ChartLines& asked = {});
 
 // The flow axis's title names the flow's unit (and its reference); a caption over the
 // chart says what it shows, so that a picture posted alone is understood.
@@ -45,7 +45,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
                              const std::string& flowLabel, const PlotFrame& frame,
                              const std::string& caption, PictureParts* parts = nullptr,
                              const PictureLog* log = nullptr, size_t logPanel = 0,
-                             double surgeMarginPct = NAN);
+                             const ChartLines& asked = {});
 
 // Several maps on one chart, each map's outline and operating line in a colour of its
 // own, with a legend.
@@ -53,6 +53,6 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
                             const std::vector<CompressorMap>& maps, const std::string& flowLabel,
                             const std::string& caption, PictureParts* parts = nullptr,
                             const PictureLog* log = nullptr, PanelSize size = {},
-                            double surgeMarginPct = NAN);
+                            const ChartLines& asked = {});
 
 #endif

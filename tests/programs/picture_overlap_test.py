@@ -201,6 +201,11 @@ def line_faults(panel):
         for kind, line_owner, points in panel.lines:
             if line_owner is not None and line_owner == owner:
                 continue
+            # An operating point's speed label may cross the faint outlines of islands
+            # and contours, under its halo.
+            if owner is not None and owner[0] == "operating-line" and \
+                    kind in ("island", "contour"):
+                continue
             if crosses(points, box):
                 found.append(f"{text!r} crossed by a {kind}")
                 break
