@@ -213,7 +213,7 @@ std::string spoolChartSvg(const SpoolChart& chart, PanelSize size, std::vector<D
             svg << "<text x=\"" << chartLeft + f.plotW + 6 << "\" y=\"" << pyRight(v) + 4
                 << "\" text-anchor=\"start\">" << groupedRpm(v, 1) << "</text>\n";
         // Its title under it, at the right, on the line of the time axis's title.
-        svg << "<text x=\"" << f.panelW - captionMargin << "\" y=\"" << f.panelH - 20
+        svg << "<text x=\"" << f.panelW - captionMargin << "\" y=\"" << chartBottomEdge(f) - 20
             << "\" text-anchor=\"end\">" << escapedXml(chart.rightLabel) << "</text>\n</g>\n";
     }
     const double w = legendWidth(chart.curves), h = legendHeight(chart.curves);

@@ -38,12 +38,16 @@ PlotAxis axisTo(double origin, double maxValue) {
 }
 
 PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size) {
-    return {x,
-            y,
-            size.width - chartLeft - chartRight,
-            size.height - chartTop - chartBottom,
-            size.width,
-            size.height};
+    // No plot narrower than half its height: a tall panel's is kept shorter, its axis's
+    // title under it.
+    const double plotW = size.width - chartLeft - chartRight;
+    return {x,          y,
+            plotW,      std::min(size.height - chartTop - chartBottom, 2 * plotW),
+            size.width, size.height};
+}
+
+double chartBottomEdge(const PlotFrame& f) {
+    return f.legendBelow ? f.panelH : std::min(f.panelH, chartTop + f.plotH + chartBottom);
 }
 
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title) {
@@ -136,7 +140,7 @@ void writeCaption(std::ostringstream& svg, const std::string& caption, const Plo
     const Slot slots[] = {{captionMargin, captionBaseline, panelWidth - 2 * captionMargin, "start"},
                           {panelWidth - captionMargin, titleBaseline,
                            panelWidth - 2 * captionMargin - titleEnd, "end"},
-                          {panelWidth - captionMargin, f.panelH - underChartRise,
+                          {panelWidth - captionMargin, chartBottomEdge(f) - underChartRise,
                            panelWidth - 2 * captionMargin, "end"}};
     const std::vector<std::string> pieces = captionPieces(caption);
     size_t next = 0;
@@ -183,7 +187,7 @@ void writeAxes(std::ostringstream& svg, const PlotFrame& f, const std::string& x
             << "\" text-anchor=\"end\">" << formatNumber(v) << "</text>\n";
     svg << "</g>\n";
     const double titleX = yTitleBox(f, yLabel).x0;
-    svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << f.panelH - 20
+    svg << "<text x=\"" << chartLeft + f.plotW / 2 << "\" y=\"" << chartBottomEdge(f) - 20
         << "\" text-anchor=\"middle\">" << escapedXml(xLabel) << "</text>\n"
         << "<text x=\"" << titleX << "\" y=\"" << titleBaseline << "\" text-anchor=\"start\">"
         << escapedXml(yLabel) << "</text>\n";
@@ -199,7 +203,8 @@ std::vector<LabelBox> axisTextBoxes(const PlotFrame& f, const std::string& xLabe
         const LabelBox b = textBox(0, f.py(v) + 4, formatNumber(v), chartTextSize, false);
         boxes.push_back({chartLeft - 8 - (b.x1 - b.x0), b.y0, chartLeft - 8, b.y1});
     }
-    boxes.push_back(textBox(chartLeft + f.plotW / 2, f.panelH - 20, xLabel, chartTextSize, true));
+    boxes.push_back(
+        textBox(chartLeft + f.plotW / 2, chartBottomEdge(f) - 20, xLabel, chartTextSize, true));
     boxes.push_back(yTitleBox(f, yLabel));
     // And all beyond the panel's edges.
     const double far = 1e5;
@@ -257,9 +262,10 @@ PlotFrame withRoomForLegend(PlotFrame f, double width, double height,
     for (const LegendPlace& c : legendCorners(width, height, f))
         if (coveredAt(c, width, height, kept) == 0)
             return f;
-    // Beside the plot where it leaves it wide enough; else under its ticks where it
+    // Beside the plot where it leaves it wide enough (and no narrower than half its
+    // height); else under its ticks where it
     // leaves it high enough and the legend fits the panel's width; else inside after all.
-    if (f.plotW - width - legendInset >= narrowestPlot) {
+    if (f.plotW - width - legendInset >= std::max(narrowestPlot, f.plotH / 2)) {
         f.plotW -= width + legendInset;
         f.legendBeside = true;
     } else if (f.plotH - height - legendBelowRise >= narrowestPlot &&

@@ -21,6 +21,9 @@ PlotAxis axisTo(double origin, double maxValue);
 
 // A frame of one panel's chart with these axes.
 PlotFrame panelFrame(const PlotAxis& x, const PlotAxis& y, PanelSize size = {});
+// Where a chart's texts under its plot end: the panel's bottom, or a little under a plot
+// kept shorter than its panel.
+double chartBottomEdge(const PlotFrame& f);
 
 void openSvg(std::ostringstream& svg, double w, double h, const std::string& title);
 // The caption over a chart: one line from the panel's left; too long for the panel, split

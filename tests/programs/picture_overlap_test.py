@@ -370,6 +370,22 @@ class NothingCoversAnything(unittest.TestCase):
         self.assertEqual(found, [], "\n".join(found))
         self.assertLessEqual(10 * out, asked, f"{out} of {asked} labels left out")
 
+    def test_a_plot_is_never_narrower_than_half_its_height(self):
+        # Overlaid maps with a log: a legend that would cover something in every corner
+        # stands beside the plot only where the plot keeps half its height's width.
+        for size in ("900x1000", "1200x900", "800x600", "800x1400", "900x1600", "640x1200"):
+            with self.subTest(size=size):
+                path = os.path.join(self.folder, "aspect-" + size + ".svg")
+                run = subprocess.run([SWEEP] + ENGINE + JOBS["two maps overlaid"] +
+                                     ["--log", f"{EX}/pull-log.csv", "--size", size,
+                                      "--svg", path], capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                for g in ET.parse(path).getroot().iter(NS + "g"):
+                    if g.get("class") == "axes":
+                        plot = g.find(NS + "rect")
+                        width, height = float(plot.get("width")), float(plot.get("height"))
+                        self.assertGreaterEqual(width, height / 2, size)
+
     def test_the_line_measure_finds_what_it_should(self):
         # A text crossed by a line, a text on its own line, a legend over a line.
         self.assertTrue(crosses([(0, 10), (100, 10)], (40, 5, 60, 15)))
