@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -14,6 +15,10 @@ const double gridPixels = 8;
 // Contours every so many points, wider where the efficiencies span more than this.
 const double fineStepPct = 2, wideStepPct = 5, widestFineSpanPct = 16;
 const double contourFontSize = smallTextSize;
+// Corner-cutting rounds a contour's line is smoothed by.
+const int smoothingRounds = 2;
+// A closed contour's fill: the lowest level's opacity, and what the highest adds.
+const double leastFill = 0.03, moreFill = 0.07;
 
 struct Grid {
     int columns, rows; // cells
@@ -86,6 +91,81 @@ std::vector<ContourSegment> trace(const Grid& g, double level) {
     return out;
 }
 
+// The pieces joined end to end into lines: an end shared by two pieces (to a millionth
+// of a pixel) joins them.
+std::vector<ContourLine> joined(const std::vector<ContourSegment>& pieces) {
+    auto key = [](double x, double y) {
+        return std::make_pair(std::llround(x * 1e6), std::llround(y * 1e6));
+    };
+    std::map<std::pair<long long, long long>, std::vector<size_t>> at;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        at[key(pieces[i].x0, pieces[i].y0)].push_back(i);
+        at[key(pieces[i].x1, pieces[i].y1)].push_back(i);
+    }
+    std::vector<bool> used(pieces.size(), false);
+    std::vector<ContourLine> lines;
+    // From each end of a line first (an end on one piece only), then round the loops.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t start = 0; start < pieces.size(); ++start) {
+            if (used[start])
+                continue;
+            const ContourSegment& s = pieces[start];
+            const bool firstIsEnd = at[key(s.x0, s.y0)].size() == 1;
+            const bool lastIsEnd = at[key(s.x1, s.y1)].size() == 1;
+            if (pass == 0 && !firstIsEnd && !lastIsEnd)
+                continue;
+            ContourLine line{{}, false};
+            std::pair<double, double> from =
+                firstIsEnd || pass == 1 ? std::pair{s.x0, s.y0} : std::pair{s.x1, s.y1};
+            size_t piece = start;
+            line.points.push_back(from);
+            while (true) {
+                used[piece] = true;
+                const ContourSegment& p = pieces[piece];
+                const bool forward = key(p.x0, p.y0) == key(from.first, from.second);
+                from = forward ? std::pair{p.x1, p.y1} : std::pair{p.x0, p.y0};
+                line.points.push_back(from);
+                size_t next = pieces.size();
+                for (size_t other : at[key(from.first, from.second)])
+                    if (!used[other])
+                        next = other;
+                if (next == pieces.size())
+                    break;
+                piece = next;
+            }
+            line.closed = pass == 1 && line.points.size() > 3 &&
+                          key(line.points.front().first, line.points.front().second) ==
+                              key(line.points.back().first, line.points.back().second);
+            lines.push_back(std::move(line));
+        }
+    return lines;
+}
+
+// Corners cut (Chaikin's rule, twice): a smooth line a fraction of a cell from the
+// pieces; an open line keeps its ends, on the measured map's edge.
+void smoothed(ContourLine& line) {
+    for (int round = 0; round < smoothingRounds; ++round) {
+        const std::vector<std::pair<double, double>>& p = line.points;
+        if (p.size() < 3)
+            return;
+        std::vector<std::pair<double, double>> out;
+        const size_t n = p.size() - (line.closed ? 1 : 0); // a loop's last is its first
+        if (!line.closed)
+            out.push_back(p.front());
+        for (size_t i = 0; i + (line.closed ? 0 : 1) < n; ++i) {
+            const auto& a = p[i];
+            const auto& b = p[(i + 1) % n];
+            out.push_back({0.75 * a.first + 0.25 * b.first, 0.75 * a.second + 0.25 * b.second});
+            out.push_back({0.25 * a.first + 0.75 * b.first, 0.25 * a.second + 0.75 * b.second});
+        }
+        if (line.closed)
+            out.push_back(out.front());
+        else
+            out.push_back(p.back());
+        line.points = std::move(out);
+    }
+}
+
 } // namespace
 
 std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, const PlotFrame& f) {
@@ -101,7 +181,13 @@ std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, cons
     const double step = highest - lowest > widestFineSpanPct ? wideStepPct : fineStepPct;
     const Grid grid = readGrid(map, f);
     for (double level = std::floor(lowest / step + 1) * step; level < highest; level += step) {
-        EfficiencyContour c{level, trace(grid, level), 0, INFINITY};
+        EfficiencyContour c{level, {}, 0, INFINITY, joined(trace(grid, level))};
+        for (ContourLine& line : c.lines) {
+            smoothed(line);
+            for (size_t i = 0; i + 1 < line.points.size(); ++i)
+                c.segments.push_back({line.points[i].first, line.points[i].second,
+                                      line.points[i + 1].first, line.points[i + 1].second});
+        }
         for (const ContourSegment& s : c.segments)
             for (const auto& p : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}})
                 if (p.second < c.labelY)
@@ -136,11 +222,22 @@ std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const st
     const std::vector<LabelAsk> labels = contourLabels(contours, textInk);
     std::ostringstream svg;
     svg << "<g class=\"contours\" stroke=\"" << ink << "\" stroke-width=\"1\" fill=\"none\">\n";
+    const double top = contours.back().efficiencyPct, bottom = contours.front().efficiencyPct;
     for (size_t i = 0; i < contours.size(); ++i) {
-        svg << "<g class=\"contour\"><path d=\"";
-        for (const ContourSegment& s : contours[i].segments)
-            svg << "M" << s.x0 << " " << s.y0 << "L" << s.x1 << " " << s.y1;
-        svg << "\"/>";
+        // Closed lines lightly filled, more the higher their level; open ones not.
+        const double share =
+            top > bottom ? (contours[i].efficiencyPct - bottom) / (top - bottom) : 1;
+        svg << "<g class=\"contour\">";
+        for (const ContourLine& line : contours[i].lines) {
+            svg << "<path";
+            if (line.closed)
+                svg << " fill=\"" << ink << "\" fill-opacity=\"" << leastFill + share * moreFill
+                    << "\"";
+            svg << " d=\"M";
+            for (const auto& [x, y] : line.points)
+                svg << x << " " << y << " ";
+            svg << (line.closed ? "Z" : "") << "\"/>";
+        }
         if (asks) {
             asks->push_back(labels[i]);
         } else {

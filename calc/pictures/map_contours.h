@@ -13,10 +13,18 @@ struct ContourSegment {
     double x0, y0, x1, y1; // the picture's pixels
 };
 
+// A contour's lines, joined from the grid's pieces and smoothed: each closed where it
+// lies inside the measured map, else cut at its edge.
+struct ContourLine {
+    std::vector<std::pair<double, double>> points; // the picture's pixels
+    bool closed;
+};
+
 struct EfficiencyContour {
     double efficiencyPct;
-    std::vector<ContourSegment> segments;
-    double labelX, labelY; // at its highest point
+    std::vector<ContourSegment> segments; // the lines' pieces, in turn
+    double labelX, labelY;                // at its highest point
+    std::vector<ContourLine> lines;
 };
 
 // The contours every 2 points (every 5 where the measured efficiencies span more than

@@ -296,6 +296,22 @@ TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
                 EXPECT_NEAR(r.efficiencyPct, c.efficiencyPct, 0.25) << x << ", " << y;
             }
     }
+    // The pieces joined into lines, each closed where it comes round (its last point its
+    // first) or open: every piece in one line, the lines' pieces in turn.
+    size_t closed = 0;
+    for (const EfficiencyContour& c : contours) {
+        size_t pieces = 0;
+        for (const ContourLine& line : c.lines) {
+            ASSERT_GE(line.points.size(), 2u);
+            pieces += line.points.size() - 1;
+            if (line.closed) {
+                ++closed;
+                EXPECT_EQ(line.points.front(), line.points.back());
+            }
+        }
+        EXPECT_EQ(pieces, c.segments.size());
+    }
+    EXPECT_GE(closed, 1u); // the bench's best island lies inside its measured lines
     const MapLoad digitized = loadMapFile(std::string(EXAMPLES_DIR) + "/small-compressor.csv", {});
     ASSERT_EQ(digitized.fault, "");
     EXPECT_TRUE(efficiencyContours(digitized.map, frame).empty());
