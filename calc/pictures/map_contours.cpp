@@ -19,6 +19,8 @@ const double contourFontSize = smallTextSize;
 const int smoothingRounds = 2;
 // A closed contour's fill: the lowest level's opacity, and what the highest adds.
 const double leastFill = 0.03, moreFill = 0.07;
+// The peak's cross: half its arms, pixels.
+const double peakMarkPixels = 4;
 
 struct Grid {
     int columns, rows; // cells
@@ -195,6 +197,15 @@ std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, cons
         if (!c.segments.empty())
             contours.push_back(c);
     }
+    // The peak: the grid's best node.
+    EfficiencyContour peak{-INFINITY, {}, 0, 0, {}, true};
+    for (int j = 0; j <= grid.rows; ++j)
+        for (int i = 0; i <= grid.columns; ++i)
+            if (grid.at(i, j) > peak.efficiencyPct)
+                peak.efficiencyPct = grid.at(i, j), peak.labelX = chartLeft + i * grid.cellW,
+                peak.labelY = chartTop + j * grid.cellH;
+    if (std::isfinite(peak.efficiencyPct) && !contours.empty())
+        contours.push_back(peak);
     return contours;
 }
 
@@ -203,6 +214,26 @@ std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contou
     std::vector<LabelAsk> asks;
     for (size_t i = 0; i < contours.size(); ++i) {
         const EfficiencyContour& c = contours[i];
+        if (c.peak) { // over its mark, else under or beside it
+            const double x = c.labelX, y = c.labelY, fs = contourFontSize;
+            asks.push_back({"peak " + fixedNumber(c.efficiencyPct, 1) + "%",
+                            textInk,
+                            {{x, y - peakMarkPixels - 2},
+                             {x, y + peakMarkPixels + fs},
+                             {x + 40, y + fs / 3},
+                             {x - 40, y + fs / 3},
+                             {x + 36, y - fs / 2},
+                             {x - 36, y - fs / 2},
+                             {x + 36, y + fs},
+                             {x - 36, y + fs},
+                             {x, y - peakMarkPixels - 2 - fs},
+                             {x, y + peakMarkPixels + 2 * fs}},
+                            contourFontSize,
+                            true,
+                            NAN,
+                            lineOwner::contour + int(i)});
+            continue;
+        }
         std::vector<std::pair<double, double>> spots = {{c.labelX, c.labelY - 3}};
         for (const ContourSegment& s : c.segments)
             spots.push_back({s.x0, s.y0 - 3});
@@ -222,12 +253,20 @@ std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const st
     const std::vector<LabelAsk> labels = contourLabels(contours, textInk);
     std::ostringstream svg;
     svg << "<g class=\"contours\" stroke=\"" << ink << "\" stroke-width=\"1\" fill=\"none\">\n";
-    const double top = contours.back().efficiencyPct, bottom = contours.front().efficiencyPct;
+    double top = -INFINITY, bottom = INFINITY;
+    for (const EfficiencyContour& c : contours)
+        if (!c.peak)
+            top = std::max(top, c.efficiencyPct), bottom = std::min(bottom, c.efficiencyPct);
     for (size_t i = 0; i < contours.size(); ++i) {
         // Closed lines lightly filled, more the higher their level; open ones not.
         const double share =
             top > bottom ? (contours[i].efficiencyPct - bottom) / (top - bottom) : 1;
-        svg << "<g class=\"contour\">";
+        svg << (contours[i].peak ? "<g class=\"efficiency-peak\">" : "<g class=\"contour\">");
+        if (contours[i].peak) { // a cross
+            const double x = contours[i].labelX, y = contours[i].labelY, r = peakMarkPixels;
+            svg << "<path stroke-width=\"1.5\" d=\"M" << x - r << " " << y << "L" << x + r << " "
+                << y << "M" << x << " " << y - r << "L" << x << " " << y + r << "\"/>";
+        }
         for (const ContourLine& line : contours[i].lines) {
             svg << "<path";
             if (line.closed)

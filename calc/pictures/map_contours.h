@@ -25,11 +25,15 @@ struct EfficiencyContour {
     std::vector<ContourSegment> segments; // the lines' pieces, in turn
     double labelX, labelY;                // at its highest point
     std::vector<ContourLine> lines;
+    // The map's best: no line, a mark at (labelX, labelY) labelled with its value; the
+    // last of the contours.
+    bool peak = false;
 };
 
 // The contours every 2 points (every 5 where the measured efficiencies span more than
 // 16), over the part of the map read from its measured lines (not where it is
-// extrapolated); none for a map that is not a bench's.
+// extrapolated), and last its peak, the best the grid reads; none for a map that is not
+// a bench's.
 std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, const PlotFrame& frame);
 
 // Each contour's label, asked at its highest point, else lower down its line.

@@ -286,7 +286,24 @@ TEST(MapGeometry, ContoursLieWhereTheRowsReadTheirEfficiency) {
     auto ratioAt = [&](double y) {
         return frame.y.to - (y - chartTop) / frame.plotH * (frame.y.to - frame.y.from);
     };
+    // Last, the peak: where the map reads its best, above every level; no point of the
+    // plot reads more than a little above it (the grid lies 8 pixels apart).
+    ASSERT_TRUE(contours.back().peak);
+    const EfficiencyContour& peak = contours.back();
+    const MapReading best = readMap(load.map, {flowAt(peak.labelX), ratioAt(peak.labelY)});
+    ASSERT_TRUE(best.hasEfficiency);
+    EXPECT_NEAR(best.efficiencyPct, peak.efficiencyPct, 1e-9);
+    for (double x = chartLeft; x <= chartLeft + frame.plotW; x += 2)
+        for (double y = chartTop; y <= chartTop + frame.plotH; y += 2) {
+            const MapReading r = readMap(load.map, {flowAt(x), ratioAt(y)});
+            if (r.hasEfficiency && r.kind != MapReadingKind::extrapolated) {
+                ASSERT_LE(r.efficiencyPct, peak.efficiencyPct + 0.3) << x << ", " << y;
+            }
+        }
     for (const EfficiencyContour& c : contours) {
+        if (c.peak)
+            continue;
+        EXPECT_LT(c.efficiencyPct, peak.efficiencyPct);
         EXPECT_EQ(std::fmod(c.efficiencyPct, 2), 0) << c.efficiencyPct; // round values
         for (const ContourSegment& s : c.segments)
             for (const auto& [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}}) {
