@@ -265,7 +265,7 @@ std::string shadeId(const std::string& drawn) {
 } // namespace
 
 std::string extrapolatedSvg(const ShadedArea& area) {
-    if (area.empty())
+    if (area.shadesNothing())
         return "";
     std::ostringstream d;
     for (const auto& outline : area.outlines) {

@@ -22,7 +22,7 @@ struct ShadedRun {
 // hole in it). None for a map without speed lines.
 struct ShadedArea {
     std::vector<std::vector<std::pair<double, double>>> outlines;
-    bool empty() const { return outlines.empty(); }
+    bool shadesNothing() const { return outlines.empty(); }
 };
 
 // The area traced on a grid over the plot: where the reading changes along a grid

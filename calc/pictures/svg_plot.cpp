@@ -653,7 +653,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
     auto placeLegend = [&] {
         if (legend)
             return;
-        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.empty(),
+        legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.shadesNothing(),
                                      zonesDrawn(compressorZones(), points), surgeMarginPct,
                                      asked.spoolPath});
         // What the legend may cover, by how much a reader needs it: the operating points

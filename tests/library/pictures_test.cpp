@@ -209,7 +209,7 @@ TEST(MapGeometry, TheChartShadesOnlyWhatTheMapExtrapolates) {
     CompressorMap islandsOnly = map;
     islandsOnly.speedLines.clear();
     sortMap(islandsOnly);
-    EXPECT_TRUE(extrapolatedArea(islandsOnly, frame).empty());
+    EXPECT_TRUE(extrapolatedArea(islandsOnly, frame).shadesNothing());
 }
 
 // A window's memo gives the shade worked out before for the same map and frame, and
