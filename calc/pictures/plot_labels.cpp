@@ -28,16 +28,14 @@ double textWidthEm(const std::string& text) {
     return em;
 }
 const double roundSpeeds[] = {500, 1000}; // rpm, the finer first
+// How many lines over the highest spot a label is tried at when no spot is clear.
+const int clearSpotLinesAbove = 4;
 
 bool overlap(const LabelBox& a, const LabelBox& b) {
     if (a.owner >= 0 && a.owner == b.owner)
         return false; // a label on its own line
     return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
-
-// How many lines above the highest spot and below the lowest a label is tried at when
-// no spot is clear.
-const int clearSpotLinesAway = 4;
 
 // Boxes in the cells of a grid by their top left corner, the large ones apart: a box is
 // tested against only the cells from the largest small box's size above and left of it
@@ -191,12 +189,14 @@ std::pair<double, double> firstClearSpotBy(const std::vector<std::pair<double, d
     for (const auto& spot : spots)
         if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
             return spot;
-    for (int k = 1; k <= clearSpotLinesAway; ++k)
-        for (const auto& spot :
-             {std::pair{spots.front().first, spots.front().second - k * fontSize},
-              std::pair{spots.back().first, spots.back().second + (k + 1) * fontSize}})
-            if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
-                return spot;
+    // Else a line or a few over the highest: over an island's top, where the map is
+    // clearer than under its lowest (which may lie on the plot's edge).
+    for (int k = 1; k <= clearSpotLinesAbove; ++k) {
+        const std::pair<double, double> spot{spots.front().first,
+                                             spots.front().second - k * fontSize};
+        if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
+            return spot;
+    }
     return {NAN, NAN};
 }
 

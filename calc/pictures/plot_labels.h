@@ -28,8 +28,8 @@ LabelBox textBox(double x, double baseline, const std::string& text, double font
 // True where the box overlaps none of `taken`.
 bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken);
 // The first of the spots (x, baseline) where the text is clear of `taken`; when none is,
-// a few lines above the highest and below the lowest; else NaN (no place).
-// The spots go from the highest to the lowest.
+// a few lines over the highest; else NaN (no place). The spots go from the highest to
+// the lowest.
 std::pair<double, double> firstClearSpot(const std::vector<std::pair<double, double>>& spots,
                                          const std::string& text, double fontSize, bool middle,
                                          const std::vector<LabelBox>& taken);

@@ -206,6 +206,15 @@ std::vector<LabelBox> axisTextBoxes(const PlotFrame& f, const std::string& xLabe
     boxes.push_back(
         textBox(chartLeft + f.plotW / 2, chartBottomEdge(f) - 20, xLabel, chartTextSize, true));
     boxes.push_back(yTitleBox(f, yLabel));
+    // The plot's frame: no label straddles an axis.
+    const double l = chartLeft, t = chartTop, r = chartLeft + f.plotW, b = chartTop + f.plotH;
+    for (const auto& edge : {std::vector<std::pair<double, double>>{{l, t}, {r, t}},
+                             std::vector<std::pair<double, double>>{{r, t}, {r, b}},
+                             std::vector<std::pair<double, double>>{{r, b}, {l, b}},
+                             std::vector<std::pair<double, double>>{{l, b}, {l, t}}}) {
+        const std::vector<LabelBox> along = boxesAlong(edge, 1, lineBoxStep);
+        boxes.insert(boxes.end(), along.begin(), along.end());
+    }
     // And all beyond the panel's edges.
     const double far = 1e5;
     boxes.push_back({-far, -far, f.panelW + far, 0});
