@@ -2,6 +2,7 @@
 
 #include "colour.h"
 #include "rows/zones.h"
+#include "text_and_files/text.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -49,18 +50,8 @@ template <typename TextOf> int widestText(size_t count, const TextOf& textOf) {
 } // namespace
 
 std::string fittedText(const std::string& text, int width) {
-    if (fl_width(text.c_str()) <= width)
-        return text;
-    const std::string ellipsis = "\xe2\x80\xa6";
-    std::string cut = text;
-    while (!cut.empty() && fl_width((cut + ellipsis).c_str()) > width) {
-        unsigned char last; // a character at a time: its continuation bytes, then its first
-        do {
-            last = static_cast<unsigned char>(cut.back());
-            cut.pop_back();
-        } while (!cut.empty() && (last & 0xc0) == 0x80);
-    }
-    return cut + ellipsis;
+    return shortenedWithEllipsis(
+        text, [width](const std::string& t) { return fl_width(t.c_str()) <= width; });
 }
 
 RowsTable::RowsTable(int x, int y, int w, int h) : Fl_Table_Row(x, y, w, h) {

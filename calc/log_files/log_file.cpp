@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
+#include <functional>
 #include <string_view>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -389,40 +389,39 @@ std::string whyNotALog(const std::string& path, struct stat& s) {
 
 } // namespace
 
-LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks,
-                    const LogRows& rows) {
-    LogRead read;
+namespace {
+
+using ReadUpTo = std::function<void(const char* at)>;
+
+// The log's bytes handed to `use`, with what lets a mapped file's pages go behind the
+// reader; "" when they were, else why not, after the file's quoted name.
+std::string withLogBytes(const std::string& path,
+                         const std::function<void(std::string_view, const ReadUpTo&)>& use) {
     const std::string shown = quotedName(path);
     struct stat s;
-    read.fault = whyNotALog(path, s);
-    if (!read.fault.empty())
-        return read;
+    const std::string why = whyNotALog(path, s);
+    if (!why.empty())
+        return why;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        read.fault = shown + ": " + systemReason(errno);
-        return read;
-    }
+    if (fd < 0)
+        return shown + ": " + systemReason(errno);
     // A file is mapped whole, no copy, and its pages let go as the reader passes them:
     // however long the log, only what is being read stays resident.
     if (S_ISREG(s.st_mode) && s.st_size > 0) {
         const size_t bytes = size_t(s.st_size);
         void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
         ::close(fd);
-        if (mapped == MAP_FAILED) {
-            read.fault = shown + ": " + systemReason(errno);
-            return read;
-        }
+        if (mapped == MAP_FAILED)
+            return shown + ": " + systemReason(errno);
         const char* base = static_cast<const char*>(mapped);
         const size_t page = size_t(::sysconf(_SC_PAGESIZE));
-        LogRows passing = rows;
-        passing.readUpTo = [base, page](const char* at) {
+        use(std::string_view(base, bytes), [base, page](const char* at) {
             const size_t done = size_t(at - base) / page * page;
             if (done > 0)
                 ::madvise(const_cast<char*>(base), done, MADV_DONTNEED);
-        };
-        read = readLogText(std::string_view(base, bytes), path, picks, passing);
+        });
         ::munmap(mapped, bytes);
-        return read;
+        return "";
     }
     // An empty file, a pipe or a device: read as it comes, up to the largest log.
     std::string text;
@@ -432,21 +431,36 @@ LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& p
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            read.fault = shown + ": " + systemReason(errno);
+            const std::string reason = systemReason(errno);
             ::close(fd);
-            return read;
+            return shown + ": " + reason;
         }
         if (got == 0)
             break;
         text.append(buffer, size_t(got));
         if (text.size() > largestLogBytes) {
             ::close(fd);
-            read.fault = shown + ": " + mostLogText();
-            return read;
+            return shown + ": " + mostLogText();
         }
     }
     ::close(fd);
-    return readLogText(text, path, picks, rows);
+    use(text, nullptr);
+    return "";
+}
+
+} // namespace
+
+LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks,
+                    const LogRows& rows) {
+    LogRead read;
+    const std::string why = withLogBytes(path, [&](std::string_view text, const ReadUpTo& upTo) {
+        LogRows passing = rows;
+        passing.readUpTo = upTo;
+        read = readLogText(text, path, picks, passing);
+    });
+    if (!why.empty())
+        read.fault = why;
+    return read;
 }
 
 LogRead readLogFile(const std::string& path, const std::vector<LogColumnPick>& picks) {
@@ -472,24 +486,9 @@ LogTable readLogTable(std::string_view text, const std::string& path) {
 
 LogTable readLogTableFile(const std::string& path) {
     LogTable table;
-    const std::string shown = quotedName(path);
-    struct stat s;
-    table.fault = whyNotALog(path, s);
-    if (!table.fault.empty())
-        return table;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        table.fault = shown + ": " + systemReason(errno);
-        return table;
-    }
-    std::string text;
-    char buffer[1 << 16];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        text.append(buffer, size_t(in.gcount()));
-        if (text.size() > largestLogBytes) {
-            table.fault = shown + ": " + mostLogText();
-            return table;
-        }
-    }
-    return readLogTable(text, path);
+    const std::string why = withLogBytes(
+        path, [&](std::string_view text, const ReadUpTo&) { table = readLogTable(text, path); });
+    if (!why.empty())
+        table.fault = why;
+    return table;
 }

@@ -245,17 +245,26 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
     return out;
 }
 
-std::vector<PlotFrame> turbineFrames(const SweepRequest& request, const LoadedMaps& loaded,
-                                     const SweepTable& table) {
+namespace {
+
+std::vector<PlotFrame>
+turbineFramesOf(const SweepRequest& request, const LoadedMaps& loaded,
+                const std::vector<std::vector<TurbineOperatingPoint>>& lines) {
     std::vector<PlotFrame> frames;
     if (loaded.turbines.empty())
         return frames;
     const PictureLayout layout = pictureLayout(request, loaded);
-    const auto lines = turbineOperatingLines(request, table);
     for (size_t line = 0; line < lines.size() && line < layout.turbine.size(); ++line)
         frames.push_back(turbineFrame(*turbineMapFor(loaded, line), lines[line], flowScale(request),
                                       turbineTitle(loaded, line), layout.panel));
     return frames;
+}
+
+} // namespace
+
+std::vector<PlotFrame> turbineFrames(const SweepRequest& request, const LoadedMaps& loaded,
+                                     const SweepTable& table) {
+    return turbineFramesOf(request, loaded, turbineOperatingLines(request, table));
 }
 
 std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const LoadedMaps& loaded,
@@ -265,7 +274,7 @@ std::vector<PanelPlace> turbineRowPositions(const SweepRequest& request, const L
         return out;
     const PictureLayout layout = pictureLayout(request, loaded);
     const auto lines = turbineOperatingLines(request, table);
-    const std::vector<PlotFrame> frames = turbineFrames(request, loaded, table);
+    const std::vector<PlotFrame> frames = turbineFramesOf(request, loaded, lines);
     for (size_t line = 0; line < frames.size(); ++line) {
         const PlotFrame& frame = frames[line];
         const PanelPlace at = layout.turbine[line];

@@ -96,20 +96,6 @@ double captionWidth(const std::string& text) {
     return box.x1 - box.x0;
 }
 
-// The text cut to the width, a character at a time (not inside a UTF-8 sequence),
-// ended by an ellipsis.
-std::string shortenedTo(std::string text, double width) {
-    const std::string ellipsis = "\xe2\x80\xa6";
-    while (!text.empty() && captionWidth(text + ellipsis) > width) {
-        uint8_t last; // a character at a time: its continuation bytes, then its first
-        do {
-            last = uint8_t(text.back());
-            text.pop_back();
-        } while (!text.empty() && (last & 0xc0) == 0x80);
-    }
-    return trimmed(text) + ellipsis;
-}
-
 // A line ends at its last piece's comma or semicolon, without the blank after it.
 std::string withoutBreak(std::string text) {
     while (!text.empty() && text.back() == ' ')
@@ -155,7 +141,9 @@ void writeCaption(std::ostringstream& svg, const std::string& caption, const Plo
         if (lastSlot && next < pieces.size()) { // the rest, shortened
             for (; next < pieces.size(); ++next)
                 text += pieces[next];
-            text = shortenedTo(withoutBreak(text), slot.width);
+            text = shortenedWithEllipsis(withoutBreak(text), [&](const std::string& t) {
+                return captionWidth(t) <= slot.width;
+            });
         }
         if (!text.empty())
             line(withoutBreak(text), slot.x, slot.baseline, slot.anchor);

@@ -63,7 +63,6 @@ const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
 const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no map's
 const double logMarkerRadius = 3;       // pixels
 const char* const pressureRatioTitle = "Pressure ratio (outlet / inlet)";
-const double mapLineHalfWidth = 1.5; // pixels either side of the surge line (2.5 wide)
 
 // Each overlaid map's colour: none of them a zone's.
 const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
@@ -453,27 +452,13 @@ void addLog(std::ostringstream& svg, const PictureLog* log, size_t panel, const 
         writeDrawnLog(svg, drawn);
 }
 
-// A map's surge and choke lines as boxes along them, for the speed labels to keep off.
-std::vector<LabelBox> mapLineBoxes(const CompressorMap& map, const PlotFrame& f) {
-    std::vector<LabelBox> boxes;
-    for (const std::vector<MapPoint>* line : {&map.surge, &map.choke}) {
-        std::vector<std::pair<double, double>> pixels;
-        for (const MapPoint& p : *line)
-            pixels.push_back({f.px(p.flow), f.py(p.ratio)});
-        const std::vector<LabelBox> along = boxesAlong(pixels, mapLineHalfWidth, lineBoxStep);
-        boxes.insert(boxes.end(), along.begin(), along.end());
-    }
-    return boxes;
-}
-
 // The line through the points and a marker at each, coloured by its zone on a map
 // (ringed in the line's ink where lines are overlaid); speed labels at round speeds,
-// clear of each other, of the markers and of the map's labels (`taken`). Overlaid
-// lines share their speeds: only the first is labelled.
+// clear of each other, of the markers and of what `taken` holds (the map's labels and
+// lines). Overlaid lines share their speeds: only the first is labelled.
 DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const PlotFrame& f,
                               const std::string& ink, bool zoneMarkers,
-                              const std::vector<LabelBox>& taken,
-                              const std::vector<LabelBox>& mapLines, bool ringed = false,
+                              const std::vector<LabelBox>& taken, bool ringed = false,
                               bool labels = true, double radius = markerRadius) {
     DrawnLine line;
     line.ink = ink;
@@ -488,7 +473,7 @@ DrawnLine layOutOperatingLine(const std::vector<OperatingPoint>& points, const P
             markers.push_back({x, y, p.rpm});
         }
     if (labels)
-        for (const PlacedLabel& label : placeSpeedLabels(markers, taken, mapLines)) {
+        for (const PlacedLabel& label : placeSpeedLabels(markers, taken, {})) {
             DrawnMarker& m = line.markers[label.marker];
             m.label = speedLabelText(markers[label.marker].rpm);
             m.labelX = label.x;
@@ -725,8 +710,7 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
             taken.push_back(keep[i]);
     // And clear of the map's lines, its islands' and contours' outlines aside.
     appendBoxes(taken, withoutOutlines(lineBoxes));
-    const std::vector<LabelBox> lines = map ? mapLineBoxes(*map, f) : std::vector<LabelBox>();
-    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken, lines), parts);
+    addDrawnLine(svg, layOutOperatingLine(points, f, lineInk, map != nullptr, taken), parts);
     if (legend)
         writeLegend(svg, *legend, place);
     else if (log)
@@ -757,9 +741,6 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     // The first map's markers, ringed outside the others', are the largest.
     const std::vector<LabelBox> keep =
         markerBoxes(kept, markerRadius + overlayRingWidth * double(std::max<size_t>(drawn, 1) - 1));
-    bool reachable = false;
-    for (size_t i = 0; i < drawn; ++i)
-        reachable = reachable || anyReachable(lines[i]);
     // The legend where it covers the least, as on one map's chart.
     const std::string logLegend = log ? log->legend : "";
     std::vector<ChartPoint> data = kept;
@@ -824,15 +805,9 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
         addReachableLine(svg, lines[i], f, overlayInk(i), parts, lineBoxes);
     taken.push_back(legendBox);
     appendBoxes(taken, withoutOutlines(lineBoxes));
-    std::vector<LabelBox> mapLines;
-    for (const CompressorMap& map : maps) {
-        const std::vector<LabelBox> boxes = mapLineBoxes(map, f);
-        mapLines.insert(mapLines.end(), boxes.begin(), boxes.end());
-    }
     for (size_t i = 0; i < drawn; ++i)
         addDrawnLine(svg,
-                     layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, mapLines, true,
-                                         i == 0,
+                     layOutOperatingLine(lines[i], f, overlayInk(i), true, taken, true, i == 0,
                                          markerRadius + overlayRingWidth * double(drawn - 1 - i)),
                      parts);
     writeOverlayLegend(svg, maps, kinds, place);

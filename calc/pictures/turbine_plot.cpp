@@ -14,8 +14,7 @@
 namespace {
 
 const char* const turbineLineInk = "#1f5fbf";
-const double turbineMarkerRadius = 4;  // pixels
-const double turbineLineHalfWidth = 1; // pixels either side of a speed line (1.5 wide)
+const double turbineMarkerRadius = 4; // pixels
 
 const char* const turbineSpeedLineLegend = "speed line, corrected rpm";
 const char* const expansionRatioTitle = "Expansion ratio (inlet / outlet)";
@@ -190,16 +189,7 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
     std::vector<LabelBox> taken(blocked.begin() + long(labelsFrom), blocked.end());
     taken.push_back(legendBox);
     taken.insert(taken.end(), lineBoxes.begin(), lineBoxes.end());
-
-    std::vector<LabelBox> mapLines; // the rpm labels off the map's lines where they can be
-    for (const TurbineLine& l : map.lines) {
-        std::vector<std::pair<double, double>> pixels;
-        for (const TurbinePoint& p : l.points)
-            pixels.push_back({f.px(p.ratio), f.py(p.flow * flowScale)});
-        const std::vector<LabelBox> along = boxesAlong(pixels, turbineLineHalfWidth, lineBoxStep);
-        mapLines.insert(mapLines.end(), along.begin(), along.end());
-    }
-    for (const PlacedLabel& label : placeSpeedLabels(markers, taken, mapLines)) {
+    for (const PlacedLabel& label : placeSpeedLabels(markers, taken, {})) {
         DrawnMarker& m = line.markers[label.marker];
         m.label = speedLabelText(markers[label.marker].rpm);
         m.labelX = label.x;

@@ -320,6 +320,24 @@ std::string speedFigure(double rpm, double step) {
                : grouped;
 }
 
+std::string shortenedWithEllipsis(const std::string& text,
+                                  const std::function<bool(const std::string&)>& fits) {
+    if (fits(text))
+        return text;
+    const std::string ellipsis = "\xe2\x80\xa6";
+    std::string cut = text;
+    while (!cut.empty() && !fits(cut + ellipsis)) {
+        unsigned char last; // a character at a time: its continuation bytes, then its first
+        do {
+            last = static_cast<unsigned char>(cut.back());
+            cut.pop_back();
+        } while (!cut.empty() && (last & 0xc0) == 0x80);
+    }
+    while (!cut.empty() && cut.back() == ' ') // no blank before the ellipsis
+        cut.pop_back();
+    return cut + ellipsis;
+}
+
 namespace {
 
 // Each character a lead byte and its continuation bytes (no overlong two-byte form).

@@ -3,6 +3,7 @@
 #ifndef BRENVIK_CALC_TEXT_H
 #define BRENVIK_CALC_TEXT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,11 @@ std::string groupedRpm(double rpm, double step);
 // A speed as the pictures write it, rounded to the step: the thousands set apart from
 // five digits on ("50 400"), not in four ("3000").
 std::string speedFigure(double rpm, double step);
+
+// As much of the text as `fits` takes, a whole UTF-8 character at a time off its end,
+// ended by an ellipsis (no blank before it); the text itself where it fits whole.
+std::string shortenedWithEllipsis(const std::string& text,
+                                  const std::function<bool(const std::string&)>& fits);
 
 // A whole decimal number: sign, digits with at most one point, optional exponent.
 bool parseNumber(const std::string& text, double& value);
