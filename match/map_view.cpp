@@ -50,6 +50,18 @@ std::string withLogs(const std::string& svg, const std::vector<DrawnLog>& logs) 
     return svg.substr(0, end) + points.str() + svg.substr(end);
 }
 
+// A label in its ink over a thin halo of the chart's white: the text drawn a pixel off
+// each way first, so that no line under it runs through its letters.
+void drawWithHalo(const std::string& text, Fl_Color ink, int x, int baseline) {
+    fl_color(FL_WHITE);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy)
+                fl_draw(text.c_str(), x + dx, baseline + dy);
+    fl_color(ink);
+    fl_draw(text.c_str(), x, baseline);
+}
+
 } // namespace
 
 MapView::MapView(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {
@@ -174,23 +186,27 @@ void MapView::drawLines() const {
                        int(std::lround(2 * r)), int(std::lround(2 * r)), 0, 360);
             }
         }
-        fl_color(FL_BLACK);
         fl_font(FL_HELVETICA, std::max(8, int(std::lround(speedLabelFontSize * s))));
         for (const DrawnMarker& m : line.markers)
             if (!m.label.empty())
-                fl_draw(m.label.c_str(),
-                        int(std::lround(windowX(m.labelX) - fl_width(m.label.c_str()) / 2)),
-                        int(std::lround(windowY(m.labelBaseline))));
+                drawWithHalo(m.label, FL_BLACK,
+                             int(std::lround(windowX(m.labelX) - fl_width(m.label.c_str()) / 2)),
+                             int(std::lround(windowY(m.labelBaseline))));
     }
     // The maps' labels, placed clear of the lines' markers: over them.
     for (const DrawnText& t : parts_.texts) {
         if (t.text.empty())
             continue;
-        fl_color(colourOf(t.ink));
+        const Fl_Color ink = colourOf(t.ink);
+        if (std::isfinite(t.leaderX0)) {
+            fl_color(ink);
+            fl_line(int(std::lround(windowX(t.leaderX0))), int(std::lround(windowY(t.leaderY0))),
+                    int(std::lround(windowX(t.leaderX1))), int(std::lround(windowY(t.leaderY1))));
+        }
         fl_font(FL_HELVETICA, std::max(8, int(std::lround(t.fontSize * s))));
         const double width = t.middle ? fl_width(t.text.c_str()) : 0;
-        fl_draw(t.text.c_str(), int(std::lround(windowX(t.x) - width / 2)),
-                int(std::lround(windowY(t.baseline))));
+        drawWithHalo(t.text, ink, int(std::lround(windowX(t.x) - width / 2)),
+                     int(std::lround(windowY(t.baseline))));
     }
     fl_pop_clip();
 }

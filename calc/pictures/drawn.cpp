@@ -33,6 +33,10 @@ std::vector<std::pair<double, double>> markerOutline(MarkerShape shape, double x
 void writeText(std::ostringstream& svg, const DrawnText& t) {
     if (t.text.empty())
         return;
+    if (std::isfinite(t.leaderX0))
+        svg << "<polyline class=\"leader\" fill=\"none\" stroke=\"" << t.ink
+            << "\" stroke-width=\"0.75\" points=\"" << t.leaderX0 << "," << t.leaderY0 << " "
+            << t.leaderX1 << "," << t.leaderY1 << "\"/>";
     svg << "<text x=\"" << t.x << "\" y=\"" << t.baseline << "\""
         << (t.middle ? " text-anchor=\"middle\"" : "") << " font-size=\"" << t.fontSize
         << "\" fill=\"" << t.ink << "\" stroke=\"white\" stroke-width=\"" << labelHaloPixels

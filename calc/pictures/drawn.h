@@ -90,6 +90,8 @@ struct DrawnText {
     std::string text, ink;
     double x, baseline, fontSize;
     bool middle;
+    // A label set off its line: a thin line from the line to the label; NaN: none.
+    double leaderX0 = NAN, leaderY0 = NAN, leaderX1 = NAN, leaderY1 = NAN;
 };
 
 // A placed label as an SVG text, escaped; nothing for an empty one.

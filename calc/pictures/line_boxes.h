@@ -25,7 +25,4 @@ std::vector<LabelBox> mapChartLineBoxes(const CompressorMap& map, const PlotFram
                                         double surgeMarginPct, int ownerBase = 0,
                                         bool speedLines = true);
 
-// Owners apart for each overlaid map.
-const int ownersPerMap = 10000;
-
 #endif

@@ -19,8 +19,6 @@ const double contourFontSize = smallTextSize;
 const int smoothingRounds = 2;
 // A closed contour's fill: the lowest level's opacity, and what the highest adds.
 const double leastFill = 0.03, moreFill = 0.07;
-// The peak's cross: half its arms, pixels.
-const double peakMarkPixels = 4;
 
 struct Grid {
     int columns, rows; // cells
@@ -212,6 +210,10 @@ std::vector<EfficiencyContour> efficiencyContours(const CompressorMap& map, cons
 std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contours,
                                     const std::string& textInk) {
     std::vector<LabelAsk> asks;
+    std::pair<double, double> peakAt{NAN, NAN};
+    for (const EfficiencyContour& c : contours)
+        if (c.peak)
+            peakAt = {c.labelX, c.labelY};
     for (size_t i = 0; i < contours.size(); ++i) {
         const EfficiencyContour& c = contours[i];
         if (c.peak) { // over its mark, else under or beside it
@@ -232,6 +234,8 @@ std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contou
                             true,
                             NAN,
                             lineOwner::contour + int(i)});
+            asks.back().calloutFrom = {{x, y}}; // else led out to from its mark
+            asks.back().calloutGap = peakMarkPixels + 1;
             continue;
         }
         std::vector<std::pair<double, double>> spots = {{c.labelX, c.labelY - 3}};
@@ -239,8 +243,14 @@ std::vector<LabelAsk> contourLabels(const std::vector<EfficiencyContour>& contou
             spots.push_back({s.x0, s.y0 - 3});
         std::stable_sort(spots.begin() + 1, spots.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
-        asks.push_back({formatNumber(c.efficiencyPct) + "%", textInk, std::move(spots),
-                        contourFontSize, true, NAN, lineOwner::contour + int(i)});
+        asks.push_back({formatNumber(c.efficiencyPct) + "%", textInk, spots, contourFontSize, true,
+                        NAN, lineOwner::contour + int(i)});
+        // Else set off from its strand, away from the peak, with a leader.
+        for (const ContourSegment& s : c.segments)
+            asks.back().calloutFrom.push_back({s.x0, s.y0});
+        std::stable_sort(asks.back().calloutFrom.begin(), asks.back().calloutFrom.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+        asks.back().centre = peakAt;
     }
     return asks;
 }
@@ -282,10 +292,9 @@ std::string contoursSvg(const std::vector<EfficiencyContour>& contours, const st
         } else {
             std::vector<LabelBox> blocked = taken;
             blocked.insert(blocked.end(), keep.begin(), keep.end());
-            const DrawnText placed = placeLabel(labels[i], blocked);
-            writeText(svg, placed);
-            if (!placed.text.empty())
-                taken.push_back(blocked.back());
+            const size_t before = blocked.size();
+            writeText(svg, placeLabel(labels[i], blocked));
+            taken.insert(taken.end(), blocked.begin() + long(before), blocked.end());
         }
         svg << "</g>\n";
     }

@@ -20,6 +20,9 @@ struct ContourLine {
     bool closed;
 };
 
+// The peak's cross: half its arms, pixels.
+const double peakMarkPixels = 4;
+
 struct EfficiencyContour {
     double efficiencyPct;
     std::vector<ContourSegment> segments; // the lines' pieces, in turn

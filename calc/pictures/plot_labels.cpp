@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -82,8 +83,9 @@ class BoxGrid {
             byCell_[next[cellOf(*b)]++] = *b;
     }
 
-    bool clear(const LabelBox& box) const {
-        if (!isClear(box, large_))
+    // Clear of every box; or, `butFaintLines`, of all but the faint lines' pieces.
+    bool clear(const LabelBox& box, bool butFaintLines = false) const {
+        if (!(butFaintLines ? isClearButFaintLines(box, large_) : isClear(box, large_)))
             return false;
         if (byCell_.empty() || !(box.x1 > left_) || !(box.y1 > top_))
             return true;
@@ -92,7 +94,7 @@ class BoxGrid {
         const auto [r0, r1] = span(box.y0 - tallest_ - top_, box.y1 - top_, cellH_, rows);
         for (size_t r = r0; r < r1; ++r)
             for (size_t i = cellStart_[r * columns_ + c0]; i < cellStart_[r * columns_ + c1]; ++i)
-                if (overlap(box, byCell_[i]))
+                if ((!butFaintLines || !isFaintLine(byCell_[i].owner)) && overlap(box, byCell_[i]))
                     return false;
         return true;
     }
@@ -120,9 +122,23 @@ class BoxGrid {
 
 } // namespace
 
+bool isFaintLine(int owner) {
+    if (owner < 0)
+        return false;
+    const int own = owner % ownersPerMap;
+    return (own >= lineOwner::island && own < lineOwner::turbineLine);
+}
+
 bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken) {
     for (const LabelBox& other : taken)
         if (overlap(box, other))
+            return false;
+    return true;
+}
+
+bool isClearButFaintLines(const LabelBox& box, const std::vector<LabelBox>& taken) {
+    for (const LabelBox& other : taken)
+        if (!isFaintLine(other.owner) && overlap(box, other))
             return false;
     return true;
 }
@@ -185,10 +201,12 @@ namespace {
 template <typename Clear>
 std::pair<double, double> firstClearSpotBy(const std::vector<std::pair<double, double>>& spots,
                                            const std::string& text, double fontSize, bool middle,
-                                           const Clear& clear) {
+                                           const Clear& clear, bool linesAbove = true) {
     for (const auto& spot : spots)
         if (clear(textBox(spot.first, spot.second, text, fontSize, middle)))
             return spot;
+    if (!linesAbove)
+        return {NAN, NAN};
     // Else a line or a few over the highest: over an island's top, where the map is
     // clearer than under its lowest (which may lie on the plot's edge).
     for (int k = 1; k <= clearSpotLinesAbove; ++k) {
@@ -308,18 +326,96 @@ LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
                             [&](const LabelBox& box) { return isClear(box, taken); });
 }
 
-LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink) {
-    return {"", ink, {{x, baseline}}, smallTextSize, false, rpm};
+LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink,
+                      const std::vector<std::pair<double, double>>& line) {
+    LabelAsk ask{"", ink, {{x, baseline}}, smallTextSize, false, rpm};
+    // Then on the line itself, from its end back, at its corners and half way between.
+    for (size_t i = line.size(); i-- > 0;) {
+        ask.spots.push_back(line[i]);
+        if (i > 0)
+            ask.spots.push_back({(line[i].first + line[i - 1].first) / 2,
+                                 (line[i].second + line[i - 1].second) / 2});
+    }
+    return ask;
 }
-
-namespace {} // namespace
 
 namespace {
 
+// How far a label set off its line stands from it, in pixels, nearest first.
+const double calloutDistances[] = {6, 12, 20, 30, 42, 56, 72, 90};
+// A leader's half width, for the texts to keep off.
+const double leaderHalfWidth = 1;
+
+// The label set off outward from a point of its line, where its box is `clear` and its
+// leader crosses no more than faint lines; false where no place is. Its leader goes from the point
+// to the box's nearest edge.
+template <typename Clear, typename ClearButFaintLines>
+bool calloutBy(const LabelAsk& ask, const Clear& clear,
+               const ClearButFaintLines& clearButFaintLines, DrawnText& placed,
+               std::vector<LabelBox>& boxes) {
+    const LabelBox shape = textBox(0, 0, ask.text, ask.fontSize, true);
+    const double halfW = (shape.x1 - shape.x0) / 2, halfH = (shape.y1 - shape.y0) / 2;
+    // At most this many of the line's points, spread along it.
+    const size_t tried = 24, every = std::max<size_t>(1, ask.calloutFrom.size() / tried);
+    // Outward from the centre first; then up, to the right, and so round.
+    const double diagonal = std::sqrt(0.5);
+    const double compass[][2] = {{0, 0},
+                                 {0, -1},
+                                 {diagonal, -diagonal},
+                                 {1, 0},
+                                 {-diagonal, -diagonal},
+                                 {-1, 0},
+                                 {diagonal, diagonal},
+                                 {-diagonal, diagonal},
+                                 {0, 1}};
+    for (const auto& way : compass)
+        for (double distance : calloutDistances)
+            for (size_t i = 0; i < ask.calloutFrom.size(); i += every) {
+                const auto [px, py] = ask.calloutFrom[i];
+                double dx = way[0], dy = way[1];
+                if (dx == 0 && dy == 0) {
+                    dx = px - ask.centre.first, dy = py - ask.centre.second;
+                    const double length = std::hypot(dx, dy);
+                    if (!(length > 0))
+                        continue;
+                    dx /= length, dy /= length;
+                }
+                // The box's centre: its nearest edge `distance` from the point, outward.
+                const double reach =
+                    std::min(std::fabs(dx) > 1e-9 ? halfW / std::fabs(dx) : INFINITY,
+                             std::fabs(dy) > 1e-9 ? halfH / std::fabs(dy) : INFINITY);
+                const double cx = px + dx * (distance + reach), cy = py + dy * (distance + reach);
+                const double baseline = cy - (shape.y0 + shape.y1) / 2;
+                LabelBox box = textBox(cx, baseline, ask.text, ask.fontSize, true);
+                box.owner = ask.owner;
+                if (!clear(box))
+                    continue;
+                if (distance <= ask.calloutGap)
+                    continue;
+                const double sx = px + dx * ask.calloutGap, sy = py + dy * ask.calloutGap;
+                const double ex = px + dx * distance, ey = py + dy * distance; // the edge
+                std::vector<LabelBox> leader =
+                    boxesAlong({{sx, sy}, {ex, ey}}, leaderHalfWidth, lineBoxStep);
+                if (!std::all_of(leader.begin(), leader.end(), clearButFaintLines))
+                    continue;
+                box.owner = -1;
+                boxes.push_back(box);
+                for (LabelBox& piece : leader) {
+                    piece.owner = ask.owner; // a line of the label's own, as its line
+                    boxes.push_back(piece);
+                }
+                placed = {ask.text, ask.ink, cx, baseline, ask.fontSize, true, sx, sy, ex, ey};
+                return true;
+            }
+    return false;
+}
+
 // The label placed where `clear` first says it is, its own line's pieces no bar to it;
-// its box. An empty text where no place is clear.
-template <typename Clear>
-DrawnText placedBy(const LabelAsk& ask, const Clear& clear, LabelBox& box) {
+// its boxes (its own, and its leader's where it has one). An empty text where no place
+// is clear.
+template <typename Clear, typename ClearButFaintLines>
+DrawnText placedBy(const LabelAsk& ask, const Clear& clear,
+                   const ClearButFaintLines& clearButFaintLines, std::vector<LabelBox>& boxes) {
     auto owned = [&](LabelBox b) {
         b.owner = ask.owner;
         return clear(b);
@@ -327,24 +423,48 @@ DrawnText placedBy(const LabelAsk& ask, const Clear& clear, LabelBox& box) {
     if (std::isfinite(ask.speedLineRpm)) {
         const LineLabel named = speedLineLabelBy(ask.speedLineRpm, ask.spots.front().first,
                                                  ask.spots.front().second, ask.fontSize, owned);
-        box = named.box;
-        return {named.text, ask.ink, named.x, named.baseline, ask.fontSize, false};
+        if (!named.text.empty() || ask.spots.size() == 1) {
+            if (!named.text.empty())
+                boxes.push_back(named.box);
+            return {named.text, ask.ink, named.x, named.baseline, ask.fontSize, false};
+        }
+        // Else across the line, centred on it: the line under the label's halo.
+        const std::string text = speedFigure(ask.speedLineRpm, lineLabelStepRpm);
+        const double lift = ask.fontSize * tallHeightEm / 2;
+        for (size_t i = 1; i < ask.spots.size(); ++i) {
+            const LabelBox b =
+                textBox(ask.spots[i].first, ask.spots[i].second + lift, text, ask.fontSize, true);
+            if (owned(b)) {
+                boxes.push_back(b);
+                return {text,         ask.ink, ask.spots[i].first, ask.spots[i].second + lift,
+                        ask.fontSize, true};
+            }
+        }
+        return {"", ask.ink, 0, 0, ask.fontSize, false};
     }
-    const auto [x, y] = firstClearSpotBy(ask.spots, ask.text, ask.fontSize, ask.middle, owned);
+    // A label that can be led back to its line is, rather than stand lines away from it.
+    const bool callout = !ask.calloutFrom.empty();
+    auto [x, y] = firstClearSpotBy(ask.spots, ask.text, ask.fontSize, ask.middle, owned, !callout);
+    if (std::isnan(x) && callout) {
+        DrawnText placed;
+        if (calloutBy(ask, clear, clearButFaintLines, placed, boxes))
+            return placed;
+        std::tie(x, y) = firstClearSpotBy(ask.spots, ask.text, ask.fontSize, ask.middle, owned);
+    }
     if (std::isnan(x))
         return {"", ask.ink, 0, 0, ask.fontSize, ask.middle};
-    box = textBox(x, y, ask.text, ask.fontSize, ask.middle);
+    boxes.push_back(textBox(x, y, ask.text, ask.fontSize, ask.middle));
     return {ask.text, ask.ink, x, y, ask.fontSize, ask.middle};
 }
 
 } // namespace
 
 DrawnText placeLabel(const LabelAsk& ask, std::vector<LabelBox>& taken) {
-    LabelBox box;
+    std::vector<LabelBox> boxes;
     const DrawnText placed = placedBy(
-        ask, [&](const LabelBox& b) { return isClear(b, taken); }, box);
-    if (!placed.text.empty())
-        taken.push_back(box);
+        ask, [&](const LabelBox& b) { return isClear(b, taken); },
+        [&](const LabelBox& b) { return isClearButFaintLines(b, taken); }, boxes);
+    taken.insert(taken.end(), boxes.begin(), boxes.end());
     return placed;
 }
 
@@ -355,14 +475,13 @@ std::vector<DrawnText> placeLabels(const std::vector<LabelAsk>& asks,
     const BoxGrid before(taken);
     std::vector<LabelBox> placedBoxes;
     auto clear = [&](const LabelBox& b) { return before.clear(b) && isClear(b, placedBoxes); };
+    auto clearButFaintLines = [&](const LabelBox& b) {
+        return before.clear(b, true) && isClearButFaintLines(b, placedBoxes);
+    };
     std::vector<DrawnText> placed;
     placed.reserve(asks.size());
-    for (const LabelAsk& ask : asks) {
-        LabelBox box;
-        placed.push_back(placedBy(ask, clear, box));
-        if (!placed.back().text.empty())
-            placedBoxes.push_back(box);
-    }
+    for (const LabelAsk& ask : asks)
+        placed.push_back(placedBy(ask, clear, clearButFaintLines, placedBoxes));
     taken.insert(taken.end(), placedBoxes.begin(), placedBoxes.end());
     return placed;
 }

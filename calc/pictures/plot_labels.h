@@ -22,11 +22,17 @@ namespace lineOwner {
 const int surge = 1, choke = 2, speedLimit = 3, surgeMargin = 4;
 const int island = 100, speedLine = 1000, contour = 5000, turbineLine = 8000;
 } // namespace lineOwner
+// Owners apart for each overlaid map.
+const int ownersPerMap = 10000;
+// The faint lines a map is full of: its islands', contours' and speed lines' outlines.
+bool isFaintLine(int owner);
 
 // The box of a text of this size: anchored at its middle, or at its start.
 LabelBox textBox(double x, double baseline, const std::string& text, double fontSize, bool middle);
 // True where the box overlaps none of `taken`.
 bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken);
+// True where the box overlaps none of `taken` but the faint lines (a leader's way).
+bool isClearButFaintLines(const LabelBox& box, const std::vector<LabelBox>& taken);
 // The first of the spots (x, baseline) where the text is clear of `taken`; when none is,
 // a few lines over the highest; else NaN (no place). The spots go from the highest to
 // the lowest.
@@ -44,10 +50,17 @@ struct LabelAsk {
     bool middle;
     double speedLineRpm;
     int owner = -1; // the line it labels, whose pieces it may touch; -1: none
+    // Where no spot is clear: set off outward from these points of its line (away from
+    // `centre`, in turn), with a leader back to the line, clear of texts and markers.
+    std::vector<std::pair<double, double>> calloutFrom = {};
+    std::pair<double, double> centre{NAN, NAN};
+    double calloutGap = 0; // pixels from the point to the leader's start (a mark's size)
 };
 
-// A speed line's label, asked at its end (x, baseline) in the chart's small text.
-LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink);
+// A speed line's label, asked at its end (x, baseline) in the chart's small text; where
+// no place by the end is clear, across the line (its points in pixels), from the end back.
+LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink,
+                      const std::vector<std::pair<double, double>>& line = {});
 
 // The label placed clear of `taken` where it can be, its box added to `taken`; one with
 // no room is left out (an empty text, no box added).

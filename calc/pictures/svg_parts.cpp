@@ -227,12 +227,17 @@ std::vector<LegendPlace> legendCorners(double width, double height, const PlotFr
     return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
 }
 
+// How near a legend's edge a point counts as covered, in pixels: a marker's radius and
+// a line's half width.
+const double coveredReach = 6;
+
 // What the points a legend there would cover weigh.
 double coveredAt(LegendPlace c, double width, double height,
                  const std::vector<ChartPoint>& points) {
     double covered = 0;
+    const double r = coveredReach;
     for (const ChartPoint& p : points)
-        if (p.x >= c.x && p.x <= c.x + width && p.y >= c.y && p.y <= c.y + height)
+        if (p.x >= c.x - r && p.x <= c.x + width + r && p.y >= c.y - r && p.y <= c.y + height + r)
             covered += p.weight;
     return covered;
 }
@@ -240,12 +245,17 @@ double coveredAt(LegendPlace c, double width, double height,
 // The first of the corners where the legend covers the least.
 LegendPlace leastCovered(const std::vector<LegendPlace>& corners, double width, double height,
                          const std::vector<ChartPoint>& points) {
+    std::vector<ChartPoint> markers;
+    for (const ChartPoint& p : points)
+        if (p.weight >= markerWeight)
+            markers.push_back(p);
     LegendPlace best{0, 0};
-    double least = INFINITY;
+    double leastMarkers = INFINITY, least = INFINITY;
     for (const LegendPlace& c : corners) {
+        const double onMarkers = coveredAt(c, width, height, markers);
         const double covered = coveredAt(c, width, height, points);
-        if (covered < least)
-            least = covered, best = c;
+        if (onMarkers < leastMarkers || (onMarkers == leastMarkers && covered < least))
+            leastMarkers = onMarkers, least = covered, best = c;
     }
     return best;
 }

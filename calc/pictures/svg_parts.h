@@ -50,6 +50,9 @@ struct LegendPlace {
 struct ChartPoint {
     double x, y, weight;
 };
+// Points that weigh this or more are markers (operating, logged): a legend covers none of
+// them where a corner leaves them all clear, whatever lines it covers there.
+const double markerWeight = 5;
 LegendPlace emptiestCorner(double width, double height, const std::vector<ChartPoint>& points,
                            const PlotFrame& f);
 // The same, the corners looked at from the bottom right on: a chart whose lines rise from

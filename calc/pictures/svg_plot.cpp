@@ -43,14 +43,16 @@ struct MapInk {
     std::string islands;    // island outlines and fill
     double islandFill;      // the fill's opacity
     std::string islandText; // island labels
-    bool speedLines;        // drawn, or left out where they would crowd the chart
+    std::string speedLineInk = "#999999", speedLabelInk = "#666666";
+    double speedLineOpacity = 1; // overlaid, faint in the map's colour
     // The speed limit's line and a surge margin's; alone each in its zone's colour.
     std::string speedLimit = "#cc79a7", surgeMargin = "#d55e00";
     double surgeMarginPct = NAN; // NaN: no surge margin line
     int ownerBase = 0;           // of its lines' owners, for the labels (line_boxes.h)
 };
 
-const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76", true};
+const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76"};
+const double overlaySpeedLineOpacity = 0.45;
 // The limits' lines' dashes, the same alone and overlaid.
 const char* const speedLimitDash = "10,3,2,3";
 const char* const surgeMarginDash = "2,3";
@@ -87,10 +89,9 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         }
         std::vector<LabelBox> blocked = labels;
         blocked.insert(blocked.end(), keep.begin(), keep.end());
-        const DrawnText placed = placeLabel(ask, blocked);
-        writeText(svg, placed);
-        if (!placed.text.empty())
-            labels.push_back(blocked.back());
+        const size_t before = blocked.size();
+        writeText(svg, placeLabel(ask, blocked));
+        labels.insert(labels.end(), blocked.begin() + long(before), blocked.end());
     };
     svg << "<g class=\"islands\" stroke=\"" << ink.islands << "\" stroke-width=\"1\">\n";
     for (size_t i = 0; i < map.islands.size(); ++i) {
@@ -98,7 +99,8 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         if (island.outline.empty())
             continue;
         // The island's label sits over its outline, as high as it is clear; else on it,
-        // the line under its halo; else, for a small one (the peak), inside it.
+        // the line under its halo; else, for a small one (the peak), inside it; else set
+        // off outside it with a leader.
         std::vector<MapPoint> outline = island.outline;
         std::stable_sort(outline.begin(), outline.end(),
                          [](const MapPoint& a, const MapPoint& b) { return a.ratio > b.ratio; });
@@ -114,21 +116,35 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
         spots.push_back({sumX / n, sumY / n + smallTextSize * 0.35});
         svg << "<g class=\"island\"><polygon fill=\"" << ink.islands << "\" fill-opacity=\""
             << ink.islandFill << "\" points=\"" << points(island.outline) << "\"/>";
-        label({formatNumber(island.efficiency) + "%", ink.islandText, std::move(spots),
-               smallTextSize, true, NAN, ink.ownerBase + lineOwner::island + int(i)});
+        LabelAsk ask{formatNumber(island.efficiency) + "%",
+                     ink.islandText,
+                     spots,
+                     smallTextSize,
+                     true,
+                     NAN,
+                     ink.ownerBase + lineOwner::island + int(i)};
+        // Where the islands nest too close for it: set off outside, led back to its own.
+        for (const MapPoint& p : outline)
+            ask.calloutFrom.push_back({f.px(p.flow), f.py(p.ratio)});
+        ask.centre = {sumX / n, sumY / n};
+        label(ask);
         svg << "</g>\n";
     }
-    svg << "</g>\n<g class=\"speed-lines\" stroke=\"#999999\" stroke-width=\"1\" fill=\"none\">\n";
-    for (size_t i = 0; ink.speedLines && i < map.speedLines.size(); ++i) {
+    svg << "</g>\n<g class=\"speed-lines\" stroke=\"" << ink.speedLineInk << "\" stroke-opacity=\""
+        << ink.speedLineOpacity << "\" stroke-width=\"1\" fill=\"none\">\n";
+    for (size_t i = 0; i < map.speedLines.size(); ++i) {
         const SpeedLine& line = map.speedLines[i];
         const MapPoint& end = line.points.back();
         svg << "<g class=\"speed-line\"><polyline points=\"" << points(line.points) << "\"/>";
         if (!line.efficiencyPct.empty()) // a bench's measured points
             for (const MapPoint& p : line.points)
                 svg << "<circle cx=\"" << f.px(p.flow) << "\" cy=\"" << f.py(p.ratio)
-                    << "\" r=\"2\" fill=\"#999999\"/>";
-        LabelAsk ask =
-            speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4, "#666666");
+                    << "\" r=\"2\" fill=\"" << ink.speedLineInk << "\"/>";
+        std::vector<std::pair<double, double>> pixels;
+        for (const MapPoint& p : line.points)
+            pixels.push_back({f.px(p.flow), f.py(p.ratio)});
+        LabelAsk ask = speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4,
+                                    ink.speedLabelInk, pixels);
         ask.owner = ink.ownerBase + lineOwner::speedLine + int(i);
         label(ask);
         svg << "</g>\n";
@@ -168,7 +184,7 @@ const char* const reachableText = "boost the turbine reaches";
 const char* const speedLineLegend = "speed line, shaft rpm";
 // What a legend covering a point costs: an operating point, a logged point, a map's
 // line's point, a piece of a contour.
-const double operatingWeight = 25, logWeight = 5, mapWeight = 1, contourWeight = 0.2;
+const double operatingWeight = 25, logWeight = markerWeight, mapWeight = 1, contourWeight = 0.2;
 
 // A map's speed limit, as the maker states it.
 std::string speedLimitText(const CompressorMap& map) {
@@ -236,6 +252,7 @@ struct OverlayKinds {
     std::vector<ZoneEntry<MapZone>> zones; // those drawn
     bool islands;                          // a map's efficiency drawn
     bool spoolPath;                        // each map's run's path drawn
+    bool speedLines;                       // a map's speed lines drawn
 };
 
 // What an overlaid chart draws besides its maps, from its lines and maps.
@@ -256,14 +273,17 @@ OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
             anySpeedLimitLine(maps),
             zonesDrawn(compressorZones(), every),
             std::any_of(maps.begin(), maps.end(), showsEfficiency),
-            asked.spoolPath};
+            asked.spoolPath,
+            std::any_of(maps.begin(), maps.end(),
+                        [](const CompressorMap& m) { return !m.speedLines.empty(); })};
 }
 
 double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
     size_t widest = std::max({k.logLegend.size(), k.reachable ? std::strlen(reachableText) : 0,
                               surgeMarginText(k.surgeMarginPct).size(),
                               k.islands ? std::strlen(islandsLegend) : 0,
-                              k.spoolPath ? std::strlen(spoolPathText) : 0});
+                              k.spoolPath ? std::strlen(spoolPathText) : 0,
+                              k.speedLines ? std::strlen(speedLineLegend) : 0});
     for (const std::string& name : overlayNames(maps))
         widest = std::max(widest, name.size());
     return legendWidth(widest);
@@ -272,7 +292,7 @@ double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayK
 double overlayLegendHeight(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
     return 12 + 16 * double(maps.size() + k.zones.size() + 2 + (k.logLegend.empty() ? 0 : 1) +
                             k.reachable + std::isfinite(k.surgeMarginPct) + k.speedLimits +
-                            k.islands + k.spoolPath);
+                            k.islands + k.spoolPath + k.speedLines);
 }
 
 void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
@@ -299,6 +319,10 @@ void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap
     row += 16;
     writeLegendLine(svg, x, row, "8,4", "#444444", "choke line");
     row += 16;
+    if (kinds.speedLines) {
+        writeLegendThinLine(svg, x, row, "#444444", 1, speedLineLegend);
+        row += 16;
+    }
     if (kinds.islands) {
         writeIslandsEntry(svg, x, row, "#444444");
         row += 16;
@@ -334,13 +358,17 @@ struct LegendContent {
     std::vector<ZoneEntry<MapZone>> zones; // those drawn
     double surgeMarginPct = NAN;           // its line drawn; NaN: none
     bool spoolPath = false;                // the run's path drawn
+    double peakPct = NAN;                  // a bench map's peak efficiency marked; NaN: none
     std::string limit() const { return speedLimitText(map); }
+    std::string peak() const {
+        return std::isfinite(peakPct) ? "peak efficiency " + fixedNumber(peakPct, 1) + "%" : "";
+    }
     std::string margin() const { return surgeMarginText(surgeMarginPct); }
     bool speedLines() const { return !map.speedLines.empty(); }
     bool islands() const { return showsEfficiency(map); }
     double width() const {
         return legendWidth(std::max({logLegend.size(), limit().size(), margin().size(),
-                                     islands() ? std::strlen(islandsLegend) : 0,
+                                     islands() ? std::strlen(islandsLegend) : 0, peak().size(),
                                      spoolPath ? std::strlen(spoolPathText) : 0,
                                      reachable ? std::strlen(reachableText) : 0,
                                      extrapolated ? std::strlen(extrapolatedLegend) : 0,
@@ -349,7 +377,8 @@ struct LegendContent {
     double height() const {
         const int rows = 4 + spoolPath + int(zones.size()) + !logLegend.empty() + reachable +
                          !limit().empty() + !margin().empty() +
-                         extrapolated * extrapolatedLegendRows + speedLines() + islands();
+                         extrapolated * extrapolatedLegendRows + speedLines() + islands() +
+                         !peak().empty();
         return 12 + 16 * rows;
     }
 };
@@ -385,6 +414,14 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     if (legend.islands()) {
         row += 16;
         writeIslandsEntry(svg, x, row, mapInk.islands);
+    }
+    if (!legend.peak().empty()) { // the peak's cross, as on the chart
+        row += 16;
+        const double cx = x + 14, cy = row - 4, r = peakMarkPixels;
+        svg << "<g class=\"legend-peak\"><path stroke=\"" << mapInk.islands
+            << "\" stroke-width=\"1.5\" d=\"M" << cx - r << " " << cy << "L" << cx + r << " " << cy
+            << "M" << cx << " " << cy - r << "L" << cx << " " << cy + r << "\"/><text x=\""
+            << x + 26 << "\" y=\"" << row << "\">" << legend.peak() << "</text></g>\n";
     }
     if (reachable) {
         row += 16;
@@ -559,13 +596,16 @@ PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoin
                         const ChartLines& asked) {
     const double surgeMarginPct = asked.surgeMarginPct;
     // The legend as large as it may be drawn: shaded or not is known only in the frame.
-    const LegendContent legend{map,
-                               log ? log->legend : "",
-                               anyReachable(points),
-                               !map.speedLines.empty(),
-                               zonesDrawn(compressorZones(), points),
-                               surgeMarginPct,
-                               asked.spoolPath};
+    LegendContent legend{map,
+                         log ? log->legend : "",
+                         anyReachable(points),
+                         !map.speedLines.empty(),
+                         zonesDrawn(compressorZones(), points),
+                         surgeMarginPct,
+                         asked.spoolPath};
+    if (std::any_of(map.speedLines.begin(), map.speedLines.end(),
+                    [](const SpeedLine& l) { return !l.efficiencyPct.empty(); }))
+        legend.peakPct = 100; // a bench's contours may mark a peak: its widest figure
     // Beside the plot where every corner would cover a point or the map's lines.
     std::vector<ChartPoint> covered = keptPoints({points}, log, logPanel, shared);
     addMapPoints(covered, map, shared);
@@ -641,6 +681,9 @@ std::string operatingLineSvg(const std::vector<OperatingPoint>& points, const Co
         legend.emplace(LegendContent{*map, logLegend, anyReachable(points), !shaded.shadesNothing(),
                                      zonesDrawn(compressorZones(), points), surgeMarginPct,
                                      asked.spoolPath});
+        for (const EfficiencyContour& c : contours)
+            if (c.peak)
+                legend->peakPct = c.efficiencyPct;
         // What the legend may cover, by how much a reader needs it: the operating points
         // most, then the log's, then the map's lines and contours.
         std::vector<ChartPoint> data = kept;
@@ -757,16 +800,25 @@ std::string mapsOverlaidSvg(const std::vector<std::vector<OperatingPoint>>& line
     clear.push_back(legendBox);
     std::vector<LabelBox> lineBoxes = axisTextBoxes(f, flowLabel, pressureRatioTitle);
     for (size_t i = 0; i < maps.size(); ++i)
-        appendBoxes(lineBoxes, mapChartLineBoxes(maps[i], f, {}, surgeMarginPct,
-                                                 int(i) * ownersPerMap, false));
+        appendBoxes(lineBoxes,
+                    mapChartLineBoxes(maps[i], f, {}, surgeMarginPct, int(i) * ownersPerMap));
     clear.insert(clear.end(), lineBoxes.begin(), lineBoxes.end());
     auto drawMaps = [&](std::ostringstream& out, std::vector<LabelBox>& labels,
                         std::vector<LabelAsk>* asks) {
         for (size_t i = 0; i < maps.size(); ++i) {
             const std::string ink = overlayInk(i);
-            writeMap(out, maps[i], f,
-                     {ink, ink, 0.04, ink, false, ink, ink, surgeMarginPct, int(i) * ownersPerMap},
-                     labels, clear, asks);
+            MapInk mapped{ink,
+                          ink,
+                          0.04,
+                          ink,
+                          ink,
+                          ink,
+                          overlaySpeedLineOpacity,
+                          ink,
+                          ink,
+                          surgeMarginPct,
+                          int(i) * ownersPerMap};
+            writeMap(out, maps[i], f, mapped, labels, clear, asks);
         }
     };
     if (parts && parts->shades) { // the window's, drawn once for the frame

@@ -173,8 +173,11 @@ std::string turbineMapSvg(const TurbineMap& map, const std::vector<TurbineOperat
         svg << "\"/>";
         if (std::isfinite(l.speed)) {
             const TurbinePoint& end = l.points.back();
+            std::vector<std::pair<double, double>> pixels;
+            for (const TurbinePoint& p : l.points)
+                pixels.push_back({f.px(p.ratio), f.py(p.flow * flowScale)});
             LabelAsk ask = speedLineAsk(l.speed, f.px(end.ratio) + 4,
-                                        f.py(end.flow * flowScale) + 4, "#555555");
+                                        f.py(end.flow * flowScale) + 4, "#555555", pixels);
             ask.owner = lineOwner::turbineLine + int(i);
             const DrawnText label = placeLabel(ask, blocked);
             if (parts)

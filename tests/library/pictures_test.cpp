@@ -79,10 +79,14 @@ TEST(PlotLabels, LabelsPlacedTogetherLandWhereEachAloneWould) {
                 spots.push_back({at(random), at(random)});
             std::sort(spots.begin(), spots.end(),
                       [](const auto& a, const auto& b) { return a.second < b.second; });
-            asks.push_back(
-                i % 3 == 0
-                    ? speedLineAsk(1000 * at(random), at(random), at(random), "#666666")
-                    : LabelAsk{std::to_string(i) + "%", "#000000", spots, 11, i % 2 == 0, NAN});
+            asks.push_back(i % 3 == 0 ? speedLineAsk(1000 * at(random), at(random), at(random),
+                                                     "#666666", {spots.begin(), spots.begin() + 3})
+                                      : LabelAsk{std::to_string(i) + "%", "#000000", spots, 11,
+                                                 i % 2 == 0, NAN});
+            if (i % 3 == 1) { // led out from its line where no spot is clear
+                asks.back().calloutFrom = {spots.begin(), spots.begin() + 6};
+                asks.back().centre = {at(random), at(random)};
+            }
         }
         std::vector<LabelBox> alone = taken, together = taken;
         std::vector<DrawnText> each;
@@ -103,6 +107,82 @@ TEST(PlotLabels, LabelsPlacedTogetherLandWhereEachAloneWould) {
                      each[i].baseline != asks[i].spots.front().second;
         EXPECT_GT(moved, 3u) << round;
     }
+}
+
+// Islands nested too close for a label between them: it is set off outside, clear of
+// every text, marker and line, its leader from a point of its own ring across no more
+// than the other rings, never across the surge line.
+TEST(PlotLabels, ALabelWithNoRoomByItsRingIsLedOutToOne) {
+    auto ring = [](double radius) {
+        std::vector<std::pair<double, double>> points;
+        for (int k = 0; k <= 48; ++k)
+            points.push_back({300 + radius * std::cos(k * M_PI / 24),
+                              300 + radius * std::sin(k * M_PI / 24) * 2});
+        return points;
+    };
+    std::vector<LabelBox> taken;
+    for (int r = 0; r < 6; ++r) // rings 3 px apart, each its own island
+        for (LabelBox b : boxesAlong(ring(20 + 3 * r), 1, lineBoxStep)) {
+            b.owner = lineOwner::island + r;
+            taken.push_back(b);
+        }
+    // A surge line just left of the rings, an operating point's marker over them.
+    for (LabelBox b : boxesAlong({{270, 600}, {270, 0}}, 1.25, lineBoxStep)) {
+        b.owner = lineOwner::surge;
+        taken.push_back(b);
+    }
+    taken.push_back({296, 240, 304, 248});
+    LabelAsk ask{"76%", "#000000", {}, 11, true, NAN, lineOwner::island + 2};
+    for (const auto& p : ring(26))
+        ask.spots.push_back({p.first, p.second + 4});
+    ask.calloutFrom = ring(26);
+    ask.centre = {300, 300};
+    const std::vector<LabelBox> before = taken;
+    const DrawnText placed = placeLabel(ask, taken);
+    ASSERT_EQ(placed.text, "76%");
+    ASSERT_TRUE(std::isfinite(placed.leaderX0));
+    // The label's box clear of everything; its leader from its own ring.
+    EXPECT_TRUE(isClear(textBox(placed.x, placed.baseline, "76%", 11, true), before));
+    const double fromCentre =
+        std::hypot((placed.leaderX0 - 300) / 26, (placed.leaderY0 - 300) / 52);
+    EXPECT_NEAR(fromCentre, 1, 1e-9);
+    // Its leader crosses the other rings only: clear of the marker and the surge line.
+    std::vector<LabelBox> bars;
+    for (const LabelBox& b : before)
+        if (!isFaintLine(b.owner))
+            bars.push_back(b);
+    for (const LabelBox& piece :
+         boxesAlong({{placed.leaderX0, placed.leaderY0}, {placed.leaderX1, placed.leaderY1}}, 1,
+                    lineBoxStep))
+        EXPECT_TRUE(isClear(piece, bars));
+    // Placed, its leader bars the labels after it; with no callout asked, no label.
+    EXPECT_GT(taken.size(), before.size() + 1);
+    ask.calloutFrom.clear();
+    std::vector<LabelBox> again = before;
+    EXPECT_EQ(placeLabel(ask, again).text, "");
+}
+
+// A speed line whose end is taken is labelled across itself, from its end back.
+TEST(PlotLabels, ASpeedLineWithItsEndTakenIsLabelledAcrossItself) {
+    const std::vector<std::pair<double, double>> line = {{100, 300}, {200, 250}, {300, 320}};
+    std::vector<LabelBox> taken = {{290, 260, 420, 380}}; // a legend over the end
+    for (LabelBox b : boxesAlong(line, 1, lineBoxStep)) {
+        b.owner = lineOwner::speedLine;
+        taken.push_back(b);
+    }
+    LabelAsk ask = speedLineAsk(90000, 304, 324, "#666666", line);
+    ask.owner = lineOwner::speedLine;
+    const std::vector<LabelBox> before = taken;
+    const DrawnText placed = placeLabel(ask, taken);
+    EXPECT_EQ(placed.text, "90 000");
+    EXPECT_TRUE(placed.middle);
+    // The first spot back along the line clear of the legend: half way to the corner.
+    EXPECT_EQ(placed.x, 250);
+    LabelBox box = textBox(placed.x, placed.baseline, placed.text, placed.fontSize, true);
+    EXPECT_LT(box.y0, 285);
+    EXPECT_GT(box.y1, 285); // across its own line
+    box.owner = lineOwner::speedLine;
+    EXPECT_TRUE(isClear(box, before));
 }
 
 // An rpm label keeps off a map's line where one of its places is clear of it, and where

@@ -361,10 +361,9 @@ class NothingCoversAnything(unittest.TestCase):
                 self.assertGreater(asked, 0)
                 self.assertLessEqual(10 * out, asked, f"{out} of {asked} labels left out")
 
-    @unittest.expectedFailure
     def test_two_maps_side_by_side_at_800_by_600_leave_out_few_labels(self):
-        # Not yet: at 400 by 600 a chart, the maps' nested islands lie too close for their
-        # labels (six of twenty-two left out); nothing covers anything.
+        # At 400 by 600 a chart the maps' nested islands lie too close for their labels
+        # between them: they are led out to free space.
         found, (asked, out) = self.crowded_job(
             "side-800", JOBS["two maps side by side"] + ["--size", "800x600"])
         self.assertEqual(found, [], "\n".join(found))
