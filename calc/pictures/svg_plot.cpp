@@ -250,7 +250,7 @@ struct OverlayKinds {
     double surgeMarginPct;                 // its line drawn; NaN: none
     bool speedLimits;                      // a map's speed limit line drawn
     std::vector<ZoneEntry<MapZone>> zones; // those drawn
-    bool islands;                          // a map's efficiency drawn
+    bool islands;                          // a map's islands drawn
     bool spoolPath;                        // each map's run's path drawn
     bool speedLines;                       // a map's speed lines drawn
 };
@@ -272,7 +272,9 @@ OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
             surgeMarginPct,
             anySpeedLimitLine(maps),
             zonesDrawn(compressorZones(), every),
-            std::any_of(maps.begin(), maps.end(), showsEfficiency),
+            // Overlaid, a map's own islands are drawn; a bench's contours are not.
+            std::any_of(maps.begin(), maps.end(),
+                        [](const CompressorMap& m) { return !m.islands.empty(); }),
             asked.spoolPath,
             std::any_of(maps.begin(), maps.end(),
                         [](const CompressorMap& m) { return !m.speedLines.empty(); })};

@@ -452,6 +452,41 @@ class NothingCoversAnything(unittest.TestCase):
         self.assertEqual(run.returncode, 2)
         self.assertIn("each of the 3 charts needs at least 400 by 300 pixels", run.stderr)
 
+    def test_a_legend_lists_each_kind_of_line_drawn_and_no_other(self):
+        # Speed lines, islands or contours, a peak's cross: drawn exactly where listed.
+        c316 = f"{REAL}/c316-compressor.txt"
+        jobs = {
+            "overlaid": JOBS["two maps overlaid"],
+            "a bench map overlaid on islands": ["--rpm", "2500:7000:500", "--map",
+                                                f"{EX}/bench-compressor.txt", "--map",
+                                                f"{EX}/small-compressor.csv", "--overlay"],
+            "bench maps overlaid": ["--rpm", "2500:7000:500", "--map",
+                                    f"{EX}/bench-compressor.txt", "--map", c316, "--overlay"],
+            "a bench map": JOBS["a turbine"],
+        }
+        kinds = {"legend-speed-line": {"speed-line"}, "legend-islands": {"island", "contour"},
+                 "legend-peak": {"efficiency-peak"}}
+        seen = set()
+        for name, args in jobs.items():
+            with self.subTest(job=name):
+                path = os.path.join(self.folder, "kinds-" + name.replace(" ", "-") + ".svg")
+                run = subprocess.run([SWEEP] + ENGINE + args + ["--svg", path],
+                                     capture_output=True, text=True, timeout=60)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                for panel in ET.parse(path).getroot().iter(NS + "svg"):
+                    if not panel.findtext(NS + "title", "").startswith("Brenvik operating line"):
+                        continue  # a compressor's chart, alone or overlaid
+                    legend = next(g for g in panel.iter(NS + "g") if g.get("class") == "legend")
+                    listed = {g.get("class") for g in legend.iter(NS + "g")}
+                    drawn = {g.get("class") for g in panel.iter(NS + "g") if not any(
+                        g is x for x in legend.iter(NS + "g"))}
+                    for entry, classes in kinds.items():
+                        self.assertEqual(entry in listed, bool(drawn & classes),
+                                         f"{entry} in {panel.findtext(NS + 'title')}")
+                        if drawn & classes:
+                            seen.add(entry)
+        self.assertEqual(seen, set(kinds))  # each kind met, so that the check has teeth
+
     def test_the_legend_keeps_off_the_maps_lines_where_there_is_room(self):
         # Metric at 1200 by 900: every corner of the small compressor's plot holds one of
         # its lines, and the legend goes beside the plot rather than over them.
