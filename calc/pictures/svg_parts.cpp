@@ -380,8 +380,11 @@ PartsCounts partsCounts(const PictureParts* parts) {
 std::string placedPanel(std::string panel, double x, double y, PictureParts* parts,
                         PartsCounts before) {
     if (parts) {
-        for (size_t t = before.texts; t < parts->texts.size(); ++t)
-            parts->texts[t].x += x, parts->texts[t].baseline += y;
+        for (size_t t = before.texts; t < parts->texts.size(); ++t) {
+            DrawnText& text = parts->texts[t];
+            text.x += x, text.baseline += y;
+            text.leaderX0 += x, text.leaderY0 += y, text.leaderX1 += x, text.leaderY1 += y;
+        }
         for (size_t l = before.lines; l < parts->lines.size(); ++l)
             for (DrawnMarker& m : parts->lines[l].markers) {
                 m.x += x, m.y += y;

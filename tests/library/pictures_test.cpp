@@ -517,3 +517,39 @@ TEST(Picture, RowsPointsInTheFramesAsDrawnAreThoseLaidOutAfresh) {
         }
     }
 }
+
+// The window's labels, laid out for charts side by side: each one led out to free space
+// has its leader end at its own box, in the picture as placed, on every chart.
+TEST(Picture, AWindowsLeadersEndAtTheirLabels) {
+    const std::string examples = EXAMPLES_DIR;
+    const std::vector<std::string> args = {"--cc",        "2000",
+                                           "--ve",        "2000:85,4500:98,7000:92",
+                                           "--psi",       "2000:6,3500:18,7000:17",
+                                           "--temp-c",    "25",
+                                           "--turbo-eff", "map",
+                                           "--rpm",       "2000:7000:500",
+                                           "--map",       examples + "/small-compressor.csv",
+                                           "--map",       examples + "/large-compressor.csv"};
+    const PreparedMatch prepared = matchFromArgs(args);
+    ASSERT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
+    SweepRequest request = prepared.used;
+    request.pictureWidth = 800, request.pictureHeight = 600;
+    const SweepTable table = computeSweep(request, prepared.maps);
+    ShadeMemo memo;
+    PictureParts parts;
+    parts.shades = &memo;
+    sweepPicture(request, prepared.maps, table, &parts, nullptr);
+    size_t led = 0, onTheRight = 0;
+    for (const DrawnText& t : parts.texts) {
+        if (t.text.empty() || !std::isfinite(t.leaderX0))
+            continue;
+        ++led;
+        onTheRight += t.x > 400; // the second chart's
+        const LabelBox box = textBox(t.x, t.baseline, t.text, t.fontSize, t.middle);
+        const double dx = std::max({box.x0 - t.leaderX1, 0.0, t.leaderX1 - box.x1});
+        const double dy = std::max({box.y0 - t.leaderY1, 0.0, t.leaderY1 - box.y1});
+        EXPECT_LT(std::hypot(dx, dy), 1) << t.text << " at " << t.x << "," << t.baseline;
+    }
+    EXPECT_GT(led, 0u);
+    EXPECT_GT(onTheRight, 0u);
+}
