@@ -177,8 +177,8 @@ void showCharts(ChartPane& p, const SweepRequest& request, const LoadedMaps& map
     }
     p.view->setPicture(shown, maps, table, mapsSvg, parts, &log, &region);
     // The maps and rows are the window's, kept until the next call.
-    p.view->readoutAt = [shown, maps = &maps, table = &table,
-                         frames = parts.compressorFrames](double x, double y) {
-        return chartReadoutAt(shown, *maps, *table, frames, x, y);
+    p.view->readoutAt = [shown, maps = &maps, table = &table, log = &log,
+                         frames = parts.compressorFrames](double x, double y, double reach) {
+        return chartReadoutAt(shown, *maps, *table, frames, x, y, log, reach);
     };
 }

@@ -1,6 +1,7 @@
 #include "map_view.h"
 
 #include "colour.h"
+#include "lead_columns.h"
 #include "output/output.h"
 #include "pictures/picture.h"
 #include "pictures/plot_labels.h"
@@ -21,12 +22,6 @@ const int hoverReach = 8; // pixels from a point's centre
 const int tipTextSize = 12;
 const int tipMargin = 4;
 const int tipOffset = 14; // pixels from the pointer to the figures
-// The columns a row's figures beside the pointer show, of the table's: a point's speed,
-// boost, place on the map and what limits it.
-const std::string tipColumns[] = {"rpm",           "boost",        "PR",         "corr flow",
-                                  "zone",          "surge margin", "efficiency", "shaft speed",
-                                  "vane position", "EMAP",         "limit"};
-
 bool sameLogs(const std::vector<DrawnLog>& a, const std::vector<DrawnLog>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const DrawnLog& x, const DrawnLog& y) {
@@ -272,7 +267,7 @@ std::string MapView::tipText(size_t row) const {
     if (table_.ranking.size() > 1)
         text = cells.mapName + "\n";
     for (const ShownColumn& c : shownColumns(table_, false, units_)) {
-        if (std::find(std::begin(tipColumns), std::end(tipColumns), c.name) == std::end(tipColumns))
+        if (!isLeadColumn(c.name))
             continue;
         const std::string value = shownText(cells, c);
         if (!value.empty())
@@ -319,7 +314,8 @@ int MapView::handle(int event) {
         const std::string readout =
             row < 0 && readoutAt && s > 0 && !svg_.empty()
                 ? readoutAt(region_.x + (Fl::event_x() - x() - (w() - s * region_.width) / 2) / s,
-                            region_.y + (Fl::event_y() - y() - (h() - s * region_.height) / 2) / s)
+                            region_.y + (Fl::event_y() - y() - (h() - s * region_.height) / 2) / s,
+                            hoverReach / s)
                 : std::string();
         if (row != hoveredRow_ || readout != readout_) {
             const bool rowChanged = row != hoveredRow_;

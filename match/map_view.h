@@ -33,8 +33,9 @@ class MapView : public Fl_Widget {
     // Called with the row under the pointer, or -1 when none is.
     std::function<void(int)> hovered;
     // What the charts read at a point of the picture (its pixels), shown beside the
-    // pointer where no row's point is under it; empty off the charts.
-    std::function<std::string(double x, double y)> readoutAt;
+    // pointer where no row's point is under it; a logged point's figures within `reach`
+    // of one (the picture's pixels); empty off the charts.
+    std::function<std::string(double x, double y, double reach)> readoutAt;
     // The figures beside the pointer: the hovered row's, else the charts' reading there.
     std::string shownTip() const;
     // Rings the row's point (-1: none).

@@ -1,6 +1,7 @@
 #include "rows_table.h"
 
 #include "colour.h"
+#include "lead_columns.h"
 #include "rows/zones.h"
 #include "text_and_files/text.h"
 
@@ -75,6 +76,11 @@ void RowsTable::setRows(const SweepTable& table, Units units) {
         else
             columns_.push_back(c);
     }
+    // The figures a turbo is matched by first, in view at the window's least width.
+    std::stable_sort(columns_.begin(), columns_.end(),
+                     [](const ShownColumn& a, const ShownColumn& b) {
+                         return leadPlace(a.name) < leadPlace(b.name);
+                     });
     zoneColumn_ = -1;
     for (size_t c = 0; c < columns_.size(); ++c)
         if (columns_[c].column->role == ColumnRole::mapZone)

@@ -3,6 +3,7 @@
 #ifndef BRENVIK_CALC_CHART_READOUT_H
 #define BRENVIK_CALC_CHART_READOUT_H
 
+#include "logged_points/log_points.h"
 #include "pictures/drawn.h"
 #include "request/request.h"
 #include "rows/sweep.h"
@@ -16,8 +17,11 @@
 // extrapolated) and its zone, a map's lines each (overlaid, every map's); over a
 // turbine's plot, the expansion ratio and corrected flow. One figure a line; empty off
 // every plot.
+// Within `reach` pixels of a logged point drawn on a compressor chart, that point's
+// figures instead: its line in the log, time, speed, boost, corrected flow and pressure
+// ratio.
 std::string chartReadoutAt(const SweepRequest& request, const LoadedMaps& loaded,
                            const SweepTable& table, const std::vector<PlotFrame>& frames, double px,
-                           double py);
+                           double py, const MeasuredLog* log = nullptr, double reach = 0);
 
 #endif

@@ -19,12 +19,6 @@
 
 namespace {
 
-// The picture's flow unit: lb/min, or kg/s as makers' metric maps give it; the axis
-// names the reference of the corrected flow.
-double flowScale(const SweepRequest& request) {
-    return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
-}
-
 // The compressor charts' reference of the corrected flow: the maps' own where they all
 // share one, so that a flow reads as on the maker's chart; ours otherwise.
 struct FlowReference {
@@ -261,6 +255,10 @@ turbineFramesOf(const SweepRequest& request, const LoadedMaps& loaded,
 }
 
 } // namespace
+
+double flowScale(const SweepRequest& request) {
+    return request.units == Units::metric ? 1 / lbMinPerKgS : 1;
+}
 
 std::vector<PlotFrame> turbineFrames(const SweepRequest& request, const LoadedMaps& loaded,
                                      const SweepTable& table) {

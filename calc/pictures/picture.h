@@ -65,6 +65,10 @@ std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMa
 // The same in the charts' frames as the picture drew them (its parts' compressorFrames).
 std::vector<PanelPlace> rowPositions(const SweepRequest& request, const LoadedMaps& loaded,
                                      const SweepTable& table, const std::vector<PlotFrame>& frames);
+// The picture's flow unit, from lb/min: lb/min, or kg/s as makers' metric maps give it;
+// the axis names the reference of the corrected flow.
+double flowScale(const SweepRequest& request);
+
 // And each row's turbine point on the turbine's chart; none without turbine maps.
 // Each turbine chart's frame, as the picture lays them out.
 std::vector<PlotFrame> turbineFrames(const SweepRequest& request, const LoadedMaps& loaded,

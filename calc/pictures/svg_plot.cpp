@@ -267,17 +267,14 @@ OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
         reachable = reachable || anyReachable(lines[i]);
         every.insert(every.end(), lines[i].begin(), lines[i].end());
     }
-    return {log ? log->legend : "",
-            reachable,
-            surgeMarginPct,
-            anySpeedLimitLine(maps),
+    return {log ? log->legend : "", reachable, surgeMarginPct, anySpeedLimitLine(maps),
             zonesDrawn(compressorZones(), every),
             // Overlaid, a map's own islands are drawn; a bench's contours are not.
             std::any_of(maps.begin(), maps.end(),
                         [](const CompressorMap& m) { return !m.islands.empty(); }),
-            asked.spoolPath,
-            std::any_of(maps.begin(), maps.end(),
-                        [](const CompressorMap& m) { return !m.speedLines.empty(); })};
+            asked.spoolPath, std::any_of(maps.begin(), maps.end(), [](const CompressorMap& m) {
+                return !m.speedLines.empty();
+            })};
 }
 
 double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {

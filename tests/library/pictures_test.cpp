@@ -4,6 +4,7 @@
 // efficiency; each row's point in the frames as drawn.
 #include "../model/box_map.h"
 #include "map_files/map_file.h"
+#include "pictures/chart_readout.h"
 #include "pictures/extrapolated_shade.h"
 #include "pictures/map_contours.h"
 #include "pictures/map_limits.h"
@@ -552,4 +553,49 @@ TEST(Picture, AWindowsLeadersEndAtTheirLabels) {
     }
     EXPECT_GT(led, 0u);
     EXPECT_GT(onTheRight, 0u);
+}
+
+// Over a turbine's chart the pointer reads its map: between two speed lines, the speed
+// straight between them where their flows at the ratio bracket the pointer's, and the
+// efficiency the map gives there; above every line, no speed and no efficiency.
+TEST(ChartReadout, ATurbinesChartReadsItsSpeedAndEfficiencyBetweenItsLines) {
+    const std::string examples = EXAMPLES_DIR;
+    const PreparedMatch prepared =
+        matchFromArgs({"--cc",          "2000",
+                       "--rpm",         "2000:7000:500",
+                       "--ve",          "90",
+                       "--psi",         "15",
+                       "--temp-c",      "25",
+                       "--turbo-eff",   "map",
+                       "--afr",         "12",
+                       "--bsfc",        "0.55",
+                       "--map",         examples + "/small-compressor.csv",
+                       "--turbine",     examples + "/turbine.csv",
+                       "--turbine-eff", "map"});
+    ASSERT_FALSE(isFault(prepared.fault)) << describe(prepared.fault);
+    const SweepRequest& request = prepared.used;
+    const SweepTable table = computeSweep(request, prepared.maps);
+    const TurbineMap& map = prepared.maps.turbines.at(0);
+    const std::vector<PlotFrame> frames = turbineFrames(request, prepared.maps, table);
+    const PanelPlace at = pictureLayout(request, prepared.maps).turbine.at(0);
+    auto readAt = [&](double ratio, double flow) {
+        return chartReadoutAt(request, prepared.maps, table, {}, at.x + frames[0].px(ratio),
+                              at.y + frames[0].py(flow));
+    };
+    // Half way between the 70 000 and 90 000 rpm lines' flows at a measured ratio.
+    const double ratio = 2.0;
+    const double f70 = readTurbine(map, 70000, ratio).correctedFlow;
+    const double f90 = readTurbine(map, 90000, ratio).correctedFlow;
+    const TurbineReading between = readTurbine(map, 80000, ratio);
+    const std::string tip = readAt(ratio, (f70 + f90) / 2);
+    EXPECT_NE(tip.find("expansion ratio 2.00\n"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("turbine speed 80 000 rpm (interpolated)"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("turbine efficiency " + fixedNumber(between.efficiencyPct, 1) + " %"),
+              std::string::npos)
+        << tip;
+    // Above the fastest line's flow: no line brackets it.
+    const std::string above = readAt(ratio, f90 + 3);
+    EXPECT_NE(above.find("expansion ratio"), std::string::npos) << above;
+    EXPECT_EQ(above.find("turbine speed"), std::string::npos) << above;
+    EXPECT_EQ(above.find("turbine efficiency"), std::string::npos) << above;
 }

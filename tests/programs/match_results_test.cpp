@@ -8,6 +8,7 @@
 #include <FL/Fl_Scrollbar.H>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -38,6 +39,63 @@ std::vector<std::vector<std::string>> sweepTableCells(std::vector<std::string> a
         lines.push_back(cells);
     }
     return lines;
+}
+
+// The brenvik-sweep table's lines for the arguments, each cell under its heading: the
+// cells stand right-aligned under headings set two blanks or more apart.
+std::vector<std::map<std::string, std::string>> sweepTableByHeading(std::vector<std::string> args) {
+    std::istringstream text(sweepOutput(args));
+    std::string header;
+    std::getline(text, header);
+    std::vector<std::pair<std::string, size_t>> headings; // each with its right edge
+    const std::regex heading("\\S+( \\S+)*");
+    for (auto m = std::sregex_iterator(header.begin(), header.end(), heading);
+         m != std::sregex_iterator(); ++m)
+        headings.push_back({m->str(), size_t(m->position() + m->length())});
+    std::vector<std::map<std::string, std::string>> lines;
+    for (std::string line; std::getline(text, line) && !line.empty();) {
+        std::map<std::string, std::string> cells;
+        size_t from = 0;
+        for (const auto& [name, end] : headings) {
+            std::string cell = line.size() > from ? line.substr(from, end - from) : "";
+            cell.erase(0, cell.find_first_not_of(' '));
+            cells[name] = cell;
+            from = end;
+        }
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+// Every cell of the window's table is the sweep's own table text for its row, under
+// the same column, wherever the window shows that column.
+void expectSweepsCells(RowsTable& table, const std::vector<std::string>& args, bool metric) {
+    const auto sweep = sweepTableByHeading(args);
+    ASSERT_GE(sweep.size(), size_t(table.rows())); // the marks' notes follow
+    // Each column's heading in the terminal's table, by its name in the window's.
+    std::map<std::string, std::string> label;
+    for (const RowColumn& column : rowColumns()) {
+        const TableShow& show = metric ? column.metric : column.us;
+        if (show.order)
+            label[show.name] = show.label;
+    }
+    for (int r = 0; r < table.rows(); ++r) {
+        EXPECT_EQ(table.rowHeading(r), sweep[size_t(r)].at("rpm")) << "row " << r;
+        for (int c = 0; c < table.cols(); ++c) {
+            const std::string name = table.heading(c).substr(0, table.heading(c).find('\n'));
+            ASSERT_TRUE(label.count(name)) << name;
+            EXPECT_EQ(table.text(r, c), sweep[size_t(r)].at(label[name]))
+                << "row " << r << ", " << name;
+        }
+    }
+}
+
+// The window's table's column under the heading, or -1.
+int columnHeaded(RowsTable& table, const std::string& heading) {
+    for (int c = 0; c < table.cols(); ++c)
+        if (table.heading(c) == heading)
+            return c;
+    return -1;
 }
 
 // A zone's colour as the picture's legend draws it.
@@ -89,23 +147,23 @@ TEST_F(MatchTest, TheTableShowsTheSweepsFiguresUnderTheirUnits) {
         fillForm(*w, formFromArguments(args));
         recompute(*w);
         ASSERT_EQ(w->fault, "");
-        const auto sweep = sweepTableCells(args);
         ASSERT_EQ(w->table->rows(), 11);
-        for (int r = 0; r < w->table->rows(); ++r) {
-            std::vector<std::string> shown = {w->table->rowHeading(r)};
-            for (int c = 0; c < w->table->cols(); ++c)
-                if (!w->table->text(r, c).empty()) // an empty cell is blank in both
-                    shown.push_back(w->table->text(r, c));
-            EXPECT_EQ(shown, sweep[size_t(r) + 1]) << "row " << r;
-        }
+        expectSweepsCells(*w->table, args, metric);
         EXPECT_EQ(w->table->rowHeading(0), "2000");
-        const std::vector<std::string> headings = {
-            metric ? "boost\nbar" : "boost\npsi", "PR", "VE\n%",
-            metric ? "comp out\n\u00b0C" : "comp out\n\u00b0F"};
+        // The figures a turbo is matched by first, then the rest in the table's order.
+        const std::vector<std::string> headings = {metric ? "boost\nbar" : "boost\npsi",
+                                                   "PR",
+                                                   metric ? "corr flow\nkg/s" : "corr flow\nlb/min",
+                                                   "zone",
+                                                   "surge margin\n%",
+                                                   "efficiency\n%",
+                                                   "shaft speed\nrpm",
+                                                   "limit",
+                                                   "VE\n%",
+                                                   metric ? "comp out\n\u00b0C"
+                                                          : "comp out\n\u00b0F"};
         for (size_t c = 0; c < headings.size(); ++c)
             EXPECT_EQ(w->table->heading(int(c)), headings[c]);
-        EXPECT_EQ(w->table->heading(w->table->cols() - 2), "shaft speed\nrpm");
-        EXPECT_EQ(w->table->heading(w->table->cols() - 1), "limit");
     }
 }
 
@@ -131,11 +189,10 @@ TEST_F(MatchTest, EachRowNamesItsMapAndItsZoneInTheMapsColour) {
     }
     EXPECT_GE(zonesSeen.size(), 2u); // surge and ok at least
     // A stand-in efficiency is marked, and the table's tip says what the mark means.
-    EXPECT_EQ(w->table->heading(w->table->cols() - 3), "efficiency\n%");
-    EXPECT_EQ(w->table->text(0, w->table->cols() - 3), "60.0*");
+    EXPECT_EQ(w->table->text(0, columnHeaded(*w->table, "efficiency\n%")), "60.0*");
     // A shaft speed read in surge, left of the measured lines, is marked as extrapolated.
-    EXPECT_EQ(w->table->text(0, w->table->cols() - 1), "surge");
-    EXPECT_EQ(w->table->text(0, w->table->cols() - 2).back(), '~');
+    EXPECT_EQ(w->table->text(0, columnHeaded(*w->table, "limit")), "surge");
+    EXPECT_EQ(w->table->text(0, columnHeaded(*w->table, "shaft speed\nrpm")).back(), '~');
     EXPECT_STREQ(w->table->tooltip(),
                  "* outside every island: the lowest island's efficiency was used\n"
                  "~ read beyond the measured speed lines by the map's extension rules");
@@ -146,7 +203,8 @@ TEST_F(MatchTest, EachRowNamesItsMapAndItsZoneInTheMapsColour) {
     // Ctrl+C copies the table for a spreadsheet, one line a row.
     const std::string copied = w->table->copyText();
     EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 43);
-    EXPECT_EQ(copied.rfind("rpm\tboost psi\tPR\tVE %\t", 0), 0u) << copied.substr(0, 60);
+    EXPECT_EQ(copied.rfind("rpm\tboost psi\tPR\tcorr flow lb/min\tzone\t", 0), 0u)
+        << copied.substr(0, 60);
 }
 
 // Clicking a row rings its point on the map; hovering a point selects its row and
@@ -610,16 +668,9 @@ TEST_F(MatchTest, AVariableVaneTableLoadsAndOffersItsPositions) {
     ASSERT_EQ(w->fault, "");
     const std::vector<std::string> solved = currentArguments(*w);
     EXPECT_EQ(*(std::find(solved.begin(), solved.end(), "--vane") + 1), "solve");
-    const auto sweep = sweepTableCells(solved);
     ASSERT_EQ(w->table->rows(), 11);
-    EXPECT_EQ(w->table->heading(w->table->cols() - 1), "vane position");
-    for (int r = 0; r < w->table->rows(); ++r) {
-        std::vector<std::string> shown = {w->table->rowHeading(r)};
-        for (int c = 0; c < w->table->cols(); ++c)
-            if (!w->table->text(r, c).empty())
-                shown.push_back(w->table->text(r, c));
-        EXPECT_EQ(shown, sweep[size_t(r) + 1]) << "row " << r;
-    }
+    EXPECT_GE(columnHeaded(*w->table, "vane position"), 0);
+    expectSweepsCells(*w->table, solved, false);
 }
 
 // One map of two that does not load leaves the other's rows standing, and says why.
@@ -744,6 +795,65 @@ TEST_F(MatchTest, ThePointerReadsTheMapWhereItIs) {
     hoverAt(view.x() + 2, view.y() + 2);
     EXPECT_EQ(view.shownTip(), "");
     EXPECT_FALSE(view.tipBox(bx, by, bw, bh));
+}
+
+// Over a logged point the pointer reads that point: its line in the log, its time,
+// speed and boost as the log's own line gives them.
+TEST_F(MatchTest, ThePointerReadsALoggedPoint) {
+    fillForm(*w, formFromArguments(twoMaps));
+    const std::string path = examples + "/pull-log.csv";
+    ASSERT_TRUE(openLog(*w, path));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    choose(w->charts.chart, 1); // the first map's chart, filling the view
+    MapView& view = *w->charts.view;
+    const SvgRegion& region = view.shownRegion();
+    const double s = view.scale();
+    ASSERT_FALSE(view.drawnOver().logs.empty());
+    const auto& centres = view.drawnOver().logs[0].centres;
+    const std::vector<LogPoint>& points = w->good.log.points;
+    ASSERT_EQ(centres.size(), points.size()); // every point on the map
+    // A point standing clear of the others by a few of the window's pixels.
+    size_t k = 0;
+    for (; k < centres.size(); ++k) {
+        bool clear = true;
+        for (size_t j = 0; j < centres.size(); ++j)
+            clear = clear && (j == k || std::hypot(centres[j].first - centres[k].first,
+                                                   centres[j].second - centres[k].second) *
+                                                s >
+                                            4);
+        if (clear)
+            break;
+    }
+    ASSERT_LT(k, centres.size());
+    const int wx = int(std::lround(view.x() + (view.w() - s * region.width) / 2 +
+                                   s * (centres[k].first - region.x)));
+    const int wy = int(std::lround(view.y() + (view.h() - s * region.height) / 2 +
+                                   s * (centres[k].second - region.y)));
+    hoverAt(wx, wy);
+    ASSERT_EQ(view.hoveredRow(), -1);
+    const std::string tip = view.shownTip();
+    // The log's own line: time, speed, MAP and baro in kPa.
+    std::ifstream file(path);
+    std::string line;
+    for (size_t n = 0; n < points[k].line && std::getline(file, line);)
+        ++n;
+    std::vector<std::string> cells;
+    std::istringstream split(line);
+    for (std::string cell; std::getline(split, cell, ',');)
+        cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << line;
+    const double boostPsi = (std::stod(cells[2]) - std::stod(cells[3])) / 6.894757;
+    EXPECT_EQ(tip.rfind("logged, line " + std::to_string(points[k].line) + " of pull-log.csv\n", 0),
+              0u)
+        << tip;
+    EXPECT_NE(tip.find("\ntime " + cells[0] + " s\n"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("\nspeed " + cells[1] + " rpm\n"), std::string::npos) << tip;
+    EXPECT_NE(tip.find("\nboost " + fixedNumber(boostPsi, 1) + " psi\n"), std::string::npos) << tip;
+    // Off it, off every point, the map's reading again.
+    hoverAt(view.x() + 2, view.y() + 2);
+    EXPECT_EQ(view.shownTip(), "");
 }
 
 // A click on a column's heading sorts the rows by its figures, another the other way,

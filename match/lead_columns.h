@@ -1,0 +1,25 @@
+// The columns of the rows' table a tuner matches a turbo by: a point's speed, boost,
+// place on the map and what limits it. The window's table shows them first, so that
+// they stand in view at its least width; the pointer's figures show only them.
+#ifndef BRENVIK_MATCH_LEAD_COLUMNS_H
+#define BRENVIK_MATCH_LEAD_COLUMNS_H
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+const std::string leadColumns[] = {"rpm",           "boost",        "PR",         "corr flow",
+                                   "zone",          "surge margin", "efficiency", "shaft speed",
+                                   "vane position", "EMAP",         "limit"};
+
+// Its place among them, or past their end for any other column.
+inline size_t leadPlace(const std::string& name) {
+    return size_t(std::find(std::begin(leadColumns), std::end(leadColumns), name) -
+                  std::begin(leadColumns));
+}
+
+inline bool isLeadColumn(const std::string& name) {
+    return leadPlace(name) < std::size(leadColumns);
+}
+
+#endif
