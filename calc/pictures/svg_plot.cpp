@@ -66,9 +66,11 @@ const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no
 const double logMarkerRadius = 3;       // pixels
 const char* const pressureRatioTitle = "Pressure ratio (outlet / inlet)";
 
-// Each overlaid map's colour: none of them a zone's.
-const char* const overlayInks[] = {"#1f77b4", "#8c564b", "#e377c2", "#17becf",
-                                   "#bcbd22", "#393b79", "#637939", "#843c39"};
+// Each overlaid map's colour: none of them a zone's or the log's, each apart from
+// those and from every other under the common colour-vision deficiencies, darker than
+// the zones' markers it rings.
+const char* const overlayInks[] = {"#2222aa", "#884400", "#6688ee", "#aa0044",
+                                   "#8822ee", "#880088", "#004422", "#668844"};
 
 // Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
 // An island's label sits at its highest point clear of the labels and of `keep`. Given
