@@ -5,6 +5,8 @@
 #include "pictures/spool_picture.h"
 #include "pictures/svg_render.h"
 
+#include "on_screen_choice.h"
+
 #include <FL/Fl_Box.H>
 
 #include <functional>
@@ -103,7 +105,7 @@ class PaneGroup : public Fl_Group {
 
 void makeChartPane(ChartPane& p, int x, int y, int width, int height) {
     p.group = new PaneGroup(p, x, y, width, height);
-    p.chart = new Fl_Choice(x + 50, y + 1, choiceWidth, choiceHeight - 2, "Chart");
+    p.chart = new OnScreenChoice(x + 50, y + 1, choiceWidth, choiceHeight - 2, "Chart");
     p.chart->tooltip("the charts shown: all of them, or one as large as the view");
     p.chart->callback(chartChosen, &p);
     p.view = new MapView(x, y + choiceHeight, width, height - choiceHeight);

@@ -1,6 +1,7 @@
 #include "form_widgets.h"
 
 #include "colour.h"
+#include "on_screen_choice.h"
 
 #include <algorithm>
 #include <numeric>
@@ -38,8 +39,8 @@ void drawField(FieldWidgets& w, const FormField& field, Fl_Callback* changed, vo
     if (withUnit) {
         const int x = at.unitWidth ? at.unitX : at.x - unitGap;
         const int y = at.unitWidth ? at.unitY : at.y;
-        w.unit = new Fl_Choice(x, y, at.unitWidth ? at.unitWidth : unitWidth, lineHeight,
-                               field.kind == FieldKind::curve ? nullptr : label);
+        w.unit = new OnScreenChoice(x, y, at.unitWidth ? at.unitWidth : unitWidth, lineHeight,
+                                    field.kind == FieldKind::curve ? nullptr : label);
         w.unit->add(choiceLabels(options).c_str());
         w.unit->value(0);
         w.unit->callback(changed, data);
@@ -69,7 +70,7 @@ void drawField(FieldWidgets& w, const FormField& field, Fl_Callback* changed, vo
         w.curve->tooltip(tooltip);
         break;
     case FieldKind::words:
-        w.words = new Fl_Choice(at.x, at.y, at.width, lineHeight, label);
+        w.words = new OnScreenChoice(at.x, at.y, at.width, lineHeight, label);
         for (const std::string& word : wordsOf(options.front()))
             w.words->add(word.c_str());
         w.words->value(0);

@@ -2,6 +2,7 @@
 """brenvik-match end to end: the built program in a real window, driven with real X
 input. BRENVIK_MATCH and SWEEP name the programs; ARTIFACTS the folder for screenshots."""
 import os
+import re
 import shlex
 import subprocess
 import tempfile
@@ -34,6 +35,21 @@ CHART = (580, 41)  # the choice of the charts shown
 WINDOW_WIDTH = 1020
 # Pixel rows of the charts' view at the usual size, below where the choice's menu opens.
 VIEW_ROWS = range(200, 420)
+
+
+def menus_open():
+    """The menus open on the display: its mapped override-redirect windows' tops and
+    heights, in the screen's pixels."""
+    tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True,
+                          timeout=10).stdout
+    found = []
+    for wid in re.findall(r"^\s+(0x[0-9a-f]+)", tree, re.M):
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True,
+                              timeout=10).stdout
+        if "Override Redirect State: yes" in info and "Map State: IsViewable" in info:
+            found.append((int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)),
+                          int(re.search(r"Height:\s+(\d+)", info).group(1))))
+    return found
 
 
 class Match(XProgram):
@@ -260,6 +276,32 @@ class MatchWindowTest(unittest.TestCase):
         status, errors = app.quit()
         self.assertEqual(status, 0)
         self.assertNotIn("Sanitizer", errors)
+
+    def test_the_chart_menu_opens_on_the_screen(self):
+        # The window at the screen's top, the last of five charts chosen: the menu, which
+        # would open with that entry over the choice, stands whole on the screen, with
+        # the keys moving from the chosen entry as before.
+        bench = os.path.join(EXAMPLES, "bench-compressor.txt")
+        app = self.start(*ENGINE, "--map", bench, "--map",
+                         os.path.join(EXAMPLES, "small-compressor.csv"), "--turbine",
+                         os.path.join(EXAMPLES, "vnt-turbine.txt"), "--vane", "0.8")
+        xdo("windowmove", "--sync", app.wid, "0", "0")
+        first = app.pick_chart("Down")  # from the first map's chart to its turbine's
+        for _ in range(2):
+            app.pick_chart("Down")
+        self.assertNotEqual(app.pick_chart("Up"), first)  # the small map's
+        app.pick_chart("Down")  # the last
+        self.assertEqual(menus_open(), [])
+        app.click(*CHART)
+        deadline = time.time() + 10
+        while not menus_open() and time.time() < deadline:
+            time.sleep(0.05)
+        menus = menus_open()
+        xdo("key", "Escape")
+        self.assertEqual(len(menus), 1)
+        top, height = menus[0]
+        self.assertGreaterEqual(top, 0)
+        self.assertGreater(height, 4 * 16)  # its five entries, whole
 
     def test_a_log_typed_into_the_dialog_lays_its_pull_on_the_map(self):
         app = self.start(*ENGINE, "--map", SMALL)
