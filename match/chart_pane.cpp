@@ -106,7 +106,8 @@ class PaneGroup : public Fl_Group {
 void makeChartPane(ChartPane& p, int x, int y, int width, int height) {
     p.group = new PaneGroup(p, x, y, width, height);
     p.chart = new OnScreenChoice(x + 50, y + 1, choiceWidth, choiceHeight - 2, "Chart");
-    p.chart->tooltip("the charts shown: all of them, or one as large as the view");
+    p.chart->tooltip("the charts shown: all of them where the view has room for them at their "
+                     "size, or one as large as the view");
     p.chart->callback(chartChosen, &p);
     p.view = new MapView(x, y + choiceHeight, width, height - choiceHeight);
     p.spool = new SpoolView(x + width, y + choiceHeight, 0, height - choiceHeight);
@@ -136,6 +137,13 @@ void showCharts(ChartPane& p, const SweepRequest& request, const LoadedMaps& map
                                    sized ? int(shown.pictureHeight) : areaH);
     if (!p.picked) // all where they get room, else the boost in time or the first by itself
         p.chart->value(names.size() > 1 && !room ? (spooling ? int(names.size()) : 1) : allCharts);
+    // All of them only where each gets the size its texts are laid out for: else the entry
+    // waits, greyed, for a larger view, and a pick of it shows the first chart alone.
+    if (names.size() > 1) {
+        p.chart->mode(allCharts, room ? 0 : FL_MENU_INACTIVE);
+        if (!room && p.chart->value() == allCharts)
+            p.chart->value(1);
+    }
     const int value = p.chart->value();
     const int picked =
         names.size() > 1 && value > 0 && size_t(value) <= names.size() ? value : allCharts;

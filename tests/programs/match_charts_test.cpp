@@ -158,14 +158,35 @@ TEST_F(MatchTest, AtTheUsualSizeEachChartFillsTheViewWithTextsAPersonReads) {
     int x, y;
     EXPECT_TRUE(view.turbinePointPosition(5, x, y));
     EXPECT_FALSE(view.pointPosition(5, x, y));
-    // All four, made smaller, when asked for.
+    // All four only where each gets the size its texts are laid out for: here the entry
+    // is greyed, and a pick of it shows the first chart alone, at its size.
+    EXPECT_FALSE(chart.menu()[0].active());
     choose(w->charts.chart, 0);
-    EXPECT_LT(view.scale(), 1);
+    EXPECT_EQ(chart.value(), 1);
+    EXPECT_DOUBLE_EQ(view.scale(), 1);
+    // A window with room for them: all four, each at its size.
+    w->window->resize(w->window->x(), w->window->y(), 1900, 1300);
+    Fl::check();
+    EXPECT_TRUE(chart.menu()[0].active());
+    choose(w->charts.chart, 0);
+    EXPECT_EQ(chart.value(), 0);
+    EXPECT_DOUBLE_EQ(view.scale(), 1);
     EXPECT_TRUE(view.turbinePointPosition(5, x, y));
     EXPECT_TRUE(view.pointPosition(5, x, y));
+    for (const PlotFrame& f : view.drawnOver().compressorFrames) {
+        EXPECT_GE(f.panelW, legendBesidePanelWidth);
+        EXPECT_GE(f.panelH, smallestPanelHeight);
+    }
+    EXPECT_GE(smallestFontSize(view.picture()) * view.scale(), 11);
     // The pick stays while the charts do; new charts start again from the window's own.
     type(input(Option::rpm, 2), "500");
     EXPECT_EQ(chart.value(), 0);
+    // Made small again, the view shows one chart at its size.
+    w->window->resize(w->window->x(), w->window->y(), 1020, 740);
+    Fl::check();
+    EXPECT_FALSE(chart.menu()[0].active());
+    EXPECT_EQ(chart.value(), 1);
+    EXPECT_DOUBLE_EQ(view.scale(), 1);
     fillForm(*w, formFromArguments(startingArgs));
     recompute(*w);
     EXPECT_EQ(w->charts.chart->size(), 2);
