@@ -2,8 +2,8 @@
 // and the table drawn again, for 100 engine speeds on two maps (200 operating points,
 // the efficiency read from each map), side by side and overlaid, then with a
 // 5000-point engine log (made up here) on them, then with a turbine map beside them. Prints the
-// median and the slowest of the rounds in milliseconds (one frame at 60 Hz is 16.7 ms). Needs an X
-// display.
+// median and the slowest of the rounds in milliseconds (one frame at 60 Hz is 16.7 ms), and
+// of the pointer's steps across the view with the readout beside it. Needs an X display.
 #include "cpu_time.h"
 #include "match_window.h"
 #include "typed_key.h"
@@ -92,18 +92,34 @@ int measure(bool overlay, const std::string& log, int rounds, bool turbine = fal
             return 1;
         }
     }
+    // The pointer moved across the view, one step at a time, each step's readout (or a
+    // row's figures, or a logged point's) drawn beside it.
+    MapView& view = *w->charts.view;
+    std::vector<double> pointerMs;
+    for (int i = 0; i < rounds; ++i) {
+        Fl::e_x = view.x() + 10 + (view.w() - 20) * i / std::max(1, rounds - 1);
+        Fl::e_y = view.y() + view.h() / 2 + (i % 7) * 3;
+        const auto start = std::chrono::steady_clock::now();
+        view.handle(FL_MOVE);
+        Fl::flush();
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - start;
+        pointerMs.push_back(took.count());
+    }
+    std::sort(pointerMs.begin(), pointerMs.end());
     std::sort(ms.begin(), ms.end());
     std::sort(cpuMs.begin(), cpuMs.end());
     std::printf(
         "key press to redrawn map and table, 100 speeds on two maps %s%s%s:\n"
         "median %.2f ms, slowest %.2f ms over %d rounds (one frame: 16.7 ms); this "
-        "process's CPU time: median %.2f ms\n",
+        "process's CPU time: median %.2f ms; the pointer's readout: median %.2f ms, "
+        "slowest %.2f ms\n",
         overlay ? "overlaid" : "side by side",
         log.empty()
             ? ""
             : (", a log of " + std::to_string(w->good.log.points.size()) + " points").c_str(),
         turbine ? ", a turbine map beside each" : "", ms[ms.size() / 2], ms.back(), rounds,
-        cpuMs[cpuMs.size() / 2]);
+        cpuMs[cpuMs.size() / 2], pointerMs[pointerMs.size() / 2], pointerMs.back());
     deleteMatchWindow(w);
     return 0;
 }
