@@ -43,3 +43,17 @@ void writeText(std::ostringstream& svg, const DrawnText& t) {
         << "\" stroke-linejoin=\"round\" paint-order=\"stroke\">" << escapedXml(t.text)
         << "</text>";
 }
+
+namespace {
+
+// Each overlaid map's colour: none of them a zone's or the log's, each apart from
+// those and from every other under the common colour-vision deficiencies, darker than
+// the zones' markers it rings.
+const char* const overlayInks[] = {"#2222aa", "#884400", "#6688ee", "#aa0044",
+                                   "#8822ee", "#880088", "#004422", "#668844"};
+
+} // namespace
+
+const char* overlayInk(size_t map) {
+    return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
+}

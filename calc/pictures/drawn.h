@@ -86,6 +86,10 @@ struct DrawnLine {
 // A label's halo of the background about its letters, pixels: a line under it stops short.
 const double labelHaloPixels = 3;
 
+// Each of several maps' colour: none of them a zone's or the log's, each apart from
+// those and from every other under the common colour-vision deficiencies.
+const char* overlayInk(size_t map);
+
 struct DrawnText {
     std::string text, ink;
     double x, baseline, fontSize;

@@ -2,6 +2,7 @@
 
 #include "pictures/extrapolated_shade.h"
 #include "pictures/line_boxes.h"
+#include "pictures/map_legends.h"
 #include "pictures/map_limits.h"
 #include "pictures/plot_labels.h"
 #include "pictures/svg_parts.h"
@@ -17,6 +18,12 @@
 namespace {
 
 const double left = chartLeft, top = chartTop;
+
+const double overlaySpeedLineOpacity = 0.45;
+const char* const noMapInk = "#d55e00"; // the markers of a line without a map
+const double markerRadius = 4;          // pixels
+const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
+const char* const pressureRatioTitle = "Pressure ratio (outlet / inlet)";
 
 void appendBoxes(std::vector<LabelBox>& to, const std::vector<LabelBox>& more) {
     to.insert(to.end(), more.begin(), more.end());
@@ -36,41 +43,6 @@ std::vector<LabelBox> withoutOutlines(const std::vector<LabelBox>& boxes) {
     }
     return kept;
 }
-
-// How a map is drawn: alone, in its usual inks; overlaid, in one colour of its own.
-struct MapInk {
-    std::string lines;      // surge and choke lines
-    std::string islands;    // island outlines and fill
-    double islandFill;      // the fill's opacity
-    std::string islandText; // island labels
-    std::string speedLineInk = "#999999", speedLabelInk = "#666666";
-    double speedLineOpacity = 1; // overlaid, faint in the map's colour
-    // The speed limit's line and a surge margin's; alone each in its zone's colour.
-    std::string speedLimit = "#cc79a7", surgeMargin = "#d55e00";
-    double surgeMarginPct = NAN; // NaN: no surge margin line
-    int ownerBase = 0;           // of its lines' owners, for the labels (line_boxes.h)
-};
-
-const MapInk mapInk = {"#000000", "#5b7fa6", 0.08, "#2b4f76"};
-const double overlaySpeedLineOpacity = 0.45;
-// The limits' lines' dashes, the same alone and overlaid.
-const char* const speedLimitDash = "10,3,2,3";
-const char* const surgeMarginDash = "2,3";
-const char* const lineInk = "#1f5fbf";
-const char* const spoolPathText = "boost in time's path";
-const char* const operatingLineText = "operating line";
-const char* const noMapInk = "#d55e00"; // the markers of a line without a map
-const double markerRadius = 4;          // pixels
-const double overlayRingWidth = 3;      // pixels of each overlaid map's ring
-const char* const logInk = "#c51b8a";   // measured points: no zone's colour, no map's
-const double logMarkerRadius = 3;       // pixels
-const char* const pressureRatioTitle = "Pressure ratio (outlet / inlet)";
-
-// Each overlaid map's colour: none of them a zone's or the log's, each apart from
-// those and from every other under the common colour-vision deficiencies, darker than
-// the zones' markers it rings.
-const char* const overlayInks[] = {"#2222aa", "#884400", "#6688ee", "#aa0044",
-                                   "#8822ee", "#880088", "#004422", "#668844"};
 
 // Draws the map; its labels' boxes go to `labels`, for the speed labels to keep clear of.
 // An island's label sits at its highest point clear of the labels and of `keep`. Given
@@ -170,296 +142,9 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             << points(limit) << "\"/>\n";
 }
 
-// Overlaid maps: each map's name beside a line in its colour, then the zones.
-// A log's entry in a legend: a hollow marker and what it shows.
-void writeLogEntry(std::ostringstream& svg, double x, double row, const std::string& legend) {
-    svg << "<g class=\"legend-log\"><circle cx=\"" << x + 14 << "\" cy=\"" << row - 4 << "\" r=\""
-        << logMarkerRadius << "\" fill=\"none\" stroke=\"" << logInk << "\"/><text x=\"" << x + 26
-        << "\" y=\"" << row << "\">" << escapedXml(legend) << "</text></g>\n";
-}
-
-double legendWidth(size_t longestText) {
-    return std::max(150.0, 40 + 6.5 * double(longestText));
-}
-
-const char* const reachableText = "boost the turbine reaches";
-const char* const speedLineLegend = "speed line, shaft rpm";
 // What a legend covering a point costs: an operating point, a logged point, a map's
 // line's point, a piece of a contour.
 const double operatingWeight = 25, logWeight = markerWeight, mapWeight = 1, contourWeight = 0.2;
-
-// A map's speed limit, as the maker states it.
-std::string speedLimitText(const CompressorMap& map) {
-    return map.speedLimitRpm > 0 ? "speed limit " + speedLabelText(map.speedLimitRpm) : "";
-}
-
-void writeLegendLine(std::ostringstream& svg, double x, double row, const char* dashes,
-                     const char* ink, const char* text) {
-    svg << "<line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\"" << x + 22 << "\" y2=\""
-        << row - 4 << "\" stroke=\"" << ink << "\" stroke-width=\"2.5\""
-        << (*dashes ? std::string(" stroke-dasharray=\"") + dashes + "\"" : std::string())
-        << "/><text x=\"" << x + 26 << "\" y=\"" << row << "\">" << text << "</text>\n";
-}
-
-// A surge margin line's legend entry.
-std::string surgeMarginText(double pct) {
-    return std::isfinite(pct) ? "surge margin " + formatNumber(pct) + " %" : "";
-}
-
-bool anyReachable(const std::vector<OperatingPoint>& points) {
-    return std::any_of(points.begin(), points.end(),
-                       [](const OperatingPoint& p) { return std::isfinite(p.reachableFlow); });
-}
-
-// The overlaid maps' names with their speed limits, and the legend's size in pixels.
-std::vector<std::string> overlayNames(const std::vector<CompressorMap>& maps) {
-    std::vector<std::string> names;
-    for (const CompressorMap& map : maps) {
-        const std::string limit = speedLimitText(map);
-        names.push_back(map.name + (limit.empty() ? "" : " (" + limit + ")"));
-    }
-    return names;
-}
-
-const char* const speedLimitLineText = "speed limit";
-
-bool anySpeedLimitLine(const std::vector<CompressorMap>& maps) {
-    return std::any_of(maps.begin(), maps.end(),
-                       [](const CompressorMap& m) { return !speedLimitLine(m).empty(); });
-}
-
-const char* const islandsLegend = "efficiency islands (%)";
-
-// Whether the map's chart shows its efficiency: islands drawn, or a bench's contours.
-bool showsEfficiency(const CompressorMap& map) {
-    return !map.islands.empty() ||
-           std::any_of(map.speedLines.begin(), map.speedLines.end(),
-                       [](const SpeedLine& l) { return !l.efficiencyPct.empty(); });
-}
-
-// An islands' entry: a swatch outlined and lightly filled in their ink.
-void writeIslandsEntry(std::ostringstream& svg, double x, double row, const std::string& ink) {
-    svg << "<g class=\"legend-islands\"><rect class=\"swatch\" x=\"" << x + 6 << "\" y=\""
-        << row - 10 << "\" width=\"16\" height=\"10\" fill=\"" << ink
-        << "\" fill-opacity=\"0.15\" stroke=\"" << ink << "\"/><text x=\"" << x + 26 << "\" y=\""
-        << row << "\">" << islandsLegend << "</text></g>\n";
-}
-
-// What an overlaid chart's legend holds besides its maps: the kinds of line drawn.
-struct OverlayKinds {
-    std::string logLegend;
-    bool reachable;
-    double surgeMarginPct;                 // its line drawn; NaN: none
-    bool speedLimits;                      // a map's speed limit line drawn
-    std::vector<ZoneEntry<MapZone>> zones; // those drawn
-    bool islands;                          // a map's islands drawn
-    bool spoolPath;                        // each map's run's path drawn
-    bool speedLines;                       // a map's speed lines drawn
-};
-
-// What an overlaid chart draws besides its maps, from its lines and maps.
-OverlayKinds overlayKinds(const std::vector<std::vector<OperatingPoint>>& lines,
-                          const std::vector<CompressorMap>& maps, const PictureLog* log,
-                          const ChartLines& asked) {
-    const double surgeMarginPct = asked.surgeMarginPct;
-    const size_t drawn = std::min(maps.size(), lines.size());
-    bool reachable = false;
-    std::vector<OperatingPoint> every;
-    for (size_t i = 0; i < drawn; ++i) {
-        reachable = reachable || anyReachable(lines[i]);
-        every.insert(every.end(), lines[i].begin(), lines[i].end());
-    }
-    return {log ? log->legend : "", reachable, surgeMarginPct, anySpeedLimitLine(maps),
-            zonesDrawn(compressorZones(), every),
-            // Overlaid, a map's own islands are drawn; a bench's contours are not.
-            std::any_of(maps.begin(), maps.end(),
-                        [](const CompressorMap& m) { return !m.islands.empty(); }),
-            asked.spoolPath, std::any_of(maps.begin(), maps.end(), [](const CompressorMap& m) {
-                return !m.speedLines.empty();
-            })};
-}
-
-double overlayLegendWidth(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
-    size_t widest = std::max({k.logLegend.size(), k.reachable ? std::strlen(reachableText) : 0,
-                              surgeMarginText(k.surgeMarginPct).size(),
-                              k.islands ? std::strlen(islandsLegend) : 0,
-                              k.spoolPath ? std::strlen(spoolPathText) : 0,
-                              k.speedLines ? std::strlen(speedLineLegend) : 0});
-    for (const std::string& name : overlayNames(maps))
-        widest = std::max(widest, name.size());
-    return legendWidth(widest);
-}
-
-double overlayLegendHeight(const std::vector<CompressorMap>& maps, const OverlayKinds& k) {
-    return 12 + 16 * double(maps.size() + k.zones.size() + 2 + (k.logLegend.empty() ? 0 : 1) +
-                            k.reachable + std::isfinite(k.surgeMarginPct) + k.speedLimits +
-                            k.islands + k.spoolPath + k.speedLines);
-}
-
-void writeOverlayLegend(std::ostringstream& svg, const std::vector<CompressorMap>& maps,
-                        const OverlayKinds& kinds, LegendPlace place) {
-    const std::string& logLegend = kinds.logLegend;
-    const bool reachable = kinds.reachable;
-    const double x = place.x, y = place.y;
-    const std::vector<std::string> names = overlayNames(maps);
-    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
-        << "\" y=\"" << y << "\" width=\"" << overlayLegendWidth(maps, kinds) << "\" height=\""
-        << overlayLegendHeight(maps, kinds) << "\" fill=\"white\" fill-opacity=\"0.9\" "
-        << "stroke=\"#999999\"/>\n";
-    double row = y + 18;
-    for (size_t i = 0; i < maps.size(); ++i) {
-        svg << "<g class=\"legend-map\"><line x1=\"" << x + 6 << "\" y1=\"" << row - 4 << "\" x2=\""
-            << x + 22 << "\" y2=\"" << row - 4 << "\" stroke=\"" << overlayInk(i)
-            << "\" stroke-width=\"2.5\"/><text x=\"" << x + 26 << "\" y=\"" << row << "\">"
-            << escapedXml(names[i]) << "</text></g>\n";
-        row += 16;
-    }
-    row = writeZoneEntries(svg, x, row, kinds.zones);
-    // Each kind of line by its dash, in each map's colour.
-    writeLegendLine(svg, x, row, "", "#444444", "surge line");
-    row += 16;
-    writeLegendLine(svg, x, row, "8,4", "#444444", "choke line");
-    row += 16;
-    if (kinds.speedLines) {
-        writeLegendThinLine(svg, x, row, "#444444", 1, speedLineLegend);
-        row += 16;
-    }
-    if (kinds.islands) {
-        writeIslandsEntry(svg, x, row, "#444444");
-        row += 16;
-    }
-    if (reachable) {
-        writeLegendLine(svg, x, row, reachableDash, "#444444", reachableText);
-        row += 16;
-    }
-    // The limits' lines in each map's colour, told apart by their dashes.
-    if (std::isfinite(kinds.surgeMarginPct)) {
-        writeLegendLine(svg, x, row, surgeMarginDash, "#444444",
-                        surgeMarginText(kinds.surgeMarginPct).c_str());
-        row += 16;
-    }
-    if (kinds.speedLimits) {
-        writeLegendLine(svg, x, row, speedLimitDash, "#444444", speedLimitLineText);
-        row += 16;
-    }
-    if (kinds.spoolPath) {
-        writeLegendThinLine(svg, x, row, "#444444", spoolPathWidth, spoolPathText);
-        row += 16;
-    }
-    if (!logLegend.empty())
-        writeLogEntry(svg, x, row, logLegend);
-    svg << "</g>\n";
-}
-
-// What a map's legend holds, and its size in pixels.
-struct LegendContent {
-    const CompressorMap& map;
-    std::string logLegend;
-    bool reachable, extrapolated;
-    std::vector<ZoneEntry<MapZone>> zones; // those drawn
-    double surgeMarginPct = NAN;           // its line drawn; NaN: none
-    bool spoolPath = false;                // the run's path drawn
-    double peakPct = NAN;                  // a bench map's peak efficiency marked; NaN: none
-    std::string limit() const { return speedLimitText(map); }
-    std::string peak() const {
-        return std::isfinite(peakPct) ? "peak efficiency " + fixedNumber(peakPct, 1) + "%" : "";
-    }
-    std::string margin() const { return surgeMarginText(surgeMarginPct); }
-    bool speedLines() const { return !map.speedLines.empty(); }
-    bool islands() const { return showsEfficiency(map); }
-    double width() const {
-        return legendWidth(std::max({logLegend.size(), limit().size(), margin().size(),
-                                     islands() ? std::strlen(islandsLegend) : 0, peak().size(),
-                                     spoolPath ? std::strlen(spoolPathText) : 0,
-                                     reachable ? std::strlen(reachableText) : 0,
-                                     extrapolated ? std::strlen(extrapolatedLegend) : 0,
-                                     speedLines() ? std::strlen(speedLineLegend) : 0}));
-    }
-    double height() const {
-        const int rows = 4 + spoolPath + int(zones.size()) + !logLegend.empty() + reachable +
-                         !limit().empty() + !margin().empty() +
-                         extrapolated * extrapolatedLegendRows + speedLines() + islands() +
-                         !peak().empty();
-        return 12 + 16 * rows;
-    }
-};
-
-void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPlace place) {
-    const CompressorMap& map = legend.map;
-    const std::string& logLegend = legend.logLegend;
-    const bool reachable = legend.reachable, extrapolated = legend.extrapolated;
-    const double x = place.x, y = place.y;
-    const std::string limit = legend.limit(), margin = legend.margin();
-    const bool speedLines = legend.speedLines();
-    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
-        << "\" y=\"" << y << "\" width=\"" << legend.width() << "\" height=\"" << legend.height()
-        << "\" fill=\"white\" fill-opacity=\"0.9\" "
-           "stroke=\"#999999\"/>\n"
-        << "<text x=\"" << x + 8 << "\" y=\"" << y + 16 << "\" font-weight=\"bold\">"
-        << escapedXml(map.name) << "</text>\n";
-    double row = y + 34;
-    row = writeZoneEntries(svg, x, row, legend.zones);
-    writeLegendLine(svg, x, row, "", lineInk, operatingLineText);
-    row += 16;
-    if (legend.spoolPath) {
-        writeLegendThinLine(svg, x, row, spoolPathInk, spoolPathWidth, spoolPathText);
-        row += 16;
-    }
-    writeLegendLine(svg, x, row, "", "black", "surge line");
-    row += 16;
-    writeLegendLine(svg, x, row, "8,4", "black", "choke line");
-    if (speedLines) {
-        row += 16;
-        writeLegendThinLine(svg, x, row, "#999999", 1, speedLineLegend);
-    }
-    if (legend.islands()) {
-        row += 16;
-        writeIslandsEntry(svg, x, row, mapInk.islands);
-    }
-    if (!legend.peak().empty()) { // the peak's cross, as on the chart
-        row += 16;
-        const double cx = x + 14, cy = row - 4, r = peakMarkPixels;
-        svg << "<g class=\"legend-peak\"><path stroke=\"" << mapInk.islands
-            << "\" stroke-width=\"1.5\" d=\"M" << cx - r << " " << cy << "L" << cx + r << " " << cy
-            << "M" << cx << " " << cy - r << "L" << cx << " " << cy + r << "\"/><text x=\""
-            << x + 26 << "\" y=\"" << row << "\">" << legend.peak() << "</text></g>\n";
-    }
-    if (reachable) {
-        row += 16;
-        writeLegendLine(svg, x, row, reachableDash, lineInk, reachableText);
-    }
-    if (extrapolated) {
-        row += 16;
-        writeLegendShade(svg, x, row, extrapolatedLegend, extrapolatedLegendMore);
-        row += 16 * (extrapolatedLegendRows - 1);
-    }
-    if (!margin.empty()) {
-        row += 16;
-        writeLegendLine(svg, x, row, surgeMarginDash, mapInk.surgeMargin.c_str(), margin.c_str());
-    }
-    if (!limit.empty()) {
-        row += 16;
-        // Its line where the map says where the limit lies; else the figure alone.
-        if (!speedLimitLine(map).empty())
-            writeLegendLine(svg, x, row, speedLimitDash, mapInk.speedLimit.c_str(), limit.c_str());
-        else
-            svg << "<text class=\"speed-limit\" x=\"" << x + 8 << "\" y=\"" << row << "\">" << limit
-                << "</text>\n";
-    }
-    if (!logLegend.empty())
-        writeLogEntry(svg, x, row + 16, logLegend);
-    svg << "</g>\n";
-}
-
-// Without a map: a legend of the log's entry alone.
-void writeLogLegend(std::ostringstream& svg, const std::string& logLegend) {
-    const double x = left + 12, y = top + 12;
-    svg << "<g class=\"legend\" font-size=\"" << smallTextSize << "\">\n<rect x=\"" << x
-        << "\" y=\"" << y << "\" width=\"" << legendWidth(logLegend.size())
-        << "\" height=\"28\" fill=\"white\" fill-opacity=\"0.9\" stroke=\"#999999\"/>\n";
-    writeLogEntry(svg, x, y + 18, logLegend);
-    svg << "</g>\n";
-}
 
 DrawnLog layOutLog(const std::vector<MapPoint>& points, const PlotFrame& f) {
     DrawnLog log{logInk, logMarkerRadius, {}};
@@ -587,10 +272,6 @@ void addMapPoints(std::vector<ChartPoint>& data, const CompressorMap& map, const
 }
 
 } // namespace
-
-const char* overlayInk(size_t map) {
-    return overlayInks[map % (sizeof overlayInks / sizeof overlayInks[0])];
-}
 
 PlotFrame mapChartFrame(const PlotFrame& shared, const std::vector<OperatingPoint>& points,
                         const CompressorMap& map, const PictureLog* log, size_t logPanel,

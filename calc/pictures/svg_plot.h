@@ -5,23 +5,11 @@
 
 #include "model/compressor_map.h"
 #include "pictures/drawn.h"
+#include "pictures/operating_point.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-struct OperatingPoint {
-    double rpm;
-    double correctedFlow; // lb/min, or the picture's flow unit
-    double pressureRatio;
-    MapZone zone = MapZone::ok; // colours the marker when a map is drawn
-    // Where a turbine short of power leaves the boost: NaN where it drives the asked one.
-    double reachableFlow = NAN, reachableRatio = NAN;
-    bool turbineKnown = false; // the turbine was balanced at this row
-};
-
-// Each of several maps' colour, none of them a zone's.
-const char* overlayInk(size_t map);
 
 // One frame for several maps and their lines, so that side by side they share their
 // flow and pressure-ratio axes and a glance compares them.
