@@ -440,6 +440,12 @@ DrawnText placedBy(const LabelAsk& ask, const Clear& clear,
                         ask.fontSize, true};
             }
         }
+        // Else set off from the line with a leader, where that is asked.
+        LabelAsk asText = ask;
+        asText.text = text;
+        DrawnText placed;
+        if (!ask.calloutFrom.empty() && calloutBy(asText, clear, clearButFaintLines, placed, boxes))
+            return placed;
         return {"", ask.ink, 0, 0, ask.fontSize, false};
     }
     // A label that can be led back to its line is, rather than stand lines away from it.

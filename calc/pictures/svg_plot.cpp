@@ -119,6 +119,7 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             pixels.push_back({f.px(p.flow), f.py(p.ratio)});
         LabelAsk ask = speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4,
                                     ink.speedLabelInk, pixels);
+        ask.calloutFrom = {pixels.rbegin(), pixels.rend()}; // from its end back
         ask.owner = ink.ownerBase + lineOwner::speedLine + int(i);
         label(ask);
         svg << "</g>\n";

@@ -184,6 +184,23 @@ TEST(PlotLabels, ASpeedLineWithItsEndTakenIsLabelledAcrossItself) {
     EXPECT_GT(box.y1, 285); // across its own line
     box.owner = lineOwner::speedLine;
     EXPECT_TRUE(isClear(box, before));
+    // Every place by it and on it taken by another map's islands: led out from a point
+    // of it, where that is asked; else no label.
+    std::vector<LabelBox> crowded = before;
+    for (double y = 200; y <= 380; y += 6)
+        for (LabelBox b : boxesAlong({{90, y}, {310, y}}, 1, lineBoxStep)) {
+            b.owner = ownersPerMap + lineOwner::island;
+            crowded.push_back(b);
+        }
+    std::vector<LabelBox> again = crowded;
+    EXPECT_EQ(placeLabel(ask, again).text, "");
+    ask.calloutFrom = line;
+    const DrawnText led = placeLabel(ask, crowded);
+    EXPECT_EQ(led.text, "90 000");
+    ASSERT_TRUE(std::isfinite(led.leaderX0));
+    EXPECT_TRUE(std::find(line.begin(), line.end(), std::make_pair(led.leaderX0, led.leaderY0)) !=
+                line.end());
+    EXPECT_TRUE(isClear(textBox(led.x, led.baseline, led.text, led.fontSize, true), again));
 }
 
 // An rpm label keeps off a map's line where one of its places is clear of it, and where
