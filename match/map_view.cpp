@@ -239,8 +239,14 @@ bool MapView::turbinePointPosition(size_t row, int& px, int& py) const {
 }
 
 int MapView::pointAt(int mx, int my) const {
+    bool onTurbine;
+    return pointAt(mx, my, onTurbine);
+}
+
+int MapView::pointAt(int mx, int my, bool& onTurbine) const {
     int best = -1;
     double bestDistance = hoverReach;
+    onTurbine = false;
     for (const std::vector<PanelPlace>* points : {&points_, &turbinePoints_})
         for (size_t r = 0; r < table_.rows.size(); ++r) {
             int px, py;
@@ -250,13 +256,53 @@ int MapView::pointAt(int mx, int my) const {
             if (d <= bestDistance) {
                 best = int(r);
                 bestDistance = d;
+                onTurbine = points == &turbinePoints_;
             }
         }
     return best;
 }
 
 std::string MapView::shownTip() const {
-    return hoveredRow_ >= 0 ? tipText(size_t(hoveredRow_)) : readout_;
+    if (hoveredRow_ < 0)
+        return readout_;
+    return hoveredTurbine_ ? turbineTipText(size_t(hoveredRow_)) : tipText(size_t(hoveredRow_));
+}
+
+std::string MapView::turbineTipText(size_t row) const {
+    if (row >= table_.rows.size())
+        return "";
+    const SweepRow& cells = table_.rows[row];
+    std::string text;
+    if (table_.ranking.size() > 1)
+        text = cells.mapName + "\n";
+    auto line = [&](const ShownColumn& c, const std::string& name, const std::string& unit) {
+        const std::string value = shownText(cells, c);
+        if (!value.empty() && value != "-")
+            text += name + " " + value + (unit.empty() ? "" : " " + unit) + "\n";
+    };
+    const std::vector<ShownColumn> shown = shownColumns(table_, false, units_);
+    auto leads = [&](const auto& names) {
+        for (const std::string& name : names)
+            for (const ShownColumn& c : shown)
+                if (c.name == name)
+                    line(c, c.name, c.unit);
+    };
+    leads(turbineTipLeads);
+    // The turbine's flow in the window's unit only.
+    const std::string flowUnit = units_ == Units::metric ? "kg/s" : "lb/min";
+    const std::vector<ShownColumn> every = shownColumns(table_, true, units_);
+    for (const TurbineTipColumn& t : turbineTipColumns) {
+        const std::string unit = t.unit;
+        if ((unit == "kg/s" || unit == "lb/min") && unit != flowUnit)
+            continue;
+        for (const ShownColumn& c : every)
+            if (c.column->name == std::string(t.csvName))
+                line(c, t.shownName, unit);
+    }
+    leads(turbineTipTrail);
+    if (!text.empty())
+        text.pop_back();
+    return text;
 }
 
 std::string MapView::tipText(size_t row) const {
@@ -307,7 +353,8 @@ int MapView::handle(int event) {
     case FL_ENTER:
         return 1;
     case FL_MOVE: {
-        const int row = pointAt(Fl::event_x(), Fl::event_y());
+        bool onTurbine = false;
+        const int row = pointAt(Fl::event_x(), Fl::event_y(), onTurbine);
         // Off a row's point, the charts' reading where the pointer is, in the picture's
         // pixels.
         const double s = scale();
@@ -317,9 +364,10 @@ int MapView::handle(int event) {
                             region_.y + (Fl::event_y() - y() - (h() - s * region_.height) / 2) / s,
                             hoverReach / s)
                 : std::string();
-        if (row != hoveredRow_ || readout != readout_) {
+        if (row != hoveredRow_ || readout != readout_ || onTurbine != hoveredTurbine_) {
             const bool rowChanged = row != hoveredRow_;
             hoveredRow_ = row;
+            hoveredTurbine_ = onTurbine;
             readout_ = readout;
             pointerX_ = Fl::event_x(), pointerY_ = Fl::event_y();
             if (hovered && rowChanged)

@@ -56,10 +56,14 @@ class MapView : public Fl_Widget {
     // The figures shown beside the pointer for the row, one "name value unit" a line: the
     // few a tuner reads a point by.
     std::string tipText(size_t row) const;
+    // The same for its point on a turbine's chart: the turbine's figures.
+    std::string turbineTipText(size_t row) const;
     // Where the figures are drawn, in window coordinates; false while none are.
     bool tipBox(int& x, int& y, int& w, int& h) const;
     // The row index of the point nearest (x, y) within a few pixels, or -1.
     int pointAt(int x, int y) const;
+    // The same, and whether the point is on a turbine's chart.
+    int pointAt(int x, int y, bool& onTurbine) const;
     // Where a row's point is drawn, in window coordinates; false if it is not drawn.
     bool pointPosition(size_t row, int& x, int& y) const;
     // The same on the turbine's chart.
@@ -92,6 +96,7 @@ class MapView : public Fl_Widget {
     std::unique_ptr<Fl_RGB_Image> image_;
     std::vector<unsigned char> pixels_;
     int hoveredRow_ = -1;
+    bool hoveredTurbine_ = false; // the hovered row's point is on a turbine's chart
     int markedRow_ = -1;
     int pointerX_ = 0, pointerY_ = 0; // where the pointer was when it found the point
     std::string readout_;             // the charts' reading at the pointer; empty: none

@@ -566,6 +566,25 @@ TEST_F(MatchTest, TheTurbineTabGivesTheSweepsOptionsAndThePictureBothMaps) {
     hoverAt(px, py);
     EXPECT_EQ(w->charts.view->hoveredRow(), 2);
     EXPECT_EQ(w->table->selectedRow(), 2);
+    // Its figures are the turbine's: expansion ratio, corrected flow, efficiency, zone.
+    const SweepRow& row = w->answers.table.rows[2];
+    const std::string tip = w->charts.view->shownTip();
+    EXPECT_EQ(tip.rfind("rpm " + w->table->rowHeading(2) + "\nboost ", 0), 0u) << tip;
+    EXPECT_NE(tip.find("\nexpansion ratio " + fixedNumber(row.turbine.expansionRatio, 2) + "\n"),
+              std::string::npos)
+        << tip;
+    EXPECT_NE(tip.find("\nturbine corrected flow " + fixedNumber(row.turbine.correctedFlow, 2) +
+                       " lb/min\n"),
+              std::string::npos)
+        << tip;
+    ASSERT_TRUE(std::isfinite(row.turbine.efficiencyPct));
+    EXPECT_NE(tip.find("\nturbine efficiency " + fixedNumber(row.turbine.efficiencyPct, 1) + " %"),
+              std::string::npos)
+        << tip;
+    EXPECT_NE(tip.find(std::string("\nturbine zone ") + turbineZoneName(row.turbine.zone)),
+              std::string::npos)
+        << tip;
+    EXPECT_EQ(tip.find("surge margin"), std::string::npos) << tip; // the compressor's
 }
 
 namespace {
