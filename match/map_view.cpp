@@ -268,24 +268,41 @@ std::string MapView::shownTip() const {
     return hoveredTurbine_ ? turbineTipText(size_t(hoveredRow_)) : tipText(size_t(hoveredRow_));
 }
 
+namespace {
+
+// A point's figures beside the pointer, a line each: the map's name with several maps,
+// then "name value unit" for each figure the row has.
+struct TipLines {
+    const SweepRow& row;
+    std::string text;
+    TipLines(const SweepTable& table, const SweepRow& r) : row(r) {
+        if (table.ranking.size() > 1)
+            text = row.mapName + "\n";
+    }
+    void add(const ShownColumn& c, const std::string& name, const std::string& unit) {
+        const std::string value = shownText(row, c);
+        if (!value.empty())
+            text += name + " " + value + (unit.empty() ? "" : " " + unit) + "\n";
+    }
+    std::string done() {
+        if (!text.empty())
+            text.pop_back();
+        return text;
+    }
+};
+
+} // namespace
+
 std::string MapView::turbineTipText(size_t row) const {
     if (row >= table_.rows.size())
         return "";
-    const SweepRow& cells = table_.rows[row];
-    std::string text;
-    if (table_.ranking.size() > 1)
-        text = cells.mapName + "\n";
-    auto line = [&](const ShownColumn& c, const std::string& name, const std::string& unit) {
-        const std::string value = shownText(cells, c);
-        if (!value.empty() && value != "-")
-            text += name + " " + value + (unit.empty() ? "" : " " + unit) + "\n";
-    };
+    TipLines tip(table_, table_.rows[row]);
     const std::vector<ShownColumn> shown = shownColumns(table_, false, units_);
     auto leads = [&](const auto& names) {
         for (const std::string& name : names)
             for (const ShownColumn& c : shown)
                 if (c.name == name)
-                    line(c, c.name, c.unit);
+                    tip.add(c, c.name, c.unit);
     };
     leads(turbineTipLeads);
     // The turbine's flow in the window's unit only.
@@ -297,31 +314,20 @@ std::string MapView::turbineTipText(size_t row) const {
             continue;
         for (const ShownColumn& c : every)
             if (c.column->name == std::string(t.csvName))
-                line(c, t.shownName, unit);
+                tip.add(c, t.shownName, unit);
     }
     leads(turbineTipTrail);
-    if (!text.empty())
-        text.pop_back();
-    return text;
+    return tip.done();
 }
 
 std::string MapView::tipText(size_t row) const {
     if (row >= table_.rows.size())
         return "";
-    const SweepRow& cells = table_.rows[row];
-    std::string text;
-    if (table_.ranking.size() > 1)
-        text = cells.mapName + "\n";
-    for (const ShownColumn& c : shownColumns(table_, false, units_)) {
-        if (!isLeadColumn(c.name))
-            continue;
-        const std::string value = shownText(cells, c);
-        if (!value.empty())
-            text += c.name + " " + value + (c.unit.empty() ? "" : " " + c.unit) + "\n";
-    }
-    if (!text.empty())
-        text.pop_back();
-    return text;
+    TipLines tip(table_, table_.rows[row]);
+    for (const ShownColumn& c : shownColumns(table_, false, units_))
+        if (isLeadColumn(c.name))
+            tip.add(c, c.name, c.unit);
+    return tip.done();
 }
 
 bool MapView::tipBox(int& bx, int& by, int& bw, int& bh) const {
