@@ -816,6 +816,26 @@ TEST_F(MatchTest, ThePointerReadsTheMapWhereItIs) {
     EXPECT_FALSE(view.tipBox(bx, by, bw, bh));
 }
 
+// At the window's usual width the figures a turbo is matched by stand in view, whole,
+// without scrolling the table: surge margin, efficiency and shaft speed among them.
+TEST_F(MatchTest, TheMatchingFiguresStandInViewAtTheUsualWidth) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    ASSERT_EQ(w->window->w(), 1020);
+    RowsTable& table = *w->table;
+    const int right = table.x() + table.w() - Fl::box_dx(table.box()) - Fl::scrollbar_size();
+    for (const char* heading : {"surge margin\n%", "efficiency\n%", "shaft speed\nrpm"}) {
+        const int column = columnHeaded(table, heading);
+        ASSERT_GE(column, 0) << heading;
+        int x, y, cw, ch;
+        ASSERT_TRUE(table.cellBox(0, column, x, y, cw, ch));
+        EXPECT_GE(x, table.x() + table.row_header_width()) << heading;
+        EXPECT_LE(x + cw, right) << heading;
+    }
+}
+
 // Over a logged point the pointer reads that point: its line in the log, its time,
 // speed and boost as the log's own line gives them.
 TEST_F(MatchTest, ThePointerReadsALoggedPoint) {
