@@ -119,6 +119,7 @@ void MapView::draw() {
     drawLines();
     ring(markedRow_, FL_SELECTION_COLOR, 3, 9);
     ring(hoveredRow_, FL_BLACK, 2, 7);
+    drawLabels(); // no ring over a label
     int bx, by, bw, bh;
     if (tipBox(bx, by, bw, bh)) {
         fl_draw_box(FL_BORDER_BOX, bx, by, bw, bh, fl_rgb_color(255, 255, 225));
@@ -142,16 +143,20 @@ double MapView::windowY(double pictureY) const {
     return y() + (h() - scale() * region_.height) / 2 + scale() * (pictureY - region_.y);
 }
 
-// The logs' points, the lines and the maps' labels as the saved picture draws them,
-// scaled to the view.
-void MapView::drawLines() const {
-    const double s = scale();
-    // The region shown, in the view: the other charts' lines stay out.
+void MapView::pushPictureClip() const {
     const int left = std::max(x(), int(std::lround(windowX(region_.x))));
     const int top = std::max(y(), int(std::lround(windowY(region_.y))));
     const int right = std::min(x() + w(), int(std::lround(windowX(region_.x + region_.width))));
     const int bottom = std::min(y() + h(), int(std::lround(windowY(region_.y + region_.height))));
     fl_push_clip(left, top, right - left, bottom - top);
+}
+
+// The lines and their markers as the saved picture draws them,
+// scaled to the view.
+void MapView::drawLines() const {
+    const double s = scale();
+    // The region shown, in the view: the other charts' lines stay out.
+    pushPictureClip();
     for (const DrawnLine& line : parts_.lines) {
         fl_color(colourOf(line.ink));
         fl_line_style(line.dashed ? FL_DASHDOT : FL_SOLID,
@@ -181,14 +186,21 @@ void MapView::drawLines() const {
                        int(std::lround(2 * r)), int(std::lround(2 * r)), 0, 360);
             }
         }
-        fl_font(FL_HELVETICA, std::max(8, int(std::lround(speedLabelFontSize * s))));
+    }
+    fl_pop_clip();
+}
+
+void MapView::drawLabels() const {
+    const double s = scale();
+    pushPictureClip();
+    // Over every line's markers and the rings: the speed labels, then the maps' labels.
+    fl_font(FL_HELVETICA, std::max(8, int(std::lround(speedLabelFontSize * s))));
+    for (const DrawnLine& line : parts_.lines)
         for (const DrawnMarker& m : line.markers)
             if (!m.label.empty())
                 drawWithHalo(m.label, FL_BLACK,
                              int(std::lround(windowX(m.labelX) - fl_width(m.label.c_str()) / 2)),
                              int(std::lround(windowY(m.labelBaseline))));
-    }
-    // The maps' labels, placed clear of the lines' markers: over them.
     for (const DrawnText& t : parts_.texts) {
         if (t.text.empty())
             continue;

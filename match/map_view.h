@@ -78,7 +78,9 @@ class MapView : public Fl_Widget {
     // proportions, centred in the view.
     double windowX(double pictureX) const;
     double windowY(double pictureY) const;
-    void drawLines() const;
+    void pushPictureClip() const; // the region shown, within the view
+    void drawLines() const;       // the operating lines and their markers
+    void drawLabels() const;      // every label, over the lines, markers and rings
 
     Units units_ = Units::us; // the table's, for the figures beside the pointer
     SweepTable table_;

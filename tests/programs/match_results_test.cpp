@@ -594,9 +594,14 @@ namespace {
 class DrawnTexts : public Fl_Xlib_Graphics_Driver {
   public:
     std::vector<std::string> texts;
+    std::vector<size_t> circlesAt; // how many texts were drawn before each circle
     void draw(const char* str, int n, int x, int y) override {
         texts.emplace_back(str, size_t(n));
         Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
+    }
+    void circle(double x, double y, double r) override {
+        circlesAt.push_back(texts.size());
+        Fl_Xlib_Graphics_Driver::circle(x, y, r);
     }
     // Draws the widget anew with this driver, once the window is there to draw on (within
     // 10 s), then gives the display its own back.
@@ -639,6 +644,39 @@ TEST_F(MatchTest, AMapNamedWithAnAtSignShowsWholeWhereverItsNameIsDrawn) {
     recorder.texts.clear();
     recorder.drawAll(w->charts.view);
     EXPECT_TRUE(recorder.drew("turbo@home")) << "the hover tip";
+}
+
+// The ring round a row chosen in the table never hides a label: every label is drawn
+// after it, its own point's speed label among them.
+TEST_F(MatchTest, NoRingIsDrawnOverALabel) {
+    fillForm(*w, formFromArguments(twoMaps));
+    recompute(*w);
+    Fl::check();
+    ASSERT_EQ(w->fault, "");
+    choose(w->charts.chart, 1);
+    MapView& view = *w->charts.view;
+    ASSERT_FALSE(view.drawnOver().lines.empty());
+    const std::vector<DrawnMarker>& markers = view.drawnOver().lines[0].markers;
+    size_t row = 0;
+    while (row < markers.size() && markers[row].label.empty())
+        ++row;
+    ASSERT_LT(row, markers.size());
+    view.markRow(int(row));
+    static DrawnTexts recorder;
+    recorder.texts.clear();
+    recorder.circlesAt.clear();
+    recorder.drawAll(&view);
+    ASSERT_FALSE(recorder.circlesAt.empty()); // the ring
+    const auto label = std::find(recorder.texts.begin(), recorder.texts.end(), markers[row].label);
+    ASSERT_NE(label, recorder.texts.end());
+    EXPECT_GE(size_t(label - recorder.texts.begin()), recorder.circlesAt.back());
+    // And the maps' own labels too.
+    for (const DrawnText& t : view.drawnOver().texts)
+        if (!t.text.empty()) {
+            const auto drawn = std::find(recorder.texts.begin(), recorder.texts.end(), t.text);
+            ASSERT_NE(drawn, recorder.texts.end()) << t.text;
+            EXPECT_GE(size_t(drawn - recorder.texts.begin()), recorder.circlesAt.back()) << t.text;
+        }
 }
 
 // A variable-vane table opened before a vane is typed loads at its lowest position; the
