@@ -237,7 +237,7 @@ void writeLegend(std::ostringstream& svg, const LegendContent& legend, LegendPla
     writeLegendLine(svg, x, row, "8,4", "black", "choke line");
     if (speedLines) {
         row += 16;
-        writeLegendThinLine(svg, x, row, "#999999", 1, speedLineLegend);
+        writeLegendThinLine(svg, x, row, mapInk.speedLineInk.c_str(), 1, speedLineLegend);
     }
     if (legend.islands()) {
         row += 16;

@@ -122,11 +122,19 @@ class BoxGrid {
 
 } // namespace
 
+bool isOutline(int owner) {
+    if (owner < 0)
+        return false;
+    const int own = owner % ownersPerMap;
+    return (own >= lineOwner::island && own < lineOwner::speedLine) ||
+           (own >= lineOwner::contour && own < lineOwner::turbineLine);
+}
+
 bool isFaintLine(int owner) {
     if (owner < 0)
         return false;
     const int own = owner % ownersPerMap;
-    return (own >= lineOwner::island && own < lineOwner::turbineLine);
+    return isOutline(owner) || (own >= lineOwner::speedLine && own < lineOwner::contour);
 }
 
 bool isClear(const LabelBox& box, const std::vector<LabelBox>& taken) {
@@ -329,7 +337,9 @@ LineLabel speedLineLabel(double rpm, double x, double baseline, double fontSize,
 LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink,
                       const std::vector<std::pair<double, double>>& line) {
     LabelAsk ask{"", ink, {{x, baseline}}, smallTextSize, false, rpm};
-    // Then on the line itself, from its end back, at its corners and half way between.
+    // Then on the line itself, from its end back, at its corners and half way between;
+    // else led out from its points, from its end back.
+    ask.calloutFrom = {line.rbegin(), line.rend()};
     for (size_t i = line.size(); i-- > 0;) {
         ask.spots.push_back(line[i]);
         if (i > 0)
@@ -370,7 +380,8 @@ bool calloutBy(const LabelAsk& ask, const Clear& clear,
                                  {0, 1}};
     for (const auto& way : compass)
         for (double distance : calloutDistances)
-            for (size_t i = 0; i < ask.calloutFrom.size(); i += every) {
+            for (size_t i = 0; distance > ask.calloutGap && i < ask.calloutFrom.size();
+                 i += every) {
                 const auto [px, py] = ask.calloutFrom[i];
                 double dx = way[0], dy = way[1];
                 if (dx == 0 && dy == 0) {
@@ -389,8 +400,6 @@ bool calloutBy(const LabelAsk& ask, const Clear& clear,
                 LabelBox box = textBox(cx, baseline, ask.text, ask.fontSize, true);
                 box.owner = ask.owner;
                 if (!clear(box))
-                    continue;
-                if (distance <= ask.calloutGap)
                     continue;
                 const double sx = px + dx * ask.calloutGap, sy = py + dy * ask.calloutGap;
                 const double ex = px + dx * distance, ey = py + dy * distance; // the edge

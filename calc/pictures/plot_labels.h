@@ -24,7 +24,9 @@ const int island = 100, speedLine = 1000, contour = 5000, turbineLine = 8000;
 } // namespace lineOwner
 // Owners apart for each overlaid map.
 const int ownersPerMap = 10000;
-// The faint lines a map is full of: its islands', contours' and speed lines' outlines.
+// The outlines of a map's islands and contours.
+bool isOutline(int owner);
+// The faint lines a map is full of: those outlines and its speed lines.
 bool isFaintLine(int owner);
 
 // The box of a text of this size: anchored at its middle, or at its start.
@@ -58,7 +60,8 @@ struct LabelAsk {
 };
 
 // A speed line's label, asked at its end (x, baseline) in the chart's small text; where
-// no place by the end is clear, across the line (its points in pixels), from the end back.
+// no place by the end is clear, across the line (its points in pixels), from the end back,
+// else led out from it.
 LabelAsk speedLineAsk(double rpm, double x, double baseline, const std::string& ink,
                       const std::vector<std::pair<double, double>>& line = {});
 

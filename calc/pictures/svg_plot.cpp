@@ -34,13 +34,9 @@ void appendBoxes(std::vector<LabelBox>& to, const std::vector<LabelBox>& more) {
 // faint as they are, rather than be left out.
 std::vector<LabelBox> withoutOutlines(const std::vector<LabelBox>& boxes) {
     std::vector<LabelBox> kept;
-    for (const LabelBox& b : boxes) {
-        const int own = b.owner < 0 ? -1 : b.owner % ownersPerMap;
-        const bool outline = (own >= lineOwner::island && own < lineOwner::speedLine) ||
-                             (own >= lineOwner::contour && own < lineOwner::turbineLine);
-        if (!outline)
+    for (const LabelBox& b : boxes)
+        if (!isOutline(b.owner))
             kept.push_back(b);
-    }
     return kept;
 }
 
@@ -119,7 +115,6 @@ void writeMap(std::ostringstream& svg, const CompressorMap& map, const PlotFrame
             pixels.push_back({f.px(p.flow), f.py(p.ratio)});
         LabelAsk ask = speedLineAsk(line.shaftRpm, f.px(end.flow) + 4, f.py(end.ratio) + 4,
                                     ink.speedLabelInk, pixels);
-        ask.calloutFrom = {pixels.rbegin(), pixels.rend()}; // from its end back
         ask.owner = ink.ownerBase + lineOwner::speedLine + int(i);
         label(ask);
         svg << "</g>\n";

@@ -192,9 +192,10 @@ TEST(PlotLabels, ASpeedLineWithItsEndTakenIsLabelledAcrossItself) {
             b.owner = ownersPerMap + lineOwner::island;
             crowded.push_back(b);
         }
+    LabelAsk notLedOut = ask;
+    notLedOut.calloutFrom.clear();
     std::vector<LabelBox> again = crowded;
-    EXPECT_EQ(placeLabel(ask, again).text, "");
-    ask.calloutFrom = line;
+    EXPECT_EQ(placeLabel(notLedOut, again).text, "");
     const DrawnText led = placeLabel(ask, crowded);
     EXPECT_EQ(led.text, "90 000");
     ASSERT_TRUE(std::isfinite(led.leaderX0));
